@@ -214,24 +214,30 @@ void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMa
     }
 }
 
+std::map<std::filesystem::path, std::filesystem::file_time_type> GroupSetTimes(const std::string& modelPath)
+{
+    std::map<std::filesystem::path, std::filesystem::file_time_type> written;
+    const common::ModelNames names = common::SplitModelPath(modelPath);
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(modelPath).parent_path(), ec)) {
+        if (entry.is_regular_file() &&
+            common::WildcardMatch(names.ModelName + ".G*", entry.path().filename().string())) {
+            written[entry.path()] = entry.last_write_time(ec);
+        }
+    }
+    return written;
+}
+
 DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const MapApplication& what)
 {
     DependentFilesReport report;
     const std::string& path = store.ModelPath;
     // The group sets' times before anything is rewritten: the node pass must
-    // not make a set look newer than the element map.
-    std::map<std::filesystem::path, std::filesystem::file_time_type> written;
-    {
-        const common::ModelNames names = common::SplitModelPath(path);
-        std::error_code ec;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ec)) {
-            if (entry.is_regular_file() &&
-                common::WildcardMatch(names.ModelName + ".G*", entry.path().filename().string())) {
-                written[entry.path()] = entry.last_write_time(ec);
-            }
-        }
-    }
+    // not make a set look newer than the element map, nor the save's own
+    // give-back a set it wrote on the labels before the renumbering.
+    const std::map<std::filesystem::path, std::filesystem::file_time_type> written =
+        what.setTimes ? *what.setTimes : GroupSetTimes(path);
     auto savedSince = [&written](const std::optional<std::filesystem::file_time_type>& started) {
         return [&written, started](const std::filesystem::path& set) {
             const auto it = written.find(set);

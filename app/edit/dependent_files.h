@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ struct MapApplication {
     // the load cases, holding label): their loads go to the holding label
     // rather than being dropped, for the save to hand them to the pieces.
     std::vector<std::pair<std::int16_t, std::int16_t>> elementLoadHolds;
+    // The group sets' write times before the save wrote any (GroupSetTimes);
+    // none: taken as the maps are applied.
+    std::optional<std::map<std::filesystem::path, std::filesystem::file_time_type>> setTimes;
 };
+
+// The write time of each group set of the model at `modelPath`.
+std::map<std::filesystem::path, std::filesystem::file_time_type> GroupSetTimes(const std::string& modelPath);
 
 struct DependentFilesReport {
     std::vector<std::string> failed;     // files (with the reason) left as they were

@@ -149,7 +149,7 @@ void InstallEditServices(shell::Session& s)
         Show(s, r.messages);
         return r.changed;
     };
-    n.ApplyRenumberMaps = [&s, times](model::CarriedFiles& carried) {
+    n.ApplyRenumberMaps = [&s, times](model::CarriedFiles& carried, const std::function<void()>& giveBack) {
         // The maps go once applied: a save that does not go through puts
         // them back with the files.
         for (const char* ext : {kNodeMapExt, kElementMapExt}) {
@@ -167,6 +167,8 @@ void InstallEditServices(shell::Session& s)
             what.elementLoadHolds =
                 s.PendingLabelEdits.HoldRenumberedParents(int(s.store.MaxElems) + int(s.store.MaxCouples));
         }
+        what.setTimes = GroupSetTimes(s.store.ModelPath);
+        giveBack();
         s.window.SetWaitCursor(true);
         const DependentFilesReport report = ApplyRenumberMaps(s.store, what);
         s.window.SetWaitCursor(false);

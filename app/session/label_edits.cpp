@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/files.h"
+#include "common/old_labels.h"
 #include "common/text.h"
 
 namespace shell {
@@ -359,6 +360,39 @@ std::string RestoreTarget(const std::string& path, const std::string& modelPath)
     return modelPath + p.extension().string();
 }
 
+// The bytes a give-back writes for `wanted` at `path`: a list of the files on
+// old labels taken when the model was saved under another name names that
+// set's files; given back to the set of the model at `modelPath` it names
+// this set's files of the same kinds, as the list a save under another name
+// copies does.
+std::optional<std::string> ForTarget(const std::optional<std::string>& wanted, const std::string& path,
+                                     const std::string& modelPath)
+{
+    if (!wanted || modelPath.empty() ||
+        !common::SameNameNoCase(std::filesystem::path(path).extension().string(), common::kOldLabelsExt)) {
+        return wanted;
+    }
+    const std::filesystem::path model(modelPath);
+    std::string out;
+    std::size_t at = 0;
+    while (at < wanted->size()) {
+        const std::size_t end = wanted->find('\n', at);
+        std::string line = wanted->substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? wanted->size() : end + 1;
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) {
+            line.pop_back();
+        }
+        const std::filesystem::path listed(common::Trim(line));
+        if (!listed.empty() && !(listed.parent_path() == model.parent_path() &&
+                                 common::SameNameNoCase(listed.stem().string(), model.filename().string()))) {
+            line = modelPath + listed.extension().string();
+        }
+        out += line + (cr ? "\r" : "") + (end == std::string::npos ? "" : "\n");
+    }
+    return out;
+}
+
 }  // namespace
 
 namespace {
@@ -402,10 +436,11 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
                                            std::vector<std::string>* removed)
 {
     std::vector<std::string> refused;
-    for (const auto& [from, r] : restores) {
+    for (auto& [from, r] : restores) {
         // A save under another name since: the set being saved takes what
         // Undo gives back; the set the save left stays as it is.
         const std::string path = RestoreTarget(from, modelPath);
+        r.wanted = ForTarget(r.wanted, path, modelPath);
         const std::string name = std::filesystem::path(path).filename().string();
         // Something that stands there but cannot be read is never written
         // over: the user has it in hand.

@@ -296,13 +296,13 @@ Renumbering AskRenumbering(Session& s)
 // with the save that goes through (SaveOptions::hooks.ModelSaved).
 void SettleRenumbering(Session& s, Renumbering answer, model::CarriedFiles& carried)
 {
+    if (answer == Renumbering::Follow && s.services.ApplyRenumberMaps) {
+        s.services.ApplyRenumberMaps(carried, [&s] { GiveBackFiles(s); });
+        return;
+    }
     GiveBackFiles(s);
     if (answer == Renumbering::Follow) {
-        if (s.services.ApplyRenumberMaps) {
-            s.services.ApplyRenumberMaps(carried);
-        } else {
-            s.NotAvailable("Updating load cases and groups after renumbering");
-        }
+        s.NotAvailable("Updating load cases and groups after renumbering");
     } else if (s.services.KeepOldLabelFiles) {
         // Left as they were: the user is told which, and the analysis asks
         // before it runs one of them.

@@ -155,8 +155,12 @@ struct Neighbours {
     // Renumbering maps applied to load cases, groups and design data, inside
     // a save after its questions and locks: the map files are noted in
     // `carried` before they go, so that a save that does not go through
-    // puts them back with the files they were applied to.
-    std::function<void(model::CarriedFiles& carried)> ApplyRenumberMaps;
+    // puts them back with the files they were applied to. `giveBack` writes
+    // the files an Undo across earlier saves gives back (on the labels
+    // before the renumbering): called once the group sets' write times are
+    // taken, so that a set it writes is not taken for one saved since.
+    std::function<void(model::CarriedFiles& carried, const std::function<void()>& giveBack)>
+        ApplyRenumberMaps;
     // The same files left as they were after a renumbering: listed for the
     // analysis and named to the user.
     std::function<void()> KeepOldLabelFiles;

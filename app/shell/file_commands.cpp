@@ -703,9 +703,8 @@ void CarryUserEntries(const std::string& from, const std::string& to, model::Car
                 carried.Note(to + ext);
                 common::CopyFileReplace(f, to + ext);
                 std::error_code ec;
-                const fs::file_time_type written = fs::last_write_time(f, ec);
-                if (!ec) {
-                    fs::last_write_time(to + ext, written, ec);
+                if (const auto t = fs::last_write_time(f, ec); !ec) {
+                    fs::last_write_time(to + ext, t, ec);
                 }
             } catch (const common::FileError&) {
             }

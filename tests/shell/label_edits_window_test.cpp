@@ -763,18 +763,18 @@ void PrintTo(const SaveSequenceRow& row, std::ostream* os)
     *os << row.steps;
 }
 
-class UndoAcrossSaves : public LabelEditsWindow, public ::testing::WithParamInterface<SaveSequenceRow> {};
-
-TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
-{
-    const SaveSequenceRow& row = GetParam();
-    WriteGroupAndDesign();
+// Runs the steps of a sequence (see SaveSequenceRow) on the portal with its
+// group set and design file: `saved` gets the files each save left, after
+// those standing before the first step; `shown` the messages before the
+// last save.
+class EditSaveSequences : public LabelEditsWindow {
+protected:
     struct Files {
         std::string lcase, groups, design;
     };
-    std::vector<Files> saved = {{kCase, kGroups(), kDesign}};
     // A file that is not there is told from an empty one.
-    const auto onDisc = [this] {
+    Files OnDisc()
+    {
         const auto text = [this](const char* ext) -> std::string {
             const std::string file = common::ResolveNoCase(modelPath + ext);
             return !fs::exists(file)            ? "(no file)"
@@ -782,75 +782,95 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
                                                 : ReadText(file);
         };
         return Files{text(".L1"), text(".G1"), text(".ELN")};
-    };
-    std::stringstream steps(row.steps);
-    std::string step;
-    int copies = 0;
-    std::size_t shown = 0;  // the messages before the last save
-    while (steps >> step) {
-        SCOPED_TRACE(step);
-        if (step.rfind("del", 0) == 0) {
-            const std::int16_t e = std::int16_t(std::stoi(step.substr(3)));
-            DeleteElements(e, e);
-            ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
-        } else if (step.rfind("sub", 0) == 0) {
-            SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
-        } else if (step == "hand") {
-            WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
-            saved.push_back(onDisc());
-        } else if (step == "type") {
-            ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
-        } else if (step.rfind("rm", 0) == 0) {
-            ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
-            saved.push_back(onDisc());
-        } else if (step == "renum") {
-            RenumberElements(1, std::int16_t(mdiStore.ElementCount));
-            ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
-        } else if (step.rfind("on", 0) == 0) {
-            const std::int16_t e = std::int16_t(std::stoi(step.substr(2)));
-            const std::int16_t elements = mdiStore.ElementCount;
-            NodeOnElement(e);
-            ASSERT_EQ(mdiStore.ElementCount, elements + 1) << "not split";
-        } else if (step == "brace") {
-            ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,2,2,0\r\nN,6,2,4,0\r\nE,4,5,6", false).empty());
-        } else if (step == "cross") {
-            const std::int16_t elements = mdiStore.ElementCount;
-            ConnectIntersecting(4);
-            ASSERT_EQ(mdiStore.ElementCount, elements + 2) << "not split";
-        } else if (step == "undo") {
-            ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
-        } else if (step == "redo") {
-            ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
-        } else {
-            if (step.size() > 3 && step.compare(step.size() - 3, 3, "old") == 0) {
-                // The renumbering question answered No: the files stay on
-                // the labels before it.
-                prompter.QueueAnswer(Answer::No);
-                step.resize(step.size() - 3);
-            }
-            shown = prompter.Messages().size();
-            if (step == "saveas") {
-                const std::string copy =
-                    (fs::path(modelPath).parent_path() / ("copy" + std::to_string(++copies))).string();
-                mdi->SetFileDialogHook(
-                    [copy](bool, const std::string&, const std::string&, const std::string&) {
-                        return std::optional<std::string>(copy + ".XYZ");
-                    });
-                Trigger(shell::kSaveAs);
-                ASSERT_EQ(mdiStore.ModelPath, copy);
-                modelPath = copy;
+    }
+    void RunSteps(const char* sequence, std::vector<Files>& saved, std::size_t& shown)
+    {
+        WriteGroupAndDesign();
+        saved = {{kCase, kGroups(), kDesign}};
+        std::stringstream steps(sequence);
+        std::string step;
+        int copies = 0;
+        while (steps >> step) {
+            SCOPED_TRACE(step);
+            if (step.rfind("del", 0) == 0) {
+                const std::int16_t e = std::int16_t(std::stoi(step.substr(3)));
+                DeleteElements(e, e);
+                ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
+            } else if (step.rfind("sub", 0) == 0) {
+                SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
+            } else if (step == "hand") {
+                WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
+                saved.push_back(OnDisc());
+            } else if (step == "type") {
+                ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
+            } else if (step.rfind("rm", 0) == 0) {
+                ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
+                saved.push_back(OnDisc());
+            } else if (step == "renum") {
+                RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+                ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
+            } else if (step.rfind("on", 0) == 0) {
+                const std::int16_t e = std::int16_t(std::stoi(step.substr(2)));
+                const std::int16_t elements = mdiStore.ElementCount;
+                NodeOnElement(e);
+                ASSERT_EQ(mdiStore.ElementCount, elements + 1) << "not split";
+            } else if (step == "brace") {
+                ASSERT_TRUE(
+                    shell::InterpretTypedLines(s(), "N,5,2,2,0\r\nN,6,2,4,0\r\nE,4,5,6", false).empty());
+            } else if (step == "cross") {
+                const std::int16_t elements = mdiStore.ElementCount;
+                ConnectIntersecting(4);
+                ASSERT_EQ(mdiStore.ElementCount, elements + 2) << "not split";
+            } else if (step == "undo") {
+                ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+            } else if (step == "redo") {
+                ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
             } else {
-                Trigger(shell::kSave);
+                if (step.size() > 3 && step.compare(step.size() - 3, 3, "old") == 0) {
+                    // The renumbering question answered No: the files stay on
+                    // the labels before it.
+                    prompter.QueueAnswer(Answer::No);
+                    step.resize(step.size() - 3);
+                } else if (s().ElementsRenumbered == 1) {
+                    prompter.QueueAnswer(Answer::Yes);
+                }
+                shown = prompter.Messages().size();
+                if (step == "saveas") {
+                    const std::string copy =
+                        (fs::path(modelPath).parent_path() / ("copy" + std::to_string(++copies))).string();
+                    mdi->SetFileDialogHook(
+                        [copy](bool, const std::string&, const std::string&, const std::string&) {
+                            return std::optional<std::string>(copy + ".XYZ");
+                        });
+                    Trigger(shell::kSaveAs);
+                    ASSERT_EQ(mdiStore.ModelPath, copy);
+                    modelPath = copy;
+                } else {
+                    Trigger(shell::kSave);
+                }
+                saved.push_back(OnDisc());
+                continue;
             }
-            saved.push_back(onDisc());
-            continue;
+            if (step != "hand" && step.rfind("rm", 0) != 0) {
+                const Files now = OnDisc();
+                EXPECT_EQ(now.lcase, saved.back().lcase);
+                EXPECT_EQ(now.groups, saved.back().groups);
+                EXPECT_EQ(now.design, saved.back().design);
+            }
         }
-        if (step != "hand" && step.rfind("rm", 0) != 0) {
-            const Files now = onDisc();
-            EXPECT_EQ(now.lcase, saved.back().lcase);
-            EXPECT_EQ(now.groups, saved.back().groups);
-            EXPECT_EQ(now.design, saved.back().design);
-        }
+    }
+};
+
+class UndoAcrossSaves : public EditSaveSequences, public ::testing::WithParamInterface<SaveSequenceRow> {};
+
+TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
+{
+    const SaveSequenceRow& row = GetParam();
+    std::vector<Files> saved;
+    std::size_t shown = 0;  // the messages before the last save
+    RunSteps(row.steps, saved, shown);
+    if (HasFatalFailure()) {
+        return;
     }
     ASSERT_LT(std::size_t(row.files), saved.size());
     const Files& want = saved[std::size_t(row.files)];
@@ -1055,6 +1075,68 @@ TEST_F(LabelEditsWindow, SaveAsCarriesTheRenumberingIntoTheGroupSet)
     const std::vector<std::array<long, 3>> want = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
     EXPECT_EQ(GroupEntries(ReadText(copy + ".G1")), want);
 }
+
+// Elements renumbered after column 1 went (the beam takes label 1, column 3
+// label 2), and the save brings the files to the new labels: the group set
+// follows as the load case does, though this save wrote it itself before the
+// map reached it (the copy a save under another name makes, the version an
+// Undo across an earlier save gives back).
+struct RenumberedRow {
+    const char* steps;
+};
+
+void PrintTo(const RenumberedRow& row, std::ostream* os)
+{
+    *os << row.steps;
+}
+
+class RenumberingCarried : public EditSaveSequences, public ::testing::WithParamInterface<RenumberedRow> {};
+
+TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
+{
+    std::vector<Files> saved;
+    std::size_t shown = 0;
+    RunSteps(GetParam().steps, saved, shown);
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(
+        saved.back().lcase,
+        "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    std::vector<std::array<long, 3>> entries;
+    for (const std::string& l : SavedLines(saved.back().groups)) {
+        if (const auto g = loads::ParseGroupLine(l)) {
+            entries.push_back(*g);
+        }
+    }
+    const std::vector<std::array<long, 3>> renumbered = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
+    EXPECT_EQ(entries, renumbered) << saved.back().groups;
+}
+
+// The files left on the labels before a renumbering, then an edit saved
+// under another name and undone: the list of files on old labels that the
+// Undo gives back names the files of the set saved, as the list the save
+// under another name wrote did.
+TEST_F(EditSaveSequences, AListOfFilesOnOldLabelsGivenBackNamesTheSetSaved)
+{
+    std::vector<Files> saved;
+    std::size_t shown = 0;
+    RunSteps("del1 renum saveold del3 saveas undo save", saved, shown);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::vector<std::string> stale = common::FilesWithOldLabels(modelPath);
+    ASSERT_EQ(stale.size(), 3u);
+    for (const std::string& f : stale) {
+        EXPECT_EQ(fs::path(f).stem(), fs::path(modelPath).filename()) << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, RenumberingCarried,
+                         ::testing::Values(RenumberedRow{"del1 renum save"},
+                                           RenumberedRow{"del1 renum saveas"},
+                                           RenumberedRow{"del3 save undo del1 renum save"},
+                                           RenumberedRow{"del3 save undo del1 renum saveas"}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
