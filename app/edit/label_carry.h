@@ -165,8 +165,8 @@ void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& out
 // into the load cases (except those still on old labels), the group sets and
 // the design data (the entries of deleted and merged items removed, never
 // left on label 0 or a freed label); what was dropped is named in one
-// message. The pending edits are forgotten. Returns the loads dropped, each
-// after its case file's name ("lt.L1: UDL,3,...").
-std::vector<std::string> CarryPendingLabelEdits(shell::Session& s);
+// message. The pending edits are forgotten. Returns what it named: the
+// loads, group set entries and design entries it took out of their files.
+std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s);
 
 }  // namespace edit

@@ -705,11 +705,11 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes);
 // a save ending in "old" answers No to the renumbering question. `named`,
 // when given: what the last save's messages name as removed from the load
-// case ("" none).
+// case, the group set and the design file ({""}: no load named).
 struct SaveSequenceRow {
     const char* steps;
     int files;
-    const char* named = nullptr;
+    std::vector<const char*> named = {};
     // How many saves name a file as removed since the model was saved (a
     // give-back over the user's removal).
     int removedNamed = 0;
@@ -721,6 +721,11 @@ void PrintTo(const SaveSequenceRow& row, std::ostream* os)
 }
 
 class UndoAcrossSaves : public LabelEditsWindow, public ::testing::WithParamInterface<SaveSequenceRow> {};
+
+// What the save that deletes element 3 names: its load, its group entry and
+// its design entry.
+const std::vector<const char*> kDel3Named = {"portal.L1: UDL,3,0,-1000,0,1",
+                                             "portal.G1: element 3 in group 4", "portal.ELN: ME, 3"};
 
 TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
 {
@@ -796,15 +801,15 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().lcase, want.lcase);
     EXPECT_EQ(saved.back().groups, want.groups);
     EXPECT_EQ(saved.back().design, want.design);
-    if (row.named != nullptr) {
-        std::string told;
-        for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
-            told += prompter.Messages()[k] + "\n";
-        }
-        if (*row.named == '\0') {
+    std::string told;
+    for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
+        told += prompter.Messages()[k] + "\n";
+    }
+    for (const char* named : row.named) {
+        if (*named == '\0') {
             EXPECT_EQ(told.find("were removed from their load cases"), std::string::npos) << told;
         } else {
-            EXPECT_NE(told.find(row.named), std::string::npos) << told;
+            EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
         }
     }
     const std::vector<std::string> messages = prompter.Messages();
@@ -820,17 +825,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A Re-do after a save that followed Undos across two saves.
         SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
         SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
-        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2,
-                        "portal.L1: UDL,3,0,-1000,0,1"},
+        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2, kDel3Named},
         SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas", 2},
         SaveSequenceRow{"del3 save undo save redo save undo save", 0},
         // A deletion made again by Re-do after the Undo was saved: the
-        // load the give-back takes out again is named as the save that
-        // first took it out named it (in the third row, a save below the
-        // one given back); a sub-mesh's parent load goes to the pieces,
-        // unnamed.
-        SaveSequenceRow{"del3 save undo save redo save", 1, "portal.L1: UDL,3,0,-1000,0,1"},
-        SaveSequenceRow{"sub2 save undo save redo save", 1, ""},
+        // load, group entry and design entry the give-back takes out again
+        // are named as the save that first took them out named them (in
+        // the third row, a save below the one given back; in the fourth,
+        // after the file of the model saved under another name); a
+        // sub-mesh's parent load goes to the pieces, unnamed.
+        SaveSequenceRow{"del3 save undo save redo save", 1, kDel3Named},
+        SaveSequenceRow{
+            "del3 save undo save redo saveas",
+            1,
+            {"copy1.L1: UDL,3,0,-1000,0,1", "copy1.G1: element 3 in group 4", "copy1.ELN: ME, 3"}},
+        SaveSequenceRow{"sub2 save undo save redo save", 1, {""}},
         SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
         // A freed label reused by a piece, then both edits undone.
         SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
@@ -855,14 +864,14 @@ INSTANTIATE_TEST_SUITE_P(
         // over it, never made good in silence.
         SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
         SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
-        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, {}, 2},
         SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
-        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, nullptr, 2},
-        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, {}, 2},
+        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, {}, 2},
         // A removal or a change by hand with nothing pending belongs to the
         // place it was made at: an Undo to before it gives back that place's
         // case, a Re-do to it takes the case away (or back to the hand's) again.
