@@ -716,10 +716,11 @@ void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing)
     }
 }
 
-// What else joins node `n` than elements `e1` and `e2`: each member end,
-// finite element and couple there, named as "element 6" or "elements 4, 5
-// and couple 2"; empty when nothing does.
-std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
+// What else joins node `n` than elements `e1` and `e2` (and couple `k`):
+// each member end, finite element and couple there, named as "element 6" or
+// "elements 4, 5 and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2,
+                            std::int16_t k)
 {
     std::vector<int> elements, couples;
     for (int e = 1; e <= st.ElementCount; ++e) {
@@ -737,9 +738,9 @@ std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::in
             elements.push_back(e);
         }
     }
-    for (int k = 1; k <= st.CoupleCount; ++k) {
-        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
-            couples.push_back(k);
+    for (int c = 1; c <= st.CoupleCount; ++c) {
+        if (c != k && (st.CoupleNode1[c] == n || st.CoupleNode2[c] == n)) {
+            couples.push_back(c);
         }
     }
     const auto named = [](const char* one, const std::vector<int>& labels) {
@@ -772,11 +773,11 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
         if (!named.empty()) {
             named = WithoutCasesOnOldLabels(s.store, named);
         }
-        text = JoinedNotices(text, Paragraph("No element or couple joins node " + std::to_string(n) +
-                                                 " once the element is " + what +
-                                                 ": the node stays in the model with these loads, which act "
-                                                 "on no member:",
-                                             named));
+        text = JoinedNotices(
+            text, Paragraph("No element or couple joins node " + std::to_string(n) + " once " + what +
+                                ": the node stays in the model with these loads, which act "
+                                "on no member:",
+                            named));
     }
     return text;
 }

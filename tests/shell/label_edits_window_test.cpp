@@ -154,15 +154,15 @@ protected:
         }
         return text;
     }
-    // Element Move of element `e` to nodes `from` and `to`, picked as the
-    // view picks them once the element is chosen, `answer` given to its
-    // question.
-    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
+    // Element Move (Couple Move with `couple`) of element `e` to nodes
+    // `from` and `to`, picked as the view picks them once the element is
+    // chosen, `answer` given to its question.
+    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer, bool couple = false)
     {
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
         ASSERT_NE(view, nullptr);
         s().GenTask = 12;
-        s().CoupleMode = false;
+        s().CoupleMode = couple;
         mdi->pickMachine().NextElemLabel = e;
         prompter.QueueAnswer(answer);
         for (const std::int16_t n : {from, to}) {
@@ -1408,6 +1408,33 @@ public:
         EXPECT_EQ(mdiStore.ElemNode1[e], ends[0]);
         EXPECT_EQ(mdiStore.ElemNode2[e], ends[1]);
     }
+    // Couple Move of couple `k`, declined at "Accept Changes" first (it
+    // stays where it was), then accepted. A couple on one node moves to
+    // `to` with one pick.
+    void MoveCouple(std::int16_t k, std::int16_t from, std::int16_t to)
+    {
+        const std::int16_t ends[] = {mdiStore.CoupleNode1[k], mdiStore.CoupleNode2[k]};
+        const bool ground = ends[0] == ends[1];
+        for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+            if (ground) {
+                auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+                ASSERT_NE(view, nullptr);
+                s().GenTask = 12;
+                s().CoupleMode = true;
+                mdi->pickMachine().NextElemLabel = k;
+                prompter.QueueAnswer(answer);
+                s().PickState[0] = 11;
+                s().PickedLabel = to;
+                view->Calls.at("PickBeamElement")({0});
+                EXPECT_EQ(s().PickState[0], 14);
+            } else {
+                MoveElement(k, from, to, answer, true);
+            }
+            const bool moved = answer == Answer::Ok;
+            EXPECT_EQ(mdiStore.CoupleNode1[k], moved ? (ground ? to : from) : ends[0]);
+            EXPECT_EQ(mdiStore.CoupleNode2[k], moved ? to : ends[1]);
+        }
+    }
     void Undo() { s().RunOperation("UndoStep", "Undo"); }
     void Redo() { s().RunOperation("RedoStep", "Redo"); }
 };
@@ -1447,6 +1474,9 @@ constexpr const char* kNodeLeftFree =
     "No element or couple joins node 1 once the element is moved: the node stays in the model with these "
     "loads, which act on no member:\rportal.L1: NF,1,500,0,0,0,0,0,0\r";
 constexpr const char* kCoupleOnNode5 = "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,1,0,0,0";
+constexpr const char* kCoupleLeftNode5 =
+    "No element or couple joins node 5 once the couple is moved: the node stays in the model with these "
+    "loads, which act on no member:\rportal.L1: NF,5,500,0,0,0,0,0,0\r";
 INSTANTIATE_TEST_SUITE_P(
     Paths, FreedNodes,
     ::testing::Values(
@@ -1513,6 +1543,29 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         FreedNodeRow{
             "SCDEL", kCoupleOnNode5, [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); }, 5, {}},
+        FreedNodeRow{"CoupleMove",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).MoveCouple(1, 4, 1); },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
+        FreedNodeRow{"GroundCoupleMove",
+                     "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,5,0,0,0",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).MoveCouple(1, 4, 4); },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
+        FreedNodeRow{"CoupleMoveUndoRedo",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) {
+                         auto& f = static_cast<F&>(t);
+                         f.MoveCouple(1, 4, 1);
+                         f.Undo();
+                         f.Redo();
+                     },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
         FreedNodeRow{"CoupleMenuDelete",
                      kCoupleOnNode5,
                      [](LabelEditsWindow& t) { static_cast<F&>(t).DeleteCouple(); },
