@@ -156,7 +156,8 @@ protected:
     }
     // Element Move (Couple Move with `couple`) of element `e` to nodes
     // `from` and `to`, picked as the view picks them once the element is
-    // chosen, `answer` given to its question.
+    // chosen, `answer` given to its question. With `from` 0, `to` alone is
+    // picked (a couple on one node moves with one pick).
     void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer, bool couple = false)
     {
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
@@ -166,9 +167,13 @@ protected:
         mdi->pickMachine().NextElemLabel = e;
         prompter.QueueAnswer(answer);
         for (const std::int16_t n : {from, to}) {
-            s().PickState[0] = n == from ? 11 : 12;
+            const bool firstPick = n == from || from == 0;
+            if (n == 0) {
+                continue;
+            }
+            s().PickState[0] = firstPick ? 11 : 12;
             s().PickedLabel = n;
-            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
+            view->Calls.at("PickBeamElement")({firstPick ? 0 : 1});
         }
         EXPECT_EQ(s().PickState[0], 14);
     }
@@ -1416,20 +1421,7 @@ public:
         const std::int16_t ends[] = {mdiStore.CoupleNode1[k], mdiStore.CoupleNode2[k]};
         const bool ground = ends[0] == ends[1];
         for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
-            if (ground) {
-                auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-                ASSERT_NE(view, nullptr);
-                s().GenTask = 12;
-                s().CoupleMode = true;
-                mdi->pickMachine().NextElemLabel = k;
-                prompter.QueueAnswer(answer);
-                s().PickState[0] = 11;
-                s().PickedLabel = to;
-                view->Calls.at("PickBeamElement")({0});
-                EXPECT_EQ(s().PickState[0], 14);
-            } else {
-                MoveElement(k, from, to, answer, true);
-            }
+            MoveElement(k, ground ? std::int16_t(0) : from, to, answer, true);
             const bool moved = answer == Answer::Ok;
             EXPECT_EQ(mdiStore.CoupleNode1[k], moved ? (ground ? to : from) : ends[0]);
             EXPECT_EQ(mdiStore.CoupleNode2[k], moved ? to : ends[1]);
