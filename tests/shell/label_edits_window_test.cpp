@@ -1427,6 +1427,24 @@ public:
             EXPECT_EQ(mdiStore.CoupleNode2[k], moved ? to : ends[1]);
         }
     }
+    // Nodes > Re-Number of every node (a node 6 that nothing uses added
+    // first, so that a label moves), then Yes to the save's question.
+    void RenumberNodes()
+    {
+        Typed("N,6,9,9,0");
+        first = 1, last = 6;
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(s());
+        ASSERT_EQ(s().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(Answer::Yes);
+    }
+    // Beam-Elem > Re-Number of every element, then Yes to the save's
+    // question.
+    void RenumberAllElements()
+    {
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+        prompter.QueueAnswer(Answer::Yes);
+    }
     void Undo() { s().RunOperation("UndoStep", "Undo"); }
     void Redo() { s().RunOperation("RedoStep", "Redo"); }
 };
@@ -1517,6 +1535,28 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {"portal.L1: UDL,1,",
              "Element 1 names node 1 at both ends: it is no member and was removed with its offsets"}},
+        // Renumbered before the save: the one-node member keeps its node
+        // and a label, and the save removes it as above.
+        FreedNodeRow{
+            "OneNodeMemberNodesRenumbered",
+            "",
+            [](LabelEditsWindow& t) {
+                auto& f = static_cast<F&>(t);
+                f.FromFile("E,1,1,1\r\n");
+                f.RenumberNodes();
+            },
+            1,
+            {"portal.L1: UDL,1,", "Element 1 names node 1 at both ends: it is no member and was removed"}},
+        FreedNodeRow{
+            "OneNodeMemberElementsRenumbered",
+            "",
+            [](LabelEditsWindow& t) {
+                auto& f = static_cast<F&>(t);
+                f.FromFile("E,1,1,1\r\n");
+                f.RenumberAllElements();
+            },
+            1,
+            {"portal.L1: UDL,1,", "Element 1 names node 1 at both ends: it is no member and was removed"}},
         FreedNodeRow{
             "OneNodeMemberOnAFreeLabel",
             "",
