@@ -234,7 +234,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalGroupCouple = [c](std::int16_t couple) { c->journal.JournalGroupCouple(couple); };
     n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
     // The loads a save's carry names go with that save in the journal.
-    n.CarryLabelEdits = [c] { c->journal.NoteDroppedLoads(CarryPendingLabelEdits(c->s)); };
+    n.CarryLabelEdits = [c] { c->journal.NoteNamedRemovals(CarryPendingLabelEdits(c->s)); };
 
     n.JournalExchange = [c](std::function<void()> exchange) {
         c->journal.AttachExchange(std::move(exchange));

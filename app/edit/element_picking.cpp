@@ -70,6 +70,22 @@ void KeepFirstNode(EditContext& c, std::int16_t item, std::int16_t node)
     c.PickedItemNodes.assign(1, node);
 }
 
+// The nodes of `held` that an item leaves for `kept`, with no element or
+// couple but the item (element `e` or couple `k`) joining them.
+std::vector<std::int16_t> LeftFree(const model::ModelStore& st, const std::vector<std::int16_t>& held,
+                                   const std::vector<std::int16_t>& kept, std::int16_t e, std::int16_t k)
+{
+    std::vector<std::int16_t> freed;
+    for (const std::int16_t n : held) {
+        if (n > 0 && std::find(kept.begin(), kept.end(), n) == kept.end() && st.NodeDefined.InRange(n) &&
+            st.NodeDefined[n] != 0 && std::find(freed.begin(), freed.end(), n) == freed.end() &&
+            JoinedElsewhere(st, n, e, e, k).empty()) {
+            freed.push_back(n);
+        }
+    }
+    return freed;
+}
+
 // The nodes element `e` holds now that it leaves, written as `after`
 // describes, with no other element or couple joining them.
 std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_t e,
@@ -84,16 +100,19 @@ std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_
         held = {st.ElemNode1[e], st.ElemNode2[e]};
     }
     const std::size_t first = st.ElemType[e] >= 30 ? 3 : 1;
-    std::vector<std::int16_t> freed;
-    for (const std::int16_t n : held) {
-        const bool kept = std::find(after.begin() + std::ptrdiff_t(std::min(first, after.size())),
-                                    after.end(), float(n)) != after.end();
-        if (n > 0 && !kept && st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0 &&
-            std::find(freed.begin(), freed.end(), n) == freed.end() && JoinedElsewhere(st, n, e, e).empty()) {
-            freed.push_back(n);
-        }
+    std::vector<std::int16_t> kept;
+    for (auto n = after.begin() + std::ptrdiff_t(std::min(first, after.size())); n != after.end(); ++n) {
+        kept.push_back(std::int16_t(*n));
     }
-    return freed;
+    return LeftFree(st, held, kept, e, 0);
+}
+
+// "Accept Changes" with `notice`, asked when it names anything: false when
+// the user declines.
+bool Accepted(EditContext& c, const std::string& notice)
+{
+    return notice.empty() || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
 }
 
 // An element about to be moved to other nodes as `after` describes: what
@@ -102,10 +121,20 @@ std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_
 // are named, and the user says whether it moves. Nothing named: it moves.
 bool MoveAccepted(EditContext& c, std::int16_t e, const model::ItemPrint& after)
 {
-    const std::string notice = JoinedNotices(DeletionNotice(c.s, {{false, e}}, {}, "moved"),
-                                             FreedNodesNotice(c.s, NodesLeftFree(c.st, e, after), "moved"));
-    return notice.empty() || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
-                                              common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
+    return Accepted(
+        c, JoinedNotices(DeletionNotice(c.s, {{false, e}}, {}, "moved"),
+                         FreedNodesNotice(c.s, NodesLeftFree(c.st, e, after), "the element is moved")));
+}
+
+// Couple `k` about to be moved to nodes `n1` and `n2`: the loads of the
+// nodes it leaves with nothing joining them are named, as an element Move
+// names them, and the user says whether it moves.
+bool CoupleMoveAccepted(EditContext& c, std::int16_t k, std::int16_t n1, std::int16_t n2)
+{
+    const model::ModelStore& st = c.st;
+    return Accepted(
+        c, FreedNodesNotice(c.s, LeftFree(st, {st.CoupleNode1[k], st.CoupleNode2[k]}, {n1, n2}, 0, k),
+                            "the couple is moved"));
 }
 
 // The nodes couple `k` leaves when it moves stay, journalled.
@@ -270,8 +299,14 @@ void PickCouple(EditContext& c, std::int16_t flag)
         if (node == 0) {
             return;
         }
-        if (state == kFirstNode && c.s.GenTask == kMoveLine && st.CoupleNode1[k] == st.CoupleNode2[k]) {
+        const bool moving = c.s.GenTask == kMoveLine;
+        if (state == kFirstNode && moving && st.CoupleNode1[k] == st.CoupleNode2[k]) {
             // A couple on one node moves with one pick, as one undo step.
+            if (!CoupleMoveAccepted(c, k, node, node)) {
+                state = kElementPick;
+                c.s.SetStatus("Couple Move,  Pick Element");
+                return;
+            }
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
             KeepCoupleNodes(c, k);
@@ -286,6 +321,11 @@ void PickCouple(EditContext& c, std::int16_t flag)
         } else {
             const std::int16_t first = KeptFirstNode(c, k, st.CoupleNode1[k]);
             c.PickedItemNodes.clear();
+            if (moving && !CoupleMoveAccepted(c, k, first, node)) {
+                state = kElementPick;
+                c.s.SetStatus("Couple Move,  Pick Element");
+                return;
+            }
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
             KeepCoupleNodes(c, k);

@@ -376,15 +376,16 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
 }
 
 // The entries of the group sets in use (but those on old labels) that name
-// the nodes and elements of `nodes` and `elements`, as "<file>: node 4 in
-// group 2" texts: what goes from the sets with those items. A set that
-// cannot be read is named.
-std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::vector<std::int16_t>& nodes,
-                                        const std::vector<std::int16_t>& elements,
-                                        const std::vector<std::int16_t>& couples = {})
+// the nodes and elements of `nodes` and `elements`, each with its line and
+// named as "node 4 in group 2": what goes from the sets with those items. A
+// set that cannot be read is named (with no file).
+std::vector<shell::NamedRemoval> GroupEntriesOf(const model::ModelStore& st,
+                                                const std::vector<std::int16_t>& nodes,
+                                                const std::vector<std::int16_t>& elements,
+                                                const std::vector<std::int16_t>& couples = {})
 {
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
-    std::vector<std::string> named;
+    std::vector<shell::NamedRemoval> named;
     if (nodes.empty() && elements.empty() && couples.empty()) {
         return named;
     }
@@ -402,25 +403,59 @@ std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::
                     continue;
                 }
                 const long kind = (*v)[0], item = (*v)[1], value = (*v)[2];
+                const auto entry = [&](const std::string& text) {
+                    named.push_back({name, *line, text, shell::kGroupEntriesRemovedHeading});
+                };
                 if (kind == loads::kGroupNode && holds(nodes, item)) {
-                    named.push_back(name + ": node " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
+                    entry("node " + std::to_string(item) + " in group " + std::to_string(value));
                 } else if (kind == loads::kGroupElement && holds(elements, item)) {
-                    named.push_back(name + ": element " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
+                    entry("element " + std::to_string(item) + " in group " + std::to_string(value));
                 } else if (kind == loads::kGroupCouple && holds(couples, item)) {
-                    named.push_back(name + ": couple " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
+                    entry("couple " + std::to_string(item) + " in group " + std::to_string(value));
                 } else if (kind == loads::kGroupElementColour && holds(elements, item)) {
-                    named.push_back(name + ": colour " + std::to_string(value) + " of element " +
-                                    std::to_string(item));
+                    entry("colour " + std::to_string(value) + " of element " + std::to_string(item));
                 }
             }
         }
     } catch (const std::exception& e) {
-        named.push_back(e.what());
+        named.push_back({"", "", e.what(), shell::kGroupEntriesRemovedHeading});
     }
     return named;
+}
+
+// Each removal as "<file>: <entry>" (the entry alone without a file).
+std::vector<std::string> Texts(const std::vector<shell::NamedRemoval>& removed)
+{
+    std::vector<std::string> texts;
+    for (const shell::NamedRemoval& r : removed) {
+        texts.push_back(r.file.empty() ? r.text : r.file + ": " + r.text);
+    }
+    return texts;
+}
+
+// The entries of the group sets in use that name `nodes`, `elements` and
+// `couples`, as "<file>: node 4 in group 2" texts (GroupEntriesOf).
+std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::vector<std::int16_t>& nodes,
+                                        const std::vector<std::int16_t>& elements,
+                                        const std::vector<std::int16_t>& couples = {})
+{
+    return Texts(GroupEntriesOf(st, nodes, elements, couples));
+}
+
+// The "<file>: <line>" texts of lines taken out of their files as they
+// stood, each named under `heading`.
+std::vector<shell::NamedRemoval> LinesRemoved(const std::vector<std::string>& texts, const char* heading)
+{
+    std::vector<shell::NamedRemoval> removed;
+    for (const std::string& t : texts) {
+        const std::size_t colon = t.find(": ");
+        if (colon == std::string::npos) {
+            removed.push_back({"", "", t, heading});
+        } else {
+            removed.push_back({t.substr(0, colon), t.substr(colon + 2), t.substr(colon + 2), heading});
+        }
+    }
+    return removed;
 }
 
 // The file names of the load cases still on the labels before a renumbering
@@ -684,10 +719,11 @@ void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing)
     }
 }
 
-// What else joins node `n` than elements `e1` and `e2`: each member end,
-// finite element and couple there, named as "element 6" or "elements 4, 5
-// and couple 2"; empty when nothing does.
-std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
+// What else joins node `n` than elements `e1` and `e2` (and couple `k`):
+// each member end, finite element and couple there, named as "element 6" or
+// "elements 4, 5 and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2,
+                            std::int16_t k)
 {
     std::vector<int> elements, couples;
     for (int e = 1; e <= st.ElementCount; ++e) {
@@ -705,9 +741,9 @@ std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::in
             elements.push_back(e);
         }
     }
-    for (int k = 1; k <= st.CoupleCount; ++k) {
-        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
-            couples.push_back(k);
+    for (int c = 1; c <= st.CoupleCount; ++c) {
+        if (c != k && (st.CoupleNode1[c] == n || st.CoupleNode2[c] == n)) {
+            couples.push_back(c);
         }
     }
     const auto named = [](const char* one, const std::vector<int>& labels) {
@@ -740,11 +776,11 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
         if (!named.empty()) {
             named = WithoutCasesOnOldLabels(s.store, named);
         }
-        text = JoinedNotices(text, Paragraph("No element or couple joins node " + std::to_string(n) +
-                                                 " once the element is " + what +
-                                                 ": the node stays in the model with these loads, which act "
-                                                 "on no member:",
-                                             named));
+        text = JoinedNotices(
+            text, Paragraph("No element or couple joins node " + std::to_string(n) + " once " + what +
+                                ": the node stays in the model with these loads, which act "
+                                "on no member:",
+                            named));
     }
     return text;
 }
@@ -995,7 +1031,7 @@ void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& out
     }
 }
 
-std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
+std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
 {
     shell::LabelEdits& pending = s.PendingLabelEdits;
     if (pending.Empty()) {
@@ -1047,7 +1083,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
         goneElements.push_back(m.first);
     }
     // A set is rewritten only when it names a label taken away.
-    const std::vector<std::string> nodeMembers = GroupMembersOf(st, goneNodes, {});
+    const std::vector<shell::NamedRemoval> nodeMembers = GroupEntriesOf(st, goneNodes, {});
     // A replaced member's group entries go to its pieces first: only the
     // entries of items taken away for good are named. A parent whose label
     // was deleted or merged before it was defined again holds the entries of
@@ -1081,7 +1117,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             goneParents.push_back(r.parent);
         }
     }
-    std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneItems);
+    std::vector<shell::NamedRemoval> elementMembers = GroupEntriesOf(st, {}, goneItems);
     try {
         if (!elementMembers.empty()) {
             Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneItems),
@@ -1102,8 +1138,8 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     };
     takeGroups(takenElements);
     Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
-    const std::vector<std::string> parentMembers = GroupMembersOf(st, {}, goneParents);
-    Append(elementMembers, parentMembers);
+    const std::vector<shell::NamedRemoval> parentMembers = GroupEntriesOf(st, {}, goneParents);
+    elementMembers.insert(elementMembers.end(), parentMembers.begin(), parentMembers.end());
     // A couple's group entries follow it as its load records do: those of a
     // deleted couple go, those of one a compaction moved go to its label now.
     std::vector<std::int16_t> goneCouples = carry.deletedCouples;
@@ -1112,10 +1148,10 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             goneCouples.push_back(std::int16_t(l));
         }
     }
-    const std::vector<std::string> coupleMembers = GroupMembersOf(st, {}, {}, goneCouples);
-    std::vector<std::string> members = nodeMembers;
-    Append(members, elementMembers);
-    Append(members, coupleMembers);
+    const std::vector<shell::NamedRemoval> coupleMembers = GroupEntriesOf(st, {}, {}, goneCouples);
+    std::vector<shell::NamedRemoval> members = nodeMembers;
+    members.insert(members.end(), elementMembers.begin(), elementMembers.end());
+    members.insert(members.end(), coupleMembers.begin(), coupleMembers.end());
     std::vector<std::string> design;
     try {
         if (!goneNodes.empty()) {
@@ -1203,13 +1239,11 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     }
     if (!members.empty()) {
         text += (text.empty() ? "" : "\r");
-        text +=
-            "These group set entries named deleted or replaced items and were removed:\r" + Listed(members);
+        text += std::string(shell::kGroupEntriesRemovedHeading) + "\r" + Listed(Texts(members));
     }
     if (!design.empty()) {
         text += (text.empty() ? "" : "\r");
-        text += "These design entries named deleted, merged or replaced items and were removed:\r" +
-                Listed(design);
+        text += std::string(shell::kDesignEntriesRemovedHeading) + "\r" + Listed(design);
     }
     if (!failed.empty()) {
         text += (text.empty() ? "" : "\r");
@@ -1221,7 +1255,13 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     if (!text.empty()) {
         s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
     }
-    return dropped;
+    // What was named, for a give-back that takes it out again to name.
+    std::vector<shell::NamedRemoval> named = LinesRemoved(dropped, shell::kLoadsRemovedHeading);
+    named.insert(named.end(), members.begin(), members.end());
+    for (const shell::NamedRemoval& d : LinesRemoved(design, shell::kDesignEntriesRemovedHeading)) {
+        named.push_back(d);
+    }
+    return named;
 }
 
 }  // namespace edit

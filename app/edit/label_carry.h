@@ -88,13 +88,14 @@ void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing);
 std::string AcceptQuestion(const std::string& notice);
 // Two paragraphs of a notice, either of which may be empty.
 std::string JoinedNotices(const std::string& a, const std::string& b);
-// What else joins node `n` than elements `e1` and `e2`: each member end,
-// finite element and couple there, named as "element 6" or "elements 4, 5
-// and couple 2"; empty when nothing does.
-std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2);
+// What else joins node `n` than elements `e1` and `e2` (and couple `k`):
+// each member end, finite element and couple there, named as "element 6" or
+// "elements 4, 5 and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2,
+                            std::int16_t k = 0);
 
-// The nodes `nodes` that the `what` ("moved") element leaves with no element
-// or couple joining them stay, with their loads (the one rule for freed
+// The nodes `nodes` that an edit leaves with no element or couple joining
+// them once `what` ("the element is moved") stay, with their loads (the one rule for freed
 // nodes): each that a load case names is named with its loads, which act on
 // no member. Empty when none is.
 std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
@@ -188,8 +189,8 @@ void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& out
 // into the load cases (except those still on old labels), the group sets and
 // the design data (the entries of deleted and merged items removed, never
 // left on label 0 or a freed label); what was dropped is named in one
-// message. The pending edits are forgotten. Returns the loads dropped, each
-// after its case file's name ("lt.L1: UDL,3,...").
-std::vector<std::string> CarryPendingLabelEdits(shell::Session& s);
+// message. The pending edits are forgotten. Returns what it named: the
+// loads, group set entries and design entries it took out of their files.
+std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s);
 
 }  // namespace edit

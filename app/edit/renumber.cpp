@@ -7,6 +7,7 @@
 
 #include "app/edit/renumber_maps.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
 #include "common/errors.h"
@@ -205,10 +206,16 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
             named[std::size_t(l)] = 1;
         }
     };
-    // A zero-length line element (a deleted one) names no node, and a line
-    // element holds no node list.
+    // A slot no member stands on (deleted, or cleared by the save) names no
+    // node, and a line element holds no node list. A line element written
+    // on one node is a member until the save removes it and names what goes
+    // with it: it keeps its node.
+    const auto oneNodeMember = [&s](int e) {
+        return s.ElemType[e] < 30 && s.ElemNode1[e] == s.ElemNode2[e] &&
+               model::Stands(model::ElementPrint(s, e));
+    };
     for (int e = elemFirst; e <= elemLast; ++e) {
-        if (s.ElemNode1[e] != s.ElemNode2[e]) {
+        if (s.ElemNode1[e] != s.ElemNode2[e] || oneNodeMember(e)) {
             mark(s.ElemNode1[e]);
             mark(s.ElemNode2[e]);
             mark(s.ElemNode3[e]);
@@ -248,9 +255,9 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
         NothingMoved(env, out, true);
         return out;
     }
-    // Zero-length line elements lose their nodes; line elements hold no list.
+    // Slots no member stands on lose their nodes; line elements hold no list.
     for (int e = elemFirst; e <= elemLast; ++e) {
-        if (s.ElemNode1[e] == s.ElemNode2[e]) {
+        if (s.ElemNode1[e] == s.ElemNode2[e] && !oneNodeMember(e)) {
             s.ElemNode1[e] = s.ElemNode2[e] = s.ElemNode3[e] = 0;
         }
         if (s.ElemType[e] < 30) {
@@ -429,7 +436,9 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
     }
     int n = first - 1;
     for (int f = first; f <= last; ++f) {
-        const bool deleted = s.ElemType[f] < 30 && s.ElemNode1[f] == s.ElemNode2[f];
+        // A line element written on one node stands until the save removes
+        // it (and names it): it takes a label as a member does.
+        const bool deleted = !model::Stands(model::ElementPrint(s, f));
         const bool outsideGroup = env.mergeMode == -1 && s.ElemGroup[f] != env.activeElemGroup;
         if (deleted || outsideGroup) {
             to[std::size_t(f)] = 0;

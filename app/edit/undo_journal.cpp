@@ -300,18 +300,15 @@ void UndoJournal::TakeFilesChangedSince()
     }
 }
 
-void UndoJournal::NoteDroppedLoads(const std::vector<std::string>& dropped)
+void UndoJournal::NoteNamedRemovals(const std::vector<shell::NamedRemoval>& removed)
 {
     if (!saving_) {
         return;
     }
-    for (const std::string& d : dropped) {
-        const std::size_t colon = d.find(": ");
-        if (colon == std::string::npos) {
-            continue;
+    for (const shell::NamedRemoval& r : removed) {
+        if (!r.file.empty()) {
+            savingNamed_.emplace(common::UCase(std::filesystem::path(r.file).extension().string()), r);
         }
-        const std::string ext = std::filesystem::path(d.substr(0, colon)).extension().string();
-        savingNamed_.emplace(common::UCase(ext), d.substr(colon + 2));
     }
 }
 
@@ -344,10 +341,10 @@ void UndoJournal::SettleFiles()
         return;
     }
     restores_->clear();
-    // The loads the saves on the way to that place named as they removed
-    // them: a give-back that takes one out of its case again names it.
+    // The entries the saves on the way to that place named as they removed
+    // them: a give-back that takes one out of its file again names it.
     const auto named = [this, anchor](const std::string& ext) {
-        std::vector<std::string> lines;
+        std::vector<shell::NamedRemoval> lines;
         for (int i = 0; i <= anchor; ++i) {
             const auto [from, to] = steps_[std::size_t(i)].named.equal_range(ext);
             for (auto n = from; n != to; ++n) {

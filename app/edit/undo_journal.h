@@ -154,11 +154,11 @@ public:
         edits_ = edits;
         restores_ = restores;
     }
-    // The loads the save under way dropped from their cases and named, each
-    // after its case file's name ("lt.L1: UDL,3,..."): kept with the save, so
-    // that a give-back of its files (or of a later save's) over a case that
-    // holds them again names them as it takes them out.
-    void NoteDroppedLoads(const std::vector<std::string>& dropped);
+    // The loads, group set entries and design entries the save under way
+    // took out of their files and named: kept with the save, so that a
+    // give-back of its files (or of a later save's) over a file that holds
+    // them again names them as it takes them out.
+    void NoteNamedRemovals(const std::vector<shell::NamedRemoval>& removed);
 
     // Gives the current step a change of values outside the items (the
     // current group SET after a set was opened): `exchange` swaps the values
@@ -212,9 +212,9 @@ private:
         // them, and the edits it left pending.
         std::optional<FileSet> files;
         shell::LabelEdits pending;
-        // The load lines it named as it removed them, by the case file's
+        // The entries it named as it removed them, by their file's
         // extension in upper case.
-        std::multimap<std::string, std::string> named;
+        std::multimap<std::string, shell::NamedRemoval> named;
         std::vector<std::function<void()>> exchanges;  // AttachExchange's, in order
     };
 
@@ -286,9 +286,9 @@ private:
         std::optional<std::string> left;
     };
     std::map<std::string, HandFile> handFiles_;
-    // The loads named by the save under way (NoteDroppedLoads).
+    // The entries named by the save under way (NoteNamedRemovals).
     bool saving_ = false;
-    std::multimap<std::string, std::string> savingNamed_;
+    std::multimap<std::string, shell::NamedRemoval> savingNamed_;
     // Where the open user's step began in the pending edits.
     bool marked_ = false;
     std::size_t markDeleted_ = 0, markReplaced_ = 0, markTaken_ = 0;

@@ -433,7 +433,7 @@ std::vector<std::string> LinesMissing(const std::optional<std::string>& wanted,
 }  // namespace
 
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath,
-                                           std::vector<std::string>* removed)
+                                           std::vector<NamedRemoval>* removed)
 {
     std::vector<std::string> refused;
     for (auto& [from, r] : restores) {
@@ -484,8 +484,13 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
             }
             if (removed != nullptr) {
                 for (const std::string& l : LinesMissing(r.left, r.wanted)) {
-                    if (std::find(r.named.begin(), r.named.end(), l) != r.named.end()) {
-                        removed->push_back(name + ": " + l);
+                    const auto n = std::find_if(r.named.begin(), r.named.end(), [&l](const NamedRemoval& n) {
+                        return common::Trim(n.line) == common::Trim(l);
+                    });
+                    if (n != r.named.end()) {
+                        NamedRemoval again = *n;
+                        again.file = name;
+                        removed->push_back(std::move(again));
                     }
                 }
             }
@@ -495,6 +500,24 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
     }
     restores.clear();
     return refused;
+}
+
+std::string RemovalsText(const std::vector<NamedRemoval>& removed)
+{
+    std::string text;
+    for (const char* heading :
+         {kLoadsRemovedHeading, kGroupEntriesRemovedHeading, kDesignEntriesRemovedHeading}) {
+        std::string lines;
+        for (const NamedRemoval& r : removed) {
+            if (r.heading != nullptr && std::string_view(r.heading) == heading) {
+                lines += r.file + ": " + r.text + "\r";
+            }
+        }
+        if (!lines.empty()) {
+            text += (text.empty() ? "" : "\r") + std::string(heading) + "\r" + lines;
+        }
+    }
+    return text;
 }
 
 }  // namespace shell

@@ -184,6 +184,14 @@ struct LabelEdits {
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
 };
 
+// An entry a save took out of a file of the set and named: the file's name,
+// the line as the file held it, the entry as named ("UDL,3,..." or "element
+// 3 in group 4") and the heading it is named under.
+struct NamedRemoval {
+    std::string file, line, text;
+    const char* heading = nullptr;
+};
+
 // A file of the model set (load case, group set, design data, the list of
 // files on old labels) that a save changed and an Undo across that save
 // gives back when the model is next saved: the bytes wanted (none: no file)
@@ -191,10 +199,10 @@ struct LabelEdits {
 // back.
 struct FileRestore {
     std::optional<std::string> wanted, left;
-    // Load lines that a save on the way to the place given back named as
-    // removed from their case: those the give-back takes out again are named
-    // again.
-    std::vector<std::string> named = {};
+    // Entries that a save on the way to the place given back named as it
+    // removed them from this file: those the give-back takes out again are
+    // named again, as that save named them.
+    std::vector<NamedRemoval> named = {};
 };
 using FileRestores = std::map<std::string, FileRestore>;
 
@@ -204,15 +212,25 @@ using FileRestores = std::map<std::string, FileRestore>;
 // Returns the names of those that could not be given back (changed or
 // removed since, not readable, or not writable), each with the reason; a
 // file changed or removed since also names the lines the give-back would
-// have restored that it does not hold. The lines of `named` a give-back took
-// out are added to `removed` (when given), each after its file's name.
+// have restored that it does not hold. The entries of `named` a give-back
+// took out are added to `removed` (when given), named after the file given
+// back.
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {},
-                                           std::vector<std::string>* removed = nullptr);
+                                           std::vector<NamedRemoval>* removed = nullptr);
 
-// The heading of the list of loads a save removed from their load cases
-// because they named deleted or replaced items.
+// The headings of the lists of entries a save removed because they named
+// deleted or replaced items: loads, group set entries, design entries.
 inline constexpr const char* kLoadsRemovedHeading =
     "These loads named deleted or replaced items and were removed from their load cases:";
+inline constexpr const char* kGroupEntriesRemovedHeading =
+    "These group set entries named deleted or replaced items and were removed:";
+inline constexpr const char* kDesignEntriesRemovedHeading =
+    "These design entries named deleted, merged or replaced items and were removed:";
+
+// The removals of `removed` under their headings (loads, then group set
+// entries, then design entries), each "<file>: <entry>" on its own line;
+// "" when there are none.
+std::string RemovalsText(const std::vector<NamedRemoval>& removed);
 
 // The files of the model set at `modelPath` whose entries name labels of
 // the model (load cases, group sets, design data, the list of files on old

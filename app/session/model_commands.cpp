@@ -243,16 +243,13 @@ void GiveBackFiles(Session& s)
     if (s.PendingFileRestores.empty()) {
         return;
     }
-    std::vector<std::string> removed;
+    std::vector<NamedRemoval> removed;
     const std::vector<std::string> refused =
         ApplyFileRestores(s.PendingFileRestores, s.store.ModelPath, &removed);
-    // A give-back that takes out loads a save named as it removed them (a
-    // deletion made again by Re-do) names them as that save did.
-    if (!removed.empty()) {
-        std::string text = std::string(kLoadsRemovedHeading) + "\r";
-        for (const std::string& r : removed) {
-            text += r + "\r";
-        }
+    // A give-back that takes out loads, group set or design entries a save
+    // named as it removed them (a deletion made again by Re-do) names them
+    // as that save did.
+    if (const std::string text = RemovalsText(removed); !text.empty()) {
         s.prompter.Message(text, kProduct, common::Icon::Exclamation);
     }
     if (refused.empty()) {

@@ -120,11 +120,13 @@ TEST(RenumberNodes, RangesGapsFreeAndPhantomNodes)
         EXPECT_EQ(m.Lines(), (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {7, 8}}));
         EXPECT_EQ(m.s.NodeGroup[5], 0);
     }
-    {  // a zero-length element loses its nodes; a restraint on a label
+    {  // a slot the save cleared loses its nodes; a restraint on a label
        // without a node keeps it undefined at its new label
         Model m(5);
         m.Gap(4);
-        meshgen::AddLine(m.s, 1, 1);
+        meshgen::AddLine(m.s, 1, 1, 0);
+        m.s.ElemMat[1] = 0;
+        m.s.ElemCleared[1] = 1;
         meshgen::AddLine(m.s, 2, 3);
         m.s.ElemNode3[2] = 5;
         m.s.RestCount = 1;
@@ -135,6 +137,19 @@ TEST(RenumberNodes, RangesGapsFreeAndPhantomNodes)
         EXPECT_EQ(m.s.RestNode[1], 3);
         EXPECT_EQ(m.Lines(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 2}}));
         EXPECT_EQ(m.s.ElemNode3[2], 4);
+    }
+    {  // a line element written on one node is a member until the save
+       // removes it: it keeps its node, and takes a label as a member does
+        Model m(5);
+        m.Gap(4);
+        meshgen::AddLine(m.s, 3, 5);
+        meshgen::AddLine(m.s, 2, 2);
+        m.Nodes(1, 5);
+        EXPECT_EQ(m.Xs(), (std::vector<int>{0, 2, 3, 5}));
+        EXPECT_EQ(m.Lines(), (std::vector<std::pair<int, int>>{{2, 3}, {1, 1}}));
+        m.s.ElemNode1[1] = m.s.ElemNode2[1] = 0;  // element 1 deleted
+        m.Elements(1, 2);
+        EXPECT_EQ(m.Lines(), (std::vector<std::pair<int, int>>{{1, 1}}));
     }
     {  // couples and node-defined coordinate systems name nodes too
         Model m(6);

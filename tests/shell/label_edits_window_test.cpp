@@ -156,21 +156,26 @@ protected:
         }
         return text;
     }
-    // Element Move of element `e` to nodes `from` and `to`, picked as the
-    // view picks them once the element is chosen, `answer` given to its
-    // question.
-    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
+    // Element Move (Couple Move with `couple`) of element `e` to nodes
+    // `from` and `to`, picked as the view picks them once the element is
+    // chosen, `answer` given to its question. With `from` 0, `to` alone is
+    // picked (a couple on one node moves with one pick).
+    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer, bool couple = false)
     {
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
         ASSERT_NE(view, nullptr);
         s().GenTask = 12;
-        s().CoupleMode = false;
+        s().CoupleMode = couple;
         mdi->pickMachine().NextElemLabel = e;
         prompter.QueueAnswer(answer);
         for (const std::int16_t n : {from, to}) {
-            s().PickState[0] = n == from ? 11 : 12;
+            const bool firstPick = n == from || from == 0;
+            if (n == 0) {
+                continue;
+            }
+            s().PickState[0] = firstPick ? 11 : 12;
             s().PickedLabel = n;
-            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
+            view->Calls.at("PickBeamElement")({firstPick ? 0 : 1});
         }
         EXPECT_EQ(s().PickState[0], 14);
     }
@@ -745,11 +750,11 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // answers No to the renumbering question. No edit, Undo or Re-do changes a
 // file: the files stay those of the last save until the next. `named`,
 // when given: what the last save's messages name as removed from the load
-// case ("" none).
+// case, the group set and the design file ({""}: no load named).
 struct SaveSequenceRow {
     const char* steps;
     int files;
-    const char* named = nullptr;
+    std::vector<const char*> named = {};
     // How many saves name a file as removed since the model was saved (a
     // give-back over the user's removal).
     int removedNamed = 0;
@@ -762,6 +767,11 @@ void PrintTo(const SaveSequenceRow& row, std::ostream* os)
 {
     *os << row.steps;
 }
+
+// What the save that deletes element 3 names: its load, its group entry and
+// its design entry.
+const std::vector<const char*> kDel3Named = {"portal.L1: UDL,3,0,-1000,0,1",
+                                             "portal.G1: element 3 in group 4", "portal.ELN: ME, 3"};
 
 // Runs the steps of a sequence (see SaveSequenceRow) on the portal with its
 // group set and design file: `saved` gets the files each save left, after
@@ -884,15 +894,15 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         }
         EXPECT_EQ(want.groups, groups);
     }
-    if (row.named != nullptr) {
-        std::string told;
-        for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
-            told += prompter.Messages()[k] + "\n";
-        }
-        if (*row.named == '\0') {
+    std::string told;
+    for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
+        told += prompter.Messages()[k] + "\n";
+    }
+    for (const char* named : row.named) {
+        if (*named == '\0') {
             EXPECT_EQ(told.find("were removed from their load cases"), std::string::npos) << told;
         } else {
-            EXPECT_NE(told.find(row.named), std::string::npos) << told;
+            EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
         }
     }
     const std::vector<std::string> messages = prompter.Messages();
@@ -908,17 +918,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A Re-do after a save that followed Undos across two saves.
         SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
         SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
-        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2,
-                        "portal.L1: UDL,3,0,-1000,0,1"},
+        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2, kDel3Named},
         SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas", 2},
         SaveSequenceRow{"del3 save undo save redo save undo save", 0},
         // A deletion made again by Re-do after the Undo was saved: the
-        // load the give-back takes out again is named as the save that
-        // first took it out named it (in the third row, a save below the
-        // one given back); a sub-mesh's parent load goes to the pieces,
-        // unnamed.
-        SaveSequenceRow{"del3 save undo save redo save", 1, "portal.L1: UDL,3,0,-1000,0,1"},
-        SaveSequenceRow{"sub2 save undo save redo save", 1, ""},
+        // load, group entry and design entry the give-back takes out again
+        // are named as the save that first took them out named them (in
+        // the third row, a save below the one given back; in the fourth,
+        // after the file of the model saved under another name); a
+        // sub-mesh's parent load goes to the pieces, unnamed.
+        SaveSequenceRow{"del3 save undo save redo save", 1, kDel3Named},
+        SaveSequenceRow{
+            "del3 save undo save redo saveas",
+            1,
+            {"copy1.L1: UDL,3,0,-1000,0,1", "copy1.G1: element 3 in group 4", "copy1.ELN: ME, 3"}},
+        SaveSequenceRow{"sub2 save undo save redo save", 1, {""}},
         SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
         // A freed label reused by a piece, then both edits undone.
         SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
@@ -943,14 +957,14 @@ INSTANTIATE_TEST_SUITE_P(
         // over it, never made good in silence.
         SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
         SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
-        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, {}, 2},
         SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
-        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, nullptr, 2},
-        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, nullptr, 2},
-        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, {}, 2},
+        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, {}, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, {}, 2},
         // A removal or a change by hand with nothing pending belongs to the
         // place it was made at: an Undo to before it gives back that place's
         // case, a Re-do to it takes the case away (or back to the hand's) again.
@@ -971,12 +985,12 @@ INSTANTIATE_TEST_SUITE_P(
         // and member they come from: the entries are the save's, taken back
         // by Undo and given again by Re-do, never written twice.
         SaveSequenceRow{"on2 undo save", 0}, SaveSequenceRow{"on2 save undo save", 0},
-        SaveSequenceRow{"on2 save undo on2 save", 1, nullptr, 0, {{1, 4, 3}, {2, 5, 1}}},
-        SaveSequenceRow{"on2 save undo save on2 save", 1, nullptr, 0, {{1, 4, 3}, {2, 5, 1}}},
+        SaveSequenceRow{"on2 save undo on2 save", 1, {}, 0, {{1, 4, 3}, {2, 5, 1}}},
+        SaveSequenceRow{"on2 save undo save on2 save", 1, {}, 0, {{1, 4, 3}, {2, 5, 1}}},
         SaveSequenceRow{"on2 save undo save redo save", 1}, SaveSequenceRow{"on2 saveas undo save", 0},
         SaveSequenceRow{"brace cross undo save", 0}, SaveSequenceRow{"brace cross save undo save", 0},
-        SaveSequenceRow{"brace cross save undo cross save", 1, nullptr, 0, {{1, 5, 3}, {2, 7, 1}}},
-        SaveSequenceRow{"brace cross save undo save cross save", 1, nullptr, 0, {{1, 5, 3}, {2, 7, 1}}},
+        SaveSequenceRow{"brace cross save undo cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
+        SaveSequenceRow{"brace cross save undo save cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
         SaveSequenceRow{"brace cross save undo save redo save", 1}));
 
 // Nodes > On Element by label on the real dialogs, typed into and clicked as
@@ -1657,6 +1671,38 @@ public:
         EXPECT_EQ(mdiStore.ElemNode1[e], ends[0]);
         EXPECT_EQ(mdiStore.ElemNode2[e], ends[1]);
     }
+    // Couple Move of couple `k`, declined at "Accept Changes" first (it
+    // stays where it was), then accepted. A couple on one node moves to
+    // `to` with one pick.
+    void MoveCouple(std::int16_t k, std::int16_t from, std::int16_t to)
+    {
+        const std::int16_t ends[] = {mdiStore.CoupleNode1[k], mdiStore.CoupleNode2[k]};
+        const bool ground = ends[0] == ends[1];
+        for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+            MoveElement(k, ground ? std::int16_t(0) : from, to, answer, true);
+            const bool moved = answer == Answer::Ok;
+            EXPECT_EQ(mdiStore.CoupleNode1[k], moved ? (ground ? to : from) : ends[0]);
+            EXPECT_EQ(mdiStore.CoupleNode2[k], moved ? to : ends[1]);
+        }
+    }
+    // Nodes > Re-Number of every node (a node 6 that nothing uses added
+    // first, so that a label moves), then Yes to the save's question.
+    void RenumberNodes()
+    {
+        Typed("N,6,9,9,0");
+        first = 1, last = 6;
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(s());
+        ASSERT_EQ(s().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(Answer::Yes);
+    }
+    // Beam-Elem > Re-Number of every element, then Yes to the save's
+    // question.
+    void RenumberAllElements()
+    {
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+        prompter.QueueAnswer(Answer::Yes);
+    }
     void Undo() { s().RunOperation("UndoStep", "Undo"); }
     void Redo() { s().RunOperation("RedoStep", "Redo"); }
 };
@@ -1696,6 +1742,9 @@ constexpr const char* kNodeLeftFree =
     "No element or couple joins node 1 once the element is moved: the node stays in the model with these "
     "loads, which act on no member:\rportal.L1: NF,1,500,0,0,0,0,0,0\r";
 constexpr const char* kCoupleOnNode5 = "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,1,0,0,0";
+constexpr const char* kCoupleLeftNode5 =
+    "No element or couple joins node 5 once the couple is moved: the node stays in the model with these "
+    "loads, which act on no member:\rportal.L1: NF,5,500,0,0,0,0,0,0\r";
 INSTANTIATE_TEST_SUITE_P(
     Paths, FreedNodes,
     ::testing::Values(
@@ -1744,6 +1793,28 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {"portal.L1: UDL,1,",
              "Element 1 names node 1 at both ends: it is no member and was removed with its offsets"}},
+        // Renumbered before the save: the one-node member keeps its node
+        // and a label, and the save removes it as above.
+        FreedNodeRow{
+            "OneNodeMemberNodesRenumbered",
+            "",
+            [](LabelEditsWindow& t) {
+                auto& f = static_cast<F&>(t);
+                f.FromFile("E,1,1,1\r\n");
+                f.RenumberNodes();
+            },
+            1,
+            {"portal.L1: UDL,1,", "Element 1 names node 1 at both ends: it is no member and was removed"}},
+        FreedNodeRow{
+            "OneNodeMemberElementsRenumbered",
+            "",
+            [](LabelEditsWindow& t) {
+                auto& f = static_cast<F&>(t);
+                f.FromFile("E,1,1,1\r\n");
+                f.RenumberAllElements();
+            },
+            1,
+            {"portal.L1: UDL,1,", "Element 1 names node 1 at both ends: it is no member and was removed"}},
         FreedNodeRow{
             "OneNodeMemberOnAFreeLabel",
             "",
@@ -1762,6 +1833,29 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         FreedNodeRow{
             "SCDEL", kCoupleOnNode5, [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); }, 5, {}},
+        FreedNodeRow{"CoupleMove",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).MoveCouple(1, 4, 1); },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
+        FreedNodeRow{"GroundCoupleMove",
+                     "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,5,0,0,0",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).MoveCouple(1, 4, 4); },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
+        FreedNodeRow{"CoupleMoveUndoRedo",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) {
+                         auto& f = static_cast<F&>(t);
+                         f.MoveCouple(1, 4, 1);
+                         f.Undo();
+                         f.Redo();
+                     },
+                     5,
+                     {},
+                     {kCoupleLeftNode5}},
         FreedNodeRow{"CoupleMenuDelete",
                      kCoupleOnNode5,
                      [](LabelEditsWindow& t) { static_cast<F&>(t).DeleteCouple(); },
