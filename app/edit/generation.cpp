@@ -37,6 +37,15 @@ void Tell(EditContext& c, const std::string& text)
     c.s.prompter.Message(text, shell::kProduct);
 }
 
+// Items standing at labels a generation writes are replaced as a definition
+// line over their label replaces them: when any `stands`, what goes with
+// them (`notice`) is named first. False: declined, and nothing changes.
+bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice)
+{
+    return !stands || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                       common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
+}
+
 bool GenerationLine(const model::ModelStore& st, int e)
 {
     return ElementLabel(st, e) && st.ElemType[e] < 30;
@@ -338,9 +347,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     // line written over its label replaces it: what goes with it is named
     // first, and declined, nothing changes.
     const std::vector<std::int16_t> standing = StandingElements(st, elems, mode == 1 ? split : 0);
-    if (!standing.empty() &&
-        s.prompter.Ask(AcceptQuestion(ReplacedNotice(s, standing)), kAcceptTitle, common::Buttons::OkCancel,
-                       common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
+    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, standing))) {
         return false;
     }
 
@@ -433,7 +440,20 @@ bool GenerateCouples(EditContext& c)
     if (!LabelsFit(c, couples, "Couple", st.MaxCouples, st.CoupleNode1.Hi()) || !NodesStand(c, nodes)) {
         return false;
     }
+    // A couple standing on other nodes at a label the generation writes is
+    // replaced as an SC line over its label replaces it: its loads and group
+    // entries are named first, and declined, nothing changes.
+    std::vector<CoupleWritten> written;
+    for (int k = 0; k < n; ++k) {
+        const auto node1 = std::int16_t(a + k * i);
+        written.push_back({std::int16_t(couples[std::size_t(k)]), node1, std::int16_t(node1 + i)});
+    }
+    const std::vector<std::int16_t> standing = StandingCouples(st, written);
+    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, {}, standing))) {
+        return false;
+    }
     c.journal.OpenStep();
+    RemoveReplaced(c, {}, standing);
     int highest = 0;
     for (std::int64_t l : couples) {
         const auto k = std::int16_t(l);
