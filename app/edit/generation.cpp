@@ -119,6 +119,18 @@ bool NodesFit(EditContext& c, const std::vector<std::int64_t>& labels)
     return LabelsFit(c, labels, "Node", c.st.MaxNodes, c.st.NodeDefined.Hi());
 }
 
+// No node stands at the labels the user gave new nodes: written there, one
+// would move it and every element on it. Else it is refused before anything
+// changes, as a copy refuses a node label in use.
+bool NodesFree(EditContext& c, const std::vector<std::int64_t>& labels)
+{
+    if (const std::int16_t taken = StandingNode(c.st, labels); taken != 0) {
+        Tell(c, NodeInUse(taken));
+        return false;
+    }
+    return true;
+}
+
 // Every label lies in the node table and bears a node, as the entry dialogs
 // ask of an element's nodes; else the first one that does not is told.
 bool NodesStand(EditContext& c, const std::vector<std::int64_t>& labels)
@@ -519,6 +531,15 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
         Tell(c, model::ArcStatusText(status));
         return false;
     }
+    if (centreMode != 2) {
+        std::vector<std::int64_t> labels;
+        for (const model::ArcPoint& p : points) {
+            labels.push_back(p.Label);
+        }
+        if (!NodesFree(c, labels)) {
+            return false;
+        }
+    }
     for (const model::ArcPoint& p : points) {
         if (!PlaceHeld(c, p.Label, 0, {p.Position.X, p.Position.Y, p.Position.Z})) {
             return false;
@@ -620,7 +641,6 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
             return false;
         }
         g1 = n1, g2 = n2;
-        AskGroupSets(c);
     }
     if (s.DialogInts[0] == 0 || s.DialogReal == 0) {
         return false;
@@ -653,7 +673,7 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
         for (int k = 0; k <= n; ++k) {
             labels.push_back(std::int64_t(a) + std::int64_t(k) * (a == b ? 0 : step));
         }
-        if (!NodesFit(c, labels)) {
+        if (!NodesFit(c, labels) || !NodesFree(c, labels)) {
             return false;
         }
         // Interpolation runs in the first node's system; the points that must
@@ -682,6 +702,11 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
         std::array<float, 3> delta{};
         for (std::size_t k = 0; k < 3; ++k) {
             delta[k] = (p2[k] - p1[k]) / m;
+        }
+        // Asked once the labels are known to be free (on an arc, the split
+        // asks it).
+        if (onElement) {
+            AskGroupSets(c);
         }
         GroupSetUpdate sets(c);
         const std::int16_t group =

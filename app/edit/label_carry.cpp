@@ -665,8 +665,17 @@ std::vector<std::int16_t> StandingCouples(const model::ModelStore& st,
 
 std::int16_t StandingNode(const model::ModelStore& st, int first, int last)
 {
+    std::vector<std::int64_t> labels;
     for (int n = std::max(first, 1); n <= last && n <= st.NodeCount; ++n) {
-        if (st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0) {
+        labels.push_back(n);
+    }
+    return StandingNode(st, labels);
+}
+
+std::int16_t StandingNode(const model::ModelStore& st, const std::vector<std::int64_t>& labels)
+{
+    for (const std::int64_t n : labels) {
+        if (n >= 1 && n <= st.NodeCount && st.NodeDefined.InRange(int(n)) && st.NodeDefined[int(n)] != 0) {
             return std::int16_t(n);
         }
     }

@@ -77,6 +77,9 @@ std::vector<std::int16_t> StandingCouples(const model::ModelStore& st,
 // standing node it would move it, and every element on it, so it refuses,
 // as a copy refuses a node label in use.
 std::int16_t StandingNode(const model::ModelStore& st, int first, int last);
+// The same for new nodes labelled `labels` (a generation between two nodes,
+// on an element or on an arc, whose labels the user types).
+std::int16_t StandingNode(const model::ModelStore& st, const std::vector<std::int64_t>& labels);
 // The refusal naming it: "Node label 7 is in use: the new nodes need free
 // labels".
 std::string NodeInUse(std::int16_t node);

@@ -160,26 +160,17 @@ protected:
     // question.
     void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
     {
-        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-        ASSERT_NE(view, nullptr);
-        s().GenTask = 12;
-        s().CoupleMode = false;
-        mdi->pickMachine().NextElemLabel = e;
         prompter.QueueAnswer(answer);
-        for (const std::int16_t n : {from, to}) {
-            s().PickState[0] = n == from ? 11 : 12;
-            s().PickedLabel = n;
-            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
-        }
+        PickOnNodes(e, from, to, false, 12);
         EXPECT_EQ(s().PickState[0], 14);
     }
-    // Label `label` picked on nodes `n1` and `n2` outside Move, as the view
-    // picks them: an element, or a couple when `couple`.
-    void PickOnNodes(std::int16_t label, std::int16_t n1, std::int16_t n2, bool couple)
+    // Label `label` picked on nodes `n1` and `n2` as the view picks them, by
+    // task `task` (1: outside Move): an element, or a couple when `couple`.
+    void PickOnNodes(std::int16_t label, std::int16_t n1, std::int16_t n2, bool couple, std::int16_t task = 1)
     {
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
         ASSERT_NE(view, nullptr);
-        s().GenTask = 1;
+        s().GenTask = task;
         s().CoupleMode = couple;
         mdi->pickMachine().NextElemLabel = label;
         for (const std::int16_t n : {n1, n2}) {
