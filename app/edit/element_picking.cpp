@@ -328,6 +328,12 @@ void PickCouple(EditContext& c, std::int16_t flag)
             }
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
+            if (c.s.GenTask != kMoveLine) {
+                // Picks over a standing couple's label on other nodes write
+                // another couple there, as an SC line does: the one that
+                // stood goes with its loads and group entries.
+                RemoveReplaced(c, {}, StandingCouples(st, {{k, first, node}}));
+            }
             KeepCoupleNodes(c, k);
             st.CoupleNode1[k] = first;
             st.CoupleNode2[k] = node;

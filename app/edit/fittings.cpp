@@ -336,6 +336,11 @@ void SpringsOnNodes(EditContext& c)
         return;
     }
     c.journal.JournalCouple(std::int16_t(k));
+    // A couple standing there on other nodes goes first, as an SC line over
+    // its label takes it: the save drops and names its loads and group
+    // entries.
+    RemoveReplaced(
+        c, {}, StandingCouples(st, {{std::int16_t(k), std::int16_t(from != 0 ? from : n), std::int16_t(n)}}));
     if (from != 0) {
         st.CoupleNode1[k] = std::int16_t(from);
         st.CoupleNode2[k] = std::int16_t(n);

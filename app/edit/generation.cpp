@@ -36,6 +36,15 @@ void Tell(EditContext& c, const std::string& text)
     c.s.prompter.Message(text, shell::kProduct);
 }
 
+// Items standing at labels a generation writes are replaced as a definition
+// line over their label replaces them: when any `stands`, what goes with
+// them (`notice`) is named first. False: declined, and nothing changes.
+bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice)
+{
+    return !stands || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                       common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
+}
+
 bool GenerationLine(const model::ModelStore& st, int e)
 {
     return ElementLabel(st, e) && st.ElemType[e] < 30;
@@ -94,6 +103,18 @@ bool LabelsFit(EditContext& c, const std::vector<std::int64_t>& labels, const ch
 bool NodesFit(EditContext& c, const std::vector<std::int64_t>& labels)
 {
     return LabelsFit(c, labels, "Node", c.st.MaxNodes, c.st.NodeDefined.Hi());
+}
+
+// No node stands at the labels the user gave new nodes: written there, one
+// would move it and every element on it. Else it is refused before anything
+// changes, as a copy refuses a node label in use.
+bool NodesFree(EditContext& c, const std::vector<std::int64_t>& labels)
+{
+    if (const std::int16_t taken = StandingNode(c.st, labels); taken != 0) {
+        Tell(c, NodeInUse(taken));
+        return false;
+    }
+    return true;
 }
 
 // Every label lies in the node table and bears a node, as the entry dialogs
@@ -358,9 +379,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     // line written over its label replaces it: what goes with it is named
     // first, and declined, nothing changes.
     const std::vector<std::int16_t> standing = StandingElements(st, elems, mode == 1 ? split : 0);
-    if (!standing.empty() &&
-        s.prompter.Ask(AcceptQuestion(ReplacedNotice(s, standing)), kAcceptTitle, common::Buttons::OkCancel,
-                       common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
+    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, standing))) {
         return false;
     }
 
@@ -459,7 +478,20 @@ bool GenerateCouples(EditContext& c)
     if (!LabelsFit(c, couples, "Couple", st.MaxCouples, st.CoupleNode1.Hi()) || !NodesStand(c, nodes)) {
         return false;
     }
+    // A couple standing on other nodes at a label the generation writes is
+    // replaced as an SC line over its label replaces it: its loads and group
+    // entries are named first, and declined, nothing changes.
+    std::vector<CoupleWritten> written;
+    for (int k = 0; k < n; ++k) {
+        const auto node1 = std::int16_t(a + k * i);
+        written.push_back({std::int16_t(couples[std::size_t(k)]), node1, std::int16_t(node1 + i)});
+    }
+    const std::vector<std::int16_t> standing = StandingCouples(st, written);
+    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, {}, standing))) {
+        return false;
+    }
     c.journal.OpenStep();
+    RemoveReplaced(c, {}, standing);
     int highest = 0;
     for (std::int64_t l : couples) {
         const auto k = std::int16_t(l);
@@ -524,6 +556,15 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
     if (status != model::ArcStatus::Ok) {
         Tell(c, model::ArcStatusText(status));
         return false;
+    }
+    if (centreMode != 2) {
+        std::vector<std::int64_t> labels;
+        for (const model::ArcPoint& p : points) {
+            labels.push_back(p.Label);
+        }
+        if (!NodesFree(c, labels)) {
+            return false;
+        }
     }
     for (const model::ArcPoint& p : points) {
         if (!PlaceHeld(c, p.Label, 0, {p.Position.X, p.Position.Y, p.Position.Z})) {
@@ -626,7 +667,6 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
             return false;
         }
         g1 = n1, g2 = n2;
-        AskGroupSets(c);
     }
     if (s.DialogInts[0] == 0 || s.DialogReal == 0) {
         return false;
@@ -659,7 +699,7 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
         for (int k = 0; k <= n; ++k) {
             labels.push_back(std::int64_t(a) + std::int64_t(k) * (a == b ? 0 : step));
         }
-        if (!NodesFit(c, labels)) {
+        if (!NodesFit(c, labels) || !NodesFree(c, labels)) {
             return false;
         }
         // Interpolation runs in the first node's system; the points that must
@@ -688,6 +728,11 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
         std::array<float, 3> delta{};
         for (std::size_t k = 0; k < 3; ++k) {
             delta[k] = (p2[k] - p1[k]) / m;
+        }
+        // Asked once the labels are known to be free (on an arc, the split
+        // asks it).
+        if (onElement) {
+            AskGroupSets(c);
         }
         GroupSetUpdate sets(c);
         const std::int16_t group =

@@ -687,10 +687,33 @@ std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
     return standing;
 }
 
+std::vector<std::int16_t> StandingCouples(const model::ModelStore& st,
+                                          const std::vector<CoupleWritten>& written)
+{
+    std::vector<std::int16_t> standing;
+    for (const CoupleWritten& w : written) {
+        const model::ItemPrint before = model::CouplePrint(st, w.label);
+        if (model::Stands(before) && before != model::ItemPrint{1.0f, float(w.node1), float(w.node2)} &&
+            std::find(standing.begin(), standing.end(), w.label) == standing.end()) {
+            standing.push_back(w.label);
+        }
+    }
+    return standing;
+}
+
 std::int16_t StandingNode(const model::ModelStore& st, int first, int last)
 {
+    std::vector<std::int64_t> labels;
     for (int n = std::max(first, 1); n <= last && n <= st.NodeCount; ++n) {
-        if (st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0) {
+        labels.push_back(n);
+    }
+    return StandingNode(st, labels);
+}
+
+std::int16_t StandingNode(const model::ModelStore& st, const std::vector<std::int64_t>& labels)
+{
+    for (const std::int64_t n : labels) {
+        if (n >= 1 && n <= st.NodeCount && st.NodeDefined.InRange(int(n)) && st.NodeDefined[int(n)] != 0) {
             return std::int16_t(n);
         }
     }
@@ -702,21 +725,31 @@ std::string NodeInUse(std::int16_t node)
     return "Node label " + std::to_string(node) + " is in use: the new nodes need free labels";
 }
 
-std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing)
+std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing,
+                           const std::vector<std::int16_t>& couples)
 {
     std::vector<std::pair<bool, std::int16_t>> items;
     for (const std::int16_t e : standing) {
         items.emplace_back(false, e);
     }
-    return items.empty() ? std::string() : DeletionNotice(s, items, {}, "replaced");
+    return items.empty() && couples.empty() ? std::string() : DeletionNotice(s, items, couples, "replaced");
 }
 
-void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing)
+std::vector<std::string> RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing,
+                                        const std::vector<std::int16_t>& couples)
 {
+    std::vector<std::string> released;
     for (const std::int16_t e : standing) {
         c.journal.JournalElement(e);
-        RemoveElement(c, e);
+        const std::vector<std::string> own = model::OwnOffsetTexts(c.st, e);
+        Append(released, RemoveElement(c, e));
+        Append(released, own);
     }
+    for (const std::int16_t k : couples) {
+        c.journal.JournalCouple(k);
+        model::RemoveCouple(c.st, k, Journal(c));
+    }
+    return released;
 }
 
 // What else joins node `n` than elements `e1` and `e2` (and couple `k`):

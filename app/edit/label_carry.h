@@ -65,23 +65,40 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
 // or divider given a start label by the user writes over them.
 std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
                                            const std::vector<std::int64_t>& labels, std::int16_t except = 0);
+// The couples standing at the labels of `written` (label, first node,
+// second node) that the couples about to be written there would replace:
+// those a couple on other nodes takes, as an SC line over the label takes
+// them (the same nodes again keep the couple and what names it).
+struct CoupleWritten {
+    std::int16_t label = 0, node1 = 0, node2 = 0;
+};
+std::vector<std::int16_t> StandingCouples(const model::ModelStore& st,
+                                          const std::vector<CoupleWritten>& written);
 // The first node standing at labels first..last (0: none). A generator
 // given a start node by the user writes its new nodes there: over a
 // standing node it would move it, and every element on it, so it refuses,
 // as a copy refuses a node label in use.
 std::int16_t StandingNode(const model::ModelStore& st, int first, int last);
+// The same for new nodes labelled `labels` (a generation between two nodes,
+// on an element or on an arc, whose labels the user types).
+std::int16_t StandingNode(const model::ModelStore& st, const std::vector<std::int64_t>& labels);
 // The refusal naming it: "Node label 7 is in use: the new nodes need free
 // labels".
 std::string NodeInUse(std::int16_t node);
 // The text added to "Accept Changes" for them: each goes as a deletion takes
 // it (its loads, group and design entries, its own offsets, and the offsets
 // and couples on its axes), never left for the element written there.
-std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing);
+// The `couples` written over go with their loads (CDISP, CFACT) and group
+// entries.
+std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing,
+                           const std::vector<std::int16_t>& couples = {});
 // Takes each of them away as a deletion does, journalled, before the new
 // elements are written (and before their own replacement is held, so that
 // the save drops what named the old element and gives the new one only its
-// own).
-void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing);
+// own). Returns the offsets and couples it put into global axes and the
+// elements' own offsets, as OffsetsNotice names them.
+std::vector<std::string> RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing,
+                                        const std::vector<std::int16_t>& couples = {});
 
 // The question put before a deletion or sub-mesh acts: "Accept Changes" and
 // the notice.

@@ -5,6 +5,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/entry_checks.h"
+#include "app/edit/label_carry.h"
 #include "app/input/node_list.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
@@ -142,6 +143,10 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     }
     c.journal.OpenStep();
     c.journal.JournalCouple(k);
+    // A couple standing there on other nodes goes first, as an SC line over
+    // its label takes it: the save drops and names its loads and group
+    // entries.
+    edit::RemoveReplaced(c, {}, edit::StandingCouples(st, {{k, n1, n2}}));
     st.CoupleNode1[k] = n1;
     st.CoupleNode2[k] = n2;
     if (ground) {

@@ -32,9 +32,45 @@ namespace {
 constexpr std::int16_t kElementQuery = 4, kFirstNode = 11, kNodeList = 15;
 constexpr std::int16_t kCreate = 1;
 
-bool AskOverwrite(edit::EditContext& c)
+// The overwrite question, with what goes with the members written over
+// (`notice`) when something does.
+bool AskOverwrite(edit::EditContext& c, const std::string& notice = {})
 {
-    return c.s.prompter.Ask(kOverwriteText, kOverwriteTitle, common::Buttons::YesNo) == common::Answer::Yes;
+    const std::string text =
+        notice.empty() ? std::string(kOverwriteText) : kOverwriteText + ("\r\r" + notice);
+    return c.s.prompter.Ask(text, kOverwriteTitle, common::Buttons::YesNo) == common::Answer::Yes;
+}
+
+// The member standing at `e` that an entry whose print is `after` writes
+// over (none when the same member is entered again, other fields and all):
+// it goes as an element line over the label takes it.
+std::vector<std::int16_t> WrittenOver(const model::ModelStore& st, std::int16_t e,
+                                      const model::ItemPrint& after)
+{
+    std::vector<std::int16_t> standing = edit::StandingElements(st, {e});
+    if (!standing.empty() && model::ElementPrint(st, e) == after) {
+        standing.clear();
+    }
+    return standing;
+}
+
+// The entry's question when `ask`, naming what goes with the member it
+// writes over. False: the user declined.
+bool OverwriteAccepted(edit::EditContext& c, bool ask, const std::vector<std::int16_t>& over)
+{
+    return !ask || AskOverwrite(c, edit::ReplacedNotice(c.s, over));
+}
+
+// Within the entry's undo step: the member written over taken away, journalled;
+// unless the question named them, the offsets that go with it are named as
+// an element line over its label names them.
+void TakeWrittenOver(edit::EditContext& c, const std::vector<std::int16_t>& over, bool asked)
+{
+    const std::vector<std::string> released = edit::RemoveReplaced(c, over);
+    if (!asked && !released.empty()) {
+        c.s.prompter.Message(edit::OffsetsNotice(released, "deleted", edit::kGlobalAxes), shell::kProduct,
+                             common::Icon::Information);
+    }
 }
 
 // A command armed by a menu or another window (a Delete waiting for its
@@ -243,7 +279,9 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     if (!PropertyCodesGiven(c)) {
         return EntryResult::Refused;
     }
-    if (overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
+    const std::vector<std::int16_t> over = WrittenOver(st, e, model::ElementPrintOf(0, node1, node2));
+    const bool ask = overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e));
+    if (!OverwriteAccepted(c, ask, over)) {
         return EntryResult::Refused;
     }
     const model::InputState& in = st.input;
@@ -264,13 +302,9 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     }
     c.journal.OpenStep();
     c.journal.JournalElement(e);
-    if (IsNodeListElement(st, e)) {
-        // The node list of the element replaced goes with it.
-        for (int k = 1; k <= 10; ++k) {
-            st.ElemNodes(k, e) = 0;
-        }
-        st.ElemNodeCount[e] = 0;
-    }
+    // Another member standing on the label goes first, as a deletion takes
+    // it: nothing of it (its node list, offsets, group) stays for the new one.
+    TakeWrittenOver(c, over, ask);
     st.ElemNode1[e] = node1;
     st.ElemNode2[e] = node2;
     st.ElemCleared[e] = 0;
@@ -384,10 +418,15 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
         return EntryResult::Refused;
     }
     const bool wasLine = IsLineElement(st, e);
-    if (overwriteCheck && (wasLine || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
+    const model::InputState& in = st.input;
+    const std::vector<std::int16_t> over =
+        WrittenOver(st, e,
+                    model::ElementPrintOf(in.ActFEType, st.ElemNode1[e], st.ElemNode2[e],
+                                          std::vector<int>(conn.nodes.begin(), conn.nodes.end())));
+    const bool ask = overwriteCheck && (wasLine || IsNodeListElement(st, e));
+    if (!OverwriteAccepted(c, ask, over)) {
         return EntryResult::Refused;
     }
-    const model::InputState& in = st.input;
     // A save gives a node-list element both line ends at one node (the first
     // connected one): the element is the same as long as it has no line.
     bool unchanged = IsNodeListElement(st, e) && e <= st.ElementCount && st.ElemType[e] == in.ActFEType &&
@@ -408,24 +447,9 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     }
     c.journal.OpenStep();
     c.journal.JournalElement(e);
-    if (wasLine) {
-        // What belonged to the line element does not pass to its successor;
-        // its own offsets are named as an element line written over it names
-        // them.
-        if (const std::vector<std::string> own = model::OwnOffsetTexts(st, e); !own.empty()) {
-            c.s.prompter.Message(edit::OffsetsNotice(own, "deleted", edit::kGlobalAxes), shell::kProduct,
-                                 common::Icon::Information);
-        }
-        if (st.ElemOffsetCode[e] != 0) {
-            try {
-                model::AccessElemOffsets(st, 5, e);
-            } catch (const std::exception&) {
-                // The code below says there are none; the record is not read again.
-            }
-            st.ElemOffsetCode[e] = 0;
-        }
-        st.ElemHasPipeParams[e] = 0;
-    }
+    // What belonged to the member written over (a line element's offsets
+    // and pipe data, its group) does not pass to its successor.
+    TakeWrittenOver(c, over, ask);
     for (std::size_t k = 0; k < conn.nodes.size(); ++k) {
         st.ElemNodes(int(k) + 1, e) = conn.nodes[k];
     }

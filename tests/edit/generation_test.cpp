@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -435,6 +436,74 @@ TEST_F(Generation, NodeOnAnElementThenTheSplit)
     EXPECT_EQ(Of(3), (Piece{3, 1, 3}));
     EXPECT_EQ(Of(1), (Piece{1, 3, 2}));
     EXPECT_EQ(store.ElementCount, 3);
+}
+
+// New nodes given a label where a node stands would be written over it,
+// moving it and every element on it. Between two nodes (straight, or with
+// labels stepping onto it), on an arc, and on an element with its split,
+// the generation is refused with the words a copy uses, before anything is
+// asked or changed.
+TEST_F(Generation, NewNodesOnALabelInUseAreRefused)
+{
+    Node(1, 0, 0, 0);
+    Node(2, 4, 0, 0);
+    Node(3, 9, 9, 0);
+    Element(1, 1, 2);
+    Element(2, 2, 3);
+    auto& shared = session.Interpreter().shared;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const auto between = [this](bool arc) {
+        pick.GenNode1 = 1, pick.GenNode2 = 2;
+        ctx.ArcGeneration = arc ? 1 : 0;
+        Between();
+    };
+    const Case cases[] = {
+        {"between two nodes",
+         [&] {
+             NodeDialog(3, 1, 1, 2);
+             between(false);
+         }},
+        {"labels stepping onto a node",
+         [&] {
+             NodeDialog(5, 3, -1, 1);
+             between(false);
+         }},
+        {"on an arc",
+         [&] {
+             shared.ArcRadius = 2;
+             NodeDialog(3, 1, 1, 1);
+             between(true);
+         }},
+        {"on an element, then its split",
+         [&] {
+             ctx.ArcGeneration = 0;
+             session.ItemNo = 1;
+             session.DialogReal = 1;
+             NodeDialog(3, 1, 1, 1, true);
+             edit::GenerateNodeOnElement(ctx);
+             session.ItemNo = 0;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Mark();
+        const int steps = ctx.journal.JournalStep();
+        k.run();
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"Node label 3 is in use: the new nodes need free labels"});
+        EXPECT_EQ(Shown(), 1u);
+        EXPECT_EQ(model::NodePoint(store, 3).X, 9);
+        EXPECT_EQ(model::NodePoint(store, 3).Y, 9);
+        EXPECT_EQ(Of(1), (Piece{1, 1, 2}));
+        EXPECT_EQ(Of(2), (Piece{2, 2, 3}));
+        EXPECT_EQ(store.ElementCount, 2);
+        EXPECT_EQ(store.NodeCount, 3);
+        EXPECT_EQ(store.NodeDefined[4], 0);
+        EXPECT_EQ(ctx.journal.JournalStep(), steps);
+    }
 }
 
 TEST_F(Generation, NodesOnAnArc)

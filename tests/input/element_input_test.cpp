@@ -240,7 +240,13 @@ TEST_F(ElementInput, SolidEnterChecksOrderAndReplacesLineElements)
     store.ElemHasPipeParams[6] = 2;
     prompter.QueueAnswer(common::Answer::Yes);
     ASSERT_EQ(Solid(6, "9 10 11 12"), EntryResult::Stored);
-    EXPECT_EQ(AskedText(input::kOverwriteText), 2);
+    // The question names the offset that goes with the line element.
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().kind, "ask");
+    EXPECT_EQ(prompter.Log().back().text,
+              std::string(input::kOverwriteText) +
+                  "\r\rThese go with the replaced items, and are removed from the model, its load cases, its "
+                  "group sets and its design data when it is saved:\rOffset of element 6, end 1\r");
     EXPECT_EQ(store.ElemOffsetCode[6], 0);
     EXPECT_EQ(model::ReadOffsetRecord(store, 6).End1DX, 0.0f);
     EXPECT_EQ(store.ElemHasPipeParams[6], 0);

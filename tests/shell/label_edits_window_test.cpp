@@ -20,6 +20,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/input/element_input.h"
 #include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
@@ -162,14 +163,22 @@ protected:
     // picked (a couple on one node moves with one pick).
     void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer, bool couple = false)
     {
+        prompter.QueueAnswer(answer);
+        PickOnNodes(e, from, to, couple, 12);
+        EXPECT_EQ(s().PickState[0], 14);
+    }
+    // Label `label` picked on nodes `n1` and `n2` as the view picks them, by
+    // task `task` (1: outside Move): an element, or a couple when `couple`;
+    // with `n1` 0, `n2` alone.
+    void PickOnNodes(std::int16_t label, std::int16_t n1, std::int16_t n2, bool couple, std::int16_t task = 1)
+    {
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
         ASSERT_NE(view, nullptr);
-        s().GenTask = 12;
+        s().GenTask = task;
         s().CoupleMode = couple;
-        mdi->pickMachine().NextElemLabel = e;
-        prompter.QueueAnswer(answer);
-        for (const std::int16_t n : {from, to}) {
-            const bool firstPick = n == from || from == 0;
+        mdi->pickMachine().NextElemLabel = label;
+        for (const std::int16_t n : {n1, n2}) {
+            const bool firstPick = n == n1 || n1 == 0;
             if (n == 0) {
                 continue;
             }
@@ -177,7 +186,6 @@ protected:
             s().PickedLabel = n;
             view->Calls.at("PickBeamElement")({firstPick ? 0 : 1});
         }
-        EXPECT_EQ(s().PickState[0], 14);
     }
     // Nodes > On Element by label: element e, its end 1 as the reference, one
     // node 1 m from it in "Node Generation", "OK  Use El Def"; "Update Group
@@ -1285,6 +1293,9 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     mdiStore.ElemOffsetCode[2] = model::AccessElemOffsets(mdiStore, 1, 2, 3, own).Code;
     ASSERT_EQ(mdiStore.ElemOffsetCode[2], 3);
     const bool move = std::string(GetParam()) == "move";
+    // The element input window, with or without its overwrite question.
+    const bool form = std::string(GetParam()).rfind("form", 0) == 0;
+    const bool asks = move || std::string(GetParam()) == "form";
     if (move) {
         // Declined, nothing moves.
         const std::int16_t ends[] = {mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]};
@@ -1300,16 +1311,28 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     } else if (std::string(GetParam()) == "pick") {
         // The beam's label picked on other nodes outside Move: another
         // member is written over it.
-        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-        ASSERT_NE(view, nullptr);
-        s().GenTask = 1;
-        s().CoupleMode = false;
-        mdi->pickMachine().NextElemLabel = 2;
-        for (const std::int16_t n : {1, 3}) {
-            s().PickState[0] = n == 1 ? 11 : 12;
-            s().PickedLabel = n;
-            view->Calls.at("PickBeamElement")({n == 1 ? 0 : 1});
+        PickOnNodes(2, 1, 3, false);
+        ASSERT_EQ(mdiStore.ElemNode1[2], 1);
+        ASSERT_EQ(mdiStore.ElemNode2[2], 3);
+    } else if (form) {
+        // Beam element input: label 2 typed, its nodes typed over, Enter,
+        // Yes to the overwrite question when "Overwrite Check" is ticked.
+        ASSERT_TRUE(s().ShowForm("frmELEMIN", "frmELEMIN"));
+        QApplication::processEvents();
+        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN"));
+        ASSERT_NE(w, nullptr);
+        Type(w, "txtNODE(0)", "2");
+        QApplication::processEvents();
+        Type(w, "txtNODE(1)", "1");
+        Type(w, "txtNODE(2)", "3");
+        auto* check = w->findChild<QAbstractButton*>(QStringLiteral("chkOver"));
+        ASSERT_NE(check, nullptr);
+        check->setChecked(asks);
+        if (asks) {
+            prompter.QueueAnswer(Answer::Yes);
         }
+        Press(w, "Command2(0)");
+        w->close();
         ASSERT_EQ(mdiStore.ElemNode1[2], 1);
         ASSERT_EQ(mdiStore.ElemNode2[2], 3);
     } else if (std::string(GetParam()).rfind("file:", 0) == 0) {
@@ -1323,17 +1346,23 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
         EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
     }
     EXPECT_EQ(mdiStore.CoupleF1[1], 0);
-    // Named as the menu's Delete names them; the move before it acts.
-    const std::string released = move ? LastAsk("Accept Changes") : LastMessage();
+    // Named as the menu's Delete names them; the move and the input window's
+    // question before they act.
+    const std::string released = move   ? LastAsk("Accept Changes")
+                                 : asks ? LastAsk(input::kOverwriteText)
+                                        : LastMessage();
     for (const std::string named :
-         {std::string("These offsets and couples take their axes from the ") + (move ? "moved" : "deleted") +
+         {std::string("These offsets and couples take their axes from the ") +
+              (move   ? "moved"
+               : asks ? "replaced"
+                      : "deleted") +
               " elements: each offset's reference goes and it is kept in global axes where it stands; each "
               "couple takes the global axes:",
           std::string("Offset of element 3, end 2: axes of element 2"),
           std::string("Couple 1: axes of element 2")}) {
         EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
     }
-    if (move) {
+    if (asks) {
         for (const char* named :
              {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 ",
               "Offset of element 2, end 1\r", "Offset of element 2, end 2\r"}) {
@@ -1362,12 +1391,14 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
 
 INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
                          ::testing::Values("EDEL,2", "E,2,1,3", "file:E,2,1,3", "ECOPY,1,1,1,1,2,2", "pick",
-                                           "move"),
+                                           "move", "form", "formUnchecked"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const std::string p = info.param;
                              return p.rfind("EDEL", 0) == 0    ? std::string("EDEL")
                                     : p == "move"              ? std::string("ElementMove")
                                     : p == "pick"              ? std::string("PickOver")
+                                    : p == "form"              ? std::string("InputWindowOver")
+                                    : p == "formUnchecked"     ? std::string("InputWindowUncheckedOver")
                                     : p.rfind("file:", 0) == 0 ? std::string("ElementOverByFile")
                                     : p.rfind("ECOPY", 0) == 0 ? std::string("CopyOver")
                                                                : std::string("ElementOver");
@@ -2020,8 +2051,57 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
     loads::WriteNamedSet(modelPath, ".NSG", 1, used);
     WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(loads::kGroupCouple, 1, 7) + "\r\n" +
                                      loads::GroupLine(loads::kGroupCouple, 2, 6) + "\r\n");
+    WriteText(modelPath + ".L1", "LCASE,1\r\nCDISP,1,9,1.0\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
     const std::string way = row.way;
-    if (way == "menu" || way == "menu, renumber") {
+    if (way == "generate") {
+        // Element Generation in couple mode: one couple from node 1 to node
+        // 2, labelled 1. Declined, nothing changes.
+        s().services.Forms["frmELEGEN"] = [this] {
+            s().DialogInts = {1, 2};
+            s().DialogInts2 = 1;
+            s().DialogInts2Start = 1;
+        };
+        for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+            prompter.QueueAnswer(answer);
+            s().RunOperation("GenerateCouples", "GenerateCouples");
+            QApplication::processEvents();
+            if (answer == Answer::Cancel) {
+                ASSERT_EQ(mdiStore.CoupleNode1[1], 2);
+                ASSERT_EQ(mdiStore.CoupleNode2[1], 3);
+            }
+        }
+        for (const char* named : {"portal.G1: couple 1 in group 7", "portal.L1: CDISP,1,9,1.0"}) {
+            EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
+                                                                                << LastAsk("Accept Changes");
+        }
+    } else if (way == "input window" || way == "springs") {
+        // Couples > Input/Modify on label 1: nodes 1 and 2 typed and Enter,
+        // or "N to Grnd" and node 1 chosen by label for its springs.
+        const bool springs = way == "springs";
+        s().DialogMode = springs ? 1 : 0;
+        s().DialogResult = 1;
+        ASSERT_TRUE(s().ShowForm("frmSPRGIN", "Couple Input/Modify"));
+        QApplication::processEvents();
+        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmSPRGIN"));
+        ASSERT_NE(w, nullptr);
+        if (springs) {
+            first = last = 1;
+            mdiStore.input.SelectMode = shell::kSelectLabel;
+            Press(w, "Command3");
+        } else {
+            Type(w, "txtNODE(1)", "1");
+            Type(w, "txtNODE(2)", "2");
+            Press(w, "Command2(0)");
+        }
+        w->close();
+    } else if (way == "pick") {
+        // Couple label 1 picked on nodes 1 and 2.
+        PickOnNodes(1, 1, 2, true);
+    }
+    if (way == "generate" || way == "input window" || way == "pick" || way == "springs") {
+        ASSERT_EQ(mdiStore.CoupleNode1[1], 1) << "nothing was written at label 1";
+        ASSERT_EQ(mdiStore.CoupleNode2[1], way == "springs" ? 1 : 2);
+    } else if (way == "menu" || way == "menu, renumber") {
         first = last = 1;
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueAnswer(Answer::Ok);
@@ -2054,12 +2134,16 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
     EXPECT_EQ(entries, (std::vector<std::array<long, 3>>{{loads::kGroupCouple, row.keptLabel, 6}}))
         << ReadText(modelPath + ".G1");
     EXPECT_NE(LastMessage().find("portal.G1: couple 1 in group 7"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("portal.L1: CDISP,1,9,1.0"), std::string::npos) << LastMessage();
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CoupleGroupEntries,
                          ::testing::Values(CoupleGroupRow{"menu", 2}, CoupleGroupRow{"SCDEL,1", 2},
                                            CoupleGroupRow{"SC,1,1,2,0,0,0", 2},
-                                           CoupleGroupRow{"menu, renumber", 1}));
+                                           CoupleGroupRow{"menu, renumber", 1}, CoupleGroupRow{"generate", 2},
+                                           CoupleGroupRow{"input window", 2}, CoupleGroupRow{"springs", 2},
+                                           CoupleGroupRow{"pick", 2}));
 
 // The portal `ld` (columns 1 and 2, beam 3 carrying the case's 3 kN/m, beam
 // 4, plate 5 with a face pressure) worked as a user works it, through the
