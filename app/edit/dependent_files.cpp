@@ -141,8 +141,8 @@ std::string DependentFilesReport::Message() const
     std::string text;
     if (!dropped.empty()) {
         text +=
-            "These loads and design entries named items that were deleted, which the renumbering gave no new "
-            "label, and were removed:\r";
+            "These loads, design entries and group set entries named items that were deleted, which the "
+            "renumbering gave no new label, and were removed:\r";
         for (const std::string& d : dropped) {
             text += d + "\r";
         }
@@ -242,7 +242,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
         const std::string file = common::ModelFile(path, kNodeMapExt);
         if (const std::optional<LabelMap> map = LoadMap(file, report)) {
             Add(report.failed, loads::RenumberGroupFiles(store, 2, *map, savedSince(what.nodeMapStarted),
-                                                         &report.leftAlone));
+                                                         &report.leftAlone, &report.dropped));
             RenumberDesign(path, &*map, nullptr, report);
             Add(report.failed, loads::RenumberLoadFiles(store, 2, *map, &report.dropped));
             DeleteMap(file, report);
@@ -253,7 +253,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
         const std::string file = common::ModelFile(path, kElementMapExt);
         if (const std::optional<LabelMap> map = LoadMap(file, report)) {
             Add(report.failed, loads::RenumberGroupFiles(store, 1, *map, savedSince(what.elementMapStarted),
-                                                         &report.leftAlone));
+                                                         &report.leftAlone, &report.dropped));
             RenumberDesign(path, nullptr, &*map, report);
             LabelMap loadMap = *map;
             for (const auto& [file, hold] : what.elementLoadHolds) {

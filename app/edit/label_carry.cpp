@@ -398,19 +398,12 @@ std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::
                 if (!v) {
                     continue;
                 }
-                const long kind = (*v)[0], item = (*v)[1], value = (*v)[2];
-                if (kind == loads::kGroupNode && holds(nodes, item)) {
-                    named.push_back(name + ": node " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
-                } else if (kind == loads::kGroupElement && holds(elements, item)) {
-                    named.push_back(name + ": element " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
-                } else if (kind == loads::kGroupCouple && holds(couples, item)) {
-                    named.push_back(name + ": couple " + std::to_string(item) + " in group " +
-                                    std::to_string(value));
-                } else if (kind == loads::kGroupElementColour && holds(elements, item)) {
-                    named.push_back(name + ": colour " + std::to_string(value) + " of element " +
-                                    std::to_string(item));
+                const long kind = (*v)[0], item = (*v)[1];
+                if ((kind == loads::kGroupNode && holds(nodes, item)) ||
+                    ((kind == loads::kGroupElement || kind == loads::kGroupElementColour) &&
+                     holds(elements, item)) ||
+                    (kind == loads::kGroupCouple && holds(couples, item))) {
+                    named.push_back(loads::GroupEntryText(name, kind, item, (*v)[2]));
                 }
             }
         }
@@ -624,12 +617,27 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
-    return JoinedNotices(
+    const std::string notice = JoinedNotices(
         Paragraph("These go with the " + what +
                       " items, and are removed from the model, its load cases, its group sets and its "
                       "design data when it is saved:",
                   named),
         OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    if (what != "deleted") {
+        return notice;
+    }
+    // The nodes the deletion leaves stay with their loads (the one rule).
+    std::vector<std::pair<bool, std::int16_t>> held;
+    const auto hold = [&](model::LabelKind kind, const std::vector<std::int16_t>& items) {
+        for (const std::int16_t i : items) {
+            for (const int n : model::NodesOf(st, kind, i)) {
+                held.emplace_back(kind == model::LabelKind::Couple, std::int16_t(n));
+            }
+        }
+    };
+    hold(model::LabelKind::Element, elements);
+    hold(model::LabelKind::Couple, couples);
+    return JoinedNotices(notice, DeletionFreedNotice(s, held, elements, couples));
 }
 
 std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
@@ -725,7 +733,7 @@ std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::in
 }
 
 std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
-                             const std::string& what)
+                             const std::string& what, const std::string& subject)
 {
     std::string text;
     for (const std::int16_t n : nodes) {
@@ -738,10 +746,66 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
             named = WithoutCasesOnOldLabels(s.store, named);
         }
         text = JoinedNotices(text, Paragraph("No element or couple joins node " + std::to_string(n) +
-                                                 " once the element is " + what +
+                                                 " once " + subject + " " + what +
                                                  ": the node stays in the model with these loads, which act "
                                                  "on no member:",
                                              named));
+    }
+    return text;
+}
+
+std::string DeletionFreedNotice(const shell::Session& s,
+                                const std::vector<std::pair<bool, std::int16_t>>& held,
+                                const std::vector<std::int16_t>& elements,
+                                const std::vector<std::int16_t>& couples)
+{
+    const model::ModelStore& st = s.store;
+    const auto among = [](const std::vector<std::int16_t>& v, int l) {
+        return std::find(v.begin(), v.end(), l) != v.end();
+    };
+    const auto joined = [&](int n) {
+        for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
+            const std::vector<int> on = model::NodesOf(st, model::LabelKind::Element, e);
+            // A line element's third node only orients it; a cleared slot
+            // names one node twice and joins nothing.
+            const std::size_t ends =
+                st.ElemType[e] >= 30 ? on.size() : (on.size() < 2 || on[0] == on[1] ? 0 : 2);
+            if (!among(elements, e) && std::find(on.begin(), on.begin() + std::ptrdiff_t(ends), n) !=
+                                           on.begin() + std::ptrdiff_t(ends)) {
+                return true;
+            }
+        }
+        for (int k = 1; k <= st.CoupleCount && k <= st.CoupleNode1.Hi(); ++k) {
+            if (!among(couples, k) && (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string text;
+    std::vector<std::int16_t> told;
+    for (const auto& [couple, n] : held) {
+        if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0 ||
+            std::find(told.begin(), told.end(), n) != told.end() || joined(n)) {
+            continue;
+        }
+        told.push_back(n);
+        // What held the node: "the element is", "the elements and couple are".
+        const auto holders = [&, node = n](bool ofCouples) {
+            return std::count_if(held.begin(), held.end(),
+                                 [&](const auto& h) { return h.first == ofCouples && h.second == node; });
+        };
+        const auto byElements = holders(false), byCouples = holders(true);
+        std::string subject;
+        if (byElements > 0) {
+            subject = byElements == 1 ? "element" : "elements";
+        }
+        if (byCouples > 0) {
+            subject += std::string(subject.empty() ? "" : " and ") + (byCouples == 1 ? "couple" : "couples");
+        }
+        text = JoinedNotices(
+            text, FreedNodesNotice(s, {n}, "deleted",
+                                   "the " + subject + (byElements + byCouples > 1 ? " are" : " is")));
     }
     return text;
 }

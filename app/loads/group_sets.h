@@ -113,9 +113,15 @@ std::vector<std::string> FindItemGroupSet(const model::ModelStore& store, int it
 // it is, its path added to `leftAlone`. The texts returned name each set file
 // that could not be read or written (that file is left as it was). Any other
 // kind throws std::invalid_argument.
+// Each entry dropped is added to `dropped`, named as GroupEntryText names it.
 std::vector<std::string> RenumberGroupFiles(
     const model::ModelStore& store, int kind, const common::Array1<std::int16_t>& map,
     const std::function<bool(const std::filesystem::path&)>& alreadyCurrent = {},
-    std::vector<std::string>* leftAlone = nullptr);
+    std::vector<std::string>* leftAlone = nullptr, std::vector<std::string>* dropped = nullptr);
+
+// An entry (`kind`, `item`, `value`) of group set file `file` (its name) as
+// the messages name it: "lt.G1: element 3 in group 4", "lt.G1: node 2 in
+// group 1", "lt.G1: couple 1 in group 7", "lt.G1: colour 5 of element 3".
+std::string GroupEntryText(const std::string& file, long kind, long item, long value);
 
 }  // namespace loads
