@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
@@ -760,42 +762,49 @@ std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::vector<std::int16_t>& couples)
 {
     const model::ModelStore& st = s.store;
-    const auto among = [](const std::vector<std::int16_t>& v, int l) {
-        return std::find(v.begin(), v.end(), l) != v.end();
-    };
-    const auto joined = [&](int n) {
-        for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
-            const std::vector<int> on = model::NodesOf(st, model::LabelKind::Element, e);
-            // A line element's third node only orients it; a cleared slot
-            // names one node twice and joins nothing.
-            const std::size_t ends =
-                st.ElemType[e] >= 30 ? on.size() : (on.size() < 2 || on[0] == on[1] ? 0 : 2);
-            if (!among(elements, e) && std::find(on.begin(), on.begin() + std::ptrdiff_t(ends), n) !=
-                                           on.begin() + std::ptrdiff_t(ends)) {
-                return true;
-            }
-        }
-        for (int k = 1; k <= st.CoupleCount && k <= st.CoupleNode1.Hi(); ++k) {
-            if (!among(couples, k) && (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    std::string text;
-    std::vector<std::int16_t> told;
+    // What held each node, elements and couples counted apart, in the order
+    // first held.
+    std::map<std::int16_t, std::pair<int, int>> holders;
+    std::vector<std::int16_t> order;
     for (const auto& [couple, n] : held) {
-        if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0 ||
-            std::find(told.begin(), told.end(), n) != told.end() || joined(n)) {
+        if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0) {
             continue;
         }
-        told.push_back(n);
+        auto [it, first] = holders.try_emplace(n, 0, 0);
+        ++(couple ? it->second.second : it->second.first);
+        if (first) {
+            order.push_back(n);
+        }
+    }
+    if (order.empty()) {
+        return {};
+    }
+    // The nodes the items that stay join, found in one sweep. A line
+    // element's third node only orients it; a cleared slot names one node
+    // twice and joins nothing.
+    const std::set<std::int16_t> goneElements(elements.begin(), elements.end()),
+        goneCouples(couples.begin(), couples.end());
+    std::set<int> joined;
+    for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
+        if (goneElements.count(std::int16_t(e)) != 0) {
+            continue;
+        }
+        const std::vector<int> on = model::NodesOf(st, model::LabelKind::Element, e);
+        const std::size_t ends = st.ElemType[e] >= 30 ? on.size() : (on.size() < 2 || on[0] == on[1] ? 0 : 2);
+        joined.insert(on.begin(), on.begin() + std::ptrdiff_t(ends));
+    }
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleNode1.Hi(); ++k) {
+        if (goneCouples.count(std::int16_t(k)) == 0) {
+            joined.insert({st.CoupleNode1[k], st.CoupleNode2[k]});
+        }
+    }
+    std::string text;
+    for (const std::int16_t n : order) {
+        if (joined.count(n) != 0) {
+            continue;
+        }
         // What held the node: "the element is", "the elements and couple are".
-        const auto holders = [&, node = n](bool ofCouples) {
-            return std::count_if(held.begin(), held.end(),
-                                 [&](const auto& h) { return h.first == ofCouples && h.second == node; });
-        };
-        const auto byElements = holders(false), byCouples = holders(true);
+        const auto [byElements, byCouples] = holders.at(n);
         std::string subject;
         if (byElements > 0) {
             subject = byElements == 1 ? "element" : "elements";
