@@ -141,8 +141,8 @@ std::string DependentFilesReport::Message() const
     std::string text;
     if (!dropped.empty()) {
         text +=
-            "These loads and design entries named items that were deleted, which the renumbering gave no new "
-            "label, and were removed:\r";
+            "These loads, design entries and group set entries named items that were deleted, which the "
+            "renumbering gave no new label, and were removed:\r";
         for (const std::string& d : dropped) {
             text += d + "\r";
         }
@@ -248,7 +248,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
         const std::string file = common::ModelFile(path, kNodeMapExt);
         if (const std::optional<LabelMap> map = LoadMap(file, report)) {
             Add(report.failed, loads::RenumberGroupFiles(store, 2, *map, savedSince(what.nodeMapStarted),
-                                                         &report.leftAlone));
+                                                         &report.leftAlone, &report.dropped));
             RenumberDesign(path, &*map, nullptr, report);
             Add(report.failed, loads::RenumberLoadFiles(store, 2, *map, &report.dropped));
             DeleteMap(file, report);
@@ -267,8 +267,9 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
                     loadMap[file] = hold;
                 }
             }
-            Add(report.failed, loads::RenumberGroupFiles(
-                                   store, 1, loadMap, savedSince(what.elementMapStarted), &report.leftAlone));
+            Add(report.failed,
+                loads::RenumberGroupFiles(store, 1, loadMap, savedSince(what.elementMapStarted),
+                                          &report.leftAlone, &report.dropped));
             RenumberDesign(path, nullptr, &*map, report);
             Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap, &report.dropped));
             RenumberUpnFile(path, *map, report);

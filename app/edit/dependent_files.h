@@ -38,8 +38,9 @@ std::map<std::filesystem::path, std::filesystem::file_time_type> GroupSetTimes(c
 struct DependentFilesReport {
     std::vector<std::string> failed;     // files (with the reason) left as they were
     std::vector<std::string> leftAlone;  // files written after their map was started
-    // The load records and design entries of the items a map took away
-    // ("<file>: <line>"), removed from their files.
+    // The load records, design entries and group set entries of the items a
+    // map took away ("<file>: <line>", "<file>: element 3 in group 4"),
+    // removed from their files.
     std::vector<std::string> dropped;
     bool nodeMapApplied = false, elementMapApplied = false;
     // The one message for the user, or an empty text.
@@ -50,8 +51,9 @@ struct DependentFilesReport {
 // element map (group sets, member and joint design files, load cases, .UPN,
 // wave files, wind files), and deletes each map file that was applied. A
 // flag whose map file does not exist is passed over; a map file that cannot
-// be read is reported and kept. The load records and design entries of the
-// labels a map takes to 0 are removed and named in report.dropped.
+// be read is reported and kept. The load records, design entries and group
+// set entries of the labels a map takes to 0 are removed and named in
+// report.dropped.
 DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const MapApplication& what);
 
 // The files of the model that name nodes (`nodes`) or elements (`elements`)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
@@ -402,18 +404,13 @@ std::vector<shell::NamedRemoval> GroupEntriesOf(const model::ModelStore& st,
                 if (!v) {
                     continue;
                 }
-                const long kind = (*v)[0], item = (*v)[1], value = (*v)[2];
-                const auto entry = [&](const std::string& text) {
-                    named.push_back({name, *line, text, shell::kGroupEntriesRemovedHeading});
-                };
-                if (kind == loads::kGroupNode && holds(nodes, item)) {
-                    entry("node " + std::to_string(item) + " in group " + std::to_string(value));
-                } else if (kind == loads::kGroupElement && holds(elements, item)) {
-                    entry("element " + std::to_string(item) + " in group " + std::to_string(value));
-                } else if (kind == loads::kGroupCouple && holds(couples, item)) {
-                    entry("couple " + std::to_string(item) + " in group " + std::to_string(value));
-                } else if (kind == loads::kGroupElementColour && holds(elements, item)) {
-                    entry("colour " + std::to_string(value) + " of element " + std::to_string(item));
+                const long kind = (*v)[0], item = (*v)[1];
+                if ((kind == loads::kGroupNode && holds(nodes, item)) ||
+                    ((kind == loads::kGroupElement || kind == loads::kGroupElementColour) &&
+                     holds(elements, item)) ||
+                    (kind == loads::kGroupCouple && holds(couples, item))) {
+                    named.push_back({name, *line, loads::GroupEntryWords(kind, item, (*v)[2]),
+                                     shell::kGroupEntriesRemovedHeading});
                 }
             }
         }
@@ -662,12 +659,27 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
-    return JoinedNotices(
+    const std::string notice = JoinedNotices(
         Paragraph("These go with the " + what +
                       " items, and are removed from the model, its load cases, its group sets and its "
                       "design data when it is saved:",
                   named),
         OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    if (what != "deleted") {
+        return notice;
+    }
+    // The nodes the deletion leaves stay with their loads (the one rule).
+    std::vector<std::pair<bool, std::int16_t>> held;
+    const auto hold = [&](model::LabelKind kind, const std::vector<std::int16_t>& items) {
+        for (const std::int16_t i : items) {
+            for (const int n : model::NodesOf(st, kind, i)) {
+                held.emplace_back(kind == model::LabelKind::Couple, std::int16_t(n));
+            }
+        }
+    };
+    hold(model::LabelKind::Element, elements);
+    hold(model::LabelKind::Couple, couples);
+    return JoinedNotices(notice, DeletionFreedNotice(s, held, elements, couples));
 }
 
 std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
@@ -814,6 +826,69 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
                                 ": the node stays in the model with these loads, which act "
                                 "on no member:",
                             named));
+    }
+    return text;
+}
+
+std::string DeletionFreedNotice(const shell::Session& s,
+                                const std::vector<std::pair<bool, std::int16_t>>& held,
+                                const std::vector<std::int16_t>& elements,
+                                const std::vector<std::int16_t>& couples)
+{
+    const model::ModelStore& st = s.store;
+    // What held each node, elements and couples counted apart, in the order
+    // first held.
+    std::map<std::int16_t, std::pair<int, int>> holders;
+    std::vector<std::int16_t> order;
+    for (const auto& [couple, n] : held) {
+        if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0) {
+            continue;
+        }
+        auto [it, first] = holders.try_emplace(n, 0, 0);
+        ++(couple ? it->second.second : it->second.first);
+        if (first) {
+            order.push_back(n);
+        }
+    }
+    if (order.empty()) {
+        return {};
+    }
+    // The nodes the items that stay join, found in one sweep. A line
+    // element's third node only orients it; a cleared slot names one node
+    // twice and joins nothing.
+    const std::set<std::int16_t> goneElements(elements.begin(), elements.end()),
+        goneCouples(couples.begin(), couples.end());
+    std::set<int> joined;
+    for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
+        if (goneElements.count(std::int16_t(e)) != 0) {
+            continue;
+        }
+        const std::vector<int> on = model::NodesOf(st, model::LabelKind::Element, e);
+        const std::size_t ends = st.ElemType[e] >= 30 ? on.size() : (on.size() < 2 || on[0] == on[1] ? 0 : 2);
+        joined.insert(on.begin(), on.begin() + std::ptrdiff_t(ends));
+    }
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleNode1.Hi(); ++k) {
+        if (goneCouples.count(std::int16_t(k)) == 0) {
+            joined.insert({st.CoupleNode1[k], st.CoupleNode2[k]});
+        }
+    }
+    std::string text;
+    for (const std::int16_t n : order) {
+        if (joined.count(n) != 0) {
+            continue;
+        }
+        // What held the node: "the element is", "the elements and couple are".
+        const auto [byElements, byCouples] = holders.at(n);
+        std::string subject;
+        if (byElements > 0) {
+            subject = byElements == 1 ? "element" : "elements";
+        }
+        if (byCouples > 0) {
+            subject += std::string(subject.empty() ? "" : " and ") + (byCouples == 1 ? "couple" : "couples");
+        }
+        text = JoinedNotices(
+            text, FreedNodesNotice(
+                      s, {n}, "the " + subject + (byElements + byCouples > 1 ? " are" : " is") + " deleted"));
     }
     return text;
 }

@@ -112,11 +112,20 @@ std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::in
                             std::int16_t k = 0);
 
 // The nodes `nodes` that an edit leaves with no element or couple joining
-// them once `what` ("the element is moved") stay, with their loads (the one rule for freed
-// nodes): each that a load case names is named with its loads, which act on
-// no member. Empty when none is.
+// them once `what` ("the element is moved") stay, with their loads (the one
+// rule for freed nodes): each that a load case names is named with its
+// loads, which act on no member. Empty when none is.
 std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
                              const std::string& what);
+// The same for a deletion: of the nodes `held` that the elements (false) and
+// couples (true) deleted held, those no element or couple joins but
+// `elements` and `couples` (about to be deleted; none once they are gone),
+// each named "once the element is deleted" (or the couple, or the elements
+// and couple, that held it). DeletionNotice adds it to what it names.
+std::string DeletionFreedNotice(const shell::Session& s,
+                                const std::vector<std::pair<bool, std::int16_t>>& held,
+                                const std::vector<std::int16_t>& elements = {},
+                                const std::vector<std::int16_t>& couples = {});
 
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):

@@ -491,10 +491,30 @@ std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, 
     });
 }
 
+std::string GroupEntryWords(long kind, long item, long value)
+{
+    const std::string i = std::to_string(item), v = std::to_string(value);
+    switch (kind) {
+        case kGroupNode:
+            return "node " + i + " in group " + v;
+        case kGroupCouple:
+            return "couple " + i + " in group " + v;
+        case kGroupElementColour:
+            return "colour " + v + " of element " + i;
+        default:
+            return "element " + i + " in group " + v;
+    }
+}
+
+std::string GroupEntryText(const std::string& file, long kind, long item, long value)
+{
+    return file + ": " + GroupEntryWords(kind, item, value);
+}
+
 std::vector<std::string> RenumberGroupFiles(
     const model::ModelStore& s, int kind, const common::Array1<std::int16_t>& map,
     const std::function<bool(const std::filesystem::path&)>& alreadyCurrent,
-    std::vector<std::string>* leftAlone)
+    std::vector<std::string>* leftAlone, std::vector<std::string>* dropped)
 {
     if (kind != kGroupElement && kind != kGroupNode && kind != kGroupCouple) {
         throw std::invalid_argument("Group renumbering kind " + std::to_string(kind) + " is not 1, 2 or 3");
@@ -543,6 +563,9 @@ std::vector<std::string> RenumberGroupFiles(
                 // An entry of an item the map takes away goes with it: kept as
                 // a line on item 0 it would still be counted in the set.
                 if (item > 0 && map[int(item)] == 0) {
+                    if (dropped != nullptr) {
+                        dropped->push_back(GroupEntryText(found.filename().string(), (*v)[0], item, (*v)[2]));
+                    }
                     continue;
                 }
                 item = map[int(item)];

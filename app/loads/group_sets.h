@@ -117,9 +117,17 @@ std::vector<std::string> FindItemGroupSet(
 // it is, its path added to `leftAlone`. The texts returned name each set file
 // that could not be read or written (that file is left as it was). Any other
 // kind throws std::invalid_argument.
+// Each entry dropped is added to `dropped`, named as GroupEntryText names it.
 std::vector<std::string> RenumberGroupFiles(
     const model::ModelStore& store, int kind, const common::Array1<std::int16_t>& map,
     const std::function<bool(const std::filesystem::path&)>& alreadyCurrent = {},
-    std::vector<std::string>* leftAlone = nullptr);
+    std::vector<std::string>* leftAlone = nullptr, std::vector<std::string>* dropped = nullptr);
+
+// An entry (`kind`, `item`, `value`) of a group set as the messages name
+// it: "element 3 in group 4", "node 2 in group 1", "couple 1 in group 7",
+// "colour 5 of element 3".
+std::string GroupEntryWords(long kind, long item, long value);
+// The same with the name of its file first: "lt.G1: element 3 in group 4".
+std::string GroupEntryText(const std::string& file, long kind, long item, long value);
 
 }  // namespace loads

@@ -204,8 +204,10 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
 }
 
 // Names the offsets and couples that the lines read put into global axes
-// because they deleted or wrote over the element whose axes they took, as the
-// menu's Delete names them.
+// because they deleted or wrote over the element whose axes they took, and
+// the nodes their deletions left with loads that act on no member, as the
+// menu's Delete names them (the lines cannot be declined: they are told once
+// read).
 void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
 {
     if (!in.ReleasedAxes.empty()) {
@@ -213,6 +215,10 @@ void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
                            Icon::Information);
     }
     in.ReleasedAxes.clear();
+    if (const std::string freed = edit::DeletionFreedNotice(s, in.DeletedItemNodes); !freed.empty()) {
+        s.prompter.Message(freed, kProduct, Icon::Information);
+    }
+    in.DeletedItemNodes.clear();
 }
 
 // How a definition text is read into the model.
@@ -241,6 +247,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     model::MdlInterpreter& in = PreparedInterpreter(s);
     in.ClearErrors();
     in.ReleasedAxes.clear();
+    in.DeletedItemNodes.clear();
     const bool checked = into == TextInto::ModelInHand;
     // The model in hand is kept until the text is read and accepted, so that
     // a text refused or unread changes nothing, whichever way it was read.
@@ -291,6 +298,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
         TellReleasedAxes(s, in);
     }
     in.ReleasedAxes.clear();
+    in.DeletedItemNodes.clear();
     return read;
 }
 
@@ -691,6 +699,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
 
     std::vector<model::MdlError> failed;
     std::vector<std::string> released;
+    s.Interpreter().DeletedItemNodes.clear();
     bool anyTaken = false;
     // Offset and fittings lines write their records at once: the files are
     // opened first, or every line is refused saying why.

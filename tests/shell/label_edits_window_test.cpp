@@ -999,7 +999,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveSequenceRow{"brace cross undo save", 0}, SaveSequenceRow{"brace cross save undo save", 0},
         SaveSequenceRow{"brace cross save undo cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
         SaveSequenceRow{"brace cross save undo save cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
-        SaveSequenceRow{"brace cross save undo save redo save", 1}));
+        SaveSequenceRow{"brace cross save undo save redo save", 1},
+        // The save that carries the renumbering names the group entry of
+        // the deleted member with its load and design entry.
+        SaveSequenceRow{"del3 renum save", 1, {"portal.G1: element 3 in group 4"}}));
 
 // Nodes > On Element by label on the real dialogs, typed into and clicked as
 // a user does: beam 2 from its node 2, one node 0.5 from it, "OK  Use El Def"
@@ -1657,6 +1660,7 @@ struct FreedNodeRow {
     int node;
     std::vector<std::string> named;  // in the save's messages
     std::vector<std::string> asked;  // at "Accept Changes"
+    const char* notTold = nullptr;   // in no message
 };
 
 void PrintTo(const FreedNodeRow& row, std::ostream* os)
@@ -1685,13 +1689,82 @@ public:
         text.insert(text.find("END OF FILE"), line + "\r\n");
         WriteText(modelPath + ".L1", text);
     }
-    void DeleteCouple()
+    void DeleteCouple(Answer answer = Answer::Ok)
     {
         first = last = 1;
         mdiStore.input.SelectMode = shell::kSelectLabel;
-        prompter.QueueAnswer(Answer::Ok);
+        prompter.QueueAnswer(answer);
         Trigger(Indexed("mnuSprings", 4));
         QApplication::processEvents();
+    }
+    // Beam-Elem > Delete of element `e` by label, `answer` given at "Accept
+    // Changes".
+    void DeleteAnswered(std::int16_t e, Answer answer)
+    {
+        first = last = e;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(answer);
+        Trigger(Indexed("mnuElems", 5));
+        QApplication::processEvents();
+    }
+    // Couple 1 picked for Couples > Delete.
+    void PickCoupleDelete(Answer answer)
+    {
+        s().GenTask = 24;
+        s().SelectionActive = 1;
+        s().PickedLabel = 1;
+        mdiStore.input.SelectMode = shell::kSelectPick;
+        mdi->pickMachine().PickedKind = 2;
+        prompter.QueueAnswer(answer);
+        ASSERT_TRUE(s().RunOperation("RunCoupleTask", "Couple Delete"));
+    }
+    // Element `e` (a line element: its middle clicked in the view) picked
+    // for Beam-Elem > Delete.
+    void PickDelete(std::int16_t e, Answer answer)
+    {
+        const auto middle = [this, e](const auto& at) {
+            return (at[mdiStore.ElemNode1[e]] + at[mdiStore.ElemNode2[e]]) / 2;
+        };
+        shell::SelectMethod(s(), shell::kSelectPick);
+        Trigger(Indexed("mnuElems", 5));
+        QApplication::processEvents();
+        prompter.QueueAnswer(answer);
+        ClickModelPoint(mdi->ActiveView(), middle(mdiStore.NodeX), middle(mdiStore.NodeY),
+                        middle(mdiStore.NodeZ));
+    }
+    // FE-Solids > Delete of element `e` by label.
+    void DeleteSolid(std::int16_t e, Answer answer)
+    {
+        first = last = e;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(answer);
+        Trigger(Indexed("mnuSolids", 4));
+        QApplication::processEvents();
+    }
+    // The deletion `del` declined at "Accept Changes" changes nothing; then
+    // accepted, it deletes.
+    void DeclinedThenDone(const std::function<void(Answer)>& del)
+    {
+        const auto items = [this] {
+            const model::ModelStore& st = mdiStore;
+            std::vector<int> held;
+            for (int e = 1; e <= st.ElementCount; ++e) {
+                held.insert(held.end(),
+                            {st.ElemNode1[e], st.ElemNode2[e], st.ElemType[e], st.ElemNodes(1, e)});
+            }
+            for (int k = 1; k <= st.CoupleCount; ++k) {
+                held.insert(held.end(), {st.CoupleNode1[k], st.CoupleNode2[k]});
+            }
+            for (int n = 1; n <= st.NodeCount; ++n) {
+                held.push_back(st.NodeDefined[n]);
+            }
+            return held;
+        };
+        const std::vector<int> before = items();
+        del(Answer::Cancel);
+        EXPECT_EQ(items(), before) << "Cancel changed the model";
+        del(Answer::Ok);
+        EXPECT_NE(items(), before) << "nothing was deleted";
     }
     void Move(std::int16_t e, std::int16_t from, std::int16_t to) { MoveElement(e, from, to, Answer::Ok); }
     // Declined at "Accept Changes": the element stays where it was.
@@ -1749,19 +1822,25 @@ TEST_P(FreedNodes, StayWithTheirLoadAndRestraint)
         Trigger(shell::kSave);
     }
     row.edit(*this);
+    const std::size_t edited = prompter.Messages().size();
     Trigger(shell::kSave);
     const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
     EXPECT_NE(saved.find("\nN," + n + ","), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nREST," + n + ","), std::string::npos) << saved;
     EXPECT_NE(ReadText(modelPath + ".L1").find("NF," + n + ",500,"), std::string::npos);
-    std::string told;
-    for (const std::string& m : prompter.Messages()) {
-        told += m + "\n";
+    std::string told, byTheSave;
+    for (std::size_t k = 0; k < prompter.Messages().size(); ++k) {
+        (k < edited ? told : byTheSave) += prompter.Messages()[k] + "\n";
     }
+    told += byTheSave;
     for (const std::string& named : row.named) {
         EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
     }
-    EXPECT_EQ(told.find("portal.L1: NF"), std::string::npos) << told;
+    if (row.notTold != nullptr) {
+        EXPECT_EQ(told.find(row.notTold), std::string::npos) << told;
+    }
+    // The save drops no load of the node.
+    EXPECT_EQ(byTheSave.find("portal.L1: NF"), std::string::npos) << byTheSave;
     const std::string asked = LastAsk("Accept Changes");
     for (const std::string& named : row.asked) {
         EXPECT_NE(asked.find(named), std::string::npos) << named << "\n" << asked;
@@ -1772,6 +1851,22 @@ using F = FreedNodes;
 constexpr const char* kNodeLeftFree =
     "No element or couple joins node 1 once the element is moved: the node stays in the model with these "
     "loads, which act on no member:\rportal.L1: NF,1,500,0,0,0,0,0,0\r";
+// The words at "Accept Changes" for node `n` (NF,n in the case) that `what`
+// ("the couple is") leaves when deleted.
+std::string LeftByDeletion(int n, const char* what)
+{
+    return "No element or couple joins node " + std::to_string(n) + " once " + what +
+           " deleted: the node stays in the model with these loads, which act on no member:\rportal.L1: NF," +
+           std::to_string(n) + ",500,0,0,0,0,0,0\r";
+}
+// The row's edit: the deletion `del` declined at "Accept Changes", then accepted.
+std::function<void(LabelEditsWindow&)> Declined(std::function<void(F&, Answer)> del)
+{
+    return [del](LabelEditsWindow& t) {
+        auto& f = static_cast<F&>(t);
+        f.DeclinedThenDone([&](Answer a) { del(f, a); });
+    };
+}
 constexpr const char* kCoupleOnNode5 = "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,1,0,0,0";
 constexpr const char* kCoupleLeftNode5 =
     "No element or couple joins node 5 once the couple is moved: the node stays in the model with these "
@@ -1779,8 +1874,41 @@ constexpr const char* kCoupleLeftNode5 =
 INSTANTIATE_TEST_SUITE_P(
     Paths, FreedNodes,
     ::testing::Values(
-        FreedNodeRow{"MenuDelete", "", [](LabelEditsWindow& t) { static_cast<F&>(t).Delete(1); }, 1, {}},
-        FreedNodeRow{"EDEL", "", [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("EDEL,1"); }, 1, {}},
+        FreedNodeRow{"MenuDelete",
+                     "",
+                     Declined([](F& f, Answer a) { f.DeleteAnswered(1, a); }),
+                     1,
+                     {},
+                     {LeftByDeletion(1, "the element is")}},
+        FreedNodeRow{"PickedDelete",
+                     "",
+                     Declined([](F& f, Answer a) { f.PickDelete(1, a); }),
+                     1,
+                     {},
+                     {LeftByDeletion(1, "the element is")}},
+        FreedNodeRow{"SolidDelete",
+                     "N,5,0,0,2\r\nREST,5,1,1,1,1,1,1\r\nN,6,4,0,2\r\nS,4,50,4,1,4,6,5,1,1",
+                     Declined([](F& f, Answer a) { f.DeleteSolid(4, a); }),
+                     5,
+                     {},
+                     {LeftByDeletion(5, "the element is")}},
+        FreedNodeRow{"EDEL",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("EDEL,1"); },
+                     1,
+                     {LeftByDeletion(1, "the element is")}},
+        FreedNodeRow{"EDELByFile",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("EDEL,1\r\n"); },
+                     1,
+                     {LeftByDeletion(1, "the element is")}},
+        FreedNodeRow{"EDELThenJoinedAgain",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("EDEL,1\r\nE,1,1,2\r\n"); },
+                     1,
+                     {},
+                     {},
+                     "No element or couple joins node 1"},
         FreedNodeRow{"ElementOverTyped",
                      "",
                      [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("E,1,4,2"); },
@@ -1862,8 +1990,11 @@ INSTANTIATE_TEST_SUITE_P(
                      [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("SC,1,4,1,0,0,0\r\n"); },
                      5,
                      {}},
-        FreedNodeRow{
-            "SCDEL", kCoupleOnNode5, [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); }, 5, {}},
+        FreedNodeRow{"SCDEL",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); },
+                     5,
+                     {LeftByDeletion(5, "the couple is")}},
         FreedNodeRow{"CoupleMove",
                      kCoupleOnNode5,
                      [](LabelEditsWindow& t) { static_cast<F&>(t).MoveCouple(1, 4, 1); },
@@ -1889,9 +2020,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {kCoupleLeftNode5}},
         FreedNodeRow{"CoupleMenuDelete",
                      kCoupleOnNode5,
-                     [](LabelEditsWindow& t) { static_cast<F&>(t).DeleteCouple(); },
+                     Declined([](F& f, Answer a) { f.DeleteCouple(a); }),
                      5,
-                     {}}),
+                     {},
+                     {LeftByDeletion(5, "the couple is")}},
+        FreedNodeRow{"CouplePickedDelete",
+                     kCoupleOnNode5,
+                     Declined([](F& f, Answer a) { f.PickCoupleDelete(a); }),
+                     5,
+                     {},
+                     {LeftByDeletion(5, "the couple is")}}),
     [](const ::testing::TestParamInfo<FreedNodeRow>& info) { return std::string(info.param.name); });
 
 // The beam divided into 3 with offsets at its ends (0.1 m up at both ends in

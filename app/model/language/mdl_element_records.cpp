@@ -600,6 +600,11 @@ void CmdEDEL(MdlInterpreter& in, int couples)
     // The nodes a deleted element or couple leaves free stay, with what
     // names them (the removal keeps them).
     for (const std::int16_t i : labels) {
+        for (const int n : NodesOf(s, couples == 1 ? LabelKind::Couple : LabelKind::Element, i)) {
+            if (n > 0) {
+                in.DeletedItemNodes.emplace_back(couples == 1, std::int16_t(n));
+            }
+        }
         if (couples == 1) {
             RemoveCouple(s, i);
             continue;

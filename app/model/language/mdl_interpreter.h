@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/model/store/element_axes.h"
@@ -139,6 +140,11 @@ public:
     // deleted or wrote over, released since the caller last cleared it, as
     // the store names them ("Offset of element 4, end 1: axes of element 3").
     std::vector<std::string> ReleasedAxes;
+    // The nodes that the elements (false) and couples (true) lines deleted
+    // held, since the caller last cleared it: the one rule keeps them, and
+    // those that nothing joins once the lines are read are named with the
+    // loads left on them.
+    std::vector<std::pair<bool, std::int16_t>> DeletedItemNodes;
 
     // Messages of the lines that failed since the last ClearErrors().
     const std::vector<MdlError>& Errors() const { return errors_; }

@@ -216,18 +216,18 @@ void RemoveNode(ModelStore& st, int n)
     RemoveRestraintEntry(st, std::int16_t(n));
 }
 
-void KeepNodesOf(ModelStore& st, LabelKind kind, int label, const ItemTouched& touched)
+std::vector<int> NodesOf(const ModelStore& st, LabelKind kind, int label)
 {
     std::vector<int> nodes;
     if (kind == LabelKind::Couple) {
         if (label < 1 || !st.CoupleNode1.InRange(label) || !st.CoupleNode2.InRange(label)) {
-            return;
+            return nodes;
         }
         nodes = {st.CoupleNode1[label], st.CoupleNode2[label]};
     } else if (kind == LabelKind::Element) {
         const int e = label;
         if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
-            return;
+            return nodes;
         }
         if (st.ElemType[e] >= 30) {
             for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
@@ -240,7 +240,12 @@ void KeepNodesOf(ModelStore& st, LabelKind kind, int label, const ItemTouched& t
             }
         }
     }
-    for (const int n : nodes) {
+    return nodes;
+}
+
+void KeepNodesOf(ModelStore& st, LabelKind kind, int label, const ItemTouched& touched)
+{
+    for (const int n : NodesOf(st, kind, label)) {
         if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0 || st.NodeDefined[n] == -1) {
             continue;
         }

@@ -87,6 +87,9 @@ AxesReleased ReleaseCoupleAxes(ModelStore& st, int element, int heir = 0, const 
 // (couples to `heir`'s axes when it is not 0). Its fields stay.
 AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched = {}, int heir = 0);
 
+// The nodes element or couple `label` holds as it stands: a couple's two,
+// a line element's ends and third node, a node-list element's listed nodes.
+std::vector<int> NodesOf(const ModelStore& st, LabelKind kind, int label);
 // Node `n` taken away: noted, undefined, hidden, its restraint entry gone.
 void RemoveNode(ModelStore& st, int n);
 // The one rule for the nodes an edit frees: the nodes of element or couple
