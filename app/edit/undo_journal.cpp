@@ -638,8 +638,10 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // empties the list, and step 0's files are those they give back.
     savingBase_.reset();
     savingRestores_.clear();
+    std::map<std::string, std::string> filesBefore;
     if (files && !anchored_) {
-        savingBase_ = shell::DependentFileBytes(st_.ModelPath);
+        filesBefore = shell::DependentFileBytes(st_.ModelPath);
+        savingBase_ = filesBefore;
         savingRestores_ = *restores_;
     }
     // The save clears the flag when it goes through; a save that fails
@@ -682,9 +684,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             // Before the first save since the journal was emptied the files
             // are those of step 0, with what was pending for them.
             if (!anchored_) {
-                const std::map<std::string, std::string> filesBefore =
-                    savingBase_.value_or(std::map<std::string, std::string>());
-                baseFiles_ = FilesOf(filesBefore);
+                baseFiles_ = FilesOf(savingBase_.value_or(filesBefore));
                 for (const auto& [path, r] : savingRestores_) {
                     const std::string ext = std::filesystem::path(path).extension().string();
                     if (r.wanted) {
