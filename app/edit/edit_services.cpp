@@ -235,6 +235,15 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
     // The loads a save's carry names go with that save in the journal.
     n.CarryLabelEdits = [c] { c->journal.NoteNamedRemovals(CarryPendingLabelEdits(c->s)); };
+    // Step 0 stands on a renumbering's new labels: its files are those the
+    // maps leave, before the pending edits are carried.
+    if (n.ApplyRenumberMaps) {
+        n.ApplyRenumberMaps = [c, apply = n.ApplyRenumberMaps](model::CarriedFiles& carried,
+                                                               const std::function<void()>& giveBack) {
+            apply(carried, giveBack);
+            c->journal.RenumberingApplied();
+        };
+    }
 
     n.JournalExchange = [c](std::function<void()> exchange) {
         c->journal.AttachExchange(std::move(exchange));

@@ -621,18 +621,28 @@ bool UndoJournal::RedoStep()
     return true;
 }
 
+void UndoJournal::RenumberingApplied()
+{
+    if (saving_ && savingBase_) {
+        savingBase_ = shell::DependentFileBytes(st_.ModelPath);
+        savingRestores_ = *restores_;
+    }
+}
+
 void UndoJournal::JournalSave(const std::function<void()>& save)
 {
     CloseStep();
     const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
     const bool files = open_ && restores_ != nullptr && edits_ != nullptr && !st_.ModelPath.empty();
-    std::map<std::string, std::string> filesBefore;
     // The give-backs pending before the save: the save writes them and
     // empties the list, and step 0's files are those they give back.
-    shell::FileRestores restoresBefore;
+    savingBase_.reset();
+    savingRestores_.clear();
+    std::map<std::string, std::string> filesBefore;
     if (files && !anchored_) {
         filesBefore = shell::DependentFileBytes(st_.ModelPath);
-        restoresBefore = *restores_;
+        savingBase_ = filesBefore;
+        savingRestores_ = *restores_;
     }
     // The save clears the flag when it goes through; a save that fails
     // leaves it as it was.
@@ -674,8 +684,8 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             // Before the first save since the journal was emptied the files
             // are those of step 0, with what was pending for them.
             if (!anchored_) {
-                baseFiles_ = FilesOf(filesBefore);
-                for (const auto& [path, r] : restoresBefore) {
+                baseFiles_ = FilesOf(savingBase_.value_or(filesBefore));
+                for (const auto& [path, r] : savingRestores_) {
                     const std::string ext = std::filesystem::path(path).extension().string();
                     if (r.wanted) {
                         baseFiles_[common::UCase(ext)] = FileCopy{ext, *r.wanted};

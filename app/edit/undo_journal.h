@@ -149,6 +149,11 @@ public:
     // then sets the pending restores and label edits to what the next save
     // must write for the model in hand (see above).
     void JournalSave(const std::function<void()>& save);
+    // Called by the save under way once it has brought the files to a
+    // renumbering's new labels (before it carries the pending edits): the
+    // model at step 0 already stands on those labels, so its files are taken
+    // from here rather than from before the save.
+    void RenumberingApplied();
     void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores)
     {
         edits_ = edits;
@@ -288,6 +293,9 @@ private:
     std::map<std::string, HandFile> handFiles_;
     // The entries named by the save under way (NoteNamedRemovals).
     bool saving_ = false;
+    // Step 0's files as the save under way found them, until it anchors.
+    std::optional<std::map<std::string, std::string>> savingBase_;
+    shell::FileRestores savingRestores_;
     std::multimap<std::string, shell::NamedRemoval> savingNamed_;
     // Where the open user's step began in the pending edits.
     bool marked_ = false;

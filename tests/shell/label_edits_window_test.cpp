@@ -1161,7 +1161,13 @@ INSTANTIATE_TEST_SUITE_P(Sequences, RenumberingCarried,
                          ::testing::Values(RenumberedRow{"del1 renum save"},
                                            RenumberedRow{"del1 renum saveas"},
                                            RenumberedRow{"del3 save undo del1 renum save"},
-                                           RenumberedRow{"del3 save undo del1 renum saveas"}));
+                                           RenumberedRow{"del3 save undo del1 renum saveas"},
+                                           // Undo to the renumbering across a save that
+                                           // carried edits made after it (or after a
+                                           // save of it): the case given back is the
+                                           // renumbered one.
+                                           RenumberedRow{"del1 renum del2 save undo saveas"},
+                                           RenumberedRow{"del1 renum del2 sub1 save undo undo saveas"}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
