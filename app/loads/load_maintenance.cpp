@@ -1259,20 +1259,31 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
         return problems;
     }
     const LabelCarry onSaved = OnSavedLengths(s, carry);
+    // A case left on the old node and element labels still names couples by
+    // the labels they have now: a couple's deletion or move reaches it as it
+    // does any other case, else it is lost with the edits held.
+    LabelCarry couplesOnly;
+    couplesOnly.couples = carry.couples;
+    couplesOnly.deletedCouples = carry.deletedCouples;
     const std::vector<std::string> files = CaseFilesInUse(s, problems);
     for (const std::string& path : files) {
         const bool stale = std::any_of(leaveAlone.begin(), leaveAlone.end(), [&path](const std::string& f) {
             return common::UCase(f) == common::UCase(path);
         });
-        if (stale) {
+        if (stale && couplesOnly.Empty()) {
             continue;
         }
+        const LabelCarry& lines = stale ? couplesOnly : onSaved;
+        // Such a case keeps its time, so that it still reads as older than
+        // the renumbering map that waits for it.
+        std::error_code timeError;
+        const auto time = std::filesystem::last_write_time(path, timeError);
         const std::string name = std::filesystem::path(path).filename().string();
         RewriteCase(
             path,
             [&](const std::string& line) {
                 std::vector<std::string> gone;
-                std::vector<std::string> now = CarryLoadLine(line, onSaved, gone);
+                std::vector<std::string> now = CarryLoadLine(line, lines, gone);
                 if (now != std::vector<std::string>{line}) {
                     // The share of a piece a renumbering took away since
                     // (deleted, its label gone with the map) has no label:
@@ -1290,6 +1301,9 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
                 return now;
             },
             problems);
+        if (stale && !timeError) {
+            std::filesystem::last_write_time(path, time, timeError);
+        }
     }
     return problems;
 }

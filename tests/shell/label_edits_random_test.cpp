@@ -954,7 +954,11 @@ protected:
         if (wrong.empty()) {
             wrong = NotAsSavedBefore(mdl);
         }
-        told.clear();
+        // A case left on the old labels is checked once it is carried: what
+        // the saves named meanwhile counts then.
+        if (!leftOld(".L1")) {
+            told.clear();
+        }
         return wrong;
     }
 

@@ -825,6 +825,7 @@ protected:
                 ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
                 saved.push_back(OnDisc());
             } else if (step == "renum") {
+                ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
                 RenumberElements(1, std::int16_t(mdiStore.ElementCount));
                 ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
             } else if (step.rfind("on", 0) == 0) {
@@ -1810,6 +1811,7 @@ public:
     // question.
     void RenumberAllElements()
     {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
         RenumberElements(1, std::int16_t(mdiStore.ElementCount));
         prompter.QueueAnswer(Answer::Yes);
     }
@@ -2145,6 +2147,16 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
     Trigger(shell::kSave);
     WriteText(modelPath + ".L1", "LCASE,1\r\nCDISP,1,9,1.0\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
     const std::string way = GetParam();
+    const bool left = way == "SCDEL, renumbering left";
+    if (left) {
+        // The case stays on the labels before an element renumbering over
+        // the couple's deletion: the deletion still reaches it.
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+        prompter.QueueAnswer(Answer::No);
+        Trigger(shell::kSave);
+        ASSERT_FALSE(common::FilesWithOldLabels(modelPath).empty()) << "the renumbering is not left";
+    }
     if (way == "menu") {
         first = last = 1;
         mdiStore.input.SelectMode = shell::kSelectLabel;
@@ -2158,15 +2170,28 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
     }
     ASSERT_EQ(mdiStore.CoupleNode1[1], 0) << "the couple is not deleted";
     ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,1,2,0,0,0", false).empty());
+    if (left) {
+        prompter.QueueAnswer(Answer::No);
+    }
     Trigger(shell::kSave);
-    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
     EXPECT_NE(LastMessage().find("portal.L1: CDISP,1,9,1.0"), std::string::npos) << LastMessage();
+    if (left) {
+        prompter.QueueAnswer(Answer::Yes);
+        Trigger(shell::kSave);
+    }
+    const std::string lcase = ReadText(modelPath + ".L1");
+    EXPECT_EQ(lcase.find("CDISP"), std::string::npos) << lcase;
+    if (!left) {
+        EXPECT_EQ(lcase, "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL"),
+INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL", "SCDEL, renumbering left"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "menu" ? std::string("Menu")
-                                                                      : std::string("SCDEL");
+                             const std::string way = info.param;
+                             return way == "menu"    ? std::string("Menu")
+                                    : way == "SCDEL" ? std::string("SCDEL")
+                                                     : std::string("SCDELRenumberingLeft");
                          });
 
 // A couple's group set entries follow it as its load records do, whatever
