@@ -825,7 +825,6 @@ protected:
                 ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
                 saved.push_back(OnDisc());
             } else if (step == "renum") {
-                ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
                 RenumberElements(1, std::int16_t(mdiStore.ElementCount));
                 ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
             } else if (step.rfind("on", 0) == 0) {
@@ -1811,7 +1810,6 @@ public:
     // question.
     void RenumberAllElements()
     {
-        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
         RenumberElements(1, std::int16_t(mdiStore.ElementCount));
         prompter.QueueAnswer(Answer::Yes);
     }
