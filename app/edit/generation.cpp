@@ -306,28 +306,14 @@ namespace {
 void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, int start,
                const std::vector<std::int64_t>& elems)
 {
-    const model::ModelStore& st = c.st;
-    const int n1 = c.pick.GenNode1;
-    const auto along = [&st, n1](int n) {
-        const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
-                    dz = st.NodeZ[n] - st.NodeZ[n1];
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
     divided.carry.parent = std::int16_t(split);
     divided.carry.kind = shell::ReplacedKind::Line;
-    divided.carry.length = along(c.pick.GenNode2);
     std::vector<int> pieces{start};
     for (std::size_t k = 0; k + 1 < elems.size(); ++k) {
         pieces.push_back(int(elems[k]));
     }
     pieces.push_back(split);
-    for (const int e : pieces) {
-        shell::ElementPiece piece;
-        piece.label = std::int16_t(e);
-        piece.from = along(st.ElemNode1[e]);
-        piece.to = along(st.ElemNode2[e]);
-        divided.carry.pieces.push_back(piece);
-    }
+    PlaceLinePieces(c.st, c.pick.GenNode1, c.pick.GenNode2, pieces, divided.carry);
     c.s.PendingLabelEdits.replaced.push_back(divided);
 }
 

@@ -1372,4 +1372,22 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     return named;
 }
 
+void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+                     shell::ElementReplacement& carry)
+{
+    const auto along = [&st, n1](int n) {
+        const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
+                    dz = st.NodeZ[n] - st.NodeZ[n1];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    carry.length = along(n2);
+    for (const int e : pieces) {
+        shell::ElementPiece piece;
+        piece.label = std::int16_t(e);
+        piece.from = along(st.ElemNode1[e]);
+        piece.to = along(st.ElemNode2[e]);
+        carry.pieces.push_back(piece);
+    }
+}
+
 }  // namespace edit

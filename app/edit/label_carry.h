@@ -189,6 +189,12 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
 // old labels up by it. The label itself without a map.
 std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t label);
 
+// A straight member from node `n1` to node `n2` divided into the elements
+// `pieces`: `carry` takes its length and each piece spanning the part of the
+// member between its own ends, measured from `n1`.
+void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+                     shell::ElementReplacement& carry);
+
 // The label the load cases give to couple `couple` now: the label itself
 // unless a couple compaction waits for the save, else the label it started
 // from; 0 when no case's label leads to it.

@@ -1227,20 +1227,11 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
         CommitLine(c, job, *plan);
-        // Each piece spans the part of the member between its own ends.
-        auto along = [&st, n1](int n) {
-            const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
-                        dz = st.NodeZ[n] - st.NodeZ[n1];
-            return std::sqrt(dx * dx + dy * dy + dz * dz);
-        };
-        edit.carry.length = along(n2);
+        std::vector<int> pieces;
         for (const MeshElem& m : plan->elems) {
-            shell::ElementPiece piece;
-            piece.label = m.label;
-            piece.from = along(st.ElemNode1[m.label]);
-            piece.to = along(st.ElemNode2[m.label]);
-            edit.carry.pieces.push_back(piece);
+            pieces.push_back(m.label);
         }
+        PlaceLinePieces(st, n1, n2, pieces, edit.carry);
         // A couple on the member's axes keeps them from its first piece.
         if (!edit.carry.pieces.empty()) {
             ReleaseCoupleAxes(c, e, edit.carry.pieces.front().label);
