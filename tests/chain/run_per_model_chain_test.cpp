@@ -199,11 +199,12 @@ TEST_F(TwoModels, TwoBatchChainsOfOneModelTakeTurns)
     const fs::path user = chain.User();
     const std::string program = chain.Program().string();
     // A controller: the preparation, then (after `gate` is there) the
-    // solver, their statuses written to `statuses`.
+    // solver, their statuses written to `statuses`; `statuses` + ".prep"
+    // is there once the preparation has ended.
     auto controller = [&](const std::string& caseSpec, const std::string& gate, const std::string& statuses) {
-        return "'" + program + "/Quenlap' " + caseSpec + "/0/0/; q=$?; while [ ! -f '" + gate +
-               "' ]; do sleep 0.05; done; '" + program + "/Brevost'; b=$?; echo \"$q $b\" > '" + statuses +
-               "'; exit 0";
+        return "'" + program + "/Quenlap' " + caseSpec + "/0/0/; q=$?; echo $q > '" + statuses +
+               ".prep'; while [ ! -f '" + gate + "' ]; do sleep 0.05; done; '" + program +
+               "/Brevost'; b=$?; echo \"$q $b\" > '" + statuses + "'; exit 0";
     };
     auto await = [](const std::function<bool()>& done) {
         for (int i = 0; i < 600 && !done(); ++i) {
@@ -219,7 +220,12 @@ TEST_F(TwoModels, TwoBatchChainsOfOneModelTakeTurns)
     std::ofstream(open) << "";
     common::ChildProcess a = common::ChildProcess::Start(
         "/bin/sh", {"-c", controller("1", go.string(), (user / "a.status").string())}, user, user / "a.out");
-    ASSERT_TRUE(await([&] { return fs::exists(frame() + ".~RC"); })) << "the first preparation did not end";
+    // The claim is written before the preparation ends, and while it runs
+    // another run is refused for the run lock instead: the test goes on once
+    // the preparation has ended.
+    ASSERT_TRUE(await([&] { return fs::exists(user / "a.status.prep"); }))
+        << "the first preparation did not end";
+    ASSERT_TRUE(fs::exists(frame() + ".~RC"));
     // A solver of another batch meanwhile: refused, nothing solved.
     const ProgramOutput other = chain.Run("Brevost", {});
     EXPECT_EQ(other.status, 1);
