@@ -689,25 +689,43 @@ std::vector<fs::path> SetFilesOf(const std::string& modelPath)
     return files;
 }
 
+// The copy of a user's entry takes the time its source was written: the
+// save that carries a renumbering tells a group set written since the
+// renumbering by it, and a copy is not one.
+void KeepWriteTime(const fs::path& source, const fs::path& copy)
+{
+    std::error_code ec;
+    if (const auto t = fs::last_write_time(source, ec); !ec) {
+        fs::last_write_time(copy, t, ec);
+    }
+}
+
 // Copies the user's entries of the set at `from` to the set at `to`, under
-// the new name, each noted in `carried` first. A file that cannot be copied
-// stays behind, and is named with what is left. A copy keeps the time its
-// entries were written: the save that carries a renumbering tells a group
-// set written since the renumbering by it, and a copy is not one.
+// the new name, each noted in `carried` first, each keeping its write time.
+// A file that cannot be copied stays behind, and is named with what is left.
 void CarryUserEntries(const std::string& from, const std::string& to, model::CarriedFiles& carried)
 {
     for (const fs::path& f : FilesOfSet(from)) {
-        const std::string ext = f.filename().string().substr(fs::path(from).filename().string().size());
+        const std::string ext = SetFileExtension(from, f);
         if (IsUserEntry(ext)) {
             try {
                 carried.Note(to + ext);
                 common::CopyFileReplace(f, to + ext);
-                std::error_code ec;
-                if (const auto t = fs::last_write_time(f, ec); !ec) {
-                    fs::last_write_time(to + ext, t, ec);
-                }
+                KeepWriteTime(f, to + ext);
             } catch (const common::FileError&) {
             }
+        }
+    }
+}
+
+// The copies of the user's entries that the model copy program made take
+// their sources' write times, as those Save As makes itself.
+void KeepCopiedWriteTimes(const std::string& from, const std::string& to)
+{
+    for (const fs::path& f : FilesOfSet(from)) {
+        const std::string ext = SetFileExtension(from, f);
+        if (IsUserEntry(ext) && common::FileExistsNoCase(to + ext)) {
+            KeepWriteTime(f, common::ResolveNoCase(to + ext));
         }
     }
 }
@@ -889,6 +907,9 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
+    }
+    if (started && *code == 0) {
+        KeepCopiedWriteTimes(source, target);
     }
     if (present && (!started || *code != 0)) {
         s.prompter.Message(

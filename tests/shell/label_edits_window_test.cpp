@@ -26,6 +26,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/element_offsets.h"
+#include "app/session/companions.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/interp_commands.h"
@@ -1081,16 +1082,23 @@ TEST_F(LabelEditsWindow, APieceARenumberingTookAwayTakesNoShare)
 }
 
 // Column 1 deleted and the elements renumbered, then the model saved under
-// another name carrying the renumbering: the copy of the group set is
-// brought up to the new labels as the set itself would be (it is no set
-// written since the renumbering).
-TEST_F(LabelEditsWindow, SaveAsCarriesTheRenumberingIntoTheGroupSet)
+// another name carrying the renumbering, by Save As itself and through the
+// model copy program (a stand-in that copies the entries anew): the copy of
+// the group set is brought up to the new labels as the set itself would be
+// (it is no set written since the renumbering).
+class SaveAsCopies : public LabelEditsWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveAsCopies, CarryTheRenumberingIntoTheGroupSet)
 {
     WriteGroupAndDesign();
     DeleteElements(1, 1);
     RenumberElements(1, 3);
     ASSERT_EQ(mdiStore.ElementCount, 2);
     const std::string copy = (fs::path(modelPath).parent_path() / "copy").string();
+    if (GetParam()) {
+        WriteProgram(shell::kModelCopier, "#!/bin/sh\nfor e in G1 NSG NSL MLA ELN L1; do cp \"" + modelPath +
+                                              ".$e\" \"" + copy + ".$e\"; done\nexit 0\n");
+    }
     mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
         return std::optional<std::string>(copy + ".XYZ");
     });
@@ -1100,6 +1108,11 @@ TEST_F(LabelEditsWindow, SaveAsCarriesTheRenumberingIntoTheGroupSet)
     const std::vector<std::array<long, 3>> want = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
     EXPECT_EQ(GroupEntries(ReadText(copy + ".G1")), want);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveAsCopies, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByTheCopyProgram" : "BySaveAs");
+                         });
 
 // Elements renumbered after column 1 went (the beam takes label 1, column 3
 // label 2), and the save brings the files to the new labels: the group set
