@@ -8,6 +8,7 @@
 #include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/fittings.h"
 #include "app/edit/label_carry.h"
 #include "app/edit/node_transform.h"
 #include "app/edit/submesh.h"
@@ -21,7 +22,7 @@ namespace edit {
 namespace {
 
 constexpr const char* kZeroIncrement = "A label increment of 0 selects nothing";
-constexpr std::int16_t kNodeDeleteCode = 6;
+constexpr std::int16_t kNodeDeleteCode = 6, kSpringsCode = 110;
 constexpr std::int16_t kCoupleDeleteCode = 24;
 constexpr std::int16_t kSubMeshTask = 117;
 
@@ -635,6 +636,9 @@ void RunNodeTask(EditContext& c)
         if (code == kNodeDeleteCode && !ConfirmPickedDeletion(c, true, n)) {
             return;
         }
+        if (code == kSpringsCode && !SpringsAccepted(c, {n})) {
+            return;
+        }
         // The copy driver opens one step for all the copies of the pick.
         if (code != 3) {
             c.journal.OpenStep();
@@ -656,12 +660,24 @@ void RunNodeTask(EditContext& c)
     if (!NodeApplies(code, method)) {
         return;
     }
+    const views::ViewRecord& v = ActiveView(c);
+    if (code == kSpringsCode) {
+        // The couples the springs write over are named before any is written.
+        std::vector<int> nodes;
+        WalkLabels(c, method, v.NodeFrom, v.NodeTo, v.NodeStep, st.NodeCount, [&](int n) {
+            if (NodeLabel(st, n) && NodeChosen(c, v, method, n)) {
+                nodes.push_back(n);
+            }
+        });
+        if (!SpringsAccepted(c, nodes)) {
+            return;
+        }
+    }
     // The codes that run without the question change the nodes in this walk
     // (the copies are stepped by their driver): their changes form one step.
     if (s.AcceptFlag == 1 && code != 3) {
         c.journal.OpenStep();
     }
-    const views::ViewRecord& v = ActiveView(c);
     auto pass = [&] {
         WalkLabels(c, method, v.NodeFrom, v.NodeTo, v.NodeStep, st.NodeCount, [&](int n) {
             if (!NodeLabel(st, n)) {

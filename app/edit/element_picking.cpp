@@ -137,6 +137,14 @@ bool CoupleMoveAccepted(EditContext& c, std::int16_t k, std::int16_t n1, std::in
                             "the couple is moved"));
 }
 
+// An information message with `text`, when it says anything.
+void TellReplaced(EditContext& c, const std::string& text)
+{
+    if (!text.empty()) {
+        c.s.prompter.Message(text, shell::kProduct, common::Icon::Information);
+    }
+}
+
 // The nodes couple `k` leaves when it moves stay, journalled.
 void KeepCoupleNodes(EditContext& c, std::int16_t k)
 {
@@ -160,15 +168,18 @@ bool TakeNewNodes(EditContext& c, std::int16_t e, const model::ItemPrint& after,
     c.journal.JournalElement(e);
     if (another) {
         const std::vector<std::string> own = model::OwnOffsetTexts(c.st, e);
+        // A Move named them before it acted; picks over a standing label name
+        // them, and the nodes the member leaves with loads, as an element line
+        // written over it does.
+        const std::string freed =
+            moving ? std::string()
+                   : FreedNodesNotice(c.s, NodesLeftFree(c.st, e, after), "the element is replaced");
         std::vector<std::string> released = ReleaseElement(c, e);
         c.st.ElemOffsetCode[e] = 0;
-        // A Move named them before it acted; picks over a standing label name
-        // them as an element line written over it does.
         released.insert(released.end(), own.begin(), own.end());
-        if (!moving && !released.empty()) {
-            c.s.prompter.Message(OffsetsNotice(released, "deleted", kGlobalAxes), shell::kProduct,
-                                 common::Icon::Information);
-        }
+        TellReplaced(c, JoinedNotices(released.empty() ? std::string()
+                                                       : OffsetsNotice(released, "deleted", kGlobalAxes),
+                                      freed));
     }
     return true;
 }
@@ -331,8 +342,20 @@ void PickCouple(EditContext& c, std::int16_t flag)
             if (c.s.GenTask != kMoveLine) {
                 // Picks over a standing couple's label on other nodes write
                 // another couple there, as an SC line does: the one that
-                // stood goes with its loads and group entries.
-                RemoveReplaced(c, {}, StandingCouples(st, {{k, first, node}}));
+                // stood goes with its loads and group entries, and its own
+                // offsets and the nodes it leaves with loads are named.
+                const std::vector<std::int16_t> standing = StandingCouples(st, {{k, first, node}});
+                const std::string freed =
+                    standing.empty()
+                        ? std::string()
+                        : FreedNodesNotice(
+                              c.s, LeftFree(st, {st.CoupleNode1[k], st.CoupleNode2[k]}, {first, node}, 0, k),
+                              "the couple is replaced");
+                const std::vector<std::string> released = RemoveReplaced(c, {}, standing);
+                TellReplaced(
+                    c, JoinedNotices(
+                           released.empty() ? std::string() : OffsetsNotice(released, "deleted", kGlobalAxes),
+                           freed));
             }
             KeepCoupleNodes(c, k);
             st.CoupleNode1[k] = first;

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
@@ -306,6 +307,31 @@ void ReverseConnectivity(EditContext& c)
         default:
             return;
     }
+}
+
+bool SpringsAccepted(EditContext& c, const std::vector<int>& nodes)
+{
+    const model::ModelStore& st = c.st;
+    const int from = c.NextCoupleNode2;
+    std::vector<CoupleWritten> written;
+    std::vector<std::int16_t> joining;
+    // The labels SpringsOnNodes gives: one after another, a node without a
+    // definition skipped; past the table nothing more is written.
+    int k = c.pick.NextElemLabel;
+    for (const int n : nodes) {
+        if (!NodeLabel(st, n) || st.NodeDefined[n] == 0) {
+            continue;
+        }
+        if (k < 1 || k > st.MaxCouples || k > st.CoupleNode1.Hi()) {
+            break;
+        }
+        const auto n1 = std::int16_t(from != 0 ? from : n);
+        written.push_back({std::int16_t(k), n1, std::int16_t(n)});
+        joining.insert(joining.end(), {n1, std::int16_t(n)});
+        ++k;
+    }
+    const std::vector<std::int16_t> standing = StandingCouples(st, written);
+    return ReplacementAccepted(c, !standing.empty(), ReplacedNotice(c.s, {}, standing, joining));
 }
 
 void SpringsOnNodes(EditContext& c)

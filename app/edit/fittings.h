@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace edit {
 
@@ -33,6 +34,12 @@ void ReverseConnectivity(EditContext& c);
 // 1..MaxCouples, or a common node outside 0..MaxNodes, is refused with
 // "Label out of range" (told once in a walk) and nothing changes.
 void SpringsOnNodes(EditContext& c);
+// Before springs are put on `nodes` (in the order the walk takes them):
+// when the couples they would be written as (from NextElemLabel on) stand
+// at their labels on other nodes, "Accept Changes" names what goes with
+// them and the nodes they leave with loads, as a couple deletion names
+// them. False: the user declined, and nothing is to change.
+bool SpringsAccepted(EditContext& c, const std::vector<int>& nodes);
 
 // The axes of coordinate system `system` (0..20) into the drawing's
 // AxisMatrix, from the system's origin and the points (1, 0, 0) and (1, 1, 0)

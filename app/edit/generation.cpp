@@ -36,15 +36,6 @@ void Tell(EditContext& c, const std::string& text)
     c.s.prompter.Message(text, shell::kProduct);
 }
 
-// Items standing at labels a generation writes are replaced as a definition
-// line over their label replaces them: when any `stands`, what goes with
-// them (`notice`) is named first. False: declined, and nothing changes.
-bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice)
-{
-    return !stands || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
-                                       common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
-}
-
 bool GenerationLine(const model::ModelStore& st, int e)
 {
     return ElementLabel(st, e) && st.ElemType[e] < 30;
@@ -365,7 +356,9 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     // line written over its label replaces it: what goes with it is named
     // first, and declined, nothing changes.
     const std::vector<std::int16_t> standing = StandingElements(st, elems, mode == 1 ? split : 0);
-    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, standing))) {
+    if (!ReplacementAccepted(
+            c, !standing.empty(),
+            ReplacedNotice(s, standing, {}, std::vector<std::int16_t>(nodes.begin(), nodes.end())))) {
         return false;
     }
 
@@ -473,7 +466,11 @@ bool GenerateCouples(EditContext& c)
         written.push_back({std::int16_t(couples[std::size_t(k)]), node1, std::int16_t(node1 + i)});
     }
     const std::vector<std::int16_t> standing = StandingCouples(st, written);
-    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, {}, standing))) {
+    std::vector<std::int16_t> joining;
+    for (const CoupleWritten& w : written) {
+        joining.insert(joining.end(), {w.node1, w.node2});
+    }
+    if (!ReplacementAccepted(c, !standing.empty(), ReplacedNotice(s, {}, standing, joining))) {
         return false;
     }
     c.journal.OpenStep();

@@ -618,6 +618,12 @@ std::string AcceptQuestion(const std::string& notice)
     return notice.empty() ? std::string(kAcceptText) : std::string(kAcceptText) + "\r\r" + notice;
 }
 
+bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice)
+{
+    return !stands || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                       common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
+}
+
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
                            const std::vector<std::int16_t>& couples, const std::string& what)
 {
@@ -652,6 +658,9 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     if (what != "deleted") {
         for (const std::int16_t e : elements) {
             Append(named, model::OwnOffsetTexts(st, e));
+        }
+        for (const std::int16_t k : couples) {
+            Append(named, model::CoupleOwnOffsetTexts(st, k));
         }
     }
     if (!named.empty() || !carry.Empty()) {
@@ -738,13 +747,26 @@ std::string NodeInUse(std::int16_t node)
 }
 
 std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing,
-                           const std::vector<std::int16_t>& couples)
+                           const std::vector<std::int16_t>& couples, const std::vector<std::int16_t>& joining)
 {
     std::vector<std::pair<bool, std::int16_t>> items;
     for (const std::int16_t e : standing) {
         items.emplace_back(false, e);
     }
-    return items.empty() && couples.empty() ? std::string() : DeletionNotice(s, items, couples, "replaced");
+    if (items.empty() && couples.empty()) {
+        return {};
+    }
+    std::vector<std::pair<bool, std::int16_t>> held;
+    for (const auto& [kind, labels] :
+         {std::pair{model::LabelKind::Element, standing}, std::pair{model::LabelKind::Couple, couples}}) {
+        for (const std::int16_t i : labels) {
+            for (const int n : model::NodesOf(s.store, kind, i)) {
+                held.emplace_back(kind == model::LabelKind::Couple, std::int16_t(n));
+            }
+        }
+    }
+    return JoinedNotices(DeletionNotice(s, items, couples, "replaced"),
+                         DeletionFreedNotice(s, held, standing, couples, "replaced", joining));
 }
 
 std::vector<std::string> RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing,
@@ -759,6 +781,7 @@ std::vector<std::string> RemoveReplaced(EditContext& c, const std::vector<std::i
     }
     for (const std::int16_t k : couples) {
         c.journal.JournalCouple(k);
+        Append(released, model::CoupleOwnOffsetTexts(c.st, k));
         model::RemoveCouple(c.st, k, Journal(c));
     }
     return released;
@@ -833,7 +856,8 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
 std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::vector<std::pair<bool, std::int16_t>>& held,
                                 const std::vector<std::int16_t>& elements,
-                                const std::vector<std::int16_t>& couples)
+                                const std::vector<std::int16_t>& couples, const std::string& verb,
+                                const std::vector<std::int16_t>& joining)
 {
     const model::ModelStore& st = s.store;
     // What held each node, elements and couples counted apart, in the order
@@ -858,7 +882,7 @@ std::string DeletionFreedNotice(const shell::Session& s,
     // twice and joins nothing.
     const std::set<std::int16_t> goneElements(elements.begin(), elements.end()),
         goneCouples(couples.begin(), couples.end());
-    std::set<int> joined;
+    std::set<int> joined(joining.begin(), joining.end());
     for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
         if (goneElements.count(std::int16_t(e)) != 0) {
             continue;
@@ -888,7 +912,7 @@ std::string DeletionFreedNotice(const shell::Session& s,
         }
         text = JoinedNotices(
             text, FreedNodesNotice(
-                      s, {n}, "the " + subject + (byElements + byCouples > 1 ? " are" : " is") + " deleted"));
+                      s, {n}, "the " + subject + (byElements + byCouples > 1 ? " are " : " is ") + verb));
     }
     return text;
 }

@@ -88,21 +88,29 @@ std::string NodeInUse(std::int16_t node);
 // The text added to "Accept Changes" for them: each goes as a deletion takes
 // it (its loads, group and design entries, its own offsets, and the offsets
 // and couples on its axes), never left for the element written there.
-// The `couples` written over go with their loads (CDISP, CFACT) and group
-// entries.
+// The `couples` written over go with their loads (CDISP, CFACT), group
+// entries and own offsets. The nodes they held that nothing joins once they
+// go, but the `joining` nodes of the items written there, are named with
+// their loads as a deletion names them ("once the element is replaced").
 std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing,
-                           const std::vector<std::int16_t>& couples = {});
+                           const std::vector<std::int16_t>& couples = {},
+                           const std::vector<std::int16_t>& joining = {});
 // Takes each of them away as a deletion does, journalled, before the new
 // elements are written (and before their own replacement is held, so that
 // the save drops what named the old element and gives the new one only its
 // own). Returns the offsets and couples it put into global axes and the
-// elements' own offsets, as OffsetsNotice names them.
+// elements' and couples' own offsets, as OffsetsNotice names them.
 std::vector<std::string> RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing,
                                         const std::vector<std::int16_t>& couples = {});
 
 // The question put before a deletion or sub-mesh acts: "Accept Changes" and
 // the notice.
 std::string AcceptQuestion(const std::string& notice);
+// Items standing at labels an edit writes are replaced as a definition line
+// over their label replaces them: when any `stands`, "Accept Changes" names
+// what goes with them (`notice`, as ReplacedNotice gives it) first. False:
+// declined, and nothing is to change.
+bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice);
 // Two paragraphs of a notice, either of which may be empty.
 std::string JoinedNotices(const std::string& a, const std::string& b);
 // What else joins node `n` than elements `e1` and `e2` (and couple `k`):
@@ -121,11 +129,15 @@ std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int
 // couples (true) deleted held, those no element or couple joins but
 // `elements` and `couples` (about to be deleted; none once they are gone),
 // each named "once the element is deleted" (or the couple, or the elements
-// and couple, that held it). DeletionNotice adds it to what it names.
+// and couple, that held it). DeletionNotice adds it to what it names. Items
+// written over labels free nodes by the same rule: `verb` "replaced" names
+// them so, and `joining` are the nodes the items written there will join.
 std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::vector<std::pair<bool, std::int16_t>>& held,
                                 const std::vector<std::int16_t>& elements = {},
-                                const std::vector<std::int16_t>& couples = {});
+                                const std::vector<std::int16_t>& couples = {},
+                                const std::string& verb = "deleted",
+                                const std::vector<std::int16_t>& joining = {});
 
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):

@@ -1,6 +1,7 @@
 #include "app/input/couple_input.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/edit/edit_context.h"
 #include "app/edit/element_picking.h"
@@ -141,12 +142,17 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
         c.pick.NextElemLabel = std::int16_t(k + 1);
         return CoupleEnterResult::Stored;
     }
+    // A couple standing there on other nodes goes first, as an SC line over
+    // its label takes it: what goes with it (its loads, group entries and
+    // own offsets) and the nodes it leaves with loads are named first, and
+    // declined, nothing changes. The save drops and names them.
+    const std::vector<std::int16_t> standing = edit::StandingCouples(st, {{k, n1, n2}});
+    if (!edit::ReplacementAccepted(c, !standing.empty(), edit::ReplacedNotice(s, {}, standing, {n1, n2}))) {
+        return CoupleEnterResult::Declined;
+    }
     c.journal.OpenStep();
     c.journal.JournalCouple(k);
-    // A couple standing there on other nodes goes first, as an SC line over
-    // its label takes it: the save drops and names its loads and group
-    // entries.
-    edit::RemoveReplaced(c, {}, edit::StandingCouples(st, {{k, n1, n2}}));
+    edit::RemoveReplaced(c, {}, standing);
     st.CoupleNode1[k] = n1;
     st.CoupleNode2[k] = n2;
     if (ground) {

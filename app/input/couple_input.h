@@ -62,6 +62,8 @@ enum class CoupleEnterResult {
     ValueRefused,  // a node, element, system or code beyond its bound, or a
                    // rotation the couple would not use (told)
     NodeRefused,   // a node that is not defined ("Node 99 is not defined" told)
+    Declined,      // Cancel at "Accept Changes" for the couple it writes over:
+                   // nothing stored
 };
 
 // "Enter": the couple of the label field from the fields, with the

@@ -55,21 +55,38 @@ std::vector<std::int16_t> WrittenOver(const model::ModelStore& st, std::int16_t 
 }
 
 // The entry's question when `ask`, naming what goes with the member it
-// writes over. False: the user declined.
-bool OverwriteAccepted(edit::EditContext& c, bool ask, const std::vector<std::int16_t>& over)
+// writes over and the nodes it leaves that the new one (on `joining`) does
+// not join. False: the user declined.
+bool OverwriteAccepted(edit::EditContext& c, bool ask, const std::vector<std::int16_t>& over,
+                       const std::vector<std::int16_t>& joining)
 {
-    return !ask || AskOverwrite(c, edit::ReplacedNotice(c.s, over));
+    return !ask || AskOverwrite(c, edit::ReplacedNotice(c.s, over, {}, joining));
 }
 
 // Within the entry's undo step: the member written over taken away, journalled;
-// unless the question named them, the offsets that go with it are named as
-// an element line over its label names them.
-void TakeWrittenOver(edit::EditContext& c, const std::vector<std::int16_t>& over, bool asked)
+// unless the question named them, the offsets that go with it and the nodes
+// it leaves with loads are named as an element line over its label names
+// them.
+void TakeWrittenOver(edit::EditContext& c, const std::vector<std::int16_t>& over, bool asked,
+                     const std::vector<std::int16_t>& joining)
 {
+    std::vector<std::pair<bool, std::int16_t>> held;
+    for (const std::int16_t e : over) {
+        for (const int n : model::NodesOf(c.st, model::LabelKind::Element, e)) {
+            held.emplace_back(false, std::int16_t(n));
+        }
+    }
+    const std::string freed =
+        asked ? std::string() : edit::DeletionFreedNotice(c.s, held, over, {}, "replaced", joining);
     const std::vector<std::string> released = edit::RemoveReplaced(c, over);
-    if (!asked && !released.empty()) {
-        c.s.prompter.Message(edit::OffsetsNotice(released, "deleted", edit::kGlobalAxes), shell::kProduct,
-                             common::Icon::Information);
+    if (asked) {
+        return;
+    }
+    if (const std::string told = edit::JoinedNotices(
+            released.empty() ? std::string() : edit::OffsetsNotice(released, "deleted", edit::kGlobalAxes),
+            freed);
+        !told.empty()) {
+        c.s.prompter.Message(told, shell::kProduct, common::Icon::Information);
     }
 }
 
@@ -281,7 +298,7 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     }
     const std::vector<std::int16_t> over = WrittenOver(st, e, model::ElementPrintOf(0, node1, node2));
     const bool ask = overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e));
-    if (!OverwriteAccepted(c, ask, over)) {
+    if (!OverwriteAccepted(c, ask, over, {node1, node2})) {
         return EntryResult::Refused;
     }
     const model::InputState& in = st.input;
@@ -304,7 +321,7 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     c.journal.JournalElement(e);
     // Another member standing on the label goes first, as a deletion takes
     // it: nothing of it (its node list, offsets, group) stays for the new one.
-    TakeWrittenOver(c, over, ask);
+    TakeWrittenOver(c, over, ask, {node1, node2});
     st.ElemNode1[e] = node1;
     st.ElemNode2[e] = node2;
     st.ElemCleared[e] = 0;
@@ -424,7 +441,7 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
                     model::ElementPrintOf(in.ActFEType, st.ElemNode1[e], st.ElemNode2[e],
                                           std::vector<int>(conn.nodes.begin(), conn.nodes.end())));
     const bool ask = overwriteCheck && (wasLine || IsNodeListElement(st, e));
-    if (!OverwriteAccepted(c, ask, over)) {
+    if (!OverwriteAccepted(c, ask, over, conn.nodes)) {
         return EntryResult::Refused;
     }
     // A save gives a node-list element both line ends at one node (the first
@@ -449,7 +466,7 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     c.journal.JournalElement(e);
     // What belonged to the member written over (a line element's offsets
     // and pipe data, its group) does not pass to its successor.
-    TakeWrittenOver(c, over, ask);
+    TakeWrittenOver(c, over, ask, conn.nodes);
     for (std::size_t k = 0; k < conn.nodes.size(); ++k) {
         st.ElemNodes(int(k) + 1, e) = conn.nodes[k];
     }

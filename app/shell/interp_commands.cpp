@@ -215,10 +215,23 @@ void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
                            Icon::Information);
     }
     in.ReleasedAxes.clear();
-    if (const std::string freed = edit::DeletionFreedNotice(s, in.DeletedItemNodes); !freed.empty()) {
+    // A node both freed by a deletion and by a line written over an item is
+    // named once, as the deletion's.
+    std::vector<std::pair<bool, std::int16_t>> replaced;
+    for (const auto& held : in.ReplacedItemNodes) {
+        if (std::none_of(in.DeletedItemNodes.begin(), in.DeletedItemNodes.end(),
+                         [&held](const auto& d) { return d.second == held.second; })) {
+            replaced.push_back(held);
+        }
+    }
+    if (const std::string freed =
+            edit::JoinedNotices(edit::DeletionFreedNotice(s, in.DeletedItemNodes),
+                                edit::DeletionFreedNotice(s, replaced, {}, {}, "replaced"));
+        !freed.empty()) {
         s.prompter.Message(freed, kProduct, Icon::Information);
     }
     in.DeletedItemNodes.clear();
+    in.ReplacedItemNodes.clear();
 }
 
 // How a definition text is read into the model.
@@ -248,6 +261,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     in.ClearErrors();
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
+    in.ReplacedItemNodes.clear();
     const bool checked = into == TextInto::ModelInHand;
     // The model in hand is kept until the text is read and accepted, so that
     // a text refused or unread changes nothing, whichever way it was read.
@@ -299,6 +313,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     }
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
+    in.ReplacedItemNodes.clear();
     return read;
 }
 
@@ -700,6 +715,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     std::vector<model::MdlError> failed;
     std::vector<std::string> released;
     s.Interpreter().DeletedItemNodes.clear();
+    s.Interpreter().ReplacedItemNodes.clear();
     bool anyTaken = false;
     // Offset and fittings lines write their records at once: the files are
     // opened first, or every line is refused saying why.

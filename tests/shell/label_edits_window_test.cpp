@@ -1678,8 +1678,9 @@ struct FreedNodeRow {
     std::function<void(LabelEditsWindow&)> edit;
     int node;
     std::vector<std::string> named;  // in the save's messages
-    std::vector<std::string> asked;  // at "Accept Changes"
+    std::vector<std::string> asked;  // at `question`
     const char* notTold = nullptr;   // in no message
+    const char* question = "Accept Changes";
 };
 
 void PrintTo(const FreedNodeRow& row, std::ostream* os)
@@ -1689,6 +1690,8 @@ void PrintTo(const FreedNodeRow& row, std::ostream* os)
 
 class FreedNodes : public LabelEditsWindow, public ::testing::WithParamInterface<FreedNodeRow> {
 public:
+    using LabelEditsWindow::PickOnNodes;
+    using LabelEditsWindow::SubMeshMember;
     void Typed(const char* lines) { ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty()); }
     // Interpret File of a command file holding `lines`.
     void FromFile(const char* lines)
@@ -1828,6 +1831,82 @@ public:
     }
     void Undo() { s().RunOperation("UndoStep", "Undo"); }
     void Redo() { s().RunOperation("RedoStep", "Redo"); }
+    // Couple 1 given an offset of its own at end 1.
+    void CoupleOffset()
+    {
+        model::ElemOffsetRecord own;
+        own.End1DY = 0.1f;
+        const int item = mdiStore.ElementCount + 1;
+        mdiStore.ElemOffsetCode[item] = model::AccessElemOffsets(mdiStore, 1, item, 1, own).Code;
+        ASSERT_EQ(mdiStore.ElemOffsetCode[item], 1);
+    }
+    // Beam element input: element 1 typed on nodes 2 and 4, Enter; with
+    // "Overwrite Check" ticked (`check`), `answer` Ok given as Yes.
+    void ElementWindow(bool check, Answer answer)
+    {
+        if (mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN")) == nullptr) {
+            ASSERT_TRUE(s().ShowForm("frmELEMIN", "frmELEMIN"));
+            QApplication::processEvents();
+        }
+        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN"));
+        ASSERT_NE(w, nullptr);
+        Type(w, "txtNODE(0)", "1");
+        QApplication::processEvents();
+        Type(w, "txtNODE(1)", "2");
+        Type(w, "txtNODE(2)", "4");
+        auto* box = w->findChild<QAbstractButton*>(QStringLiteral("chkOver"));
+        ASSERT_NE(box, nullptr);
+        box->setChecked(check);
+        if (check) {
+            prompter.QueueAnswer(answer == Answer::Ok ? Answer::Yes : Answer::No);
+        }
+        Press(w, "Command2(0)");
+        // Declined, the window stays open for the entry to be tried again.
+        if (answer == Answer::Ok) {
+            w->close();
+        }
+    }
+    // Element Generation of one element from node 2 to node 4, or in couple
+    // mode of one couple from node 1 to node 4, labelled 1.
+    void Generate(bool couples, Answer answer)
+    {
+        s().services.Forms["frmELEGEN"] = [this, couples] {
+            s().DialogInts = {std::int16_t(couples ? 1 : 2), 4};
+            s().DialogInts2 = 1;
+            s().DialogInts2Start = 1;
+        };
+        mdiStore.input.ActGeom = mdiStore.input.ActMat = 1;
+        prompter.QueueAnswer(answer);
+        const char* op = couples ? "GenerateCouples" : "GenerateLineElements";
+        s().RunOperation(op, op);
+        QApplication::processEvents();
+    }
+    // Couples > Input/Modify on label 1: nodes 1 and 4 typed and Enter, or
+    // (`springs`) "N to Grnd" and node 1 chosen by label for its spring.
+    void CoupleWindow(bool springs, Answer answer)
+    {
+        if (mdi->findChild<QWidget*>(QStringLiteral("frmSPRGIN")) == nullptr) {
+            s().DialogMode = springs ? 1 : 0;
+            s().DialogResult = 1;
+            ASSERT_TRUE(s().ShowForm("frmSPRGIN", "Couple Input/Modify"));
+            QApplication::processEvents();
+        }
+        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmSPRGIN"));
+        ASSERT_NE(w, nullptr);
+        prompter.QueueAnswer(answer);
+        if (springs) {
+            first = last = 1;
+            mdiStore.input.SelectMode = shell::kSelectLabel;
+            Press(w, "Command3");
+        } else {
+            Type(w, "txtNODE(1)", "1");
+            Type(w, "txtNODE(2)", "4");
+            Press(w, "Command2(0)");
+        }
+        if (answer == Answer::Ok) {
+            w->close();
+        }
+    }
 };
 
 TEST_P(FreedNodes, StayWithTheirLoadAndRestraint)
@@ -1860,7 +1939,7 @@ TEST_P(FreedNodes, StayWithTheirLoadAndRestraint)
     }
     // The save drops no load of the node.
     EXPECT_EQ(byTheSave.find("portal.L1: NF"), std::string::npos) << byTheSave;
-    const std::string asked = LastAsk("Accept Changes");
+    const std::string asked = LastAsk(row.question);
     for (const std::string& named : row.asked) {
         EXPECT_NE(asked.find(named), std::string::npos) << named << "\n" << asked;
     }
@@ -1871,12 +1950,34 @@ constexpr const char* kNodeLeftFree =
     "No element or couple joins node 1 once the element is moved: the node stays in the model with these "
     "loads, which act on no member:\rportal.L1: NF,1,500,0,0,0,0,0,0\r";
 // The words at "Accept Changes" for node `n` (NF,n in the case) that `what`
-// ("the couple is") leaves when deleted.
-std::string LeftByDeletion(int n, const char* what)
+// ("the couple is") leaves when deleted, or when `how` ("replaced").
+std::string LeftByDeletion(int n, const char* what, const char* how = "deleted")
 {
-    return "No element or couple joins node " + std::to_string(n) + " once " + what +
-           " deleted: the node stays in the model with these loads, which act on no member:\rportal.L1: NF," +
+    return "No element or couple joins node " + std::to_string(n) + " once " + what + " " + how +
+           ": the node stays in the model with these loads, which act on no member:\rportal.L1: NF," +
            std::to_string(n) + ",500,0,0,0,0,0,0\r";
+}
+const std::string kColumnReplaced = LeftByDeletion(1, "the element is", "replaced");
+const std::string kCoupleReplaced = LeftByDeletion(5, "the couple is", "replaced");
+constexpr const char* kCoupleOwnOffset = "Offset of couple 1, end 1\r";
+// The row's edit: the write-over `over` of couple 1, which has an offset of
+// its own, declined at "Accept Changes", then accepted.
+std::function<void(LabelEditsWindow&)> CoupleOverDeclined(std::function<void(F&, Answer)> over)
+{
+    return [over](LabelEditsWindow& t) {
+        auto& f = static_cast<F&>(t);
+        f.CoupleOffset();
+        f.DeclinedThenDone([&](Answer a) { over(f, a); });
+    };
+}
+// The row's edit: `over` writing over couple 1, which has an offset of its own.
+std::function<void(LabelEditsWindow&)> CoupleOver(std::function<void(F&)> over)
+{
+    return [over](LabelEditsWindow& t) {
+        auto& f = static_cast<F&>(t);
+        f.CoupleOffset();
+        over(f);
+    };
 }
 // The row's edit: the deletion `del` declined at "Accept Changes", then accepted.
 std::function<void(LabelEditsWindow&)> Declined(std::function<void(F&, Answer)> del)
@@ -1932,17 +2033,56 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("E,1,4,2"); },
                      1,
-                     {"portal.L1: UDL,1,"}},
+                     {"portal.L1: UDL,1,", kColumnReplaced}},
         FreedNodeRow{"ElementOverByFile",
                      "",
                      [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("E,1,4,2\r\n"); },
                      1,
-                     {"portal.L1: UDL,1,"}},
+                     {"portal.L1: UDL,1,", kColumnReplaced}},
         FreedNodeRow{"ECOPY",
                      "",
                      [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("ECOPY,2,2,1,1,1,1"); },
                      1,
-                     {"portal.L1: UDL,1,"}},
+                     {"portal.L1: UDL,1,", kColumnReplaced}},
+        // Freed by one line and joined again by a later one: not named.
+        FreedNodeRow{"ElementOverThenJoinedAgain",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("E,1,4,2\r\nE,5,1,2\r\n"); },
+                     1,
+                     {},
+                     {},
+                     "No element or couple joins node 1"},
+        FreedNodeRow{"ElementOverPicked",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).PickOnNodes(1, 2, 4, false); },
+                     1,
+                     {"portal.L1: UDL,1,", kColumnReplaced}},
+        FreedNodeRow{"ElementWindowOver",
+                     "",
+                     Declined([](F& f, Answer a) { f.ElementWindow(true, a); }),
+                     1,
+                     {"portal.L1: UDL,1,"},
+                     {kColumnReplaced},
+                     nullptr,
+                     input::kOverwriteText},
+        FreedNodeRow{"ElementWindowUncheckedOver",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).ElementWindow(false, Answer::Ok); },
+                     1,
+                     {"portal.L1: UDL,1,", kColumnReplaced}},
+        FreedNodeRow{"ElementGenerationOver",
+                     "",
+                     Declined([](F& f, Answer a) { f.Generate(false, a); }),
+                     1,
+                     {"portal.L1: UDL,1,"},
+                     {kColumnReplaced}},
+        // The column 3 into pieces 1 and 2: the column 1 and the beam go.
+        FreedNodeRow{"SubMeshOver",
+                     "",
+                     Declined([](F& f, Answer a) { f.SubMeshMember(3, "2", "1", a); }),
+                     1,
+                     {"portal.L1: UDL,1,"},
+                     {kColumnReplaced}},
         FreedNodeRow{"ElementMove",
                      "",
                      [](LabelEditsWindow& t) {
@@ -2006,9 +2146,37 @@ INSTANTIATE_TEST_SUITE_P(
              "Element 5 names node 2 at both ends: it is no member and was removed with its offsets"}},
         FreedNodeRow{"CoupleOverByFile",
                      kCoupleOnNode5,
-                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("SC,1,4,1,0,0,0\r\n"); },
+                     CoupleOver([](F& f) { f.FromFile("SC,1,4,1,0,0,0\r\n"); }),
                      5,
-                     {}},
+                     {kCoupleReplaced, kCoupleOwnOffset}},
+        FreedNodeRow{"CoupleOverTyped",
+                     kCoupleOnNode5,
+                     CoupleOver([](F& f) { f.Typed("SC,1,4,1,0,0,0"); }),
+                     5,
+                     {kCoupleReplaced, kCoupleOwnOffset}},
+        FreedNodeRow{"CoupleOverPicked",
+                     kCoupleOnNode5,
+                     CoupleOver([](F& f) { f.PickOnNodes(1, 1, 4, true); }),
+                     5,
+                     {kCoupleReplaced, kCoupleOwnOffset}},
+        FreedNodeRow{"CoupleGenerationOver",
+                     kCoupleOnNode5,
+                     CoupleOverDeclined([](F& f, Answer a) { f.Generate(true, a); }),
+                     5,
+                     {},
+                     {kCoupleReplaced, kCoupleOwnOffset}},
+        FreedNodeRow{"CoupleWindowOver",
+                     kCoupleOnNode5,
+                     CoupleOverDeclined([](F& f, Answer a) { f.CoupleWindow(false, a); }),
+                     5,
+                     {},
+                     {kCoupleReplaced, kCoupleOwnOffset}},
+        FreedNodeRow{"SpringsOver",
+                     kCoupleOnNode5,
+                     CoupleOverDeclined([](F& f, Answer a) { f.CoupleWindow(true, a); }),
+                     5,
+                     {},
+                     {kCoupleReplaced, kCoupleOwnOffset}},
         FreedNodeRow{"SCDEL",
                      kCoupleOnNode5,
                      [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); },
@@ -2258,10 +2426,12 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
         // Couples > Input/Modify on label 1: nodes 1 and 2 typed and Enter,
         // or "N to Grnd" and node 1 chosen by label for its springs.
         const bool springs = way == "springs";
-        s().DialogMode = springs ? 1 : 0;
-        s().DialogResult = 1;
-        ASSERT_TRUE(s().ShowForm("frmSPRGIN", "Couple Input/Modify"));
-        QApplication::processEvents();
+        if (mdi->findChild<QWidget*>(QStringLiteral("frmSPRGIN")) == nullptr) {
+            s().DialogMode = springs ? 1 : 0;
+            s().DialogResult = 1;
+            ASSERT_TRUE(s().ShowForm("frmSPRGIN", "Couple Input/Modify"));
+            QApplication::processEvents();
+        }
         auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmSPRGIN"));
         ASSERT_NE(w, nullptr);
         if (springs) {

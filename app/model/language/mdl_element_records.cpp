@@ -353,7 +353,8 @@ void CmdE(MdlInterpreter& in)
 
     // Another element standing on the label goes first, as a deletion
     // takes it: nothing of it stays for the new one.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2), false, &in.ReleasedAxes);
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2), false, &in.ReleasedAxes,
+                       &in.ReplacedItemNodes);
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
     s.ElemCleared[e] = 0;
@@ -419,7 +420,8 @@ void CmdEN(MdlInterpreter& in, int mode)
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
 
     // The element keeps the line type, CO value and bend radius its label held.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true, &in.ReleasedAxes);
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true, &in.ReleasedAxes,
+                       &in.ReplacedItemNodes);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
     s.ElemCleared[e] = 0;
@@ -503,7 +505,7 @@ void CmdS(MdlInterpreter& in)
 
     RemoveWhenReplaced(s, LabelKind::Element, e,
                        ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
-                       false, &in.ReleasedAxes);
+                       false, &in.ReleasedAxes, &in.ReplacedItemNodes);
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
@@ -577,7 +579,8 @@ void CmdSC(MdlInterpreter& in)
     in.NeedCsys(csys);
 
     RemoveWhenReplaced(s, LabelKind::Couple, c,
-                       n1 == 0 && n2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(n1), float(n2)});
+                       n1 == 0 && n2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(n1), float(n2)}, false,
+                       &in.ReleasedAxes, &in.ReplacedItemNodes);
     s.CoupleNode1[c] = std::int16_t(n1);
     s.CoupleNode2[c] = std::int16_t(n2);
     s.CoupleRot[c] = rot;

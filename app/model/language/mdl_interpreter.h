@@ -145,6 +145,10 @@ public:
     // those that nothing joins once the lines are read are named with the
     // loads left on them.
     std::vector<std::pair<bool, std::int16_t>> DeletedItemNodes;
+    // The same for the elements and couples lines wrote other items over:
+    // those that nothing joins once the lines are read are named as the
+    // ones a deletion frees.
+    std::vector<std::pair<bool, std::int16_t>> ReplacedItemNodes;
 
     // Messages of the lines that failed since the last ClearErrors().
     const std::vector<MdlError>& Errors() const { return errors_; }

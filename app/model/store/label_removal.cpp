@@ -134,6 +134,19 @@ std::vector<std::string> OwnOffsetTexts(const ModelStore& st, int e)
     return named;
 }
 
+std::vector<std::string> CoupleOwnOffsetTexts(const ModelStore& st, int c)
+{
+    std::vector<std::string> named;
+    const int item = int(st.ElementCount) + c;
+    for (const int end : {1, 2}) {
+        if (c >= 1 && c <= st.CoupleCount && st.ElemOffsetCode.InRange(item) && st.ElemOffsetCode[item] > 0 &&
+            (st.ElemOffsetCode[item] & end) != 0) {
+            named.push_back(OffsetText(st, item, end, 0));
+        }
+    }
+    return named;
+}
+
 std::string CoupleAxesText(int couple, int element)
 {
     return "Couple " + std::to_string(couple) + ": axes of element " + std::to_string(element);
@@ -309,11 +322,18 @@ void RemoveCouple(ModelStore& st, int c, const ItemTouched& touched)
 }
 
 bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after, bool keepFields,
-                        std::vector<std::string>* released)
+                        std::vector<std::string>* released, std::vector<std::pair<bool, std::int16_t>>* held)
 {
     const ItemPrint before = PrintOf(st, kind, label);
     if (!Stands(before) || before == after) {
         return false;
+    }
+    if (held != nullptr && kind != LabelKind::Node) {
+        for (const int n : NodesOf(st, kind, label)) {
+            if (n > 0) {
+                held->emplace_back(kind == LabelKind::Couple, std::int16_t(n));
+            }
+        }
     }
     switch (kind) {
         case LabelKind::Node:
@@ -335,6 +355,10 @@ bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPri
             break;
         }
         case LabelKind::Couple:
+            if (released != nullptr) {
+                const std::vector<std::string> own = CoupleOwnOffsetTexts(st, label);
+                released->insert(released->end(), own.begin(), own.end());
+            }
             if (!keepFields) {
                 RemoveCouple(st, label);
                 break;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/model/store/model_store.h"
@@ -66,6 +67,9 @@ std::string OffsetText(const ModelStore& st, int item, int end, int reference);
 // (its offset code): what goes with the member when another item is
 // written over its label or it is moved to other nodes.
 std::vector<std::string> OwnOffsetTexts(const ModelStore& st, int e);
+// "Offset of couple 2, end 1" for each end of couple `c`'s own offsets: what
+// goes with the couple when another is written over its label.
+std::vector<std::string> CoupleOwnOffsetTexts(const ModelStore& st, int c);
 // "Couple 3: axes of element 3".
 std::string CoupleAxesText(int couple, int element);
 
@@ -115,9 +119,11 @@ void RemoveCouple(ModelStore& st, int c, const ItemTouched& touched = {});
 // `keepFields` (the lines that keep the line type, CO value and bend radius
 // a label holds) only what belonged to the item goes: it is told, its own
 // offsets and what took its axes are released. True when it was. The
-// offsets and couples released, and the element's own offsets
-// (OwnOffsetTexts), are added to `released` when given.
+// offsets and couples released, and the item's own offsets (OwnOffsetTexts,
+// CoupleOwnOffsetTexts), are added to `released` when given; the nodes the
+// item held (NodesOf), each with whether a couple held it, to `held`.
 bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after,
-                        bool keepFields = false, std::vector<std::string>* released = nullptr);
+                        bool keepFields = false, std::vector<std::string>* released = nullptr,
+                        std::vector<std::pair<bool, std::int16_t>>* held = nullptr);
 
 }  // namespace model
