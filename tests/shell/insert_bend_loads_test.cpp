@@ -507,6 +507,8 @@ struct SplitRow {
     // the 4 m chord: 2.5 - sqrt(2.5^2 - 2^2) = 1.
     const char* radius = nullptr;
     double rise = 0;
+    // Node on Element by label (Nodes > On Element) instead of by pick.
+    bool byLabel = false;
 };
 
 void PrintTo(const SplitRow& row, std::ostream* os)
@@ -520,7 +522,7 @@ protected:
     // `radius` when given, the Node Generation dialog answered with "OK  Use
     // El Def".
     void NodeOnElement(int e, int reference, const char* count, const char* distance,
-                       const char* radius = nullptr)
+                       const char* radius = nullptr, bool byLabel = false)
     {
         shell::Session& s = mdi->session();
         const auto dialog = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& d) {
@@ -532,9 +534,19 @@ protected:
             }
             Press(&d, "Command2(2)");
         });
-        s.ItemNo = std::int16_t(e);
-        s.DialogReal = float(reference);
-        View().Calls.at("GenerateNodeOnElement")({});
+        if (byLabel) {
+            mdiStore.input.SelectMode = shell::kSelectLabel;
+            Trigger(Indexed("mnuNodes", 2));
+            auto* d = mdi->findChild<inputforms::FrmEANDN*>(QStringLiteral("frmEANDN"));
+            ASSERT_NE(d, nullptr);
+            Type(d, "txtNODE(0)", std::to_string(e).c_str());
+            Type(d, "txtNODE(1)", std::to_string(reference).c_str());
+            Press(d, "Command2(0)");
+        } else {
+            s.ItemNo = std::int16_t(e);
+            s.DialogReal = float(reference);
+            View().Calls.at("GenerateNodeOnElement")({});
+        }
         QApplication::processEvents();
     }
     views::ViewPickServices& View()
@@ -549,7 +561,7 @@ protected:
             QApplication::processEvents();
             return 1;
         }
-        NodeOnElement(2, row.reference, row.count, row.distance, row.radius);
+        NodeOnElement(2, row.reference, row.count, row.distance, row.radius, row.byLabel);
         if (row.again == nullptr) {
             return 1;
         }
@@ -645,7 +657,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitRow{"NodeOnElementThenItsPieceAgain", 2, "1", "1", "2"},
                       SplitRow{"ConnectIntersecting", 0, "", ""},
                       SplitRow{"NodeOnElementOnAnArc", 2, "1", "1", nullptr, "2.5", 1},
-                      SplitRow{"NodeOnElementThreeOnAnArc", 3, "3", "1", nullptr, "2.5", 1}),
+                      SplitRow{"NodeOnElementThreeOnAnArc", 3, "3", "1", nullptr, "2.5", 1},
+                      SplitRow{"NodeOnElementOnAnArcByLabel", 2, "1", "1", nullptr, "2.5", 1, true}),
     [](const ::testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.name); });
 
 }  // namespace bendloads
