@@ -513,7 +513,11 @@ void Marker(EditContext& c, const model::Vec3& p)
     st.NodeVisible[0] = 0;
 }
 
-bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode, bool openStep)
+// The nodes of an arc between GenNode1 and GenNode2; with `member`, the
+// line element they are about to divide, whose loads its pieces on the arc
+// cannot take are named at "Accept Changes".
+bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode, bool openStep,
+              std::int16_t member = 0)
 {
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
@@ -569,11 +573,15 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
     }
     if (firstAccept == 0) {
         const model::Vec3 centre{st.NodeX[0], st.NodeY[0], st.NodeZ[0]};
+        std::vector<model::Vec3> placed;
         for (const model::ArcPoint& p : points) {
             Marker(c, p.Position);
+            placed.push_back(p.Position);
         }
-        const common::Answer a = s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
-                                                common::Icon::None, common::Answer::Ok);
+        const std::string notice = member != 0 ? ArcSplitNotice(s, member, placed) : std::string();
+        const common::Answer a =
+            s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                           common::Icon::None, common::Answer::Ok);
         c.pick.PickBusy = 0;
         if (centreMode > 0) {
             st.NodeX[0] = centre.X, st.NodeY[0] = centre.Y, st.NodeZ[0] = centre.Z;
@@ -666,7 +674,8 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
     const int a = s.DialogInts[0], b = s.DialogInts[1], step = s.DialogInts2;
     int highest = std::max(a, b);
     if (c.ArcGeneration == 1 && !remote) {
-        if (!ArcNodes(c, 0, 0, openStep) || s.DialogInts[0] == 0) {
+        if (!ArcNodes(c, 0, 0, openStep, onElement ? std::int16_t(s.ItemNo) : std::int16_t(0)) ||
+            s.DialogInts[0] == 0) {
             return false;
         }
     } else {

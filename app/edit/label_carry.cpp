@@ -1396,22 +1396,111 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     return named;
 }
 
+namespace {
+
+model::Vec3 PointOf(const model::ModelStore& st, int n)
+{
+    return {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
+}
+
+// The straight member from `p1` to `p2` as its pieces are measured on it.
+struct MemberLine {
+    model::Vec3 p1, p2;
+
+    // The straight distance of `p` from p1.
+    float Along(const model::Vec3& p) const
+    {
+        const float dx = p.X - p1.X, dy = p.Y - p1.Y, dz = p.Z - p1.Z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    float Length() const { return Along(p2); }
+
+    // The piece from `a` to `b`. A piece on the member's line spans the
+    // part of the member between its own ends. A piece off it (its nodes
+    // put on an arc over the member) takes over the part of the member under
+    // it, between its ends' projections on the member's line, and lies over
+    // that part on its own length: a load given per length of the member is
+    // spread over the piece so that the part under it keeps its total, and a
+    // point load stands on the piece over its place. Such a piece runs
+    // another way than the member, so a load given in the member's own axes
+    // or projected on it has no direction there: the carry takes it to no
+    // such piece and names it.
+    shell::ElementPiece Piece(int label, const model::Vec3& a, const model::Vec3& b) const
+    {
+        shell::ElementPiece piece;
+        piece.label = std::int16_t(label);
+        const double ux = double(p2.X) - p1.X, uy = double(p2.Y) - p1.Y, uz = double(p2.Z) - p1.Z;
+        const double length = std::sqrt(ux * ux + uy * uy + uz * uz);
+        // A node a straight split puts on the line lies off it only by the
+        // co-ordinates' rounding; an arc that stands off by no more changes
+        // no total that a load case can hold.
+        const double size =
+            std::max({std::fabs(double(p1.X)), std::fabs(double(p1.Y)), std::fabs(double(p1.Z)),
+                      std::fabs(double(p2.X)), std::fabs(double(p2.Y)), std::fabs(double(p2.Z))});
+        const double tolerance = 1E-3 * length + 1E-5 * size;
+        const auto projected = [&](const model::Vec3& p) {
+            const double dx = double(p.X) - p1.X, dy = double(p.Y) - p1.Y, dz = double(p.Z) - p1.Z;
+            const double along = length > 0 ? (dx * ux + dy * uy + dz * uz) / length : 0.0;
+            const double off = std::sqrt(std::max(0.0, dx * dx + dy * dy + dz * dz - along * along));
+            return std::pair{std::clamp(along, 0.0, length), off};
+        };
+        const auto [ta, offA] = projected(a);
+        const auto [tb, offB] = projected(b);
+        if (!(length > 0) || (offA <= tolerance && offB <= tolerance)) {
+            piece.from = Along(a);
+            piece.to = Along(b);
+            return piece;
+        }
+        const double ex = double(b.X) - a.X, ey = double(b.Y) - a.Y, ez = double(b.Z) - a.Z;
+        piece.from = float(std::min(ta, tb));
+        piece.to = float(std::max(ta, tb));
+        piece.reversed = tb < ta;
+        piece.length = float(std::sqrt(ex * ex + ey * ey + ez * ez));
+        piece.turned = true;
+        return piece;
+    }
+};
+
+}  // namespace
+
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry)
 {
-    const auto along = [&st, n1](int n) {
-        const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
-                    dz = st.NodeZ[n] - st.NodeZ[n1];
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
-    carry.length = along(n2);
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2)};
+    carry.length = line.Length();
     for (const int e : pieces) {
-        shell::ElementPiece piece;
-        piece.label = std::int16_t(e);
-        piece.from = along(st.ElemNode1[e]);
-        piece.to = along(st.ElemNode2[e]);
-        carry.pieces.push_back(piece);
+        carry.pieces.push_back(line.Piece(e, PointOf(st, st.ElemNode1[e]), PointOf(st, st.ElemNode2[e])));
     }
+}
+
+std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
+                           const std::vector<model::Vec3>& points)
+{
+    const model::ModelStore& st = s.store;
+    shell::ElementReplacement r;
+    r.parent = FileLabel(s, false, member);
+    if (r.parent == 0 || !st.ElemNode1.InRange(member)) {
+        return {};
+    }
+    const MemberLine line{PointOf(st, st.ElemNode1[member]), PointOf(st, st.ElemNode2[member])};
+    r.kind = shell::ReplacedKind::Line;
+    r.length = line.Length();
+    model::Vec3 from = line.p1;
+    for (std::size_t k = 0; k <= points.size(); ++k) {
+        const model::Vec3 to = k < points.size() ? points[k] : line.p2;
+        r.pieces.push_back(line.Piece(member, from, to));
+        from = to;
+    }
+    loads::LabelCarry carry;
+    carry.replaced.push_back(r);
+    std::vector<std::string> named = loads::LoadsNotCarried(st, carry);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(st, named);
+    }
+    return Paragraph(
+        "These loads are given in the member's own axes, or projected on it, which the elements on "
+        "the arc do not share, and are removed from their load cases when the model is saved:",
+        named);
 }
 
 }  // namespace edit

@@ -203,9 +203,16 @@ std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t lab
 
 // A straight member from node `n1` to node `n2` divided into the elements
 // `pieces`: `carry` takes its length and each piece spanning the part of the
-// member between its own ends, measured from `n1`.
+// member between its own ends, measured from `n1`; a piece off the member's
+// line (on an arc over it) spans the part under it and takes no load given
+// in the member's axes.
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry);
+// The text added to "Accept Changes" before line element `member` is divided
+// by new nodes at `points` (from its node 1 to its node 2) on an arc over it:
+// the loads its pieces cannot take, as PlaceLinePieces measures them.
+std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
+                           const std::vector<model::Vec3>& points);
 
 // The label the load cases give to couple `couple` now: the label itself
 // unless a couple compaction waits for the save, else the label it started

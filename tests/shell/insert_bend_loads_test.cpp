@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -190,6 +191,17 @@ protected:
         EXPECT_NEAR(s.placed.x, x - onNodesX, 0.05) << s.lcase;
         EXPECT_NEAR(s.placed.y, y, 0.05) << s.lcase;
     }
+    // The last "Accept Changes" asked, with what it names; "" when none was.
+    std::string LastAccept() const
+    {
+        std::string notice;
+        for (const auto& e : prompter.Log()) {
+            if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+                notice = e.text;
+            }
+        }
+        return notice;
+    }
     std::string modelPath;
 };
 
@@ -232,12 +244,7 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     const BendRow& row = GetParam();
     InsertBend(row, Answer::Ok);
     ASSERT_EQ(mdiStore.ElementCount, 3 + row.bendElements);
-    std::string notice;
-    for (const auto& e : prompter.Log()) {
-        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
-            notice = e.text;
-        }
-    }
+    const std::string notice = LastAccept();
     // What cannot be kept is named before the user says yes: the load in the
     // member's axes on the part the bend rounds, and the corner node's force
     // and, where the save removes the corner, its group entry; a corner kept
@@ -476,10 +483,13 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
                              return std::string(info.param.name);
                          });
 
-// Every edit that splits a member (Node on Element, Connect Intersecting)
-// keeps each of its loads on the piece that holds the place, with its total,
-// and the pieces stand in the member's group with its design entry: read
-// from the saved files, through Undo and Re-do across the saves.
+// Every edit that splits a member (Node on Element, on the member's line or
+// on an arc, and Connect Intersecting) keeps each of its loads on the piece
+// that holds the place, with its total, and the pieces stand in the member's
+// group with its design entry: read from the saved files, through Undo and
+// Re-do across the saves. Pieces on an arc take what lies over the part of
+// the beam under them; the load in the beam's own axes, which they do not
+// share, is named at "Accept Changes" before the user says yes.
 struct SplitRow {
     const char* name;
     // Node on Element on the beam, measured from node `reference`: `count`
@@ -492,6 +502,13 @@ struct SplitRow {
     // Then, before any save, the piece on the beam's label split again by
     // one node at this distance from its node 1 (null: not).
     const char* again = nullptr;
+    // With Arc Generation, the arc's radius (null: on the beam's line) and
+    // how far the arc stands off the beam at its middle, worked out from
+    // the 4 m chord: 2.5 - sqrt(2.5^2 - 2^2) = 1.
+    const char* radius = nullptr;
+    double rise = 0;
+    // Node on Element by label (Nodes > On Element) instead of by pick.
+    bool byLabel = false;
 };
 
 void PrintTo(const SplitRow& row, std::ostream* os)
@@ -501,19 +518,35 @@ void PrintTo(const SplitRow& row, std::ostream* os)
 
 class MemberSplitLoads : public PortalCornerCase, public ::testing::WithParamInterface<SplitRow> {
 protected:
-    // Node on Element on element `e` from node `reference`, the Node
-    // Generation dialog answered with "OK  Use El Def".
-    void NodeOnElement(int e, int reference, const char* count, const char* distance)
+    // Node on Element on element `e` from node `reference`, on an arc of
+    // `radius` when given, the Node Generation dialog answered with "OK  Use
+    // El Def".
+    void NodeOnElement(int e, int reference, const char* count, const char* distance,
+                       const char* radius = nullptr, bool byLabel = false)
     {
         shell::Session& s = mdi->session();
         const auto dialog = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& d) {
             Type(&d, "txtRANGE(1)", count);
             Type(&d, "txtNODCORD(0)", distance);
+            if (radius != nullptr) {
+                d.findChild<QCheckBox*>(QStringLiteral("chkARC"))->setChecked(true);
+                Type(&d, "txtNODCORD(2)", radius);
+            }
             Press(&d, "Command2(2)");
         });
-        s.ItemNo = std::int16_t(e);
-        s.DialogReal = float(reference);
-        View().Calls.at("GenerateNodeOnElement")({});
+        if (byLabel) {
+            mdiStore.input.SelectMode = shell::kSelectLabel;
+            Trigger(Indexed("mnuNodes", 2));
+            auto* d = mdi->findChild<inputforms::FrmEANDN*>(QStringLiteral("frmEANDN"));
+            ASSERT_NE(d, nullptr);
+            Type(d, "txtNODE(0)", std::to_string(e).c_str());
+            Type(d, "txtNODE(1)", std::to_string(reference).c_str());
+            Press(d, "Command2(0)");
+        } else {
+            s.ItemNo = std::int16_t(e);
+            s.DialogReal = float(reference);
+            View().Calls.at("GenerateNodeOnElement")({});
+        }
         QApplication::processEvents();
     }
     views::ViewPickServices& View()
@@ -528,7 +561,7 @@ protected:
             QApplication::processEvents();
             return 1;
         }
-        NodeOnElement(2, row.reference, row.count, row.distance);
+        NodeOnElement(2, row.reference, row.count, row.distance, row.radius, row.byLabel);
         if (row.again == nullptr) {
             return 1;
         }
@@ -538,28 +571,33 @@ protected:
     // The saved case holds every load with its total and place, each place
     // lies on its element as saved, and every piece of the beam stands in
     // its group with its design entry.
-    void ExpectCarried()
+    void ExpectCarried(const SplitRow& row)
     {
         const Saved saved = ReadSaved();
         const std::string& lcase = saved.lcase;
         const Totals& t = saved.totals;
         // 1,500 + 300 + 1,000 (on node 2) along x; -12,000 - 1,000 - 400 along y.
         ExpectTotals(saved, 2800, -13400, 1000);
-        // The point loads stay at (2, 3) on the beam and (0, 2.5) on the column.
+        // The point loads stay at (2, 3) on the beam (on an arc, over it at
+        // the arc's middle) and (0, 2.5) on the column.
         ASSERT_EQ(t.points.size(), 2u) << lcase;
-        for (const Corner& at : {Corner{2, 3, 0}, Corner{0, 2.5, 0}}) {
-            EXPECT_EQ(std::count_if(
-                          t.points.begin(), t.points.end(),
-                          [&at](const Corner& p) { return std::hypot(p[0] - at[0], p[1] - at[1]) < 1E-4; }),
-                      1)
-                << at[0] << ", " << at[1] << "\n"
-                << lcase;
-        }
+        const auto off = [](const Corner& p) { return std::hypot(p[1] - 3, p[2]); };  // off the beam's line
+        EXPECT_EQ(std::count_if(t.points.begin(), t.points.end(),
+                                [&](const Corner& p) {
+                                    return std::fabs(p[0] - 2) < 1E-4 && std::fabs(off(p) - row.rise) < 1E-4;
+                                }),
+                  1)
+            << lcase;
+        EXPECT_EQ(std::count_if(t.points.begin(), t.points.end(),
+                                [](const Corner& p) { return std::hypot(p[0], p[1] - 2.5) < 1E-4; }),
+                  1)
+            << lcase;
         const std::string groups = ReadText(common::ResolveNoCase(modelPath + ".G1"));
         const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
         int pieces = 0;
         for (const auto& [e, m] : saved.members) {
-            if (saved.mesh.nodes.at(m.n1)[1] != 3 || saved.mesh.nodes.at(m.n2)[1] != 3) {
+            const Corner &a = saved.mesh.nodes.at(m.n1), &b = saved.mesh.nodes.at(m.n2);
+            if (a[1] < 3 || b[1] < 3 || off(a) > row.rise + 1E-4 || off(b) > row.rise + 1E-4) {
                 continue;
             }
             SCOPED_TRACE(e);
@@ -587,10 +625,15 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
     const int elements = mdiStore.ElementCount;
     const int steps = Split(row);
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
+    const std::string notice = LastAccept();
+    EXPECT_EQ(notice.find("ED,2,2,0,0.5") != std::string::npos, row.radius != nullptr) << notice;
+    for (const char* kept : {"UDL", "EP,", "ED,2,1", "TEPR"}) {
+        EXPECT_EQ(notice.find(kept), std::string::npos) << notice;
+    }
     Trigger(shell::kSave);
     {
         SCOPED_TRACE("split");
-        ExpectCarried();
+        ExpectCarried(row);
     }
     for (int k = 0; k < steps; ++k) {
         s.RunOperation("UndoStep", "Undo");
@@ -604,17 +647,19 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
     Trigger(shell::kSave);
     SCOPED_TRACE("split again");
-    ExpectCarried();
+    ExpectCarried(row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MemberSplitLoads,
-                         ::testing::Values(SplitRow{"NodeOnElementTwoNodes", 2, "2", "1"},
-                                           SplitRow{"NodeOnElementFromTheFarEnd", 3, "1", "1"},
-                                           SplitRow{"NodeOnElementThenItsPieceAgain", 2, "1", "1", "2"},
-                                           SplitRow{"ConnectIntersecting", 0, "", ""}),
-                         [](const ::testing::TestParamInfo<SplitRow>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MemberSplitLoads,
+    ::testing::Values(SplitRow{"NodeOnElementTwoNodes", 2, "2", "1"},
+                      SplitRow{"NodeOnElementFromTheFarEnd", 3, "1", "1"},
+                      SplitRow{"NodeOnElementThenItsPieceAgain", 2, "1", "1", "2"},
+                      SplitRow{"ConnectIntersecting", 0, "", ""},
+                      SplitRow{"NodeOnElementOnAnArc", 2, "1", "1", nullptr, "2.5", 1},
+                      SplitRow{"NodeOnElementThreeOnAnArc", 3, "3", "1", nullptr, "2.5", 1},
+                      SplitRow{"NodeOnElementOnAnArcByLabel", 2, "1", "1", nullptr, "2.5", 1, true}),
+    [](const ::testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.name); });
 
 }  // namespace bendloads
 }  // namespace shelltest
