@@ -1185,7 +1185,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // held them for that save.
                       RenumberedRow{"sub2 renum save", kPiecesCase, kPiecesGroups},
                       RenumberedRow{"sub2 renum del1 save undo save", kPiecesCase, kPiecesGroups},
-                      RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups}));
+                      RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups},
+                      // Column 3 deleted and saved while the files wait on the labels
+                      // before a renumbering, then the beam divided (a piece takes the
+                      // column's label) and renumbered: the column's load and group
+                      // entry go with it, none reaches the piece.
+                      RenumberedRow{
+                          "del1 renum saveold del2 save sub1 renum save",
+                          "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
+                          "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                          {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
