@@ -1214,6 +1214,17 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     for (const auto& m : carry.mergedElements) {
         goneElements.push_back(m.first);
     }
+    // The files a renumbering left on the labels before it name these items
+    // by their base labels: the waiting map takes them out, so that a later
+    // item on a freed label takes none of their entries.
+    for (const bool nodes : {true, false}) {
+        try {
+            DropFromMapFile(common::ModelFile(st.ModelPath, nodes ? kNodeMapExt : kElementMapExt),
+                            nodes ? goneNodes : goneElements);
+        } catch (const std::exception& e) {
+            failed.push_back(e.what());
+        }
+    }
     // A set is rewritten only when it names a label taken away.
     const std::vector<shell::NamedRemoval> nodeMembers = GroupEntriesOf(st, goneNodes, {});
     // A replaced member's group entries go to its pieces first: only the

@@ -1,5 +1,6 @@
 #include "app/edit/renumber_maps.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/errors.h"
@@ -115,6 +116,28 @@ void WriteComposedMap(const std::string& path, const LabelMap& base, const std::
         next[l] = std::int16_t(base[l] == 0 ? 0 : step(base[l]));
     }
     common::WriteFileAtomic(path, MapFileText(next, count));
+}
+
+void DropFromMapFile(const std::string& path, const std::vector<std::int16_t>& gone)
+{
+    if (gone.empty() || !common::FileExistsNoCase(path)) {
+        return;
+    }
+    const std::string file = common::ResolveNoCase(path).string();
+    LabelMap map = ReadMapFile(file);
+    Numbers head(ReadWhole(file));
+    head.Next();
+    const std::optional<long> count = head.Next();
+    bool changed = false;
+    for (int l = 1; l <= map.Hi(); ++l) {
+        if (map[l] != 0 && std::find(gone.begin(), gone.end(), map[l]) != gone.end()) {
+            map[l] = 0;
+            changed = true;
+        }
+    }
+    if (changed) {
+        common::WriteFileAtomic(file, MapFileText(map, std::int32_t(count.value_or(0))));
+    }
 }
 
 }  // namespace edit

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/array2.h"
 
@@ -39,5 +40,13 @@ LabelMap StartingMap(const std::string& path, std::int32_t highest);
 // temporary name. Throws common::FileError.
 void WriteComposedMap(const std::string& path, const LabelMap& base, const std::function<int(int)>& step,
                       std::int32_t count);
+
+// Takes the items now labelled `gone` (deleted, merged or replaced by an
+// edit the save carries) out of the map file at `path`, when there is one:
+// their base labels map to 0, so that what the files still name by a base
+// label goes, named, when the map is applied, and never reaches an item that
+// takes the freed label later. The file keeps its line 1. Throws
+// common::FileError and common::FormatError.
+void DropFromMapFile(const std::string& path, const std::vector<std::int16_t>& gone);
 
 }  // namespace edit

@@ -626,6 +626,11 @@ void UndoJournal::RenumberingApplied()
     if (saving_ && savingBase_) {
         savingBase_ = shell::DependentFileBytes(st_.ModelPath);
         savingRestores_ = *restores_;
+        // Those files hand a parent the renumbering took away to its pieces
+        // by a holding label: step 0's edits must name the parent by it too.
+        if (edits_ != nullptr) {
+            savingHolds_ = *edits_;
+        }
     }
 }
 
@@ -638,6 +643,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // empties the list, and step 0's files are those they give back.
     savingBase_.reset();
     savingRestores_.clear();
+    savingHolds_.reset();
     std::map<std::string, std::string> filesBefore;
     if (files && !anchored_) {
         filesBefore = shell::DependentFileBytes(st_.ModelPath);
@@ -685,6 +691,9 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             // are those of step 0, with what was pending for them.
             if (!anchored_) {
                 baseFiles_ = FilesOf(savingBase_.value_or(filesBefore));
+                if (savingHolds_) {
+                    baseEdits_.TakeHolds(*savingHolds_);
+                }
                 for (const auto& [path, r] : savingRestores_) {
                     const std::string ext = std::filesystem::path(path).extension().string();
                     if (r.wanted) {

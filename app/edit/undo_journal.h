@@ -296,6 +296,9 @@ private:
     // Step 0's files as the save under way found them, until it anchors.
     std::optional<std::map<std::string, std::string>> savingBase_;
     shell::FileRestores savingRestores_;
+    // The pending edits as the save under way applied a renumbering's map:
+    // the holding labels it gave the parents the renumbering took away.
+    std::optional<shell::LabelEdits> savingHolds_;
     std::multimap<std::string, shell::NamedRemoval> savingNamed_;
     // Where the open user's step began in the pending edits.
     bool marked_ = false;

@@ -299,6 +299,22 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
     return holds;
 }
 
+void LabelEdits::TakeHolds(const LabelEdits& held)
+{
+    for (Replaced& r : replaced) {
+        if (r.carry.parent != 0 || r.fileParent == 0) {
+            continue;
+        }
+        const auto h = std::find_if(held.replaced.begin(), held.replaced.end(), [&r](const Replaced& h) {
+            return h.carry.order == r.carry.order && h.fileParent == r.fileParent && h.carry.parent != 0;
+        });
+        if (h != held.replaced.end()) {
+            r.carry.parent = h->carry.parent;
+            r.before = h->before;
+        }
+    }
+}
+
 namespace {
 
 std::optional<std::string> Bytes(const std::filesystem::path& path)

@@ -182,6 +182,10 @@ struct LabelEdits {
     // as (file label, holding label) for the map to send the parent's loads
     // to, so that the carry hands them to the pieces.
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
+    // The holding labels that `held` (a later state of these edits, after
+    // HoldRenumberedParents) gave to replacements held here too, taken over,
+    // so that files already carrying a holding label find its pieces.
+    void TakeHolds(const LabelEdits& held);
 };
 
 // An entry a save took out of a file of the set and named: the file's name,

@@ -1118,15 +1118,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, SaveAsCopies, ::testing::Values(false, true),
 // label 2), and the save brings the files to the new labels: the group set
 // follows as the load case does, though this save wrote it itself before the
 // map reached it (the copy a save under another name makes, the version an
-// Undo across an earlier save gives back).
+// Undo across an earlier save gives back). Rows whose steps lead elsewhere
+// give the load case and group entries the last save must leave.
 struct RenumberedRow {
     const char* steps;
+    const char* lcase =
+        "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+    std::vector<std::array<long, 3>> groups = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
 };
 
 void PrintTo(const RenumberedRow& row, std::ostream* os)
 {
     *os << row.steps;
 }
+
+// The beam's pieces renumbered to 3, 4 and 5, column 3 to 2.
+constexpr const char* kPiecesCase =
+    "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\n"
+    "UDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+const std::vector<std::array<long, 3>> kPiecesGroups = {
+    {1, 3, 3}, {1, 4, 3}, {1, 5, 3}, {1, 2, 4}, {2, 2, 1}};
 
 class RenumberingCarried : public EditSaveSequences, public ::testing::WithParamInterface<RenumberedRow> {};
 
@@ -1138,17 +1149,14 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
     if (HasFatalFailure()) {
         return;
     }
-    EXPECT_EQ(
-        saved.back().lcase,
-        "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_EQ(saved.back().lcase, GetParam().lcase);
     std::vector<std::array<long, 3>> entries;
     for (const std::string& l : SavedLines(saved.back().groups)) {
         if (const auto g = loads::ParseGroupLine(l)) {
             entries.push_back(*g);
         }
     }
-    const std::vector<std::array<long, 3>> renumbered = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
-    EXPECT_EQ(entries, renumbered) << saved.back().groups;
+    EXPECT_EQ(entries, GetParam().groups) << saved.back().groups;
 }
 
 // The files left on the labels before a renumbering, then an edit saved
@@ -1170,17 +1178,36 @@ TEST_F(EditSaveSequences, AListOfFilesOnOldLabelsGivenBackNamesTheSetSaved)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, RenumberingCarried,
-                         ::testing::Values(RenumberedRow{"del1 renum save"},
-                                           RenumberedRow{"del1 renum saveas"},
-                                           RenumberedRow{"del3 save undo del1 renum save"},
-                                           RenumberedRow{"del3 save undo del1 renum saveas"},
-                                           // Undo to the renumbering across a save that
-                                           // carried edits made after it (or after a
-                                           // save of it): the case given back is the
-                                           // renumbered one.
-                                           RenumberedRow{"del1 renum del2 save undo saveas"},
-                                           RenumberedRow{"del1 renum del2 sub1 save undo undo saveas"}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RenumberingCarried,
+    ::testing::Values(RenumberedRow{"del1 renum save"}, RenumberedRow{"del1 renum saveas"},
+                      RenumberedRow{"del3 save undo del1 renum save"},
+                      RenumberedRow{"del3 save undo del1 renum saveas"},
+                      // Undo to the renumbering across a save that
+                      // carried edits made after it (or after a
+                      // save of it): the case given back is the
+                      // renumbered one.
+                      RenumberedRow{"del1 renum del2 save undo saveas"},
+                      RenumberedRow{"del1 renum del2 sub1 save undo undo saveas"},
+                      // The beam divided into three and the elements
+                      // renumbered, which takes the beam's label away
+                      // (the pieces take 3, 4 and 5, column 3 label 2),
+                      // then an edit saved carrying the renumbering
+                      // and undone: the beam's load and group entry
+                      // stay on its pieces, none on the label that
+                      // held them for that save.
+                      RenumberedRow{"sub2 renum save", kPiecesCase, kPiecesGroups},
+                      RenumberedRow{"sub2 renum del1 save undo save", kPiecesCase, kPiecesGroups},
+                      RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups},
+                      // Column 3 deleted and saved while the files wait on the labels
+                      // before a renumbering, then the beam divided (a piece takes the
+                      // column's label) and renumbered: the column's load and group
+                      // entry go with it, none reaches the piece.
+                      RenumberedRow{
+                          "del1 renum saveold del2 save sub1 renum save",
+                          "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
+                          "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                          {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
