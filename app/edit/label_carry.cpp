@@ -503,20 +503,30 @@ std::vector<std::string> CasesOnOldLabels(const model::ModelStore& st)
 }
 
 // `named` ("<file>: <line>" texts) without the lines of the cases on old
-// labels, followed by a text naming those cases as left as they are.
-std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, std::vector<std::string> named)
+// labels (but those of `going`, which go from them all the same), followed
+// by a text naming those cases as left as they are.
+std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, std::vector<std::string> named,
+                                                 const std::vector<std::string>& going = {})
 {
     const std::vector<std::string> stale = CasesOnOldLabels(st);
     if (stale.empty()) {
         return named;
     }
+    const auto onOld = [&stale](const std::string& n) {
+        return std::any_of(stale.begin(), stale.end(), [&n](const std::string& f) {
+            return common::UCase(n).rfind(common::UCase(f) + ": ", 0) == 0;
+        });
+    };
     named.erase(std::remove_if(named.begin(), named.end(),
-                               [&stale](const std::string& n) {
-                                   return std::any_of(stale.begin(), stale.end(), [&n](const std::string& f) {
-                                       return common::UCase(n).rfind(common::UCase(f) + ": ", 0) == 0;
-                                   });
+                               [&](const std::string& n) {
+                                   return onOld(n) && std::find(going.begin(), going.end(), n) == going.end();
                                }),
                 named.end());
+    for (const std::string& g : going) {
+        if (onOld(g) && std::find(named.begin(), named.end(), g) == named.end()) {
+            named.push_back(g);
+        }
+    }
     std::string left =
         "Load cases left as they are, on the labels before a renumbering (the analysis asks before it runs "
         "them):";
@@ -525,6 +535,35 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
     }
     named.push_back(left);
     return named;
+}
+
+// The deletions and merges of nodes and the deletions of couples (`nodes`,
+// `merged` by their labels now, `couples` as the load cases name them) as
+// the files left on the labels before a renumbering name their items: a
+// couple by its label in the other files, a node by the label a node map
+// that waits started from (by its label now when none waits: an element
+// renumbering moves no node). A node merged into one such a file cannot
+// name counts there as deleted.
+loads::LabelCarry OnOldLabelsCarry(const shell::Session& s, const std::vector<std::int16_t>& nodes,
+                                   const std::vector<std::pair<std::int16_t, std::int16_t>>& merged,
+                                   const std::vector<std::int16_t>& couples)
+{
+    loads::LabelCarry onOld;
+    onOld.deletedCouples = couples;
+    for (const std::int16_t n : nodes) {
+        if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
+            onOld.deletedNodes.push_back(l);
+        }
+    }
+    for (const auto& [gone, kept] : merged) {
+        const std::int16_t g = MapStartLabel(s, true, gone), k = MapStartLabel(s, true, kept);
+        if (g != 0 && k != 0) {
+            onOld.mergedNodes.emplace_back(g, k);
+        } else if (g != 0) {
+            onOld.deletedNodes.push_back(g);
+        }
+    }
+    return onOld;
 }
 
 }  // namespace
@@ -663,8 +702,11 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
         }
     }
     std::vector<std::string> named;
-    std::vector<std::int16_t> elements;
+    std::vector<std::int16_t> elements, nodes;
     for (const auto& [node, label] : items) {
+        if (node) {
+            nodes.push_back(label);
+        }
         // The load cases name the items by the labels a renumbering map
         // waiting for the save started from.
         if (const std::int16_t inCases = FileLabel(s, node, label); inCases != 0) {
@@ -688,10 +730,15 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
             Append(named, model::OwnOffsetTexts(st, e));
         }
     }
+    // The cases and group sets on old labels lose the node and couple
+    // entries all the same.
+    const loads::LabelCarry onOld = OnOldLabelsCarry(s, nodes, {}, carry.deletedCouples);
+    const std::vector<std::string> going = loads::LoadsNotCarried(st, onOld);
     if (!named.empty() || !carry.Empty()) {
-        named = WithoutCasesOnOldLabels(st, named);
+        named = WithoutCasesOnOldLabels(st, named, going);
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
+    Append(named, Texts(GroupEntriesOf(st, onOld.deletedNodes, {}, onOld.deletedCouples, true)));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     const std::string notice = JoinedNotices(
         Paragraph("These go with the " + what +
@@ -1212,23 +1259,11 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // other file; held back, it would be lost with the edits, and the map,
     // once carried, would leave the item's loads and entries on its label.
     loads::LabelCarry onOld;
+    if (!stale.empty()) {
+        onOld = OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
+    }
     onOld.couples = carry.couples;
     onOld.deletedCouples = carry.deletedCouples;
-    if (!stale.empty()) {
-        for (const std::int16_t n : carry.deletedNodes) {
-            if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
-                onOld.deletedNodes.push_back(l);
-            }
-        }
-        for (const auto& [gone, kept] : carry.mergedNodes) {
-            const std::int16_t g = MapStartLabel(s, true, gone), k = MapStartLabel(s, true, kept);
-            if (g != 0 && k != 0) {
-                onOld.mergedNodes.emplace_back(g, k);
-            } else if (g != 0) {
-                onOld.deletedNodes.push_back(g);  // the node kept has no label there
-            }
-        }
-    }
     for (const std::string& f : loads::CarryLoadFiles(st, carry, stale, onOld, dropped)) {
         failed.push_back(f);
     }

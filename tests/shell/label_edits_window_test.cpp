@@ -1232,6 +1232,11 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
     EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), 3u);
     for (const char* named : {"portal.L1: NF,2,1000,0,0,0,0,0,0", "portal.G1: node 2 in group 1"}) {
         EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
+        // Deleted once the files were left, before the user says yes.
+        if (std::string(row.steps).find("saveold node2") != std::string::npos) {
+            EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
+                                                                                << LastAsk("Accept Changes");
+        }
     }
 }
 
