@@ -1191,10 +1191,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, RenumberingCarried,
 // a node renumbering left (`gone` false: node 2 went with it, node 3 took
 // label 2, and that node is deleted) the files name the node deleted by its
 // label before the renumbering (3), and node 2's load and entry stay for the
-// map to take.
+// map to take. An Undo across the save that took them (`gone` false) gives
+// them back, and the files still read as on the old labels (`stale` of them).
 struct NodeOldLabelsRow {
     const char* steps;
     bool gone = true;
+    std::size_t stale = 3;
 };
 
 void PrintTo(const NodeOldLabelsRow& row, std::ostream* os)
@@ -1222,8 +1224,7 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
         EXPECT_EQ(saved.back().lcase, kCase);
         EXPECT_EQ(saved.back().groups, kGroups());
         EXPECT_EQ(told.find("NF,2"), std::string::npos) << told;
-        // The member design file names no node.
-        EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), 2u);
+        EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), row.stale);
         return;
     }
     EXPECT_EQ(saved.back().lcase, "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
@@ -1240,11 +1241,14 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, NodeDeletedOnOldLabels,
-                         ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
-                                           NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
-                                           NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
-                                           NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, NodeDeletedOnOldLabels,
+    ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save", false},
+                      // The member design file names no node.
+                      NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
