@@ -110,6 +110,33 @@ common::Array1<std::int16_t> DropMap(int hi, const std::vector<std::int16_t>& go
     return map;
 }
 
+// The write times of the files of `files` that stand, to be put back
+// (PutBackWriteTimes) on those that an edit rewrites: a file left on the
+// labels before a renumbering must still read as older than the list of such
+// files and than the map that waits for it.
+std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> WriteTimes(
+    const std::vector<std::string>& files)
+{
+    std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> times;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const auto t = std::filesystem::last_write_time(f, ec);
+        if (!ec) {
+            times.emplace_back(f, t);
+        }
+    }
+    return times;
+}
+
+void PutBackWriteTimes(
+    const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& times)
+{
+    for (const auto& [file, time] : times) {
+        std::error_code ec;
+        std::filesystem::last_write_time(file, time, ec);
+    }
+}
+
 // True when `path` is one of the files still on the labels before a
 // renumbering: an edit's labels name other items there.
 bool OnOldLabels(const std::filesystem::path& path, const std::vector<std::string>& stale)
@@ -126,14 +153,17 @@ bool OnOldLabels(const std::filesystem::path& path, const std::vector<std::strin
 // node carries its joint entries there. `member` false leaves the member
 // design file alone (a replaced member's entry reaches its pieces through
 // the save). Returns the lines that go ("<file>: <line>"), written only
-// with `write`.
+// with `write`. With `onOldLabels` the maps name the labels of the files
+// on old labels, and only those files are rewritten.
 std::vector<std::string> DropDesignEntries(const std::string& modelPath, const results::RenumberMap* nodes,
                                            const results::RenumberMap* elements,
-                                           const std::vector<std::string>& stale, bool member, bool write)
+                                           const std::vector<std::string>& stale, bool member, bool write,
+                                           bool onOldLabels = false)
 {
     const auto current = [&](const char* ext) {
         const std::string path = common::ModelFile(modelPath, ext);
-        return common::FileExistsNoCase(path) && !OnOldLabels(common::ResolveNoCase(path), stale);
+        return common::FileExistsNoCase(path) &&
+               OnOldLabels(common::ResolveNoCase(path), stale) == onOldLabels;
     };
     const bool joints = current(".ECI"), classes = current(".UJClass");
     results::RenumberReport report;
@@ -261,9 +291,11 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
     return {};
 }
 
-// The group set files in use, resolved, but those on old labels.
+// The group set files in use, resolved, but those on old labels (only
+// those, with `onOldLabels`).
 std::vector<std::filesystem::path> GroupSetsInUse(const model::ModelStore& st,
-                                                  const std::vector<std::string>& stale)
+                                                  const std::vector<std::string>& stale,
+                                                  bool onOldLabels = false)
 {
     std::vector<std::filesystem::path> sets;
     const auto index =
@@ -271,7 +303,7 @@ std::vector<std::filesystem::path> GroupSetsInUse(const model::ModelStore& st,
     for (int set = 1; set <= st.MaxNamedSets && std::size_t(set) < index.size(); ++set) {
         const std::string path = common::CaseFile(st.ModelPath, ".G", set);
         if (index[std::size_t(set)].InUse() && common::FileExistsNoCase(path) &&
-            !OnOldLabels(common::ResolveNoCase(path), stale)) {
+            OnOldLabels(common::ResolveNoCase(path), stale) == onOldLabels) {
             sets.push_back(common::ResolveNoCase(path));
         }
     }
@@ -377,14 +409,16 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
     return named;
 }
 
-// The entries of the group sets in use (but those on old labels) that name
-// the nodes and elements of `nodes` and `elements`, each with its line and
-// named as "node 4 in group 2": what goes from the sets with those items. A
-// set that cannot be read is named (with no file).
+// The entries of the group sets in use (but those on old labels; only
+// those, with `onOldLabels`) that name the nodes and elements of `nodes` and
+// `elements`, each with its line and named as "node 4 in group 2": what goes
+// from the sets with those items. A set that cannot be read is named (with
+// no file).
 std::vector<shell::NamedRemoval> GroupEntriesOf(const model::ModelStore& st,
                                                 const std::vector<std::int16_t>& nodes,
                                                 const std::vector<std::int16_t>& elements,
-                                                const std::vector<std::int16_t>& couples = {})
+                                                const std::vector<std::int16_t>& couples = {},
+                                                bool onOldLabels = false)
 {
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     std::vector<shell::NamedRemoval> named;
@@ -395,7 +429,7 @@ std::vector<shell::NamedRemoval> GroupEntriesOf(const model::ModelStore& st,
         return std::find(v.begin(), v.end(), l) != v.end();
     };
     try {
-        for (const std::filesystem::path& path : GroupSetsInUse(st, stale)) {
+        for (const std::filesystem::path& path : GroupSetsInUse(st, stale, onOldLabels)) {
             const std::string name = path.filename().string();
             common::TextReader in(path);
             in.ReadLine();  // the title
@@ -469,20 +503,30 @@ std::vector<std::string> CasesOnOldLabels(const model::ModelStore& st)
 }
 
 // `named` ("<file>: <line>" texts) without the lines of the cases on old
-// labels, followed by a text naming those cases as left as they are.
-std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, std::vector<std::string> named)
+// labels (but those of `going`, which go from them all the same), followed
+// by a text naming those cases as left as they are.
+std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, std::vector<std::string> named,
+                                                 const std::vector<std::string>& going = {})
 {
     const std::vector<std::string> stale = CasesOnOldLabels(st);
     if (stale.empty()) {
         return named;
     }
+    const auto onOld = [&stale](const std::string& n) {
+        return std::any_of(stale.begin(), stale.end(), [&n](const std::string& f) {
+            return common::UCase(n).rfind(common::UCase(f) + ": ", 0) == 0;
+        });
+    };
     named.erase(std::remove_if(named.begin(), named.end(),
-                               [&stale](const std::string& n) {
-                                   return std::any_of(stale.begin(), stale.end(), [&n](const std::string& f) {
-                                       return common::UCase(n).rfind(common::UCase(f) + ": ", 0) == 0;
-                                   });
+                               [&](const std::string& n) {
+                                   return onOld(n) && std::find(going.begin(), going.end(), n) == going.end();
                                }),
                 named.end());
+    for (const std::string& g : going) {
+        if (onOld(g) && std::find(named.begin(), named.end(), g) == named.end()) {
+            named.push_back(g);
+        }
+    }
     std::string left =
         "Load cases left as they are, on the labels before a renumbering (the analysis asks before it runs "
         "them):";
@@ -491,6 +535,35 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
     }
     named.push_back(left);
     return named;
+}
+
+// The deletions and merges of nodes and the deletions of couples (`nodes`,
+// `merged` by their labels now, `couples` as the load cases name them) as
+// the files left on the labels before a renumbering name their items: a
+// couple by its label in the other files, a node by the label a node map
+// that waits started from (by its label now when none waits: an element
+// renumbering moves no node). A node merged into one such a file cannot
+// name counts there as deleted.
+loads::LabelCarry OnOldLabelsCarry(const shell::Session& s, const std::vector<std::int16_t>& nodes,
+                                   const std::vector<std::pair<std::int16_t, std::int16_t>>& merged,
+                                   const std::vector<std::int16_t>& couples)
+{
+    loads::LabelCarry onOld;
+    onOld.deletedCouples = couples;
+    for (const std::int16_t n : nodes) {
+        if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
+            onOld.deletedNodes.push_back(l);
+        }
+    }
+    for (const auto& [gone, kept] : merged) {
+        const std::int16_t g = MapStartLabel(s, true, gone), k = MapStartLabel(s, true, kept);
+        if (g != 0 && k != 0) {
+            onOld.mergedNodes.emplace_back(g, k);
+        } else if (g != 0) {
+            onOld.deletedNodes.push_back(g);
+        }
+    }
+    return onOld;
 }
 
 }  // namespace
@@ -635,8 +708,11 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
         }
     }
     std::vector<std::string> named;
-    std::vector<std::int16_t> elements;
+    std::vector<std::int16_t> elements, nodes;
     for (const auto& [node, label] : items) {
+        if (node) {
+            nodes.push_back(label);
+        }
         // The load cases name the items by the labels a renumbering map
         // waiting for the save started from.
         if (const std::int16_t inCases = FileLabel(s, node, label); inCases != 0) {
@@ -663,10 +739,15 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
             Append(named, model::CoupleOwnOffsetTexts(st, k));
         }
     }
+    // The cases and group sets on old labels lose the node and couple
+    // entries all the same.
+    const loads::LabelCarry onOld = OnOldLabelsCarry(s, nodes, {}, carry.deletedCouples);
+    const std::vector<std::string> going = loads::LoadsNotCarried(st, onOld);
     if (!named.empty() || !carry.Empty()) {
-        named = WithoutCasesOnOldLabels(st, named);
+        named = WithoutCasesOnOldLabels(st, named, going);
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
+    Append(named, Texts(GroupEntriesOf(st, onOld.deletedNodes, {}, onOld.deletedCouples, true)));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     const std::string notice = JoinedNotices(
         Paragraph("These go with the " + what +
@@ -1195,7 +1276,19 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
 
     std::vector<std::string> dropped, failed;
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
-    for (const std::string& f : loads::CarryLoadFiles(st, carry, stale, dropped)) {
+    // The files left on the labels before a renumbering name couples by their
+    // labels now and nodes by those a node map that waits started from (by
+    // their labels now when none waits: an element renumbering moves no
+    // node). A deletion or merge of these reaches them as it reaches every
+    // other file; held back, it would be lost with the edits, and the map,
+    // once carried, would leave the item's loads and entries on its label.
+    loads::LabelCarry onOld;
+    if (!stale.empty()) {
+        onOld = OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
+    }
+    onOld.couples = carry.couples;
+    onOld.deletedCouples = carry.deletedCouples;
+    for (const std::string& f : loads::CarryLoadFiles(st, carry, stale, onOld, dropped)) {
         failed.push_back(f);
     }
     // Group members and design entries of the labels taken away go, so that
@@ -1291,11 +1384,27 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             goneCouples.push_back(std::int16_t(l));
         }
     }
-    const std::vector<shell::NamedRemoval> coupleMembers = GroupEntriesOf(st, {}, {}, goneCouples);
+    // A couple keeps its label in the sets on old labels too.
+    std::vector<shell::NamedRemoval> coupleMembers = GroupEntriesOf(st, {}, {}, goneCouples);
+    for (shell::NamedRemoval& r : GroupEntriesOf(st, {}, {}, goneCouples, true)) {
+        coupleMembers.push_back(std::move(r));
+    }
+    // The nodes taken away, as the files on old labels name them.
+    std::vector<std::int16_t> goneOldNodes = onOld.deletedNodes;
+    int highestOldNode = st.NodeCount;
+    for (const auto& m : onOld.mergedNodes) {
+        goneOldNodes.push_back(m.first);
+    }
+    for (const std::int16_t n : goneOldNodes) {
+        highestOldNode = std::max<int>(highestOldNode, n);
+    }
+    const std::vector<shell::NamedRemoval> oldNodeMembers = GroupEntriesOf(st, goneOldNodes, {}, {}, true);
     std::vector<shell::NamedRemoval> members = nodeMembers;
+    members.insert(members.end(), oldNodeMembers.begin(), oldNodeMembers.end());
     members.insert(members.end(), elementMembers.begin(), elementMembers.end());
     members.insert(members.end(), coupleMembers.begin(), coupleMembers.end());
     std::vector<std::string> design;
+    const auto staleTimes = WriteTimes(stale);
     try {
         if (!goneNodes.empty()) {
             const auto map = DropMap(st.NodeCount, goneNodes);
@@ -1312,6 +1421,21 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
         }
+        if (!goneOldNodes.empty()) {
+            // The sets and joint design files on old labels, by their labels.
+            const auto onlyOld = [&stale](const std::filesystem::path& set) {
+                return !OnOldLabels(set, stale);
+            };
+            if (!oldNodeMembers.empty()) {
+                Append(failed, loads::RenumberGroupFiles(st, 2, DropMap(highestOldNode, goneOldNodes),
+                                                         onlyOld, nullptr));
+            }
+            auto joints = DropMap(highestOldNode, goneOldNodes);
+            for (const auto& [gone, kept] : onOld.mergedNodes) {
+                joints[gone] = kept;
+            }
+            Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true, true));
+        }
         takeGroups(takenNodes);
         if (!carry.couples.empty() || !goneCouples.empty()) {
             auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
@@ -1324,8 +1448,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 }
             }
             if (!coupleMembers.empty() || !carry.couples.empty()) {
-                Append(failed,
-                       loads::RenumberGroupFiles(st, loads::kGroupCouple, map, leftOnOldLabels, nullptr));
+                Append(failed, loads::RenumberGroupFiles(st, loads::kGroupCouple, map, {}, nullptr));
             }
         }
         if (goneElements.empty()) {
@@ -1366,6 +1489,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     } catch (const std::exception& e) {
         failed.push_back(e.what());
     }
+    PutBackWriteTimes(staleTimes);
     std::string text;
     if (!dropped.empty()) {
         text += std::string(shell::kLoadsRemovedHeading) + "\r" + Listed(dropped);

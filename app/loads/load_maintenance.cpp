@@ -1252,28 +1252,22 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
 
 std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelCarry& carry,
                                         const std::vector<std::string>& leaveAlone,
-                                        std::vector<std::string>& dropped)
+                                        const LabelCarry& onOldLabels, std::vector<std::string>& dropped)
 {
     std::vector<std::string> problems;
-    if (carry.Empty()) {
+    if (carry.Empty() && onOldLabels.Empty()) {
         return problems;
     }
     const LabelCarry onSaved = OnSavedLengths(s, carry);
-    // A case left on the old node and element labels still names couples by
-    // the labels they have now: a couple's deletion or move reaches it as it
-    // does any other case, else it is lost with the edits held.
-    LabelCarry couplesOnly;
-    couplesOnly.couples = carry.couples;
-    couplesOnly.deletedCouples = carry.deletedCouples;
     const std::vector<std::string> files = CaseFilesInUse(s, problems);
     for (const std::string& path : files) {
         const bool stale = std::any_of(leaveAlone.begin(), leaveAlone.end(), [&path](const std::string& f) {
             return common::UCase(f) == common::UCase(path);
         });
-        if (stale && couplesOnly.Empty()) {
+        if (stale ? onOldLabels.Empty() : carry.Empty()) {
             continue;
         }
-        const LabelCarry& lines = stale ? couplesOnly : onSaved;
+        const LabelCarry& lines = stale ? onOldLabels : onSaved;
         // Such a case keeps its time, so that it still reads as older than
         // the renumbering map that waits for it.
         std::error_code timeError;

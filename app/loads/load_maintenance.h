@@ -106,11 +106,12 @@ std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& store, const LabelCarry& carry);
 
 // Rewrites every load case in use under `carry`, except the files of
-// `leaveAlone` (those still on old labels). The lines dropped are named in
-// `dropped` ("<file>: <line>"); the files that could not be rewritten are
-// returned.
+// `leaveAlone` (those still on old labels), which are rewritten under
+// `onOldLabels` instead (the edits as those files name their items) and keep
+// their write time. The lines dropped are named in `dropped` ("<file>:
+// <line>"); the files that could not be rewritten are returned.
 std::vector<std::string> CarryLoadFiles(const model::ModelStore& store, const LabelCarry& carry,
                                         const std::vector<std::string>& leaveAlone,
-                                        std::vector<std::string>& dropped);
+                                        const LabelCarry& onOldLabels, std::vector<std::string>& dropped);
 
 }  // namespace loads

@@ -452,6 +452,11 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
                                            std::vector<NamedRemoval>* removed)
 {
     std::vector<std::string> refused;
+    // A file still on the labels before a renumbering that a save reached
+    // (a deletion of a node or couple it names) is given back on those
+    // labels: it keeps its time, so that it still reads as older than the
+    // list of such files and the map that waits for it.
+    const std::vector<std::string> stale = common::FilesWithOldLabels(modelPath);
     for (auto& [from, r] : restores) {
         // A save under another name since: the set being saved takes what
         // Undo gives back; the set the save left stays as it is.
@@ -494,7 +499,15 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
         }
         try {
             if (r.wanted) {
+                std::error_code timeError;
+                const auto time = std::filesystem::last_write_time(path, timeError);
                 common::WriteFileAtomic(path, std::string_view(*r.wanted));
+                const bool onOldLabels = std::any_of(
+                    stale.begin(), stale.end(),
+                    [&path](const std::string& f) { return common::UCase(f) == common::UCase(path); });
+                if (onOldLabels && !timeError) {
+                    std::filesystem::last_write_time(path, time, timeError);
+                }
             } else {
                 std::filesystem::remove(path);
             }

@@ -747,7 +747,8 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // those saved for the same model before (`files`: 0 the files as they stood
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
-// three pieces (which take the labels the deletions freed), "save", "saveas",
+// three pieces (which take the labels the deletions freed), "node<n>"
+// deletes node n (Nodes > Delete), "save", "saveas",
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
 // "type" (a definition line that adds a node: the Undo history ends there),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
@@ -817,6 +818,13 @@ protected:
                 ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
             } else if (step.rfind("sub", 0) == 0) {
                 SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
+            } else if (step.rfind("node", 0) == 0) {
+                const std::int16_t n = std::int16_t(std::stoi(step.substr(4)));
+                first = last = n;
+                mdiStore.input.SelectMode = shell::kSelectLabel;
+                Trigger(Indexed("mnuNodes", 5));
+                QApplication::processEvents();
+                ASSERT_EQ(mdiStore.NodeDefined[n], 0) << "not deleted";
             } else if (step == "hand") {
                 WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
                 saved.push_back(OnDisc());
@@ -828,6 +836,11 @@ protected:
             } else if (step == "renum") {
                 RenumberElements(1, std::int16_t(mdiStore.ElementCount));
                 ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
+            } else if (step == "nrenum") {
+                first = 1, last = mdiStore.NodeCount;
+                prompter.QueueAnswer(Answer::Yes);
+                shell::RenumberNodesCommand(s());
+                ASSERT_EQ(s().NodesRenumbered, 1) << "not renumbered";
             } else if (step.rfind("on", 0) == 0) {
                 const std::int16_t e = std::int16_t(std::stoi(step.substr(2)));
                 const std::int16_t elements = mdiStore.ElementCount;
@@ -850,7 +863,7 @@ protected:
                     // the labels before it.
                     prompter.QueueAnswer(Answer::No);
                     step.resize(step.size() - 3);
-                } else if (s().ElementsRenumbered == 1) {
+                } else if (s().ElementsRenumbered == 1 || s().NodesRenumbered == 1) {
                     prompter.QueueAnswer(Answer::Yes);
                 }
                 shown = prompter.Messages().size();
@@ -1208,6 +1221,74 @@ INSTANTIATE_TEST_SUITE_P(
                           "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
                           "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
                           {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}}));
+
+// Node 2 left free (the column 1 and the beam deleted) and deleted, while the
+// files stay on the labels before an element renumbering: before the
+// renumbering, after it, or at a later save that asks nothing. An element
+// renumbering moves no node label, so those files name node 2 by its label
+// now: its load and group entry go from them, named, and the files still
+// read as on the old labels, for the element map that waits for them. After
+// a node renumbering left (`gone` false: node 2 went with it, node 3 took
+// label 2, and that node is deleted) the files name the node deleted by its
+// label before the renumbering (3), and node 2's load and entry stay for the
+// map to take. An Undo across the save that took them (`gone` false) gives
+// them back, and the files still read as on the old labels (`stale` of them).
+struct NodeOldLabelsRow {
+    const char* steps;
+    bool gone = true;
+    std::size_t stale = 3;
+};
+
+void PrintTo(const NodeOldLabelsRow& row, std::ostream* os)
+{
+    *os << row.steps;
+}
+
+class NodeDeletedOnOldLabels : public EditSaveSequences,
+                               public ::testing::WithParamInterface<NodeOldLabelsRow> {};
+
+TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
+{
+    const NodeOldLabelsRow& row = GetParam();
+    std::vector<Files> saved;
+    std::size_t shown = 0;
+    RunSteps(row.steps, saved, shown);
+    if (HasFatalFailure()) {
+        return;
+    }
+    std::string told;
+    for (std::size_t k = row.gone ? 0 : shown; k < prompter.Messages().size(); ++k) {
+        told += prompter.Messages()[k] + "\n";
+    }
+    if (!row.gone) {
+        EXPECT_EQ(saved.back().lcase, kCase);
+        EXPECT_EQ(saved.back().groups, kGroups());
+        EXPECT_EQ(told.find("NF,2"), std::string::npos) << told;
+        EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), row.stale);
+        return;
+    }
+    EXPECT_EQ(saved.back().lcase, "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    const std::vector<std::array<long, 3>> left = {{1, 2, 3}, {1, 3, 4}};
+    EXPECT_EQ(GroupEntries(saved.back().groups), left);
+    EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), 3u);
+    for (const char* named : {"portal.L1: NF,2,1000,0,0,0,0,0,0", "portal.G1: node 2 in group 1"}) {
+        EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
+        // Deleted once the files were left, before the user says yes.
+        if (std::string(row.steps).find("saveold node2") != std::string::npos) {
+            EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
+                                                                                << LastAsk("Accept Changes");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, NodeDeletedOnOldLabels,
+    ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save", false},
+                      // The member design file names no node.
+                      NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
@@ -2401,9 +2482,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL",
                          });
 
 // A couple's group set entries follow it as its load records do, whatever
-// takes its label away: couple 1 (group 7) deleted by the menu, by `SCDEL`,
-// written over by an `SC` line, or deleted and the couples renumbered (couple
-// 2, group 6, takes label 1). `kept` is the line the set keeps.
+// takes its label away: couple 1 (group 7) deleted by the menu, by `SCDEL`
+// (also while the files stay on the labels before an element renumbering,
+// which moves no couple label), written over by an `SC` line, or deleted and
+// the couples renumbered (couple 2, group 6, takes label 1). `kept` is the
+// line the set keeps.
 struct CoupleGroupRow {
     const char* way;
     int keptLabel;
@@ -2427,7 +2510,15 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
     WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(loads::kGroupCouple, 1, 7) + "\r\n" +
                                      loads::GroupLine(loads::kGroupCouple, 2, 6) + "\r\n");
     WriteText(modelPath + ".L1", "LCASE,1\r\nCDISP,1,9,1.0\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
-    const std::string way = row.way;
+    std::string way = row.way;
+    if (const std::size_t left = way.find(", renumbering left"); left != std::string::npos) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EDEL,1", false).empty());
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+        prompter.QueueAnswer(Answer::No);
+        Trigger(shell::kSave);
+        ASSERT_EQ(common::FilesWithOldLabels(modelPath).size(), 2u) << "the renumbering is not left";
+        way.resize(left);
+    }
     if (way == "generate") {
         // Element Generation in couple mode: one couple from node 1 to node
         // 2, labelled 1. Declined, nothing changes.
@@ -2495,7 +2586,7 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
             ASSERT_EQ(mdiStore.CoupleNode1[1], 1) << "couple 2 did not take label 1";
         }
     } else {
-        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.way, false).empty());
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), way, false).empty());
     }
     Trigger(shell::kSave);
     std::vector<std::array<long, 3>> entries;
@@ -2517,6 +2608,7 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
 
 INSTANTIATE_TEST_SUITE_P(Ways, CoupleGroupEntries,
                          ::testing::Values(CoupleGroupRow{"menu", 2}, CoupleGroupRow{"SCDEL,1", 2},
+                                           CoupleGroupRow{"SCDEL,1, renumbering left", 2},
                                            CoupleGroupRow{"SC,1,1,2,0,0,0", 2},
                                            CoupleGroupRow{"menu, renumber", 1}, CoupleGroupRow{"generate", 2},
                                            CoupleGroupRow{"input window", 2}, CoupleGroupRow{"springs", 2},
