@@ -995,16 +995,43 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                   cornerNamed));
 }
 
+std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed)
+{
+    loads::LabelCarry carry;
+    for (shell::ElementReplacement r : reversed) {
+        r.parent = FileLabel(s, false, r.parent);
+        if (r.parent != 0) {
+            carry.replaced.push_back(std::move(r));
+        }
+    }
+    std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
+    }
+    return Paragraph(
+        "The axes of these members are not found, so these loads in their own axes cannot be "
+        "turned with them and are removed from their load cases when the model is saved:",
+        named);
+}
+
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets)
 {
     std::vector<std::int16_t> nodes, elements;
-    loads::LabelCarry shrunk;  // elements whose ends met: their loads go too
+    // Elements whose ends met: their loads go too; and elements kept on a
+    // member that runs the other way or on other axes: the loads that
+    // cannot be turned onto it go.
+    loads::LabelCarry shrunk;
     for (const shell::LabelEdits::Deleted& d : edits) {
         if (const std::int16_t inFiles = FileLabel(s, d.node, d.label); inFiles != 0) {
             (d.node ? nodes : elements).push_back(inFiles);
             if (!d.node && d.into == 0) {
                 shrunk.deletedElements.push_back(inFiles);
+            } else if (!d.node && d.onto && d.onto->pieces.size() == 1 && !d.onto->pieces.front().turn) {
+                shell::ElementReplacement onto = *d.onto;
+                onto.parent = inFiles;
+                shrunk.mergedElements.emplace_back(inFiles, d.into);
+                shrunk.mergedOnto.push_back(std::move(onto));
             }
         }
     }
@@ -1225,6 +1252,19 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             goneParents.push_back(r.parent);
         }
     }
+    // The groups a split's new items take are read before any line goes:
+    // the item they came from may be deleted since, and its pieces and node
+    // that still stand keep its entries.
+    const auto groupsOf = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
+        std::vector<std::vector<std::pair<int, int>>> groups;
+        for (const shell::LabelEdits::GroupTaken& t : taken) {
+            groups.push_back(loads::ItemGroups(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                                               leftOnOldLabels, &failed));
+        }
+        return groups;
+    };
+    const std::vector<std::vector<std::pair<int, int>>> nodeGroups = groupsOf(takenNodes),
+                                                        elementGroups = groupsOf(takenElements);
     std::vector<shell::NamedRemoval> elementMembers = GroupEntriesOf(st, {}, goneItems);
     try {
         if (!elementMembers.empty()) {
@@ -1237,14 +1277,16 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // The items a split made take the group of the one they came from once
     // the entries of the labels that went are gone, and before a replaced
     // member's pieces take the member's.
-    const auto takeGroups = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
-        for (const shell::LabelEdits::GroupTaken& t : taken) {
+    const auto takeGroups = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken,
+                                const std::vector<std::vector<std::pair<int, int>>>& groups) {
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            const shell::LabelEdits::GroupTaken& t = taken[i];
             Append(failed,
-                   loads::FindItemGroupSet(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                   loads::FindItemGroupSet(st, groups[i], t.node ? loads::kGroupNode : loads::kGroupElement,
                                            t.label, leftOnOldLabels));
         }
     };
-    takeGroups(takenElements);
+    takeGroups(takenElements, elementGroups);
     Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
     const std::vector<shell::NamedRemoval> parentMembers = GroupEntriesOf(st, {}, goneParents);
     elementMembers.insert(elementMembers.end(), parentMembers.begin(), parentMembers.end());
@@ -1277,7 +1319,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
         }
-        takeGroups(takenNodes);
+        takeGroups(takenNodes, nodeGroups);
         if (!carry.couples.empty() || !goneCouples.empty()) {
             auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
             for (std::size_t l = 1; l < carry.couples.size(); ++l) {

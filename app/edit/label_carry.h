@@ -127,12 +127,20 @@ std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::vector<std::int16_t>& elements = {},
                                 const std::vector<std::int16_t>& couples = {});
 
+// The same for members about to be reversed whose axes are not found
+// (`reversed`: each as its loads would lie on it reversed, labels as the
+// model holds them): their loads in the member's own axes, which cannot be
+// turned with it.
+std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed);
+
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):
 // their group set entries and the design entries of the elements, which go
 // when the model is saved (a node's joint entries follow the element ends
 // to the node kept), and the offsets it put into global axes (`offsets`, as
-// ReleaseOffsetAxes named them); empty when nothing goes.
+// ReleaseOffsetAxes named them); empty when nothing goes. The loads in the
+// member's own axes of an element merged into one running the other way or
+// on other axes go when either's axes are not found.
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets);
 

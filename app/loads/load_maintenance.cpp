@@ -861,7 +861,10 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
         g[0] = std::to_string(piece.label);
         const int count = int(piece.natural.size());
         const Shape shape = ShapeOf(piece.type, count);
-        for (int k : FacesLike(loaded.form, piece.type, shape, face)) {
+        // A plate turned over holds the loaded side as its other surface,
+        // and its normal points the other way.
+        const bool turnedOver = loaded.form == LoadedFace::Form::Surface && piece.reversed;
+        for (int k : FacesLike(loaded.form, piece.type, shape, turnedOver ? 3 - std::abs(face) : face)) {
             // Probe pressures 1..4 tell which point each loaded position takes.
             const float probe[5] = {0, 1, 2, 3, 4};
             const auto points = common::FaceLoadOf(1, piece.type, count, k, 1, probe);
@@ -870,7 +873,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 })) {
                 continue;
             }
-            const float sign = FaceSign(piece.type, k);
+            const float sign = turnedOver ? -FaceSign(piece.type, k) : FaceSign(piece.type, k);
             std::vector<float> values;
             for (std::size_t j = 0; j < points->Points.size(); ++j) {
                 const float which = std::fabs(points->Values[j]);
@@ -1224,6 +1227,19 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         }
     }
     return {raw};
+}
+
+std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k)
+{
+    const Shape shape = ShapeOf(type, count);
+    const bool placed =
+        shape == Shape::Hexahedron
+            ? type == 70 && count == 8
+            : type >= 30 && type < 70 && (count == 3 || count == 4 || count == 6 || count == 8);
+    if (!placed || k < 1 || k > count) {
+        return std::nullopt;
+    }
+    return PositionAt(shape, count, k);
 }
 
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)

@@ -5,7 +5,9 @@
 // files (model::WritePipeWeights).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +100,11 @@ struct LabelCarry {
 // `dropped`.
 std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry& carry,
                                        std::vector<std::string>& dropped);
+
+// Where position k (1-based) of the node list of a plate or solid of `type`
+// with `count` nodes lies in its natural coordinates (as an ElementPiece
+// holds them); none for a family whose faces the carry does not place.
+std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k);
 
 // The element loads of the load cases in use on the replaced elements of
 // `carry` that cannot go to their pieces (see CarryLoadLine), and every

@@ -244,8 +244,8 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
         const bool earlier = std::any_of(
             replaced.begin(), replaced.begin() + std::ptrdiff_t(i),
             [&r](const Replaced& h) { return h.carry.reversal && h.carry.parent == r.carry.parent; });
-        ItemPrint turned = r.before;
-        if (turned.size() >= 3) {
+        ItemPrint turned = r.after.empty() ? r.before : r.after;
+        if (r.after.empty() && turned.size() >= 3) {
             std::swap(turned[1], turned[2]);
         }
         // Divided or replaced since as it stood reversed, the member passes

@@ -112,6 +112,9 @@ struct LabelEdits {
         // leaves carry.parent 0, and the save's map then hands the loads of
         // this label to the pieces (HoldRenumberedParents).
         std::int16_t fileParent = 0;
+        // A reversal of a plate or solid: the element as it stands reversed
+        // (a member's is its print with the ends swapped).
+        ItemPrint after = {};
     };
     // A generated node or element that takes the group of another item of
     // its kind in every saved set (a member split with "Update Group SETs"
