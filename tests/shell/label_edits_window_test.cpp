@@ -3061,12 +3061,16 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
     const std::string edit = row.edit;
     ASSERT_EQ(mdiStore.ElemNode1[row.onto], row.mirrored ? 3 : 2);
     const std::string asked = LastAsk("Accept Changes");
-    // Only the loads in the beam's own axes are named, and only when they
-    // cannot be turned.
-    EXPECT_EQ(asked.find("EP,2,1,"), std::string::npos) << asked;
-    EXPECT_EQ(asked.find("ED,2,1,"), std::string::npos) << asked;
-    EXPECT_EQ(asked.find("EP,2,2,1,10,20,30,1,2,3") != std::string::npos, row.axesLost) << asked;
-    EXPECT_EQ(asked.find("ED,2,2,1,2,100,200,-300,-400,50,60") != std::string::npos, row.axesLost) << asked;
+    if (!row.axesLost) {
+        EXPECT_EQ(asked.find("EP,"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("ED,"), std::string::npos) << asked;
+    } else {
+        // Only the loads in the beam's own axes are named.
+        EXPECT_EQ(asked.find("EP,2,1,"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("ED,2,1,"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("EP,2,2,1,10,20,30,1,2,3"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("ED,2,2,1,2,100,200,-300,-400,50,60"), std::string::npos) << asked;
+    }
     Trigger(shell::kSave);
 
     const std::string lcase = ReadText(modelPath + ".L1");
