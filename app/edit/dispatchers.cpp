@@ -82,10 +82,11 @@ std::int16_t AskAccept(EditContext& c)
     }
     // A deletion's preview names what goes with the items it chose.
     const std::string notice = JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
-                                             UnturnedNotice(c.s, c.PreviewUnturned));
+                                             UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples));
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
+    c.PreviewTurnedCouples.clear();
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -123,6 +124,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
+    c.PreviewTurnedCouples.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;

@@ -161,6 +161,9 @@ public:
     // as its loads would lie on it reversed: its loads in its own axes
     // cannot be turned, and "Accept Changes" names them.
     std::vector<shell::ElementReplacement> PreviewUnturned;
+    // The couples a reversal's preview chose whose axes turn with them (by
+    // the label the cases name them, with the turn).
+    std::vector<std::pair<std::int16_t, std::array<double, 9>>> PreviewTurnedCouples;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

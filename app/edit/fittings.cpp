@@ -16,6 +16,7 @@
 #include "app/edit/label_carry.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
@@ -193,6 +194,19 @@ std::optional<shell::ElementReplacement> ReversedFaces(const model::ModelStore& 
     return r;
 }
 
+// Swaps the nodes of couple k: the turn of its axes when they run along it
+// (none when they stand as they were).
+std::optional<std::array<double, 9>> ReversedCouple(model::ModelStore& st, std::int16_t k)
+{
+    const std::optional<model::AxisMat> from = CoupleNodeAxes(st, k);
+    std::swap(st.CoupleNode1[k], st.CoupleNode2[k]);
+    const std::optional<model::AxisMat> to = CoupleNodeAxes(st, k);
+    if (!from || !to || TurnBetween(*from, *to) == TurnBetween(*from, *from)) {
+        return std::nullopt;
+    }
+    return TurnBetween(*from, *to);
+}
+
 std::optional<shell::ElementReplacement> ReversedMember(model::ModelStore& st, std::int16_t e)
 {
     const std::optional<model::AxisMat> axes = MemberAxes(st, e);
@@ -332,10 +346,30 @@ void ReverseConnectivity(EditContext& c)
                 return;
             }
             // The couple dispatcher draws the couple itself.
-            if (s.AcceptFlag != 0) {
-                c.journal.JournalCouple(std::int16_t(i));
+            if (s.AcceptFlag == 0) {
+                // The preview names the displacements that cannot be turned.
+                const std::int16_t k = std::int16_t(i);
+                const std::optional<std::array<double, 9>> turn = ReversedCouple(st, k);
                 std::swap(st.CoupleNode1[i], st.CoupleNode2[i]);
+                if (turn && CoupleFileLabel(s, k) != 0) {
+                    c.PreviewTurnedCouples.emplace_back(CoupleFileLabel(s, k), *turn);
+                }
+            } else {
+                // Axes that run along it turn with it: a load given in them
+                // is turned when the model is saved.
+                const std::int16_t k = std::int16_t(i);
+                shell::LabelEdits::CoupleTurned turned;
+                turned.label = k;
+                turned.fileLabel = CoupleFileLabel(s, k);
+                turned.before = model::CouplePrint(st, k);
+                c.journal.JournalCouple(k);
+                const std::optional<std::array<double, 9>> turn = ReversedCouple(st, k);
                 st.ModelModified = 1;
+                if (turn) {
+                    turned.turn = *turn;
+                    turned.after = model::CouplePrint(st, k);
+                    s.PendingLabelEdits.turnedCouples.push_back(std::move(turned));
+                }
             }
             return;
         case 0: {

@@ -995,9 +995,11 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                   cornerNamed));
 }
 
-std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed)
+std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
+                           const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples)
 {
     loads::LabelCarry carry;
+    carry.turnedCouples = couples;
     for (shell::ElementReplacement r : reversed) {
         r.parent = FileLabel(s, false, r.parent);
         if (r.parent != 0) {
@@ -1009,8 +1011,9 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
         named = WithoutCasesOnOldLabels(s.store, named);
     }
     return Paragraph(
-        "The axes of these members are not found, so these loads in their own axes cannot be "
-        "turned with them and are removed from their load cases when the model is saved:",
+        "These loads in the axes of the items reversed cannot be turned with them (a member's axes "
+        "not found, or a couple's displacement that no one freedom gives) and are removed from their "
+        "load cases when the model is saved:",
         named);
 }
 
@@ -1113,6 +1116,47 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
     }
 }
 
+std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to)
+{
+    // Within rounding of a whole number a value is that number, so that a
+    // turn by right angles is exact.
+    std::array<double, 9> turn{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            double v = 0;
+            for (int k = 1; k <= 3; ++k) {
+                v += double(to(i, k)) * from(j, k);
+            }
+            if (std::fabs(v - std::round(v)) < 1E-5) {
+                v = std::round(v);
+            }
+            turn[std::size_t(3 * (i - 1) + (j - 1))] = v;
+        }
+    }
+    return turn;
+}
+
+std::optional<model::AxisMat> CoupleNodeAxes(const model::ModelStore& st, std::int16_t k)
+{
+    if (k < 1 || k > st.CoupleNode1.Hi() || st.CoupleF1[k] != 0 || st.CoupleF2[k] != 0) {
+        return std::nullopt;
+    }
+    const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
+    if (n1 < 1 || n2 < 1 || n1 > st.NodeX.Hi() || n2 > st.NodeX.Hi()) {
+        return std::nullopt;
+    }
+    const double dx = double(st.NodeX[n2]) - st.NodeX[n1], dy = double(st.NodeY[n2]) - st.NodeY[n1],
+                 dz = double(st.NodeZ[n2]) - st.NodeZ[n1];
+    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (l < 1E-6) {
+        return std::nullopt;  // global X whichever way it runs
+    }
+    model::AxisMat axes;
+    float rotation = model::DegToRad(st.CoupleRot[k]);
+    model::LineElementAxes(float(dx / l), float(dy / l), float(dz / l), rotation, axes);
+    return axes;
+}
+
 std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::int16_t e,
                                                     const std::optional<model::AxisMat>& from,
                                                     std::int16_t onto, bool reversed)
@@ -1123,23 +1167,8 @@ std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::
     piece.reversed = reversed;
     bool same = !reversed;
     if (from && to) {
-        // Row i: onto's axis i in the axes of e. Within rounding of a whole
-        // number it is that number, so that a turn by right angles is exact.
-        std::array<double, 9> turn{};
-        for (int i = 1; i <= 3; ++i) {
-            for (int j = 1; j <= 3; ++j) {
-                double v = 0;
-                for (int k = 1; k <= 3; ++k) {
-                    v += double((*to)(i, k)) * (*from)(j, k);
-                }
-                if (std::fabs(v - std::round(v)) < 1E-5) {
-                    v = std::round(v);
-                }
-                turn[std::size_t(3 * (i - 1) + (j - 1))] = v;
-                same = same && v == (i == j ? 1.0 : 0.0);
-            }
-        }
-        piece.turn = turn;
+        piece.turn = TurnBetween(*from, *to);
+        same = same && *piece.turn == TurnBetween(*from, *from);
     } else {
         same = false;
     }
@@ -1189,6 +1218,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     carry.mergedElements = pending.StillMerged(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
     carry.couples = pending.couples;
+    for (const shell::LabelEdits::CoupleTurned& t : pending.StillTurnedCouples(st)) {
+        carry.turnedCouples.emplace_back(t.fileLabel, t.turn);
+    }
     for (const std::int16_t k : pending.StillDeletedCouples(st)) {
         if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
             carry.deletedCouples.push_back(inCases);

@@ -1157,14 +1157,40 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             dropped.push_back(line);
             return {};
         }
+        std::vector<std::string> g = f;
+        bool turned = false;
+        for (const auto& [k, turn] : carry.turnedCouples) {
+            if (k == label && upper == "CDISP") {
+                // The freedom along or about an axis of the couple goes to
+                // the new axis that lies on it, with its sign; one that no
+                // new axis lies on cannot be given as one freedom.
+                const int old = f.size() > 2 ? int(FieldValue(f, 1)) : 0;
+                const int axis = (old - 1) % 3;
+                int now = 0;
+                double sign = 0;
+                for (int i = 0; old >= 1 && old <= 6 && i < 3; ++i) {
+                    const double v = turn[std::size_t(3 * i + axis)];
+                    if (std::fabs(std::fabs(v) - 1) < 1E-9) {
+                        now = old - axis + i;
+                        sign = v;
+                    }
+                }
+                if (now == 0) {
+                    dropped.push_back(line);
+                    return {};
+                }
+                g[1] = std::to_string(now);
+                g[2] = Number(sign * FieldValue(f, 2));
+                turned = true;
+            }
+        }
         if (std::size_t(label) >= carry.couples.size() || carry.couples[std::size_t(label)] == label) {
-            return {raw};
+            return {turned ? Joined(keyword, g) : raw};
         }
         if (carry.couples[std::size_t(label)] == 0) {
             dropped.push_back(line);
             return {};
         }
-        std::vector<std::string> g = f;
         g[0] = std::to_string(carry.couples[std::size_t(label)]);
         return {Joined(keyword, g)};
     }

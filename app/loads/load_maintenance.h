@@ -73,6 +73,9 @@ struct LabelCarry {
     // Couples a compaction renumbered: couples[l] is the label now of the
     // couple the cases name l (0 removed); labels beyond it stay.
     std::vector<std::int16_t> couples;
+    // Couples reversed whose axes turned with them, by the label the cases
+    // name them: row i of the turn holds the new axis i in the old axes.
+    std::vector<std::pair<std::int16_t, std::array<double, 9>>> turnedCouples;
     // Couples deleted, by the labels the cases name them.
     std::vector<std::int16_t> deletedCouples;
     // When each of deletedElements went (shell::NextEditOrder); empty: every
@@ -88,7 +91,7 @@ struct LabelCarry {
     {
         return deletedNodes.empty() && deletedElements.empty() && mergedNodes.empty() &&
                mergedElements.empty() && replaced.empty() && couples.empty() && deletedCouples.empty() &&
-               unloadedNodes.empty();
+               unloadedNodes.empty() && turnedCouples.empty();
     }
 };
 

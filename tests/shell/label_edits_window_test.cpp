@@ -2204,6 +2204,87 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
     }
 }
 
+// Couples > Reverse Connectivity of couple 1, node 2 at (0, 3) to node 3 at
+// (4, 3), whose axes run along it: local x turns to -X, and at rotation 0 y
+// stays up and z turns with x, so each couple displacement keeps its
+// direction with a freedom along or about x or z changing sign. At rotation
+// 30 the new y and z lie at 60 degrees to the old (y.y' = cos 60): no one
+// freedom gives those displacements, and they are named in "Accept Changes"
+// and go. Reversed again, the case is as it was.
+struct CoupleTurnRow {
+    const char* name;
+    float rotation;
+    std::vector<std::array<double, 3>> turned;  // the CDISP records: couple, freedom, value
+    std::vector<int> named;                     // the freedoms named in "Accept Changes"
+};
+
+void PrintTo(const CoupleTurnRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CoupleTurned : public LabelEditsWindow, public ::testing::WithParamInterface<CoupleTurnRow> {};
+
+TEST_P(CoupleTurned, EachDisplacementKeepsItsDirection)
+{
+    const CoupleTurnRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+    mdiStore.CoupleRot[1] = row.rotation;
+    const std::string lcase =
+        "LCASE,1\r\nCDISP,1,1,0.5\r\nCDISP,1,2,0.5\r\nCDISP,1,3,0.5\r\n"
+        "CDISP,1,4,0.5\r\nCDISP,1,5,0.5\r\nCDISP,1,6,0.5\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), lcase);
+    const auto reverse = [this] {
+        first = last = 1;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuSprings", 8));
+        QApplication::processEvents();
+    };
+    // The saved CDISP records: couple, freedom, displacement.
+    const auto saved = [this] {
+        std::vector<std::array<double, 3>> held;
+        for (const std::string& line : SavedLines(ReadText(modelPath + ".L1"))) {
+            const std::vector<std::string> f = CommaFields(line);
+            if (f[0] == "CDISP") {
+                held.push_back({FieldOf(f, 1), FieldOf(f, 2), FieldOf(f, 3)});
+            }
+        }
+        return held;
+    };
+    reverse();
+    ASSERT_EQ(mdiStore.CoupleNode1[1], 3) << "not reversed";
+    const std::string asked = LastAsk("Accept Changes");
+    for (int freedom = 1; freedom <= 6; ++freedom) {
+        const bool named = std::find(row.named.begin(), row.named.end(), freedom) != row.named.end();
+        EXPECT_EQ(asked.find("CDISP,1," + std::to_string(freedom) + ",0.5") != std::string::npos, named)
+            << freedom << "\n"
+            << asked;
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(saved(), row.turned) << ReadText(modelPath + ".L1");
+    if (!row.named.empty()) {
+        return;
+    }
+    reverse();
+    Trigger(shell::kSave);
+    const std::vector<std::array<double, 3>> back = {{1, 1, 0.5}, {1, 2, 0.5}, {1, 3, 0.5},
+                                                     {1, 4, 0.5}, {1, 5, 0.5}, {1, 6, 0.5}};
+    EXPECT_EQ(saved(), back) << ReadText(modelPath + ".L1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, CoupleTurned,
+    ::testing::Values(
+        CoupleTurnRow{"RotationNought",
+                      0,
+                      {{1, 1, -0.5}, {1, 2, 0.5}, {1, 3, -0.5}, {1, 4, -0.5}, {1, 5, 0.5}, {1, 6, -0.5}},
+                      {}},
+        CoupleTurnRow{"Rotation30", 30, {{1, 1, -0.5}, {1, 4, -0.5}}, {2, 3, 5, 6}}),
+    [](const ::testing::TestParamInfo<CoupleTurnRow>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL", "SCDEL, renumbering left"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const std::string way = info.param;
