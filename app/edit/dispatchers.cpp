@@ -82,9 +82,12 @@ std::int16_t AskAccept(EditContext& c)
         c.NodesKeptTold = true;
     }
     // A deletion's preview names what goes with the items it chose.
-    const std::string notice = DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples);
+    const std::string notice = JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
+                                             UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples));
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
+    c.PreviewUnturned.clear();
+    c.PreviewTurnedCouples.clear();
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -121,6 +124,8 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     const std::int32_t chosenBefore = c.WalkChosen;
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
+    c.PreviewUnturned.clear();
+    c.PreviewTurnedCouples.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;

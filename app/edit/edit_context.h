@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/edit/undo_journal.h"
+#include "app/session/label_edits.h"
 
 namespace shell {
 class Session;
@@ -156,6 +157,13 @@ public:
     std::vector<std::pair<bool, std::int16_t>> PreviewDeleted;
     // The couples a deletion's preview chose, named with their loads.
     std::vector<std::int16_t> PreviewDeletedCouples;
+    // The members a reversal's preview chose whose axes are not found, each
+    // as its loads would lie on it reversed: its loads in its own axes
+    // cannot be turned, and "Accept Changes" names them.
+    std::vector<shell::ElementReplacement> PreviewUnturned;
+    // The couples a reversal's preview chose whose axes turn with them (by
+    // the label the cases name them, with the turn).
+    std::vector<std::pair<std::int16_t, std::array<double, 9>>> PreviewTurnedCouples;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

@@ -15,7 +15,9 @@
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/label_carry.h"
+#include "app/loads/load_maintenance.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
@@ -127,15 +129,20 @@ bool StoreFitting(EditContext& c, int e, const model::PipeParamRecord& record)
 }
 
 // The new node list of a finite element of `type` over the old list o
-// (positions 1..10); false when the element has no rule and stays.
+// (positions 1..10), and the old position of each new one in `from`; false
+// when the element has no rule and stays.
 bool ReversedList(int type, int count, const std::array<std::int16_t, 11>& o,
-                  std::array<std::int16_t, 11>& out)
+                  std::array<std::int16_t, 11>& out, std::array<int, 11>& from)
 {
     out = o;
-    auto set = [&out, &o](std::initializer_list<int> order) {
+    for (std::size_t p = 0; p < from.size(); ++p) {
+        from[p] = int(p);
+    }
+    auto set = [&out, &o, &from](std::initializer_list<int> order) {
         int p = 1;
-        for (int from : order) {
-            out[std::size_t(p++)] = o[std::size_t(from)];
+        for (int old : order) {
+            from[std::size_t(p)] = old;
+            out[std::size_t(p++)] = o[std::size_t(old)];
         }
     };
     if (type == 70) {
@@ -154,6 +161,62 @@ bool ReversedList(int type, int count, const std::array<std::int16_t, 11>& o,
         return false;
     }
     return true;
+}
+
+// Swaps the ends of line element e: how its loads lie on it now (none
+// when they stand as they were).
+// Finite element e with its node list reversed (`from`: the old position
+// of each new one) as its face loads lie on it: one piece, the element
+// itself, whose nodes lie in its old natural coordinates, so that a face
+// pressure stays on the face it loaded. None for a family whose faces the
+// carry does not place.
+std::optional<shell::ElementReplacement> ReversedFaces(const model::ModelStore& st, std::int16_t e,
+                                                       const std::array<int, 11>& from)
+{
+    shell::ElementReplacement r;
+    r.parent = e;
+    r.kind = st.ElemType[e] >= 70 ? shell::ReplacedKind::Solid : shell::ReplacedKind::Surface;
+    r.parentType = st.ElemType[e];
+    r.parentNodes = st.ElemNodeCount[e];
+    r.reversal = true;
+    shell::ElementPiece& piece = r.pieces.emplace_back();
+    piece.label = e;
+    piece.type = r.parentType;
+    // A plate's normal turns over with it.
+    piece.reversed = r.parentType >= 50 && r.parentType < 70;
+    for (int k = 1; k <= r.parentNodes; ++k) {
+        const std::optional<std::array<float, 3>> at =
+            loads::NodeNatural(r.parentType, r.parentNodes, k < int(from.size()) ? from[std::size_t(k)] : 0);
+        if (!at) {
+            return std::nullopt;
+        }
+        piece.natural.push_back(*at);
+    }
+    return r;
+}
+
+// Swaps the nodes of couple k: the turn of its axes when they run along it
+// (none when they stand as they were).
+std::optional<std::array<double, 9>> ReversedCouple(model::ModelStore& st, std::int16_t k)
+{
+    const std::optional<model::AxisMat> from = CoupleNodeAxes(st, k);
+    std::swap(st.CoupleNode1[k], st.CoupleNode2[k]);
+    const std::optional<model::AxisMat> to = CoupleNodeAxes(st, k);
+    if (!from || !to || TurnBetween(*from, *to) == TurnBetween(*from, *from)) {
+        return std::nullopt;
+    }
+    return TurnBetween(*from, *to);
+}
+
+std::optional<shell::ElementReplacement> ReversedMember(model::ModelStore& st, std::int16_t e)
+{
+    const std::optional<model::AxisMat> axes = MemberAxes(st, e);
+    std::swap(st.ElemNode1[e], st.ElemNode2[e]);
+    std::optional<shell::ElementReplacement> onto = MemberOnto(st, e, axes, e, true);
+    if (onto) {
+        onto->reversal = true;
+    }
+    return onto;
 }
 
 }  // namespace
@@ -249,20 +312,29 @@ void ReverseConnectivity(EditContext& c)
                 return;
             }
             c.DrawElement(1, std::int16_t(i));
-            if (s.AcceptFlag != 0) {
+            if (s.AcceptFlag == 0) {
+                // The preview names the loads the member cannot turn with it,
+                // before the user accepts.
+                const std::int16_t e = std::int16_t(i);
+                const float rotation = st.ElemRot[e];  // a third node sets it
+                std::optional<shell::ElementReplacement> onto = ReversedMember(st, e);
+                std::swap(st.ElemNode1[i], st.ElemNode2[i]);
+                st.ElemRot[e] = rotation;
+                if (onto && !onto->pieces.front().turn) {
+                    c.PreviewUnturned.push_back(std::move(*onto));
+                }
+            } else {
                 // The member runs the other way: its loads are mirrored
                 // along it and turned with its axes when the model is saved.
                 const std::int16_t e = std::int16_t(i);
                 shell::LabelEdits::Replaced reversal;
                 reversal.before = shell::ElementPrint(st, e);
                 reversal.fileParent = FileLabel(s, false, e);
-                const std::optional<model::AxisMat> axes = MemberAxes(st, e);
                 c.journal.JournalElement(e);
-                std::swap(st.ElemNode1[i], st.ElemNode2[i]);
+                std::optional<shell::ElementReplacement> onto = ReversedMember(st, e);
                 st.ModelModified = 1;
-                if (std::optional<shell::ElementReplacement> onto = MemberOnto(st, e, axes, e, true)) {
+                if (onto) {
                     reversal.carry = std::move(*onto);
-                    reversal.carry.reversal = true;
                     s.PendingLabelEdits.replaced.push_back(std::move(reversal));
                 }
             }
@@ -275,10 +347,30 @@ void ReverseConnectivity(EditContext& c)
                 return;
             }
             // The couple dispatcher draws the couple itself.
-            if (s.AcceptFlag != 0) {
-                c.journal.JournalCouple(std::int16_t(i));
+            if (s.AcceptFlag == 0) {
+                // The preview names the displacements that cannot be turned.
+                const std::int16_t k = std::int16_t(i);
+                const std::optional<std::array<double, 9>> turn = ReversedCouple(st, k);
                 std::swap(st.CoupleNode1[i], st.CoupleNode2[i]);
+                if (turn && CoupleFileLabel(s, k) != 0) {
+                    c.PreviewTurnedCouples.emplace_back(CoupleFileLabel(s, k), *turn);
+                }
+            } else {
+                // Axes that run along it turn with it: a load given in them
+                // is turned when the model is saved.
+                const std::int16_t k = std::int16_t(i);
+                shell::LabelEdits::CoupleTurned turned;
+                turned.label = k;
+                turned.fileLabel = CoupleFileLabel(s, k);
+                turned.before = model::CouplePrint(st, k);
+                c.journal.JournalCouple(k);
+                const std::optional<std::array<double, 9>> turn = ReversedCouple(st, k);
                 st.ModelModified = 1;
+                if (turn) {
+                    turned.turn = *turn;
+                    turned.after = model::CouplePrint(st, k);
+                    s.PendingLabelEdits.turnedCouples.push_back(std::move(turned));
+                }
             }
             return;
         case 0: {
@@ -291,17 +383,29 @@ void ReverseConnectivity(EditContext& c)
             }
             const int slots = std::min(10, st.ElemNodes.Hi1());
             std::array<std::int16_t, 11> o{}, out{};
+            std::array<int, 11> from{};
             for (int p = 1; p <= slots; ++p) {
                 o[std::size_t(p)] = st.ElemNodes(p, i);
             }
-            if (!ReversedList(st.ElemType[i], st.ElemNodeCount[i], o, out) || out == o) {
+            if (!ReversedList(st.ElemType[i], st.ElemNodeCount[i], o, out, from) || out == o) {
                 return;
             }
-            c.journal.JournalElement(std::int16_t(i));
+            // Its faces renumber: each face pressure is held on the face it
+            // loaded, and placed there when the model is saved.
+            const std::int16_t e = std::int16_t(i);
+            shell::LabelEdits::Replaced reversal;
+            reversal.before = shell::ElementPrint(st, e);
+            reversal.fileParent = FileLabel(s, false, e);
+            c.journal.JournalElement(e);
             for (int p = 1; p <= slots; ++p) {
                 st.ElemNodes(p, i) = out[std::size_t(p)];
             }
             st.ModelModified = 1;
+            if (std::optional<shell::ElementReplacement> faces = ReversedFaces(st, e, from)) {
+                reversal.carry = std::move(*faces);
+                reversal.after = shell::ElementPrint(st, e);
+                s.PendingLabelEdits.replaced.push_back(std::move(reversal));
+            }
             return;
         }
         default:

@@ -1100,16 +1100,46 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                   cornerNamed));
 }
 
+std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
+                           const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples)
+{
+    loads::LabelCarry carry;
+    carry.turnedCouples = couples;
+    for (shell::ElementReplacement r : reversed) {
+        r.parent = FileLabel(s, false, r.parent);
+        if (r.parent != 0) {
+            carry.replaced.push_back(std::move(r));
+        }
+    }
+    std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
+    }
+    return Paragraph(
+        "These loads in the axes of the items reversed cannot be turned with them (a member's axes "
+        "not found, or a couple's displacement that no one freedom gives) and are removed from their "
+        "load cases when the model is saved:",
+        named);
+}
+
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets)
 {
     std::vector<std::int16_t> nodes, elements;
-    loads::LabelCarry shrunk;  // elements whose ends met: their loads go too
+    // Elements whose ends met: their loads go too; and elements kept on a
+    // member that runs the other way or on other axes: the loads that
+    // cannot be turned onto it go.
+    loads::LabelCarry shrunk;
     for (const shell::LabelEdits::Deleted& d : edits) {
         if (const std::int16_t inFiles = FileLabel(s, d.node, d.label); inFiles != 0) {
             (d.node ? nodes : elements).push_back(inFiles);
             if (!d.node && d.into == 0) {
                 shrunk.deletedElements.push_back(inFiles);
+            } else if (!d.node && d.onto && d.onto->pieces.size() == 1 && !d.onto->pieces.front().turn) {
+                shell::ElementReplacement onto = *d.onto;
+                onto.parent = inFiles;
+                shrunk.mergedElements.emplace_back(inFiles, d.into);
+                shrunk.mergedOnto.push_back(std::move(onto));
             }
         }
     }
@@ -1191,6 +1221,47 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
     }
 }
 
+std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to)
+{
+    // Within rounding of a whole number a value is that number, so that a
+    // turn by right angles is exact.
+    std::array<double, 9> turn{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            double v = 0;
+            for (int k = 1; k <= 3; ++k) {
+                v += double(to(i, k)) * from(j, k);
+            }
+            if (std::fabs(v - std::round(v)) < 1E-5) {
+                v = std::round(v);
+            }
+            turn[std::size_t(3 * (i - 1) + (j - 1))] = v;
+        }
+    }
+    return turn;
+}
+
+std::optional<model::AxisMat> CoupleNodeAxes(const model::ModelStore& st, std::int16_t k)
+{
+    if (k < 1 || k > st.CoupleNode1.Hi() || st.CoupleF1[k] != 0 || st.CoupleF2[k] != 0) {
+        return std::nullopt;
+    }
+    const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
+    if (n1 < 1 || n2 < 1 || n1 > st.NodeX.Hi() || n2 > st.NodeX.Hi()) {
+        return std::nullopt;
+    }
+    const double dx = double(st.NodeX[n2]) - st.NodeX[n1], dy = double(st.NodeY[n2]) - st.NodeY[n1],
+                 dz = double(st.NodeZ[n2]) - st.NodeZ[n1];
+    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (l < 1E-6) {
+        return std::nullopt;  // global X whichever way it runs
+    }
+    model::AxisMat axes;
+    float rotation = model::DegToRad(st.CoupleRot[k]);
+    model::LineElementAxes(float(dx / l), float(dy / l), float(dz / l), rotation, axes);
+    return axes;
+}
+
 std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::int16_t e,
                                                     const std::optional<model::AxisMat>& from,
                                                     std::int16_t onto, bool reversed)
@@ -1201,23 +1272,8 @@ std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::
     piece.reversed = reversed;
     bool same = !reversed;
     if (from && to) {
-        // Row i: onto's axis i in the axes of e. Within rounding of a whole
-        // number it is that number, so that a turn by right angles is exact.
-        std::array<double, 9> turn{};
-        for (int i = 1; i <= 3; ++i) {
-            for (int j = 1; j <= 3; ++j) {
-                double v = 0;
-                for (int k = 1; k <= 3; ++k) {
-                    v += double((*to)(i, k)) * (*from)(j, k);
-                }
-                if (std::fabs(v - std::round(v)) < 1E-5) {
-                    v = std::round(v);
-                }
-                turn[std::size_t(3 * (i - 1) + (j - 1))] = v;
-                same = same && v == (i == j ? 1.0 : 0.0);
-            }
-        }
-        piece.turn = turn;
+        piece.turn = TurnBetween(*from, *to);
+        same = same && *piece.turn == TurnBetween(*from, *from);
     } else {
         same = false;
     }
@@ -1267,6 +1323,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     carry.mergedElements = pending.StillMerged(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
     carry.couples = pending.couples;
+    for (const shell::LabelEdits::CoupleTurned& t : pending.StillTurnedCouples(st)) {
+        carry.turnedCouples.emplace_back(t.fileLabel, t.turn);
+    }
     for (const std::int16_t k : pending.StillDeletedCouples(st)) {
         if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
             carry.deletedCouples.push_back(inCases);
@@ -1353,6 +1412,19 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             goneParents.push_back(r.parent);
         }
     }
+    // The groups a split's new items take are read before any line goes:
+    // the item they came from may be deleted since, and its pieces and node
+    // that still stand keep its entries.
+    const auto groupsOf = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
+        std::vector<std::vector<std::pair<int, int>>> groups;
+        for (const shell::LabelEdits::GroupTaken& t : taken) {
+            groups.push_back(loads::ItemGroups(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                                               leftOnOldLabels, &failed));
+        }
+        return groups;
+    };
+    const std::vector<std::vector<std::pair<int, int>>> nodeGroups = groupsOf(takenNodes),
+                                                        elementGroups = groupsOf(takenElements);
     std::vector<shell::NamedRemoval> elementMembers = GroupEntriesOf(st, {}, goneItems);
     try {
         if (!elementMembers.empty()) {
@@ -1365,14 +1437,16 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // The items a split made take the group of the one they came from once
     // the entries of the labels that went are gone, and before a replaced
     // member's pieces take the member's.
-    const auto takeGroups = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
-        for (const shell::LabelEdits::GroupTaken& t : taken) {
+    const auto takeGroups = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken,
+                                const std::vector<std::vector<std::pair<int, int>>>& groups) {
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            const shell::LabelEdits::GroupTaken& t = taken[i];
             Append(failed,
-                   loads::FindItemGroupSet(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                   loads::FindItemGroupSet(st, groups[i], t.node ? loads::kGroupNode : loads::kGroupElement,
                                            t.label, leftOnOldLabels));
         }
     };
-    takeGroups(takenElements);
+    takeGroups(takenElements, elementGroups);
     Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
     const std::vector<shell::NamedRemoval> parentMembers = GroupEntriesOf(st, {}, goneParents);
     elementMembers.insert(elementMembers.end(), parentMembers.begin(), parentMembers.end());
@@ -1436,7 +1510,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true, true));
         }
-        takeGroups(takenNodes);
+        takeGroups(takenNodes, nodeGroups);
         if (!carry.couples.empty() || !goneCouples.empty()) {
             auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
             for (std::size_t l = 1; l < carry.couples.size(); ++l) {

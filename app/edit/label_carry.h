@@ -4,6 +4,7 @@
 // (shell::LabelEdits holds the edits until then).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,12 +140,23 @@ std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::string& verb = "deleted",
                                 const std::vector<std::int16_t>& joining = {});
 
+// The same for members about to be reversed whose axes are not found
+// (`reversed`: each as its loads would lie on it reversed, labels as the
+// model holds them): their loads in the member's own axes, which cannot be
+// turned with it; and for couples about to be reversed whose axes turn
+// (`couples`: by the label the cases name them, with the turn), their
+// displacements that no one freedom of the new axes can give.
+std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
+                           const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples = {});
+
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):
 // their group set entries and the design entries of the elements, which go
 // when the model is saved (a node's joint entries follow the element ends
 // to the node kept), and the offsets it put into global axes (`offsets`, as
-// ReleaseOffsetAxes named them); empty when nothing goes.
+// ReleaseOffsetAxes named them); empty when nothing goes. The loads in the
+// member's own axes of an element merged into one running the other way or
+// on other axes go when either's axes are not found.
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets);
 
@@ -223,6 +235,14 @@ std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple);
 // points local y at its third node when it has one); none when they cannot
 // be found.
 std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e);
+
+// Row i: axis i of `to` in the axes `from`, each value within rounding of a
+// whole number made that number.
+std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to);
+
+// The axes of couple k when they run from its first node to its second (no
+// reference element or co-ordinate system, the nodes apart); none else.
+std::optional<model::AxisMat> CoupleNodeAxes(const model::ModelStore& st, std::int16_t k);
 
 // Line element `e`, whose axes were `from` (MemberAxes), as member `onto`
 // takes its loads: one piece spanning `onto` from end to end, running from

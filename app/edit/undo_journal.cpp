@@ -166,6 +166,7 @@ void UndoJournal::MarkStep()
     markDeleted_ = edits_->deleted.size();
     markReplaced_ = edits_->replaced.size();
     markTaken_ = edits_->taken.size();
+    markTurned_ = edits_->turnedCouples.size();
     markCouples_ = edits_->couples;
     // An edit held already for an item that stands again (taken back by
     // Undo) is not written anew when the step takes the item away the same
@@ -221,6 +222,10 @@ void UndoJournal::CloseStep()
     }
     if (edits_->taken.size() > markTaken_) {
         made.taken.assign(edits_->taken.begin() + std::ptrdiff_t(markTaken_), edits_->taken.end());
+    }
+    if (edits_->turnedCouples.size() > markTurned_) {
+        made.turnedCouples.assign(edits_->turnedCouples.begin() + std::ptrdiff_t(markTurned_),
+                                  edits_->turnedCouples.end());
     }
     if (edits_->couples != markCouples_) {
         made.couples = edits_->couples;

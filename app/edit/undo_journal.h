@@ -302,7 +302,7 @@ private:
     std::multimap<std::string, shell::NamedRemoval> savingNamed_;
     // Where the open user's step began in the pending edits.
     bool marked_ = false;
-    std::size_t markDeleted_ = 0, markReplaced_ = 0, markTaken_ = 0;
+    std::size_t markDeleted_ = 0, markReplaced_ = 0, markTaken_ = 0, markTurned_ = 0;
     std::vector<std::int16_t> markCouples_;
     std::vector<std::size_t> standingDeleted_, standingReplaced_;
     bool open_ = false;

@@ -463,32 +463,81 @@ bool GroupsDifferFromSet(const model::ModelStore& s, int set)
     return false;
 }
 
-std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem,
-                                          const std::function<bool(const std::filesystem::path&)>& passOver)
+namespace {
+
+// Whether `passOver` leaves the set file at `path` as it is.
+bool PassedOver(const std::string& path, const std::function<bool(const std::filesystem::path&)>& passOver)
 {
-    return ForEachSavedSet(s, [&](int set) {
+    return passOver && common::FileExistsNoCase(path) && passOver(common::ResolveNoCase(path));
+}
+
+// The value of the first line of `kind` for `item` in a set file opened at
+// its start.
+std::optional<long> FirstGroup(common::TextReader& in, int kind, int item)
+{
+    in.ReadLine();
+    while (const std::optional<std::string> line = in.ReadLine()) {
+        const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
+        if (v && (*v)[0] == kind && (*v)[1] == item) {
+            return (*v)[2];
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> ItemGroups(const model::ModelStore& s, int item, int kind,
+                                            const std::function<bool(const std::filesystem::path&)>& passOver,
+                                            std::vector<std::string>* problems)
+{
+    std::vector<std::pair<int, int>> groups;
+    std::vector<std::string> failed = ForEachSavedSet(s, [&](int set) {
         const std::string path = SetFile(s.ModelPath, set);
-        if (passOver && common::FileExistsNoCase(path) && passOver(common::ResolveNoCase(path))) {
+        if (PassedOver(path, passOver)) {
             return;
         }
         common::TextReader in(path);
-        in.ReadLine();
-        std::optional<int> value;
-        while (const std::optional<std::string> line = in.ReadLine()) {
-            const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
-            if (v && (*v)[0] == kind && (*v)[1] == newItem) {
-                return;
-            }
-            if (v && !value && (*v)[0] == kind && (*v)[1] == item) {
-                value = int((*v)[2]);
-            }
-        }
-        if (value) {
-            common::TextWriter out(in.Path(), common::TextWriter::Mode::Append);
-            out.Line(GroupLine(kind, newItem, *value));
-            out.Commit();
+        if (const std::optional<long> value = FirstGroup(in, kind, item)) {
+            groups.emplace_back(set, int(*value));
         }
     });
+    if (problems != nullptr) {
+        problems->insert(problems->end(), failed.begin(), failed.end());
+    }
+    return groups;
+}
+
+std::vector<std::string> FindItemGroupSet(const model::ModelStore& s,
+                                          const std::vector<std::pair<int, int>>& groups, int kind,
+                                          int newItem,
+                                          const std::function<bool(const std::filesystem::path&)>& passOver)
+{
+    return ForEachSavedSet(s, [&](int set) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [set](const std::pair<int, int>& g) { return g.first == set; });
+        const std::string path = SetFile(s.ModelPath, set);
+        if (group == groups.end() || PassedOver(path, passOver)) {
+            return;
+        }
+        common::TextReader in(path);
+        if (FirstGroup(in, kind, newItem)) {
+            return;
+        }
+        common::TextWriter out(in.Path(), common::TextWriter::Mode::Append);
+        out.Line(GroupLine(kind, newItem, group->second));
+        out.Commit();
+    });
+}
+
+std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem,
+                                          const std::function<bool(const std::filesystem::path&)>& passOver)
+{
+    std::vector<std::string> problems;
+    const std::vector<std::pair<int, int>> groups = ItemGroups(s, item, kind, passOver, &problems);
+    std::vector<std::string> more = FindItemGroupSet(s, groups, kind, newItem, passOver);
+    problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
 }
 
 std::string GroupEntryWords(long kind, long item, long value)

@@ -103,6 +103,15 @@ bool GroupsDifferFromSet(const model::ModelStore& store, int set);
 std::vector<std::string> FindItemGroupSet(
     const model::ModelStore& store, int item, int kind, int newItem,
     const std::function<bool(const std::filesystem::path&)>& passOver = {});
+// The same in two steps: the group of `item` in each saved set that names
+// it (set, value), read before the item's lines go; then newItem takes
+// those groups. Sets that cannot be read are added to `problems`.
+std::vector<std::pair<int, int>> ItemGroups(const model::ModelStore& store, int item, int kind,
+                                            const std::function<bool(const std::filesystem::path&)>& passOver,
+                                            std::vector<std::string>* problems);
+std::vector<std::string> FindItemGroupSet(
+    const model::ModelStore& store, const std::vector<std::pair<int, int>>& groups, int kind, int newItem,
+    const std::function<bool(const std::filesystem::path&)>& passOver = {});
 
 // Rewrites every group set 1..MaxNamedSets flagged in use in <model>.NSG.
 // kind 2 maps the node of each kind 2 line; kind 1 maps the element of each

@@ -861,7 +861,10 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
         g[0] = std::to_string(piece.label);
         const int count = int(piece.natural.size());
         const Shape shape = ShapeOf(piece.type, count);
-        for (int k : FacesLike(loaded.form, piece.type, shape, face)) {
+        // A plate turned over holds the loaded side as its other surface,
+        // and its normal points the other way.
+        const bool turnedOver = loaded.form == LoadedFace::Form::Surface && piece.reversed;
+        for (int k : FacesLike(loaded.form, piece.type, shape, turnedOver ? 3 - std::abs(face) : face)) {
             // Probe pressures 1..4 tell which point each loaded position takes.
             const float probe[5] = {0, 1, 2, 3, 4};
             const auto points = common::FaceLoadOf(1, piece.type, count, k, 1, probe);
@@ -870,7 +873,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 })) {
                 continue;
             }
-            const float sign = FaceSign(piece.type, k);
+            const float sign = turnedOver ? -FaceSign(piece.type, k) : FaceSign(piece.type, k);
             std::vector<float> values;
             for (std::size_t j = 0; j < points->Points.size(); ++j) {
                 const float which = std::fabs(points->Values[j]);
@@ -1154,14 +1157,40 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             dropped.push_back(line);
             return {};
         }
+        std::vector<std::string> g = f;
+        bool turned = false;
+        for (const auto& [k, turn] : carry.turnedCouples) {
+            if (k == label && upper == "CDISP") {
+                // The freedom along or about an axis of the couple goes to
+                // the new axis that lies on it, with its sign; one that no
+                // new axis lies on cannot be given as one freedom.
+                const int old = f.size() > 2 ? int(FieldValue(f, 1)) : 0;
+                const int axis = (old - 1) % 3;
+                int now = 0;
+                double sign = 0;
+                for (int i = 0; old >= 1 && old <= 6 && i < 3; ++i) {
+                    const double v = turn[std::size_t(3 * i + axis)];
+                    if (std::fabs(std::fabs(v) - 1) < 1E-9) {
+                        now = old - axis + i;
+                        sign = v;
+                    }
+                }
+                if (now == 0) {
+                    dropped.push_back(line);
+                    return {};
+                }
+                g[1] = std::to_string(now);
+                g[2] = Number(sign * FieldValue(f, 2));
+                turned = true;
+            }
+        }
         if (std::size_t(label) >= carry.couples.size() || carry.couples[std::size_t(label)] == label) {
-            return {raw};
+            return {turned ? Joined(keyword, g) : raw};
         }
         if (carry.couples[std::size_t(label)] == 0) {
             dropped.push_back(line);
             return {};
         }
-        std::vector<std::string> g = f;
         g[0] = std::to_string(carry.couples[std::size_t(label)]);
         return {Joined(keyword, g)};
     }
@@ -1224,6 +1253,19 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         }
     }
     return {raw};
+}
+
+std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k)
+{
+    const Shape shape = ShapeOf(type, count);
+    const bool placed =
+        shape == Shape::Hexahedron
+            ? type == 70 && count == 8
+            : type >= 30 && type < 70 && (count == 3 || count == 4 || count == 6 || count == 8);
+    if (!placed || k < 1 || k > count) {
+        return std::nullopt;
+    }
+    return PositionAt(shape, count, k);
 }
 
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)

@@ -5,7 +5,9 @@
 // files (model::WritePipeWeights).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,9 @@ struct LabelCarry {
     // Couples a compaction renumbered: couples[l] is the label now of the
     // couple the cases name l (0 removed); labels beyond it stay.
     std::vector<std::int16_t> couples;
+    // Couples reversed whose axes turned with them, by the label the cases
+    // name them: row i of the turn holds the new axis i in the old axes.
+    std::vector<std::pair<std::int16_t, std::array<double, 9>>> turnedCouples;
     // Couples deleted, by the labels the cases name them.
     std::vector<std::int16_t> deletedCouples;
     // When each of deletedElements went (shell::NextEditOrder); empty: every
@@ -86,7 +91,7 @@ struct LabelCarry {
     {
         return deletedNodes.empty() && deletedElements.empty() && mergedNodes.empty() &&
                mergedElements.empty() && replaced.empty() && couples.empty() && deletedCouples.empty() &&
-               unloadedNodes.empty();
+               unloadedNodes.empty() && turnedCouples.empty();
     }
 };
 
@@ -98,6 +103,11 @@ struct LabelCarry {
 // `dropped`.
 std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry& carry,
                                        std::vector<std::string>& dropped);
+
+// Where position k (1-based) of the node list of a plate or solid of `type`
+// with `count` nodes lies in its natural coordinates (as an ElementPiece
+// holds them); none for a family whose faces the carry does not place.
+std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k);
 
 // The element loads of the load cases in use on the replaced elements of
 // `carry` that cannot go to their pieces (see CarryLoadLine), and every

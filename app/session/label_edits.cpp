@@ -115,9 +115,32 @@ void LabelEdits::Join(const LabelEdits& later)
             taken.push_back(t);
         }
     }
+    for (const CoupleTurned& t : later.turnedCouples) {
+        const bool held =
+            std::any_of(turnedCouples.begin(), turnedCouples.end(), [&t](const CoupleTurned& h) {
+                return h.label == t.label && h.before == t.before && h.order == t.order;
+            });
+        if (!held) {
+            turnedCouples.push_back(t);
+        }
+    }
     if (!later.couples.empty()) {
         couples = later.couples;
     }
+}
+
+std::vector<LabelEdits::CoupleTurned> LabelEdits::StillTurnedCouples(const model::ModelStore& st) const
+{
+    std::vector<CoupleTurned> out;
+    for (std::size_t i = 0; i < turnedCouples.size(); ++i) {
+        const CoupleTurned& t = turnedCouples[i];
+        const bool earlier = std::any_of(turnedCouples.begin(), turnedCouples.begin() + std::ptrdiff_t(i),
+                                         [&t](const CoupleTurned& h) { return h.fileLabel == t.fileLabel; });
+        if (!earlier && t.fileLabel != 0 && t.label != 0 && model::CouplePrint(st, t.label) == t.after) {
+            out.push_back(t);
+        }
+    }
+    return out;
 }
 
 void LabelEdits::CouplesCompacted(const std::vector<std::int16_t>& step)
@@ -135,6 +158,9 @@ void LabelEdits::CouplesCompacted(const std::vector<std::int16_t>& step)
         keptDeleted.push_back(d);
     }
     deleted = keptDeleted;
+    for (CoupleTurned& t : turnedCouples) {
+        t.label = Step(step, t.label);
+    }
     if (couples.empty()) {
         couples = step;
         return;
@@ -244,8 +270,8 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
         const bool earlier = std::any_of(
             replaced.begin(), replaced.begin() + std::ptrdiff_t(i),
             [&r](const Replaced& h) { return h.carry.reversal && h.carry.parent == r.carry.parent; });
-        ItemPrint turned = r.before;
-        if (turned.size() >= 3) {
+        ItemPrint turned = r.after.empty() ? r.before : r.after;
+        if (r.after.empty() && turned.size() >= 3) {
             std::swap(turned[1], turned[2]);
         }
         // Divided or replaced since as it stood reversed, the member passes

@@ -112,6 +112,9 @@ struct LabelEdits {
         // leaves carry.parent 0, and the save's map then hands the loads of
         // this label to the pieces (HoldRenumberedParents).
         std::int16_t fileParent = 0;
+        // A reversal of a plate or solid: the element as it stands reversed
+        // (a member's is its print with the ends swapped).
+        ItemPrint after = {};
     };
     // A generated node or element that takes the group of another item of
     // its kind in every saved set (a member split with "Update Group SETs"
@@ -122,9 +125,20 @@ struct LabelEdits {
         std::int16_t from = 0, label = 0;
         std::uint32_t order = NextEditOrder();  // when the item was made
     };
+    // A couple whose nodes a reversal swapped while its axes run from its
+    // first node to its second: a load given in its axes (CDISP) turns as
+    // they turn (row i: the new axis i in the old axes).
+    struct CoupleTurned {
+        std::int16_t label = 0;      // the couple as it stands
+        std::int16_t fileLabel = 0;  // as the load cases name it (0: none can)
+        ItemPrint before, after;
+        std::array<double, 9> turn{};
+        std::uint32_t order = NextEditOrder();
+    };
     std::vector<Deleted> deleted;
     std::vector<Replaced> replaced;
     std::vector<GroupTaken> taken;
+    std::vector<CoupleTurned> turnedCouples;
     // The couple compactions: couples[l] is the label now of the couple the
     // load cases name l (0 when it was removed); empty when none was made.
     std::vector<std::int16_t> couples;
@@ -134,14 +148,22 @@ struct LabelEdits {
     // `later` is the one composed since, and replaces this one's.
     void Join(const LabelEdits& later);
 
-    bool Empty() const { return deleted.empty() && replaced.empty() && taken.empty() && couples.empty(); }
+    bool Empty() const
+    {
+        return deleted.empty() && replaced.empty() && taken.empty() && turnedCouples.empty() &&
+               couples.empty();
+    }
     void Clear()
     {
         deleted.clear();
         replaced.clear();
         taken.clear();
+        turnedCouples.clear();
         couples.clear();
     }
+    // The couple reversals still standing: the first held for a couple, while
+    // the couple stands reversed against it.
+    std::vector<CoupleTurned> StillTurnedCouples(const model::ModelStore& st) const;
     // After a couple compaction: `step[l]` is the new label of couple l (0
     // removed), composed with those made since the save.
     void CouplesCompacted(const std::vector<std::int16_t>& step);

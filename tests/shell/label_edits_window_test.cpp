@@ -38,6 +38,7 @@
 #include "common/model_names.h"
 #include "common/old_labels.h"
 #include "common/run_lock.h"
+#include "common/text.h"
 #include "tests/shell/face_pressures.h"
 #include "tests/shell/member_load_places.h"
 #include "tests/shell/window_fixture.h"
@@ -769,8 +770,10 @@ struct SaveSequenceRow {
     // give-back over the user's removal).
     int removedNamed = 0;
     // The group lines (kind, item, group) the files compared with hold after
-    // those of the base, when given.
+    // those of the base, when given, and the lines of the base they no
+    // longer hold.
     std::vector<std::array<int, 3>> added = {};
+    std::vector<std::array<int, 3>> gone = {};
 };
 
 void PrintTo(const SaveSequenceRow& row, std::ostream* os)
@@ -910,7 +913,21 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().groups, want.groups);
     EXPECT_EQ(saved.back().design, want.design);
     if (!row.added.empty()) {
-        std::string groups = kGroups();
+        // A set the save takes lines out of is written again, its lines in
+        // print zones.
+        std::string groups = row.gone.empty() ? kGroups() : "Groups\r\n";
+        for (const std::array<int, 3>& line : {std::array<int, 3>{1, 2, 3}, {1, 3, 4}, {2, 2, 1}}) {
+            if (!row.gone.empty() && std::find(row.gone.begin(), row.gone.end(), line) == row.gone.end()) {
+                groups += common::PrintLine()
+                              .Integer(line[0])
+                              .Zone()
+                              .Integer(line[1])
+                              .Zone()
+                              .Integer(line[2])
+                              .Str() +
+                          "\r\n";
+            }
+        }
         for (const auto& [kind, item, group] : row.added) {
             groups += loads::GroupLine(kind, item, group) + "\r\n";
         }
@@ -1014,6 +1031,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveSequenceRow{"brace cross save undo cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
         SaveSequenceRow{"brace cross save undo save cross save", 1, {}, 0, {{1, 5, 3}, {2, 7, 1}}},
         SaveSequenceRow{"brace cross save undo save redo save", 1},
+        // The piece that kept the member's label deleted before the save:
+        // the piece and the node that stand keep the entries they took.
+        SaveSequenceRow{"on2 del2 save", 1, {}, 0, {{1, 4, 3}, {2, 5, 1}}, {{1, 2, 3}}},
         // The save that carries the renumbering names the group entry of
         // the deleted member with its load and design entry.
         SaveSequenceRow{"del3 renum save", 1, {"portal.G1: element 3 in group 4"}}));
@@ -2473,6 +2493,87 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
     }
 }
 
+// Couples > Reverse Connectivity of couple 1, node 2 at (0, 3) to node 3 at
+// (4, 3), whose axes run along it: local x turns to -X, and at rotation 0 y
+// stays up and z turns with x, so each couple displacement keeps its
+// direction with a freedom along or about x or z changing sign. At rotation
+// 30 the new y and z lie at 60 degrees to the old (y.y' = cos 60): no one
+// freedom gives those displacements, and they are named in "Accept Changes"
+// and go. Reversed again, the case is as it was.
+struct CoupleTurnRow {
+    const char* name;
+    float rotation;
+    std::vector<std::array<double, 3>> turned;  // the CDISP records: couple, freedom, value
+    std::vector<int> named;                     // the freedoms named in "Accept Changes"
+};
+
+void PrintTo(const CoupleTurnRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CoupleTurned : public LabelEditsWindow, public ::testing::WithParamInterface<CoupleTurnRow> {};
+
+TEST_P(CoupleTurned, EachDisplacementKeepsItsDirection)
+{
+    const CoupleTurnRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+    mdiStore.CoupleRot[1] = row.rotation;
+    const std::string lcase =
+        "LCASE,1\r\nCDISP,1,1,0.5\r\nCDISP,1,2,0.5\r\nCDISP,1,3,0.5\r\n"
+        "CDISP,1,4,0.5\r\nCDISP,1,5,0.5\r\nCDISP,1,6,0.5\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), lcase);
+    const auto reverse = [this] {
+        first = last = 1;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuSprings", 8));
+        QApplication::processEvents();
+    };
+    // The saved CDISP records: couple, freedom, displacement.
+    const auto saved = [this] {
+        std::vector<std::array<double, 3>> held;
+        for (const std::string& line : SavedLines(ReadText(modelPath + ".L1"))) {
+            const std::vector<std::string> f = CommaFields(line);
+            if (f[0] == "CDISP") {
+                held.push_back({FieldOf(f, 1), FieldOf(f, 2), FieldOf(f, 3)});
+            }
+        }
+        return held;
+    };
+    reverse();
+    ASSERT_EQ(mdiStore.CoupleNode1[1], 3) << "not reversed";
+    const std::string asked = LastAsk("Accept Changes");
+    for (int freedom = 1; freedom <= 6; ++freedom) {
+        const bool named = std::find(row.named.begin(), row.named.end(), freedom) != row.named.end();
+        EXPECT_EQ(asked.find("CDISP,1," + std::to_string(freedom) + ",0.5") != std::string::npos, named)
+            << freedom << "\n"
+            << asked;
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(saved(), row.turned) << ReadText(modelPath + ".L1");
+    if (!row.named.empty()) {
+        return;
+    }
+    reverse();
+    Trigger(shell::kSave);
+    const std::vector<std::array<double, 3>> back = {{1, 1, 0.5}, {1, 2, 0.5}, {1, 3, 0.5},
+                                                     {1, 4, 0.5}, {1, 5, 0.5}, {1, 6, 0.5}};
+    EXPECT_EQ(saved(), back) << ReadText(modelPath + ".L1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, CoupleTurned,
+    ::testing::Values(
+        CoupleTurnRow{"RotationNought",
+                      0,
+                      {{1, 1, -0.5}, {1, 2, 0.5}, {1, 3, -0.5}, {1, 4, -0.5}, {1, 5, 0.5}, {1, 6, -0.5}},
+                      {}},
+        CoupleTurnRow{"Rotation30", 30, {{1, 1, -0.5}, {1, 4, -0.5}}, {2, 3, 5, 6}}),
+    [](const ::testing::TestParamInfo<CoupleTurnRow>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL", "SCDEL, renumbering left"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const std::string way = info.param;
@@ -2997,6 +3098,65 @@ INSTANTIATE_TEST_SUITE_P(
                           true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
+// FE-Solids > Reverse Normals of the plate (nodes 1, 4, 7, 6 become 4, 1, 6,
+// 7): its faces renumber, and each pressure stays on the side or edge it
+// loaded, with its value at each corner. The side loaded is the plate's
+// other surface once it is turned over (its normal points the other way);
+// the edge 4-7, its second, is its fourth.
+struct FaceTurnedRow {
+    const char* name;
+    int face;  // loaded before
+    std::array<double, 4> p;
+    int now;  // the face that holds it after
+};
+
+void PrintTo(const FaceTurnedRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FaceTurned : public LoadedPortalWindow, public ::testing::WithParamInterface<FaceTurnedRow> {};
+
+TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
+{
+    const FaceTurnedRow& row = GetParam();
+    std::string fp = "FP,5," + std::to_string(row.face) + ",3";
+    for (double v : row.p) {
+        fp += "," + std::to_string(int(v));
+    }
+    WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(5, 5);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    ASSERT_EQ(mdiStore.ElemNodes(1, 5), 4) << "not reversed";
+    Trigger(shell::kSave);
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
+    ASSERT_EQ(saved.size(), 1u) << ReadText(modelPath + ".L1");
+    EXPECT_EQ(saved[0].face, row.now);
+    if (row.face <= 2) {
+        const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
+        const std::array<Corner, 4> q{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
+        ExpectPressureWhereItWas(m, saved, row.now, q, row.p, mean * 8, 1);
+        return;
+    }
+    // The edge from (4,0,0) to (4,0,2): its pressure at each end stays.
+    const std::vector<int>& nodes = m.elements.at(5);
+    const int n = int(nodes.size());
+    const int k = row.now - 2;  // edge k runs from position k to the next
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k - 1)]), (Corner{4, 0, 2}));
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k % n)]), (Corner{4, 0, 0}));
+    EXPECT_NEAR(saved[0].p[0], row.p[1], 0.5);
+    EXPECT_NEAR(saved[0].p[1], row.p[0], 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FaceTurned,
+    ::testing::Values(FaceTurnedRow{"AnUnevenPressureOnTheSurface", 1, {-1000, -2000, -3000, -4000}, 2},
+                      FaceTurnedRow{"AnEvenPressureOnTheOtherSurface", 2, {-1000, -1000, -1000, -1000}, 1},
+                      FaceTurnedRow{"AnUnevenPressureOnAnEdge", 4, {-1000, -2000, 0, 0}, 6}),
+    [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
+
 // The plate divided 2 x 2, one piece divided again and that taken back by
 // Undo, then another piece divided into triangles that take the labels the
 // Undo freed: every piece carries the plate's pressure where it was and
@@ -3210,6 +3370,10 @@ struct TurnRow {
     bool mirrored;
     std::array<int, 3> local;  // the signs the edit gives the local x, y, z components
     int undos;                 // the Undo steps back to the model before the edit
+    // The beam's end 2 offset back onto its end 1 in its own axes, so that
+    // its axes are not found: its loads in them cannot be turned and go,
+    // named in "Accept Changes" before the edit stands.
+    bool axesLost = false;
 };
 
 void PrintTo(const TurnRow& row, std::ostream* os)
@@ -3270,11 +3434,26 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
     ASSERT_EQ(ReadText(modelPath + ".L1"), kTurnCase);
     const std::string design = DesignItems(modelPath);
     const std::string before = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    if (row.axesLost) {
+        model::ElemOffsetRecord back;
+        back.End2RefElem = 2;
+        back.End2DX = -4;
+        mdiStore.ElemOffsetCode[2] = model::AccessElemOffsets(mdiStore, 1, 2, 2, back).Code;
+    }
     Edit(row);
     const std::string edit = row.edit;
     ASSERT_EQ(mdiStore.ElemNode1[row.onto], row.mirrored ? 3 : 2);
-    EXPECT_EQ(LastAsk("Accept Changes").find("EP,"), std::string::npos) << LastAsk("Accept Changes");
-    EXPECT_EQ(LastAsk("Accept Changes").find("ED,"), std::string::npos) << LastAsk("Accept Changes");
+    const std::string asked = LastAsk("Accept Changes");
+    if (!row.axesLost) {
+        EXPECT_EQ(asked.find("EP,"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("ED,"), std::string::npos) << asked;
+    } else {
+        // Only the loads in the beam's own axes are named.
+        EXPECT_EQ(asked.find("EP,2,1,"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("ED,2,1,"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("EP,2,2,1,10,20,30,1,2,3"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("ED,2,2,1,2,100,200,-300,-400,50,60"), std::string::npos) << asked;
+    }
     Trigger(shell::kSave);
 
     const std::string lcase = ReadText(modelPath + ".L1");
@@ -3287,7 +3466,7 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
         return row.mirrored ? std::array<double, 2>{b, a} : std::array<double, 2>{a, b};
     };
     const double onto = row.onto;
-    const std::vector<std::vector<double>> expected = {
+    std::vector<std::vector<double>> expected = {
         {onto, 1, x(1), 0, -2000, 0, 0, 0, 0},
         {onto, 1, x(1.5), x(0.5), 0, 0, ends(-1000, -2000)[0], ends(-1000, -2000)[1], 0, 0},
         {onto, 0, -3000, 0, 1},
@@ -3295,6 +3474,11 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
          sy * ends(-300, -400)[1], sz * ends(50, 60)[0], sz * ends(50, 60)[1]},
         {onto, 2, x(1), sx * 10.0, sy * 20.0, sz * 30.0, sx * 1.0, sy * 2.0, sz * 3.0},
     };
+    if (row.axesLost) {
+        // The uniform load stands as the same load from end to end.
+        expected.resize(2);
+        expected.push_back({onto, 1, 0, 4, 0, 0, -3000, -3000, 0, 0});
+    }
     std::vector<std::vector<double>> held;
     for (const std::string& line : SavedLines(lcase)) {
         const std::vector<std::string> f = CommaFields(line);
@@ -3364,7 +3548,11 @@ INSTANTIATE_TEST_SUITE_P(
         TurnRow{"MergeIntoAMemberRunningTheOtherWay", "merge", 0, 1, true, {-1, 1, -1}, 1},
         // Reversed, then merged into a duplicate running its new way: the
         // merge measures the loads on the member reversed.
-        TurnRow{"ReverseThenMergeIntoADuplicate", "reverse then merge", 0, 1, true, {-1, 1, -1}, 2}),
+        TurnRow{"ReverseThenMergeIntoADuplicate", "reverse then merge", 0, 1, true, {-1, 1, -1}, 2},
+        // The beam's axes not found: reversed, or merged into a member
+        // running the other way, it keeps its loads in global axes only.
+        TurnRow{"ReverseAMemberWithoutAxes", "reverse", 0, 2, true, {0, 0, 0}, 1, true},
+        TurnRow{"MergeAMemberWithoutAxes", "merge", 0, 1, true, {0, 0, 0}, 1, true}),
     [](const ::testing::TestParamInfo<TurnRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
