@@ -174,6 +174,38 @@ bool KeepsLabel(const shell::ElementReplacement& r)
                        [&r](const shell::ElementPiece& p) { return p.label == r.parent; });
 }
 
+// The labels of the pieces of `r` that take its group and design entries:
+// uniform pieces not taken away since (`deleted`, taken away at `orders`)
+// nor by a renumbering (label 0); a piece divided again by a later
+// replacement of `replaced` gives way to that one's pieces, as its loads
+// go. A label beyond the elements (a holding label) takes none.
+std::vector<std::int16_t> HeirsOf(const std::vector<shell::ElementReplacement>& replaced,
+                                  const shell::ElementReplacement& r,
+                                  const std::vector<std::int16_t>& deleted,
+                                  const std::vector<std::uint32_t>& orders, int elements)
+{
+    std::vector<std::int16_t> heirs;
+    for (const shell::ElementPiece& p : r.pieces) {
+        bool goneSince = false;
+        for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
+            goneSince = goneSince || (deleted[k] == p.label && orders[k] > r.order);
+        }
+        if (!p.uniform || goneSince || p.label == 0) {
+            continue;
+        }
+        const auto again = std::find_if(
+            replaced.begin(), replaced.end(),
+            [&](const shell::ElementReplacement& x) { return x.parent == p.label && x.order > r.order; });
+        if (again != replaced.end()) {
+            const std::vector<std::int16_t> more = HeirsOf(replaced, *again, deleted, orders, elements);
+            heirs.insert(heirs.end(), more.begin(), more.end());
+        } else if (p.label <= elements) {
+            heirs.push_back(p.label);
+        }
+    }
+    return heirs;
+}
+
 // The member design entry ("ME" line of .ELN) of each replaced element goes
 // to every piece that has none of its own and is taken from the parent's
 // label, so that the pieces are designed as the member was and no entry is
@@ -182,7 +214,7 @@ bool KeepsLabel(const shell::ElementReplacement& r)
 // replacement (`deleted`, taken away at `orders`) takes none: an item that
 // took the label since is another. Returns the file, named with the cause,
 // when it could not be rewritten.
-std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
+std::vector<std::string> CopyMemberEntries(const std::string& modelPath, int elements,
                                            const std::vector<shell::ElementReplacement>& replaced,
                                            const std::vector<std::string>& stale,
                                            const std::vector<std::int16_t>& deleted,
@@ -241,14 +273,9 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
                 continue;
             }
             changed = true;
-            for (const shell::ElementPiece& p : r->pieces) {
-                bool goneSince = false;
-                for (std::size_t i = 0; i < deleted.size() && i < orders.size(); ++i) {
-                    goneSince = goneSince || (deleted[i] == p.label && orders[i] > r->order);
-                }
-                if (p.uniform && !goneSince &&
-                    std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
-                    text += l.substr(0, 3) + " " + std::to_string(p.label) + l.substr(end) + "\r\n";
+            for (const std::int16_t piece : HeirsOf(replaced, *r, deleted, orders, elements)) {
+                if (std::find(held.begin(), held.end(), long(piece)) == held.end()) {
+                    text += l.substr(0, 3) + " " + std::to_string(piece) + l.substr(end) + "\r\n";
                 }
             }
         }
@@ -331,16 +358,11 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                     continue;
                 }
                 changed = true;
-                for (const shell::ElementPiece& p : r->pieces) {
-                    bool goneSince = false;
-                    for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
-                        goneSince = goneSince || (deleted[k] == p.label && orders[k] > r->order);
-                    }
-                    // A piece a renumbering took away since has no label.
-                    if (p.uniform && !goneSince && p.label != 0 &&
-                        std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
-                            held.end()) {
-                        text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
+                for (const std::int16_t piece :
+                     HeirsOf(replaced, *r, deleted, orders, int(st.ElementCount))) {
+                    if (std::find(held.begin(), held.end(), std::pair<long, long>(kind, piece)) ==
+                        held.end()) {
+                        text += loads::GroupLine(int(kind), piece, int((*v)[2])) + "\r\n";
                     }
                 }
             }
@@ -1296,8 +1318,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         if (goneElements.empty()) {
             // An arm a bend shortened keeps its label: its pieces take its
             // entry though no label goes.
-            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
-                                             carry.deletedElementOrders));
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+                                             carry.deletedElements, carry.deletedElementOrders));
         } else {
             if (!parentMembers.empty()) {
                 Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneParents),
@@ -1313,8 +1335,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 const auto gone = DropMap(st.ElementCount, withDesign);
                 Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
             }
-            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
-                                             carry.deletedElementOrders));
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+                                             carry.deletedElements, carry.deletedElementOrders));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
                 for (const shell::ElementReplacement& r : carry.replaced) {
