@@ -1168,11 +1168,47 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         return {};
     }
     const model::ModelStore& st = s.store;
+    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
     carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
     carry.replaced = pending.StillReplaced(st);
+    // A replacement an earlier save carried into the files on the current
+    // labels waits for those still on the labels before a renumbering.
+    if (!stale.empty()) {
+        std::erase_if(carry.replaced, [&pending](const shell::ElementReplacement& r) {
+            return std::any_of(pending.replaced.begin(), pending.replaced.end(),
+                               [&r](const shell::LabelEdits::Replaced& h) {
+                                   return h.onOldLabelsOnly && h.carry.order == r.order;
+                               });
+        });
+    }
+    // The files left on the labels before a renumbering take this save's
+    // replacements only once the map brings them up: those whose parent
+    // the files can name are held for that save.
+    std::vector<shell::LabelEdits::Replaced> waiting;
+    if (!stale.empty()) {
+        for (shell::LabelEdits::Replaced r : pending.replaced) {
+            const bool still =
+                r.carry.parent == 0 ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&r](const shell::ElementReplacement& c) { return c.order == r.carry.order; });
+            // A piece divided again follows the division that made it.
+            const bool ofPiece =
+                r.carry.parent != 0 &&
+                std::any_of(waiting.begin(), waiting.end(), [&r](const shell::LabelEdits::Replaced& h) {
+                    return h.carry.order < r.carry.order &&
+                           std::any_of(
+                               h.carry.pieces.begin(), h.carry.pieces.end(),
+                               [&r](const shell::ElementPiece& p) { return p.label == r.carry.parent; });
+                });
+            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly)) {
+                r.onOldLabelsOnly = true;
+                waiting.push_back(r);
+            }
+        }
+    }
     for (const shell::ElementReplacement& r : carry.replaced) {
         if (r.unloadedNode != 0) {
             carry.unloadedNodes.push_back(r.unloadedNode);
@@ -1190,9 +1226,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         }
     }
     pending.Clear();
+    pending.replaced = waiting;
 
     std::vector<std::string> dropped, failed;
-    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     for (const std::string& f : loads::CarryLoadFiles(st, carry, stale, dropped)) {
         failed.push_back(f);
     }

@@ -348,6 +348,8 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
     std::vector<std::pair<std::int16_t, std::int16_t>> holds;
     int next = 32767;
     for (Replaced& r : replaced) {
+        // The map brings the files on the labels before it up to date.
+        r.onOldLabelsOnly = false;
         ElementPiece* piece = r.carry.parent == 0 ? DividedPiece(replaced, r.carry.order) : nullptr;
         if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr) || next <= highest) {
             continue;

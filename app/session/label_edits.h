@@ -117,6 +117,10 @@ struct LabelEdits {
         // leaves carry.parent 0, and the save's map then hands the loads of
         // this label to the pieces (HoldRenumberedParents).
         std::int16_t fileParent = 0;
+        // Carried by a save into the files on the current labels, and held
+        // for those it left on the labels before a renumbering: carried
+        // again only by the save that brings those up to the map.
+        bool onOldLabelsOnly = false;
     };
     // A generated node or element that takes the group of another item of
     // its kind in every saved set (a member split with "Update Group SETs"
@@ -190,7 +194,8 @@ struct LabelEdits {
     // as (file label, holding label) for the map to send the parent's loads
     // to, so that the carry hands them to the pieces. A parent linked to
     // the piece of an earlier replacement gives its holding label to that
-    // piece instead, and nothing to the map.
+    // piece instead, and nothing to the map. Every replacement held for the
+    // files on the labels before a renumbering is carried by this save.
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
 };
 

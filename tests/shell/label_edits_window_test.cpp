@@ -2585,6 +2585,9 @@ struct UnevenPressureRow {
     // once the plate is divided, renumbered again (its label goes) and
     // carried by the last save.
     bool renumbered = false;
+    // With `renumbered`: the division saved before the second renumbering
+    // (the case still on the labels before the first).
+    bool savedBeforeRenumbering = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -2648,6 +2651,10 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
     }
     if (row.renumbered) {
+        if (row.savedBeforeRenumbering) {
+            Trigger(shell::kSave);
+            ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+        }
         AnswerRange(1, mdiStore.ElementCount);
         Answered(Indexed("mnuElems", 9), {Answer::Yes});
         ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(pieces)) << "the plate's label is kept";
@@ -2762,6 +2769,19 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           nullptr,
+                          true},
+        UnevenPressureRow{"TwistIntoTrianglesSavedBetweenRenumberingsTheFirstLeftOut",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true,
+                          0,
+                          false,
+                          false,
+                          false,
+                          nullptr,
+                          true,
                           true},
         UnevenPressureRow{"TwistByATransitionAPieceIntoTrianglesBetweenRenumberingsTheFirstLeftOut",
                           2,
