@@ -1219,6 +1219,25 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
+    // A piece that stands nowhere, though no deletion or merge held now
+    // took it away (one an earlier save carried while the replacement was
+    // held for the files on the labels before a renumbering), takes no
+    // share: it goes, named, as a piece a renumbering took away.
+    for (shell::ElementReplacement& r : carry.replaced) {
+        for (shell::ElementPiece& p : r.pieces) {
+            const auto gone = [&p](const auto& m) { return m.first == p.label; };
+            const bool held =
+                p.label == 0 || p.label == r.parent ||
+                std::find(carry.deletedElements.begin(), carry.deletedElements.end(), p.label) !=
+                    carry.deletedElements.end() ||
+                std::any_of(carry.mergedElements.begin(), carry.mergedElements.end(), gone) ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&p](const shell::ElementReplacement& q) { return q.parent == p.label; });
+            if (!held && !model::Stands(shell::ElementPrint(st, p.label))) {
+                p.label = 0;
+            }
+        }
+    }
     carry.couples = pending.couples;
     for (const std::int16_t k : pending.StillDeletedCouples(st)) {
         if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
