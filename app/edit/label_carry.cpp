@@ -1203,7 +1203,21 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                                h.carry.pieces.begin(), h.carry.pieces.end(),
                                [&r](const shell::ElementPiece& p) { return p.label == r.carry.parent; });
                 });
-            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly)) {
+            // One of its pieces taken away since: this save forgets that, so
+            // the replacement is not held either (the map drops the
+            // parent's loads and names them).
+            bool pieceTaken = false;
+            for (const shell::ElementPiece& p : r.carry.pieces) {
+                for (std::size_t k = 0; k < carry.deletedElements.size(); ++k) {
+                    pieceTaken = pieceTaken || (carry.deletedElements[k] == p.label &&
+                                                k < carry.deletedElementOrders.size() &&
+                                                carry.deletedElementOrders[k] > r.carry.order);
+                }
+                for (const auto& m : pending.StillMerged(st, false)) {
+                    pieceTaken = pieceTaken || m.first == p.label;
+                }
+            }
+            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
                 r.onOldLabelsOnly = true;
                 waiting.push_back(r);
             }
