@@ -90,10 +90,10 @@ void Add(std::vector<std::string>& to, const std::vector<std::string>& more)
 }
 
 void RenumberDesign(const std::string& modelPath, const LabelMap* nodes, const LabelMap* elements,
-                    DependentFilesReport& report)
+                    DependentFilesReport& report, const LabelMap* members = nullptr)
 {
     try {
-        Add(report.dropped, results::RenumberDesignFiles(modelPath, nodes, elements).Dropped);
+        Add(report.dropped, results::RenumberDesignFiles(modelPath, nodes, elements, members).Dropped);
     } catch (const std::exception& e) {
         report.failed.push_back(e.what());
     }
@@ -258,9 +258,9 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
     if (what.elements) {
         const std::string file = common::ModelFile(path, kElementMapExt);
         if (const std::optional<LabelMap> map = LoadMap(file, report)) {
-            // A replaced parent the renumbering took away keeps its loads and
-            // group entries on its holding label, for the carry to hand to
-            // its pieces.
+            // A replaced parent the renumbering took away keeps its loads,
+            // group entries and member design entry on its holding label,
+            // for the carry to hand to its pieces.
             LabelMap loadMap = *map;
             for (const auto& [file, hold] : what.elementLoadHolds) {
                 if (file >= 1 && file <= loadMap.Hi() && loadMap[file] == 0) {
@@ -270,7 +270,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
             Add(report.failed,
                 loads::RenumberGroupFiles(store, 1, loadMap, savedSince(what.elementMapStarted),
                                           &report.leftAlone, &report.dropped));
-            RenumberDesign(path, nullptr, &*map, report);
+            RenumberDesign(path, nullptr, &*map, report, &loadMap);
             Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap, &report.dropped));
             RenumberUpnFile(path, *map, report);
             RenumberWaveWindFiles(path, 1, *map, report);

@@ -204,6 +204,38 @@ bool KeepsLabel(const shell::ElementReplacement& r)
                        [&r](const shell::ElementPiece& p) { return p.label == r.parent; });
 }
 
+// The labels of the pieces of `r` that take its group and design entries:
+// uniform pieces not taken away since (`deleted`, taken away at `orders`)
+// nor by a renumbering (label 0); a piece divided again by a later
+// replacement of `replaced` gives way to that one's pieces, as its loads
+// go. A label beyond the elements (a holding label) takes none.
+std::vector<std::int16_t> HeirsOf(const std::vector<shell::ElementReplacement>& replaced,
+                                  const shell::ElementReplacement& r,
+                                  const std::vector<std::int16_t>& deleted,
+                                  const std::vector<std::uint32_t>& orders, int elements)
+{
+    std::vector<std::int16_t> heirs;
+    for (const shell::ElementPiece& p : r.pieces) {
+        bool goneSince = false;
+        for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
+            goneSince = goneSince || (deleted[k] == p.label && orders[k] > r.order);
+        }
+        if (!p.uniform || goneSince || p.label == 0) {
+            continue;
+        }
+        const auto again = std::find_if(
+            replaced.begin(), replaced.end(),
+            [&](const shell::ElementReplacement& x) { return x.parent == p.label && x.order > r.order; });
+        if (again != replaced.end()) {
+            const std::vector<std::int16_t> more = HeirsOf(replaced, *again, deleted, orders, elements);
+            heirs.insert(heirs.end(), more.begin(), more.end());
+        } else if (p.label <= elements) {
+            heirs.push_back(p.label);
+        }
+    }
+    return heirs;
+}
+
 // The member design entry ("ME" line of .ELN) of each replaced element goes
 // to every piece that has none of its own and is taken from the parent's
 // label, so that the pieces are designed as the member was and no entry is
@@ -212,7 +244,7 @@ bool KeepsLabel(const shell::ElementReplacement& r)
 // replacement (`deleted`, taken away at `orders`) takes none: an item that
 // took the label since is another. Returns the file, named with the cause,
 // when it could not be rewritten.
-std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
+std::vector<std::string> CopyMemberEntries(const std::string& modelPath, int elements,
                                            const std::vector<shell::ElementReplacement>& replaced,
                                            const std::vector<std::string>& stale,
                                            const std::vector<std::int16_t>& deleted,
@@ -271,14 +303,9 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
                 continue;
             }
             changed = true;
-            for (const shell::ElementPiece& p : r->pieces) {
-                bool goneSince = false;
-                for (std::size_t i = 0; i < deleted.size() && i < orders.size(); ++i) {
-                    goneSince = goneSince || (deleted[i] == p.label && orders[i] > r->order);
-                }
-                if (p.uniform && !goneSince &&
-                    std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
-                    text += l.substr(0, 3) + " " + std::to_string(p.label) + l.substr(end) + "\r\n";
+            for (const std::int16_t piece : HeirsOf(replaced, *r, deleted, orders, elements)) {
+                if (std::find(held.begin(), held.end(), long(piece)) == held.end()) {
+                    text += l.substr(0, 3) + " " + std::to_string(piece) + l.substr(end) + "\r\n";
                 }
             }
         }
@@ -363,16 +390,11 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                     continue;
                 }
                 changed = true;
-                for (const shell::ElementPiece& p : r->pieces) {
-                    bool goneSince = false;
-                    for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
-                        goneSince = goneSince || (deleted[k] == p.label && orders[k] > r->order);
-                    }
-                    // A piece a renumbering took away since has no label.
-                    if (p.uniform && !goneSince && p.label != 0 &&
-                        std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
-                            held.end()) {
-                        text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
+                for (const std::int16_t piece :
+                     HeirsOf(replaced, *r, deleted, orders, int(st.ElementCount))) {
+                    if (std::find(held.begin(), held.end(), std::pair<long, long>(kind, piece)) ==
+                        held.end()) {
+                        text += loads::GroupLine(int(kind), piece, int((*v)[2])) + "\r\n";
                     }
                 }
             }
@@ -1307,11 +1329,61 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         return {};
     }
     const model::ModelStore& st = s.store;
+    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
     carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
     carry.replaced = pending.StillReplaced(st);
+    // A replacement an earlier save carried into the files on the current
+    // labels waits for those still on the labels before a renumbering.
+    if (!stale.empty()) {
+        std::erase_if(carry.replaced, [&pending](const shell::ElementReplacement& r) {
+            return std::any_of(pending.replaced.begin(), pending.replaced.end(),
+                               [&r](const shell::LabelEdits::Replaced& h) {
+                                   return h.onOldLabelsOnly && h.carry.order == r.order;
+                               });
+        });
+    }
+    // The files left on the labels before a renumbering take this save's
+    // replacements only once the map brings them up: those whose parent
+    // the files can name are held for that save.
+    std::vector<shell::LabelEdits::Replaced> waiting;
+    if (!stale.empty()) {
+        for (shell::LabelEdits::Replaced r : pending.replaced) {
+            const bool still =
+                r.carry.parent == 0 ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&r](const shell::ElementReplacement& c) { return c.order == r.carry.order; });
+            // A piece divided again follows the division that made it.
+            const bool ofPiece =
+                r.carry.parent != 0 &&
+                std::any_of(waiting.begin(), waiting.end(), [&r](const shell::LabelEdits::Replaced& h) {
+                    return h.carry.order < r.carry.order &&
+                           std::any_of(
+                               h.carry.pieces.begin(), h.carry.pieces.end(),
+                               [&r](const shell::ElementPiece& p) { return p.label == r.carry.parent; });
+                });
+            // One of its pieces taken away since: this save forgets that, so
+            // the replacement is not held either (the map drops the
+            // parent's loads and names them).
+            bool pieceTaken = false;
+            for (const shell::ElementPiece& p : r.carry.pieces) {
+                for (std::size_t k = 0; k < carry.deletedElements.size(); ++k) {
+                    pieceTaken = pieceTaken || (carry.deletedElements[k] == p.label &&
+                                                k < carry.deletedElementOrders.size() &&
+                                                carry.deletedElementOrders[k] > r.carry.order);
+                }
+                for (const auto& m : pending.StillMerged(st, false)) {
+                    pieceTaken = pieceTaken || m.first == p.label;
+                }
+            }
+            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
+                r.onOldLabelsOnly = true;
+                waiting.push_back(r);
+            }
+        }
+    }
     for (const shell::ElementReplacement& r : carry.replaced) {
         if (r.unloadedNode != 0) {
             carry.unloadedNodes.push_back(r.unloadedNode);
@@ -1322,6 +1394,25 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
+    // A piece that stands nowhere, though no deletion or merge held now
+    // took it away (one an earlier save carried while the replacement was
+    // held for the files on the labels before a renumbering), takes no
+    // share: it goes, named, as a piece a renumbering took away.
+    for (shell::ElementReplacement& r : carry.replaced) {
+        for (shell::ElementPiece& p : r.pieces) {
+            const auto gone = [&p](const auto& m) { return m.first == p.label; };
+            const bool held =
+                p.label == 0 || p.label == r.parent ||
+                std::find(carry.deletedElements.begin(), carry.deletedElements.end(), p.label) !=
+                    carry.deletedElements.end() ||
+                std::any_of(carry.mergedElements.begin(), carry.mergedElements.end(), gone) ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&p](const shell::ElementReplacement& q) { return q.parent == p.label; });
+            if (!held && !model::Stands(shell::ElementPrint(st, p.label))) {
+                p.label = 0;
+            }
+        }
+    }
     carry.couples = pending.couples;
     for (const shell::LabelEdits::CoupleTurned& t : pending.StillTurnedCouples(st)) {
         carry.turnedCouples.emplace_back(t.fileLabel, t.turn);
@@ -1332,9 +1423,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         }
     }
     pending.Clear();
+    pending.replaced = waiting;
 
     std::vector<std::string> dropped, failed;
-    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     // The files left on the labels before a renumbering name couples by their
     // labels now and nodes by those a node map that waits started from (by
     // their labels now when none waits: an element renumbering moves no
@@ -1528,8 +1619,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         if (goneElements.empty()) {
             // An arm a bend shortened keeps its label: its pieces take its
             // entry though no label goes.
-            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
-                                             carry.deletedElementOrders));
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+                                             carry.deletedElements, carry.deletedElementOrders));
         } else {
             if (!parentMembers.empty()) {
                 Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneParents),
@@ -1545,8 +1636,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 const auto gone = DropMap(st.ElementCount, withDesign);
                 Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
             }
-            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
-                                             carry.deletedElementOrders));
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+                                             carry.deletedElements, carry.deletedElementOrders));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
                 for (const shell::ElementReplacement& r : carry.replaced) {

@@ -134,8 +134,10 @@ void RenumberJointDesignFiles(const std::string& modelPath, int mode, const Renu
 // field of a renumbered line stays as it was, and a line naming a label the
 // map takes to 0 is removed (report.Dropped). A file is rewritten through a
 // temporary name, only when a line changed, so a failure leaves it whole.
-// Missing files are passed over. Throws common::FileError.
+// Missing files are passed over. Throws common::FileError. The member
+// design file takes `memberMap` in place of the element map when given (a
+// replaced member's entry kept on a holding label for its pieces).
 RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
-                                   const RenumberMap* elementMap);
+                                   const RenumberMap* elementMap, const RenumberMap* memberMap = nullptr);
 
 }  // namespace results

@@ -210,7 +210,7 @@ void RenumberJointDesignFiles(const std::string& modelPath, int mode, const Renu
 }
 
 RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
-                                   const RenumberMap* elementMap)
+                                   const RenumberMap* elementMap, const RenumberMap* memberMap)
 {
     RenumberReport report;
     if (nodeMap != nullptr) {
@@ -218,7 +218,7 @@ RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberM
         RenumberJointDesignFiles(modelPath, 3, *nodeMap, report);
     }
     if (elementMap != nullptr) {
-        RenumberMemberDesignFile(modelPath, *elementMap, report);
+        RenumberMemberDesignFile(modelPath, memberMap != nullptr ? *memberMap : *elementMap, report);
         RenumberJointDesignFiles(modelPath, 1, *elementMap, report);
         RenumberJointDesignFiles(modelPath, 4, *elementMap, report);
     }

@@ -18,6 +18,62 @@ std::int16_t Step(const std::vector<std::int16_t>& step, std::int16_t l)
     return l >= 0 && std::size_t(l) < step.size() ? step[std::size_t(l)] : l;
 }
 
+// The piece linked to the parent of the replacement made at `order`.
+ElementPiece* DividedPiece(std::vector<LabelEdits::Replaced>& replaced, std::uint32_t order)
+{
+    for (LabelEdits::Replaced& h : replaced) {
+        for (ElementPiece& p : h.carry.pieces) {
+            if (p.dividedBy == order) {
+                return &p;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Before an element renumbering `step`: each replaced parent whose label it
+// takes away that is a piece of an earlier replacement, not deleted or
+// merged in between, is linked to that piece, whose label goes with it. The
+// save then hands the piece's share to the pieces as it would by the label,
+// which no load case names.
+void LinkPiecesDividedAgain(std::vector<LabelEdits::Replaced>& replaced,
+                            const std::vector<LabelEdits::Deleted>& deleted,
+                            const std::vector<std::int16_t>& step)
+{
+    for (LabelEdits::Replaced& r : replaced) {
+        const std::int16_t parent = r.carry.parent;
+        if (parent == 0 || Step(step, parent) != 0 || r.carry.reversal) {
+            continue;
+        }
+        // The piece the latest replacement before this one made on the label
+        // (a member turned the other way is left as it was).
+        ElementPiece* made = nullptr;
+        std::uint32_t madeAt = 0;
+        bool turned = false;
+        for (LabelEdits::Replaced& h : replaced) {
+            if (h.carry.order >= r.carry.order || h.carry.order < madeAt) {
+                continue;
+            }
+            for (ElementPiece& p : h.carry.pieces) {
+                if (p.label == parent && p.dividedBy == 0) {
+                    made = &p;
+                    madeAt = h.carry.order;
+                    turned = h.carry.reversal;
+                }
+            }
+        }
+        const bool goneBetween =
+            std::any_of(deleted.begin(), deleted.end(), [&](const LabelEdits::Deleted& d) {
+                return !d.node && !d.couple && d.label == parent && d.order > madeAt &&
+                       d.order < r.carry.order;
+            });
+        if (made != nullptr && !turned && !goneBetween) {
+            made->dividedBy = r.carry.order;
+            r.fileParent = 0;
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t NextEditOrder()
@@ -44,6 +100,9 @@ std::vector<std::uint32_t> LabelEdits::DeletionOrders(const std::vector<std::int
 
 void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
 {
+    if (!nodes) {
+        LinkPiecesDividedAgain(replaced, deleted, step);
+    }
     std::vector<Deleted> keptDeleted;
     for (Deleted d : deleted) {
         if (d.node != nodes || d.couple) {
@@ -77,7 +136,7 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
     std::vector<Replaced> keptReplaced;
     for (Replaced r : replaced) {
         r.carry.parent = Step(step, r.carry.parent);
-        if (r.carry.parent == 0 && r.fileParent == 0) {
+        if (r.carry.parent == 0 && r.fileParent == 0 && DividedPiece(replaced, r.carry.order) == nullptr) {
             continue;
         }
         for (ElementPiece& p : r.carry.pieces) {
@@ -315,12 +374,20 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
     std::vector<std::pair<std::int16_t, std::int16_t>> holds;
     int next = 32767;
     for (Replaced& r : replaced) {
-        if (r.carry.parent != 0 || r.fileParent == 0 || next <= highest) {
+        // The map brings the files on the labels before it up to date.
+        r.onOldLabelsOnly = false;
+        ElementPiece* piece = r.carry.parent == 0 ? DividedPiece(replaced, r.carry.order) : nullptr;
+        if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr) || next <= highest) {
             continue;
         }
         r.carry.parent = std::int16_t(next--);
         r.before = {-1, -1};  // no element stands at a holding label
-        holds.emplace_back(r.fileParent, r.carry.parent);
+        if (piece != nullptr) {
+            piece->label = r.carry.parent;
+            piece->dividedBy = 0;
+        } else {
+            holds.emplace_back(r.fileParent, r.carry.parent);
+        }
     }
     return holds;
 }

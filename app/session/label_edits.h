@@ -54,6 +54,11 @@ struct ElementPiece {
     // the save's carry, so that a place on the piece lies on it as the
     // files hold it and a value times its span keeps its total.
     double saved = 1;
+    // A piece divided again whose label a renumbering took away, with the
+    // parent's label of the replacement that divided it: that replacement's
+    // order (0: none). The save gives the piece and that parent one holding
+    // label, so that the piece's share goes on to its own pieces.
+    std::uint32_t dividedBy = 0;
 };
 
 // How a replaced element's loads can go to its pieces.
@@ -115,6 +120,10 @@ struct LabelEdits {
         // A reversal of a plate or solid: the element as it stands reversed
         // (a member's is its print with the ends swapped).
         ItemPrint after = {};
+        // Carried by a save into the files on the current labels, and held
+        // for those it left on the labels before a renumbering: carried
+        // again only by the save that brings those up to the map.
+        bool onOldLabelsOnly = false;
     };
     // A generated node or element that takes the group of another item of
     // its kind in every saved set (a member split with "Update Group SETs"
@@ -171,6 +180,9 @@ struct LabelEdits {
     // labels beyond it stay. An item whose label went was taken out by the
     // renumbering, whose map now carries it; a replaced parent is kept by
     // its label before the renumbering only while its pieces are in range.
+    // A parent that was a piece of an earlier replacement (divided again)
+    // stays linked to that piece (ElementPiece::dividedBy) rather than to a
+    // label in the load cases, none of which names it.
     void Renumbered(bool nodes, const std::vector<std::int16_t>& step);
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
@@ -202,7 +214,10 @@ struct LabelEdits {
     // parent a renumbering took away gets a holding label from 32767 down,
     // above `highest` (every label an element or couple can hold), returned
     // as (file label, holding label) for the map to send the parent's loads
-    // to, so that the carry hands them to the pieces.
+    // to, so that the carry hands them to the pieces. A parent linked to
+    // the piece of an earlier replacement gives its holding label to that
+    // piece instead, and nothing to the map. Every replacement held for the
+    // files on the labels before a renumbering is carried by this save.
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
     // The holding labels that `held` (a later state of these edits, after
     // HoldRenumberedParents) gave to replacements held here too, taken over,

@@ -1114,6 +1114,76 @@ TEST_F(LabelEditsWindow, APieceARenumberingTookAwayTakesNoShare)
     EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), want);
 }
 
+// The beam divided into three and its middle piece into two (the piece's
+// label goes too), saved, or saved carrying a renumbering that takes both
+// labels away: the beam's load, group entry and member design entry reach
+// each of the four pieces that stand, once, and nothing is named or written
+// on a label no element holds.
+struct PieceDividedAgainRow {
+    const char* name;
+    bool renumbered;
+    const char* lcase;
+    std::vector<std::array<long, 3>> groups;
+    std::vector<long> design;  // the labels of the "ME" lines, in order
+};
+
+void PrintTo(const PieceDividedAgainRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class PieceDividedAgain : public LabelEditsWindow,
+                          public ::testing::WithParamInterface<PieceDividedAgainRow> {};
+
+TEST_P(PieceDividedAgain, ItsPiecesTakeTheBeamsShare)
+{
+    const PieceDividedAgainRow& row = GetParam();
+    WriteGroupAndDesign();
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElementCount, 6);
+    SubMeshMember(5, "2");
+    ASSERT_EQ(mdiStore.ElementCount, 8);
+    if (row.renumbered) {
+        RenumberElements(1, 8);
+        ASSERT_EQ(mdiStore.ElementCount, 6) << "the beam's and the piece's labels go";
+        prompter.QueueAnswer(Answer::Yes);
+    }
+    const std::size_t shown = prompter.Messages().size();
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.lcase);
+    EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), row.groups);
+    std::vector<long> design;
+    for (const std::string& l : SavedLines(DesignItems(modelPath))) {
+        if (l.rfind("ME,", 0) == 0) {
+            design.push_back(std::stol(l.substr(3)));
+        }
+    }
+    std::sort(design.begin(), design.end());
+    EXPECT_EQ(design, row.design);
+    for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
+        EXPECT_EQ(prompter.Messages()[k].find("removed"), std::string::npos) << prompter.Messages()[k];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, PieceDividedAgain,
+    ::testing::Values(
+        PieceDividedAgainRow{"Saved",
+                             false,
+                             "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,7,0,-3000,0,1\r\nUDL,8,0,-3000,0,1\r\n"
+                             "UDL,6,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                             "END OF FILE\r\n",
+                             {{1, 4, 3}, {1, 7, 3}, {1, 8, 3}, {1, 6, 3}, {1, 3, 4}, {2, 2, 1}},
+                             {1, 3, 4, 6, 7, 8}},
+        PieceDividedAgainRow{"RenumberingCarried",
+                             true,
+                             "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,6,0,-3000,0,1\r\n"
+                             "UDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                             "END OF FILE\r\n",
+                             {{1, 3, 3}, {1, 5, 3}, {1, 6, 3}, {1, 4, 3}, {1, 2, 4}, {2, 2, 1}},
+                             {1, 2, 3, 4, 5, 6}}),
+    [](const ::testing::TestParamInfo<PieceDividedAgainRow>& info) { return std::string(info.param.name); });
+
 // Column 1 deleted and the elements renumbered, then the model saved under
 // another name carrying the renumbering, by Save As itself and through the
 // model copy program (a stand-in that copies the entries anew): the copy of
@@ -2918,6 +2988,9 @@ struct UnevenPressureRow {
     // once the plate is divided, renumbered again (its label goes) and
     // carried by the last save.
     bool renumbered = false;
+    // With `renumbered`: the division saved before the second renumbering
+    // (the case still on the labels before the first).
+    bool savedBeforeRenumbering = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -2981,9 +3054,13 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
     }
     if (row.renumbered) {
+        if (row.savedBeforeRenumbering) {
+            Trigger(shell::kSave);
+            ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+        }
         AnswerRange(1, mdiStore.ElementCount);
         Answered(Indexed("mnuElems", 9), {Answer::Yes});
-        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(row.pieces)) << "the plate's label is kept";
+        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(pieces)) << "the plate's label is kept";
         prompter.QueueAnswer(Answer::Yes);
     }
     Trigger(shell::kSave);
@@ -3091,6 +3168,31 @@ INSTANTIATE_TEST_SUITE_P(
                           8,
                           true,
                           0,
+                          false,
+                          false,
+                          false,
+                          nullptr,
+                          true},
+        UnevenPressureRow{"TwistIntoTrianglesSavedBetweenRenumberingsTheFirstLeftOut",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true,
+                          0,
+                          false,
+                          false,
+                          false,
+                          nullptr,
+                          true,
+                          true},
+        UnevenPressureRow{"TwistByATransitionAPieceIntoTrianglesBetweenRenumberingsTheFirstLeftOut",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          6,
                           false,
                           false,
                           false,
