@@ -542,10 +542,12 @@ protected:
             }
             case 12: {
                 ++epoch;
+                const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+                prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
                 Range(1, std::max<int>(mdiStore.ElementCount, 1));
                 Trigger(Indexed("mnuElems", 9));
                 QApplication::processEvents();
-                return "renumber elements";
+                return yes ? "renumber elements" : "renumber elements, answered No";
             }
             case 13: {
                 ++epoch;
