@@ -102,6 +102,22 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
 {
     if (!nodes) {
         LinkPiecesDividedAgain(replaced, deleted, step);
+        // A member deleted, or written over by a line, before the element
+        // then at its label was divided: the loads the files hold on that
+        // label are the member's, which the deletion took away. Once the
+        // renumbering takes the label away, nothing is to hand them to the
+        // pieces; the map drops them as the deleted member's.
+        for (Replaced& r : replaced) {
+            const bool deletedBefore = r.carry.parent != 0 && Step(step, r.carry.parent) == 0 &&
+                                       std::any_of(deleted.begin(), deleted.end(), [&r](const Deleted& d) {
+                                           return !d.node && !d.couple && d.into == 0 &&
+                                                  d.label == r.carry.parent && d.order < r.carry.order &&
+                                                  d.before != r.before;
+                                       });
+            if (deletedBefore) {
+                r.fileParent = 0;
+            }
+        }
     }
     std::vector<Deleted> keptDeleted;
     for (Deleted d : deleted) {

@@ -752,6 +752,7 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // deletes node n (Nodes > Delete), "save", "saveas",
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
 // "type" (a definition line that adds a node: the Undo history ends there),
+// "over<e>" (a typed line that writes element e over with its ends swapped),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
 // as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes),
 // "on<e>" (Nodes > On Element of element e, which splits it), "brace" (typed
@@ -831,6 +832,12 @@ protected:
             } else if (step == "hand") {
                 WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
                 saved.push_back(OnDisc());
+            } else if (step.rfind("over", 0) == 0) {
+                const std::int16_t e = std::int16_t(std::stoi(step.substr(4)));
+                const std::string line = "E," + std::to_string(e) + "," +
+                                         std::to_string(mdiStore.ElemNode2[e]) + "," +
+                                         std::to_string(mdiStore.ElemNode1[e]);
+                ASSERT_TRUE(shell::InterpretTypedLines(s(), line, false).empty());
             } else if (step == "type") {
                 ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
             } else if (step.rfind("rm", 0) == 0) {
@@ -1310,7 +1317,15 @@ INSTANTIATE_TEST_SUITE_P(
                           "del1 renum saveold del2 save sub1 renum save",
                           "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
                           "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                          {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}}));
+                          {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}},
+                      // The beam written over by a line (its load and group
+                      // entry go), the new one divided and the elements
+                      // renumbered, which takes its label away: none of the
+                      // beam's load or group entry reaches the pieces.
+                      RenumberedRow{"over2 sub2 renum save",
+                                    "LCASE,1\r\nUDL,2,0,-1000,0,1\r\n"
+                                    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                                    {{1, 2, 4}, {2, 2, 1}}}));
 
 // Node 2 left free (the column 1 and the beam deleted) and deleted, while the
 // files stay on the labels before an element renumbering: before the
