@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/edit/renumber_maps.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
@@ -14,6 +15,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "common/text.h"
 
 namespace edit {
@@ -375,8 +377,16 @@ void UndoJournal::SettleFiles()
                 shell::FileRestore{f.bytes, left(ext, d->second.bytes), named(ext)};
         }
     }
+    // The list of files on old labels stays while a renumbering map waits
+    // for them: the files given back name the items by the labels before
+    // the renumbering as those on the disc do, and the map still brings
+    // them up to the model's labels.
+    const auto mapWaits = [this] {
+        return std::filesystem::exists(common::ModelFile(discModel_, kNodeMapExt)) ||
+               std::filesystem::exists(common::ModelFile(discModel_, kElementMapExt));
+    };
     for (const auto& [ext, d] : disc_) {
-        if (wanted.count(ext) == 0) {
+        if (wanted.count(ext) == 0 && !(ext == common::UCase(common::kOldLabelsExt) && mapWaits())) {
             (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d.bytes), named(ext)};
         }
     }

@@ -1235,6 +1235,9 @@ struct RenumberedRow {
     const char* lcase =
         "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
     std::vector<std::array<long, 3>> groups = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
+    // The last save left the renumbering out of the files: the list of
+    // files on old labels names the case, the group set and the design file.
+    bool leftOld = false;
 };
 
 void PrintTo(const RenumberedRow& row, std::ostream* os)
@@ -1267,6 +1270,7 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
         }
     }
     EXPECT_EQ(entries, GetParam().groups) << saved.back().groups;
+    EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), GetParam().leftOld ? 3u : 0u);
 }
 
 // The files left on the labels before a renumbering, then an edit saved
@@ -1291,6 +1295,15 @@ TEST_F(EditSaveSequences, AListOfFilesOnOldLabelsGivenBackNamesTheSetSaved)
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RenumberingCarried,
     ::testing::Values(RenumberedRow{"del1 renum save"}, RenumberedRow{"del1 renum saveas"},
+                      // Undo across a save that left the renumbering out,
+                      // to an edit made after it: the files given back
+                      // are still on the labels before it, and stay
+                      // listed while the map waits for them.
+                      RenumberedRow{"del1 renum del2 saveold undo save",
+                                    "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                                    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                                    {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                                    true},
                       RenumberedRow{"del3 save undo del1 renum save"},
                       RenumberedRow{"del3 save undo del1 renum saveas"},
                       // Undo to the renumbering across a save that
