@@ -12,6 +12,7 @@
 #include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -238,8 +239,18 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
     // give-back a set it wrote on the labels before the renumbering.
     const std::map<std::filesystem::path, std::filesystem::file_time_type> written =
         what.setTimes ? *what.setTimes : GroupSetTimes(path);
-    auto savedSince = [&written](const std::optional<std::filesystem::file_time_type>& started) {
-        return [&written, started](const std::filesystem::path& set) {
+    // A set still listed on the old labels holds them however lately it was
+    // written (a Save As copies it, a save takes deleted items out of it):
+    // the map brings it up.
+    const std::vector<std::string> onOldLabels = common::FilesWithOldLabels(path);
+    auto savedSince = [&written,
+                       &onOldLabels](const std::optional<std::filesystem::file_time_type>& started) {
+        return [&written, &onOldLabels, started](const std::filesystem::path& set) {
+            if (std::any_of(onOldLabels.begin(), onOldLabels.end(), [&set](const std::string& f) {
+                    return common::SameNameNoCase(std::filesystem::path(f).string(), set.string());
+                })) {
+                return false;
+            }
             const auto it = written.find(set);
             return started && it != written.end() && it->second > *started;
         };
