@@ -131,6 +131,33 @@ protected:
     // A group set in use naming the beam (element 2 in group 3), the column
     // 3 and node 2, and a member design file with entries for the three
     // members: what the edits of the beam must carry or name.
+    // Beam element input: element `label` typed on nodes n1 and n2, Enter;
+    // with "Overwrite Check" ticked (`check`), `answer` Ok given as Yes. A
+    // window left open by an entry declined before is used again.
+    void BeamInput(int label, int n1, int n2, bool check, Answer answer)
+    {
+        if (mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN")) == nullptr) {
+            ASSERT_TRUE(s().ShowForm("frmELEMIN", "frmELEMIN"));
+            QApplication::processEvents();
+        }
+        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN"));
+        ASSERT_NE(w, nullptr);
+        Type(w, "txtNODE(0)", std::to_string(label).c_str());
+        QApplication::processEvents();
+        Type(w, "txtNODE(1)", std::to_string(n1).c_str());
+        Type(w, "txtNODE(2)", std::to_string(n2).c_str());
+        auto* box = w->findChild<QAbstractButton*>(QStringLiteral("chkOver"));
+        ASSERT_NE(box, nullptr);
+        box->setChecked(check);
+        if (check) {
+            prompter.QueueAnswer(answer == Answer::Ok ? Answer::Yes : Answer::No);
+        }
+        Press(w, "Command2(0)");
+        // Declined, the window stays open for the entry to be tried again.
+        if (answer == Answer::Ok) {
+            w->close();
+        }
+    }
     void WriteGroupAndDesign()
     {
         loads::NamedSetRecord used = loads::FreeNamedSet();
@@ -1565,22 +1592,7 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     } else if (form) {
         // Beam element input: label 2 typed, its nodes typed over, Enter,
         // Yes to the overwrite question when "Overwrite Check" is ticked.
-        ASSERT_TRUE(s().ShowForm("frmELEMIN", "frmELEMIN"));
-        QApplication::processEvents();
-        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN"));
-        ASSERT_NE(w, nullptr);
-        Type(w, "txtNODE(0)", "2");
-        QApplication::processEvents();
-        Type(w, "txtNODE(1)", "1");
-        Type(w, "txtNODE(2)", "3");
-        auto* check = w->findChild<QAbstractButton*>(QStringLiteral("chkOver"));
-        ASSERT_NE(check, nullptr);
-        check->setChecked(asks);
-        if (asks) {
-            prompter.QueueAnswer(Answer::Yes);
-        }
-        Press(w, "Command2(0)");
-        w->close();
+        BeamInput(2, 1, 3, asks, Answer::Ok);
         ASSERT_EQ(mdiStore.ElemNode1[2], 1);
         ASSERT_EQ(mdiStore.ElemNode2[2], 3);
     } else if (std::string(GetParam()).rfind("file:", 0) == 0) {
@@ -2066,32 +2078,8 @@ public:
         mdiStore.ElemOffsetCode[item] = model::AccessElemOffsets(mdiStore, 1, item, 1, own).Code;
         ASSERT_EQ(mdiStore.ElemOffsetCode[item], 1);
     }
-    // Beam element input: element 1 typed on nodes 2 and 4, Enter; with
-    // "Overwrite Check" ticked (`check`), `answer` Ok given as Yes.
-    void ElementWindow(bool check, Answer answer)
-    {
-        if (mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN")) == nullptr) {
-            ASSERT_TRUE(s().ShowForm("frmELEMIN", "frmELEMIN"));
-            QApplication::processEvents();
-        }
-        auto* w = mdi->findChild<QWidget*>(QStringLiteral("frmELEMIN"));
-        ASSERT_NE(w, nullptr);
-        Type(w, "txtNODE(0)", "1");
-        QApplication::processEvents();
-        Type(w, "txtNODE(1)", "2");
-        Type(w, "txtNODE(2)", "4");
-        auto* box = w->findChild<QAbstractButton*>(QStringLiteral("chkOver"));
-        ASSERT_NE(box, nullptr);
-        box->setChecked(check);
-        if (check) {
-            prompter.QueueAnswer(answer == Answer::Ok ? Answer::Yes : Answer::No);
-        }
-        Press(w, "Command2(0)");
-        // Declined, the window stays open for the entry to be tried again.
-        if (answer == Answer::Ok) {
-            w->close();
-        }
-    }
+    // Beam element input: element 1 typed on nodes 2 and 4.
+    void ElementWindow(bool check, Answer answer) { BeamInput(1, 2, 4, check, answer); }
     // Element Generation of one element from node 2 to node 4, or in couple
     // mode of one couple from node 1 to node 4, labelled 1.
     void Generate(bool couples, Answer answer)
