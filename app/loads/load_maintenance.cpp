@@ -963,6 +963,20 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                     sign = -sign;
                 }
             }
+            // An edge load acts along the edge (direction code 2), across
+            // the element's plane (3, a shell's own normal), or else in the
+            // plane across the edge: the edge's direction turned by the
+            // plane's normal (a plane element's is global Z). An edge that
+            // runs the other way, or a shell turned over, changes the sign
+            // each turns.
+            if (loaded.form == LoadedFace::Form::Edge && points->Points.size() >= 2) {
+                const bool backwards = loaded.Along(piece.natural[std::size_t(points->Points.front()) - 1]) >
+                                       loaded.Along(piece.natural[std::size_t(points->Points.back()) - 1]);
+                const int code = f.size() > 2 && !common::Trim(f[2]).empty() ? int(FieldValue(f, 2)) : 1;
+                if (code == 2 ? backwards : code == 3 ? piece.reversed : backwards != piece.reversed) {
+                    sign = -sign;
+                }
+            }
             // The pressure of each corner by its place among P1..P4; a
             // tetrahedron's face takes those of its own three corners.
             std::vector<float> values;

@@ -3249,7 +3249,14 @@ INSTANTIATE_TEST_SUITE_P(
 // 7): its faces renumber, and each pressure stays on the side or edge it
 // loaded, with its value at each corner. The side loaded is the plate's
 // other surface once it is turned over (its normal points the other way);
-// the edge 4-7, its second, is its fourth.
+// the edge 4-7, its second, is its fourth and runs the other way. A load
+// across the edge in the plate's plane (direction code 1) turns with both
+// and keeps its values; one along the edge (2) or across the plate (3)
+// changes sign. A plane element (type 30, typed in as element 6 on (20,0),
+// (24,0), (24,2), (20,2)) keeps its plane: its edge 2, now its fourth,
+// takes a load across it with its sign changed. A six-node plate (corners
+// (10,0,0), (14,0,0), (10,0,2)) turned over takes its pressure on its other
+// surface with its corners' values, old P2, P1, P3, the sign changed.
 // A solid typed in beside it as element 6 turns inside out: a hexahedron's
 // nodes 1-4 and 5-8 change places, a tetrahedron's 1 and 3 (and its
 // mid-side nodes with them). A face pressure acts across the face as the
@@ -3270,8 +3277,9 @@ struct FaceTurnedRow {
     std::array<double, 4> p;
     int now;                       // the face that holds it after
     const char* solid = nullptr;   // the nodes and S line of solid 6
-    std::array<double, 4> want{};  // the solid's saved P1..P4 (0 where the face has no such corner)
-    Corner force{};                // the solid face's whole force, worked out by hand
+    std::array<double, 4> want{};  // the saved P1..P4 (0 where the face has no such corner)
+    Corner force{};                // a solid face's whole force, worked out by hand
+    int code = 3;                  // the direction code
 };
 
 void PrintTo(const FaceTurnedRow& row, std::ostream* os)
@@ -3324,6 +3332,11 @@ constexpr const char* kHexahedron =
     "S,6,70,8,8,9,10,11,12,13,14,15,1,1,0,0,0,0";
 constexpr const char* kTetrahedron =
     "N,8,20,0,0\r\nN,9,22,0,0\r\nN,10,20,2,0\r\nN,11,20,0,2\r\nS,6,71,4,8,9,10,11,1,1,0,0,0,0";
+constexpr const char* kPlane =
+    "N,8,20,0,0\r\nN,9,24,0,0\r\nN,10,24,2,0\r\nN,11,20,2,0\r\nS,6,30,4,8,9,10,11,1,1,0,0,0,0";
+constexpr const char* kSixNodePlate =
+    "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,14,0,0\r\nN,11,12,0,1\r\nN,12,10,0,2\r\nN,13,10,0,1\r\n"
+    "S,6,50,6,8,9,10,11,12,13,1,1,0,0,0,0";
 constexpr const char* kTenNodeTetrahedron =
     "N,8,30,0,0\r\nN,9,32,0,0\r\nN,10,30,2,0\r\nN,11,30,0,2\r\nN,12,31,0,0\r\nN,13,31,1,0\r\n"
     "N,14,30,1,0\r\nN,15,30,0,1\r\nN,16,31,0,1\r\nN,17,30,1,1\r\n"
@@ -3339,7 +3352,8 @@ TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
         Trigger(shell::kSave);
     }
-    std::string fp = "FP," + std::to_string(e) + "," + std::to_string(row.face) + ",3";
+    std::string fp =
+        "FP," + std::to_string(e) + "," + std::to_string(row.face) + "," + std::to_string(row.code);
     for (double v : row.p) {
         fp += "," + std::to_string(int(v));
     }
@@ -3348,8 +3362,11 @@ TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
     AnswerRange(e, e);
     Answered(Indexed("mnuSolids", 9), {Answer::Ok});
     // The first node now: the plate's second, the hexahedron's fifth, a
-    // tetrahedron's third.
-    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid == nullptr ? 4 : (row.solid == kHexahedron ? 12 : 10))
+    // tetrahedron's or six-node plate's third, the plane element's second.
+    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid == nullptr       ? 4
+                                        : row.solid == kHexahedron ? 12
+                                        : row.solid == kPlane      ? 9
+                                                                   : 10)
         << "not reversed";
     Trigger(shell::kSave);
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
@@ -3357,12 +3374,18 @@ TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
     ASSERT_EQ(saved.size(), 1u) << ReadText(modelPath + ".L1");
     EXPECT_EQ(saved[0].face, row.now);
     if (row.solid != nullptr) {
-        // The saved pressures as written, and the same load at each corner
-        // node as before, with the whole force worked out by hand.
+        // The saved pressures as written.
         const std::vector<std::string> f = CommaFields(SavedLines(ReadText(modelPath + ".L1"))[1]);
         for (std::size_t j = 0; j < 4; ++j) {
             EXPECT_NEAR(FieldOf(f, 4 + j), row.want[j], 0.5) << "P" << j + 1;
         }
+    }
+    if (row.solid == kSixNodePlate) {
+        return;
+    }
+    if (row.solid != nullptr && row.solid != kPlane) {
+        // The same load at each corner node as before, with the whole force
+        // worked out by hand.
         const SavedMesh was = ReadSavedMesh(std::string(row.solid));
         std::map<int, Corner> before, after;
         const Corner loaded = SolidFaceForce(was.elements.at(6), m.nodes, row.face, row.p, before);
@@ -3380,62 +3403,73 @@ TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
         }
         return;
     }
-    if (row.face <= 2) {
+    if (row.solid == nullptr && row.face <= 2) {
         const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
         const std::array<Corner, 4> q{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
         ExpectPressureWhereItWas(m, saved, row.now, q, row.p, mean * 8, 1);
         return;
     }
-    // The edge from (4,0,0) to (4,0,2): its pressure at each end stays.
-    const std::vector<int>& nodes = m.elements.at(5);
+    // The edge from (4,0,0) to (4,0,2), or the plane element's from
+    // (24,0,0) to (24,2,0), now runs the other way: its value at each end
+    // stays there, with the sign that keeps its direction.
+    const std::vector<int>& nodes = m.elements.at(e);
     const int n = int(nodes.size());
-    const int k = row.now - 2;  // edge k runs from position k to the next
-    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k - 1)]), (Corner{4, 0, 2}));
-    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k % n)]), (Corner{4, 0, 0}));
-    EXPECT_NEAR(saved[0].p[0], row.p[1], 0.5);
-    EXPECT_NEAR(saved[0].p[1], row.p[0], 0.5);
+    const int k = row.solid == nullptr ? row.now - 2 : row.now;  // edge k runs from position k to the next
+    const Corner start = row.solid == nullptr ? Corner{4, 0, 0} : Corner{24, 0, 0},
+                 end = row.solid == nullptr ? Corner{4, 0, 2} : Corner{24, 2, 0};
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k - 1)]), end);
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k % n)]), start);
+    EXPECT_NEAR(saved[0].p[0], row.want[0], 0.5);
+    EXPECT_NEAR(saved[0].p[1], row.want[1], 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, FaceTurned,
-    ::testing::Values(FaceTurnedRow{"AnUnevenPressureOnTheSurface", 1, {-1000, -2000, -3000, -4000}, 2},
-                      FaceTurnedRow{"AnEvenPressureOnTheOtherSurface", 2, {-1000, -1000, -1000, -1000}, 1},
-                      FaceTurnedRow{"AnUnevenPressureOnAnEdge", 4, {-1000, -2000, 0, 0}, 6},
-                      FaceTurnedRow{"AHexahedronsFirstFace",
-                                    1,
-                                    {-1000, -2000, -3000, -4000},
-                                    2,
-                                    kHexahedron,
-                                    {1000, 2000, 3000, 4000},
-                                    {0, 0, -5000}},
-                      FaceTurnedRow{"AHexahedronsSide",
-                                    3,
-                                    {-1000, -2000, -3000, -4000},
-                                    3,
-                                    kHexahedron,
-                                    {4000, 3000, 2000, 1000},
-                                    {-5000, 0, 0}},
-                      FaceTurnedRow{"AnEvenPressureOnAHexahedronsSide",
-                                    5,
-                                    {-1000, -1000, -1000, -1000},
-                                    5,
-                                    kHexahedron,
-                                    {1000, 1000, 1000, 1000},
-                                    {0, -4000, 0}},
-                      FaceTurnedRow{"ATetrahedronsFaceAcrossItsFirstNode",
-                                    3,
-                                    {-1000, -2000, -3000, 0},
-                                    2,
-                                    kTetrahedron,
-                                    {2000, 1000, 3000, 0},
-                                    {4000, 4000, 4000}},
-                      FaceTurnedRow{"ATenNodeTetrahedronsFace",
-                                    2,
-                                    {-1000, -2000, -3000, -4000},
-                                    3,
-                                    kTenNodeTetrahedron,
-                                    {0, 2000, 1000, 4000},
-                                    {0, -14000.0 / 3, 0}}),
+    ::testing::Values(
+        FaceTurnedRow{"AnUnevenPressureOnTheSurface", 1, {-1000, -2000, -3000, -4000}, 2},
+        FaceTurnedRow{"AnEvenPressureOnTheOtherSurface", 2, {-1000, -1000, -1000, -1000}, 1},
+        FaceTurnedRow{"AnUnevenPressureOnAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {2000, 1000}},
+        FaceTurnedRow{
+            "AnUnevenPressureAcrossAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {-2000, -1000}, {}, 1},
+        FaceTurnedRow{"ATractionAlongAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {2000, 1000}, {}, 2},
+        FaceTurnedRow{"APlaneElementsEdge", 2, {-1000, -2000, 0, 0}, 4, kPlane, {2000, 1000}, {}, 1},
+        FaceTurnedRow{
+            "ASixNodePlate", 1, {-1000, -2000, -3000, 0}, 2, kSixNodePlate, {-2000, -1000, -3000, 0}, {}, 1},
+        FaceTurnedRow{"AHexahedronsFirstFace",
+                      1,
+                      {-1000, -2000, -3000, -4000},
+                      2,
+                      kHexahedron,
+                      {1000, 2000, 3000, 4000},
+                      {0, 0, -5000}},
+        FaceTurnedRow{"AHexahedronsSide",
+                      3,
+                      {-1000, -2000, -3000, -4000},
+                      3,
+                      kHexahedron,
+                      {4000, 3000, 2000, 1000},
+                      {-5000, 0, 0}},
+        FaceTurnedRow{"AnEvenPressureOnAHexahedronsSide",
+                      5,
+                      {-1000, -1000, -1000, -1000},
+                      5,
+                      kHexahedron,
+                      {1000, 1000, 1000, 1000},
+                      {0, -4000, 0}},
+        FaceTurnedRow{"ATetrahedronsFaceAcrossItsFirstNode",
+                      3,
+                      {-1000, -2000, -3000, 0},
+                      2,
+                      kTetrahedron,
+                      {2000, 1000, 3000, 0},
+                      {4000, 4000, 4000}},
+        FaceTurnedRow{"ATenNodeTetrahedronsFace",
+                      2,
+                      {-1000, -2000, -3000, -4000},
+                      3,
+                      kTenNodeTetrahedron,
+                      {0, 2000, 1000, 4000},
+                      {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
