@@ -2596,7 +2596,7 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
 // same; z stays. With the origin at (0, 0) x' = (0.8, 0.6) lies at 36.87
 // degrees to x = (0, 1): only z and the rotation about it stay. With the
 // origin at node 2 the couple has no axes before and some after: nothing
-// can be kept.
+// can be kept. A cartesian system gives the same axes at every node.
 struct CoupleTurnRow {
     const char* name;
     float rotation;
@@ -2685,6 +2685,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 2, 0.5}, {1, 1, -0.5}, {1, 3, 0.5}, {1, 5, 0.5}, {1, 4, -0.5}, {1, 6, 0.5}},
                       {},
                       "CSYS,8,1,2,1,0"},
+        CoupleTurnRow{"Cartesian",
+                      0,
+                      {{1, 1, 0.5}, {1, 2, 0.5}, {1, 3, 0.5}, {1, 4, 0.5}, {1, 5, 0.5}, {1, 6, 0.5}},
+                      {},
+                      "CSYS,8,0,2,1,0,0,0,30"},
         CoupleTurnRow{"CylindricalRaysOtherwise", 0, {{1, 3, 0.5}, {1, 6, 0.5}}, {1, 2, 4, 5}, "CSYS,8,1"},
         CoupleTurnRow{"CylindricalFromItsAxis", 0, {}, {1, 2, 3, 4, 5, 6}, "CSYS,8,1,0,3,0"}),
     [](const ::testing::TestParamInfo<CoupleTurnRow>& info) { return std::string(info.param.name); });
