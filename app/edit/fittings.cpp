@@ -195,14 +195,21 @@ std::optional<shell::ElementReplacement> ReversedFaces(const model::ModelStore& 
     return r;
 }
 
-// Swaps the nodes of couple k: the turn of its axes when they run along it
-// (none when they stand as they were).
+// Swaps the nodes of couple k: the turn of its axes when they depend on the
+// order of its nodes (none when they stand as they were). Axes that only
+// one order gives turn by nothing a freedom can follow: all zeros.
 std::optional<std::array<double, 9>> ReversedCouple(model::ModelStore& st, std::int16_t k)
 {
     const std::optional<model::AxisMat> from = CoupleNodeAxes(st, k);
     std::swap(st.CoupleNode1[k], st.CoupleNode2[k]);
     const std::optional<model::AxisMat> to = CoupleNodeAxes(st, k);
-    if (!from || !to || TurnBetween(*from, *to) == TurnBetween(*from, *from)) {
+    if (!from && !to) {
+        return std::nullopt;
+    }
+    if (!from || !to) {
+        return std::array<double, 9>{};
+    }
+    if (TurnBetween(*from, *to) == TurnBetween(*from, *from)) {
         return std::nullopt;
     }
     return TurnBetween(*from, *to);

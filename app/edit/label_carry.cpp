@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
@@ -14,6 +15,7 @@
 #include "app/loads/group_sets.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
@@ -1265,11 +1267,28 @@ std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisM
 
 std::optional<model::AxisMat> CoupleNodeAxes(const model::ModelStore& st, std::int16_t k)
 {
-    if (k < 1 || k > st.CoupleNode1.Hi() || st.CoupleF1[k] != 0 || st.CoupleF2[k] != 0) {
+    if (k < 1 || k > st.CoupleNode1.Hi()) {
         return std::nullopt;
     }
     const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
     if (n1 < 1 || n2 < 1 || n1 > st.NodeX.Hi() || n2 > st.NodeX.Hi()) {
+        return std::nullopt;
+    }
+    const int sys = st.CoupleF2[k];
+    if (sys >= 1 && sys <= model::kMaxCoordSys && st.CoordSysTable(sys, 0) > 0) {
+        // A system whose directions change from point to point gives the
+        // couple its axes at its first node, as the save takes them.
+        model::AxisWork work;
+        try {
+            if (model::NodeCsysAxes(st, work, std::int16_t(n1), std::int16_t(sys)) != model::AxesStatus::Ok) {
+                return std::nullopt;
+            }
+        } catch (const std::out_of_range&) {
+            return std::nullopt;
+        }
+        return work.AxisMatrix;
+    }
+    if (st.CoupleF1[k] != 0 || sys != 0) {
         return std::nullopt;
     }
     const double dx = double(st.NodeX[n2]) - st.NodeX[n1], dy = double(st.NodeY[n2]) - st.NodeY[n1],

@@ -240,8 +240,12 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e);
 // whole number made that number.
 std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to);
 
-// The axes of couple k when they run from its first node to its second (no
-// reference element or co-ordinate system, the nodes apart); none else.
+// The axes of couple k where they depend on the order of its nodes: from
+// its first node to its second (no reference element or co-ordinate system,
+// the nodes apart), or those of a co-ordinate system whose directions change
+// from point to point (cylindrical, spherical, conical) at its first node;
+// none else, and none where that system gives no directions there (a node on
+// its axis).
 std::optional<model::AxisMat> CoupleNodeAxes(const model::ModelStore& st, std::int16_t k);
 
 // Line element `e`, whose axes were `from` (MemberAxes), as member `onto`

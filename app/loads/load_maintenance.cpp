@@ -484,60 +484,100 @@ std::vector<std::string> ToEveryPiece(const std::string& keyword, std::vector<st
 
 using Natural = std::array<float, 3>;
 
-enum class Shape { Quadrilateral, Triangle, Hexahedron };
+enum class Shape { Quadrilateral, Triangle, Hexahedron, Tetrahedron };
 
+// A solid's faces go by its node count, as the preparation loads them: four
+// or ten nodes make a tetrahedron (a type 71 piece that stands for its whole
+// parent, with no node count, too).
 Shape ShapeOf(std::int16_t type, int count)
 {
-    return type >= 70 ? Shape::Hexahedron
-                      : (count == 3 || count == 6 ? Shape::Triangle : Shape::Quadrilateral);
+    if (type >= 70) {
+        return count == 4 || count == 10 || (count == 0 && type == 71) ? Shape::Tetrahedron
+                                                                       : Shape::Hexahedron;
+    }
+    return count == 3 || count == 6 ? Shape::Triangle : Shape::Quadrilateral;
 }
 
 int CornerCount(Shape shape)
 {
-    return shape == Shape::Hexahedron ? 8 : (shape == Shape::Triangle ? 3 : 4);
+    switch (shape) {
+        case Shape::Hexahedron:
+            return 8;
+        case Shape::Triangle:
+            return 3;
+        default:
+            return 4;
+    }
 }
 
 // Corner c (0-based) in the element's natural coordinates: xi, eta = -1 or 1
 // for a quadrilateral, the area coordinates L2, L3 for a triangle, xi, eta,
-// zeta = -1 or 1 for a hexahedron.
+// zeta = -1 or 1 for a hexahedron, the volume coordinates L2, L3, L4 for a
+// tetrahedron.
 Natural CornerAt(Shape shape, int c)
 {
     static const Natural kQuad[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     static const Natural kTriangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     static const Natural kHex[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                     {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    return shape == Shape::Hexahedron ? kHex[c] : (shape == Shape::Triangle ? kTriangle[c] : kQuad[c]);
+    static const Natural kTetrahedron[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    switch (shape) {
+        case Shape::Hexahedron:
+            return kHex[c];
+        case Shape::Triangle:
+            return kTriangle[c];
+        case Shape::Tetrahedron:
+            return kTetrahedron[c];
+        default:
+            return kQuad[c];
+    }
 }
 
 // The corner (0-based) at position k (1-based) of the node list of an
 // element of `count` nodes, or -1 for a mid-side node (six- and eight-node
-// surfaces hold their corners at the odd positions).
+// surfaces hold their corners at the odd positions, a ten-node tetrahedron
+// at the first four).
 int CornerOfPosition(Shape shape, int count, int k)
 {
     if (count == CornerCount(shape)) {
         return k - 1;
     }
+    if (shape == Shape::Tetrahedron) {
+        return k <= 4 ? k - 1 : -1;
+    }
     return k % 2 == 1 ? (k - 1) / 2 : -1;
 }
 
 // Where position k of the node list lies in the element's natural
-// coordinates; a mid-side node half way between the corners beside it.
+// coordinates; a mid-side node half way between the corners beside it (those
+// of a ten-node tetrahedron on edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4).
 Natural PositionAt(Shape shape, int count, int k)
 {
     if (const int c = CornerOfPosition(shape, count, k); c >= 0) {
         return CornerAt(shape, c);
     }
-    const int n = CornerCount(shape), c = k / 2 - 1;
-    const Natural a = CornerAt(shape, c % n), b = CornerAt(shape, (c + 1) % n);
+    int c1 = 0, c2 = 0;
+    if (shape == Shape::Tetrahedron) {
+        static const int kEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+        const int edge = std::clamp(k - 5, 0, 5);
+        c1 = kEdges[edge][0], c2 = kEdges[edge][1];
+    } else {
+        const int n = CornerCount(shape), c = k / 2 - 1;
+        c1 = c % n, c2 = (c + 1) % n;
+    }
+    const Natural a = CornerAt(shape, c1), b = CornerAt(shape, c2);
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
 }
 
 // The shape function of corner c at q: bilinear over a quadrilateral,
-// linear over a triangle, trilinear over a hexahedron.
+// linear over a triangle or a tetrahedron, trilinear over a hexahedron.
 float CornerShape(Shape shape, int c, const Natural& q)
 {
     if (shape == Shape::Triangle) {
         return c == 0 ? 1 - q[0] - q[1] : q[std::size_t(c) - 1];
+    }
+    if (shape == Shape::Tetrahedron) {
+        return c == 0 ? 1 - q[0] - q[1] - q[2] : q[std::size_t(c) - 1];
     }
     const Natural at = CornerAt(shape, c);
     const float n = 0.25f * (1 + at[0] * q[0]) * (1 + at[1] * q[1]);
@@ -567,7 +607,18 @@ struct LoadedFace {
                     return std::fabs(q[d] - at[0][d]) <= kTolerance;
                 }
             }
-            return false;
+            // A tetrahedron's face across its first corner: on the plane
+            // of its three corners.
+            if (at.size() < 3) {
+                return false;
+            }
+            const Natural n = Normal();
+            float off = 0, size = 0;
+            for (std::size_t d = 0; d < 3; ++d) {
+                off += n[d] * (q[d] - at[0][d]);
+                size += n[d] * n[d];
+            }
+            return std::fabs(off) <= kTolerance * std::sqrt(size);
         }
         const float s = Along(q);
         const Natural &a = at.front(), &b = at.back();
@@ -576,6 +627,14 @@ struct LoadedFace {
             gap = std::max(gap, std::fabs(a[d] + s * (b[d] - a[d]) - q[d]));
         }
         return gap <= kTolerance && s >= -kTolerance && s <= 1 + kTolerance;
+    }
+    // The normal of a solid's face by the order of its first three corners,
+    // as the preparation's face axes turn.
+    Natural Normal() const { return NormalOf(at[0], at[1], at[2]); }
+    static Natural NormalOf(const Natural& a, const Natural& b, const Natural& c)
+    {
+        const Natural u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     }
     // The place of q along an edge: 0 at its first point, 1 at its last.
     float Along(const Natural& q) const
@@ -777,7 +836,14 @@ std::vector<int> FacesLike(LoadedFace::Form form, std::int16_t type, Shape shape
         return type >= 50 && type < 70 ? std::vector<int>{face} : std::vector<int>{};
     }
     if (form == LoadedFace::Form::SolidFace) {
-        return shape == Shape::Hexahedron ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{};
+        switch (shape) {
+            case Shape::Hexahedron:
+                return {1, 2, 3, 4, 5, 6};
+            case Shape::Tetrahedron:
+                return {1, 2, 3, 4};
+            default:
+                return {};
+        }
     }
     std::vector<int> faces;
     for (int k = 1; type < 70 && k <= CornerCount(shape); ++k) {
@@ -803,9 +869,9 @@ int FaceOf(const std::vector<std::string>& f)
 // surface, an edge.
 LoadedFace::Form FormOf(const shell::ElementReplacement& r, int face)
 {
-    return ShapeOf(r.parentType, r.parentNodes) == Shape::Hexahedron ? LoadedFace::Form::SolidFace
-           : r.parentType >= 50 && std::abs(face) <= 2               ? LoadedFace::Form::Surface
-                                                                     : LoadedFace::Form::Edge;
+    return r.parentType >= 70                          ? LoadedFace::Form::SolidFace
+           : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
+                                                       : LoadedFace::Form::Edge;
 }
 
 // An FP record of a divided plate or solid over its pieces: each piece's
@@ -873,16 +939,54 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 })) {
                 continue;
             }
-            const float sign = turnedOver ? -FaceSign(piece.type, k) : FaceSign(piece.type, k);
-            std::vector<float> values;
+            // The corners of the piece's face, in the order the preparation
+            // takes them: a mid-side node takes the mean of its corners.
+            std::vector<std::size_t> corners;
             for (std::size_t j = 0; j < points->Points.size(); ++j) {
                 const float which = std::fabs(points->Values[j]);
-                if (which != std::floor(which)) {
-                    continue;  // a mid-side node takes the mean of its corners
+                if (which == std::floor(which) && (loaded.form == LoadedFace::Form::Edge ||
+                                                   CornerOfPosition(shape, count, points->Points[j]) >= 0)) {
+                    corners.push_back(j);
                 }
-                values.resize(std::max(values.size(), std::size_t(which)), 0.0f);
-                values[std::size_t(which) - 1] =
-                    sign * loaded.At(piece.natural[std::size_t(points->Points[j]) - 1]);
+            }
+            float sign = turnedOver ? -FaceSign(piece.type, k) : FaceSign(piece.type, k);
+            // A solid's face pressure acts across the face as the order of
+            // its corners turns: a face whose corners run the other way round
+            // (a solid turned inside out) takes the pressure with its sign
+            // changed, so that it acts as before.
+            if (loaded.form == LoadedFace::Form::SolidFace && corners.size() >= 3 && loaded.at.size() >= 3) {
+                const auto at = [&](std::size_t c) {
+                    return piece.natural[std::size_t(points->Points[corners[c]]) - 1];
+                };
+                const Natural own = LoadedFace::NormalOf(at(0), at(1), at(2)), was = loaded.Normal();
+                if (own[0] * was[0] + own[1] * was[1] + own[2] * was[2] < 0) {
+                    sign = -sign;
+                }
+            }
+            // An edge load acts along the edge (direction code 2), across
+            // the element's plane (3, a shell's own normal), or else in the
+            // plane across the edge: the edge's direction turned by the
+            // plane's normal (a plane element's is global Z). An edge that
+            // runs the other way, or a shell turned over, changes the sign
+            // each turns.
+            if (loaded.form == LoadedFace::Form::Edge && points->Points.size() >= 2) {
+                const bool backwards = loaded.Along(piece.natural[std::size_t(points->Points.front()) - 1]) >
+                                       loaded.Along(piece.natural[std::size_t(points->Points.back()) - 1]);
+                const int code = f.size() > 2 && !common::Trim(f[2]).empty() ? int(FieldValue(f, 2)) : 1;
+                if (code == 2 ? backwards : code == 3 ? piece.reversed : backwards != piece.reversed) {
+                    sign = -sign;
+                }
+            }
+            // The pressure of each corner by its place among P1..P4; a
+            // tetrahedron's face takes those of its own three corners.
+            std::vector<float> values;
+            std::vector<bool> given;
+            for (std::size_t j : corners) {
+                const std::size_t which = std::size_t(std::fabs(points->Values[j]));
+                values.resize(std::max(values.size(), which), 0.0f);
+                given.resize(values.size(), false);
+                values[which - 1] = sign * loaded.At(piece.natural[std::size_t(points->Points[j]) - 1]);
+                given[which - 1] = true;
             }
             // A field with a twist over a piece that cannot follow it keeps
             // its total there.
@@ -903,7 +1007,9 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 for (std::size_t j = 0; j < values.size(); ++j) {
                     // A point written 0 takes point 1's pressure: a pressure
                     // that falls to nought there is written as a negligible one.
-                    const float v = values[j] == 0 && j > 0 && values[0] != 0 ? 1E-30f : values[j];
+                    // One the face does not hold is written 0.
+                    const float v =
+                        values[j] == 0 && j > 0 && values[0] != 0 && given[j] ? 1E-30f : values[j];
                     h.push_back(Number(v));
                 }
             } else if (k == face) {
@@ -1258,10 +1364,10 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
 std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k)
 {
     const Shape shape = ShapeOf(type, count);
-    const bool placed =
-        shape == Shape::Hexahedron
-            ? type == 70 && count == 8
-            : type >= 30 && type < 70 && (count == 3 || count == 4 || count == 6 || count == 8);
+    const bool placed = shape == Shape::Hexahedron ? type == 70 && count == 8
+                        : shape == Shape::Tetrahedron
+                            ? count == 4 || count == 10
+                            : type >= 30 && (count == 3 || count == 4 || count == 6 || count == 8);
     if (!placed || k < 1 || k > count) {
         return std::nullopt;
     }

@@ -2586,11 +2586,23 @@ TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
 // 30 the new y and z lie at 60 degrees to the old (y.y' = cos 60): no one
 // freedom gives those displacements, and they are named in "Accept Changes"
 // and go. Reversed again, the case is as it was.
+// A couple on a cylindrical system (about global Z through its origin) takes
+// the system's axes at its first node: radial, tangential, axial. Reversed,
+// it takes them at node 3. With the origin on the couple's line, at
+// (-4, 3), both nodes lie on one ray and nothing turns. With the origin at
+// (2, 1) the rays to the nodes are at right angles: at node 2 x = (-1, 1)/r2,
+// y = (-1, -1)/r2; at node 3 x' = (1, 1)/r2 = -y, y' = (-1, 1)/r2 = x, so
+// freedom 1 goes to 2, 2 to 1 with its sign changed, and about them the
+// same; z stays. With the origin at (0, 0) x' = (0.8, 0.6) lies at 36.87
+// degrees to x = (0, 1): only z and the rotation about it stay. With the
+// origin at node 2 the couple has no axes before and some after: nothing
+// can be kept. A cartesian system gives the same axes at every node.
 struct CoupleTurnRow {
     const char* name;
     float rotation;
     std::vector<std::array<double, 3>> turned;  // the CDISP records: couple, freedom, value
     std::vector<int> named;                     // the freedoms named in "Accept Changes"
+    const char* system = nullptr;               // a CSYS line for system 8, the couple's axes
 };
 
 void PrintTo(const CoupleTurnRow& row, std::ostream* os)
@@ -2603,7 +2615,12 @@ class CoupleTurned : public LabelEditsWindow, public ::testing::WithParamInterfa
 TEST_P(CoupleTurned, EachDisplacementKeepsItsDirection)
 {
     const CoupleTurnRow& row = GetParam();
-    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+    if (row.system != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.system, false).empty());
+    }
+    ASSERT_TRUE(
+        shell::InterpretTypedLines(s(), row.system != nullptr ? "SC,1,2,3,0,0,0,8" : "SC,1,2,3,0,0,0", false)
+            .empty());
     mdiStore.CoupleRot[1] = row.rotation;
     const std::string lcase =
         "LCASE,1\r\nCDISP,1,1,0.5\r\nCDISP,1,2,0.5\r\nCDISP,1,3,0.5\r\n"
@@ -2657,7 +2674,24 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       {{1, 1, -0.5}, {1, 2, 0.5}, {1, 3, -0.5}, {1, 4, -0.5}, {1, 5, 0.5}, {1, 6, -0.5}},
                       {}},
-        CoupleTurnRow{"Rotation30", 30, {{1, 1, -0.5}, {1, 4, -0.5}}, {2, 3, 5, 6}}),
+        CoupleTurnRow{"Rotation30", 30, {{1, 1, -0.5}, {1, 4, -0.5}}, {2, 3, 5, 6}},
+        CoupleTurnRow{"CylindricalBothOnOneRay",
+                      0,
+                      {{1, 1, 0.5}, {1, 2, 0.5}, {1, 3, 0.5}, {1, 4, 0.5}, {1, 5, 0.5}, {1, 6, 0.5}},
+                      {},
+                      "CSYS,8,1,-4,3,0"},
+        CoupleTurnRow{"CylindricalRaysAtRightAngles",
+                      0,
+                      {{1, 2, 0.5}, {1, 1, -0.5}, {1, 3, 0.5}, {1, 5, 0.5}, {1, 4, -0.5}, {1, 6, 0.5}},
+                      {},
+                      "CSYS,8,1,2,1,0"},
+        CoupleTurnRow{"Cartesian",
+                      0,
+                      {{1, 1, 0.5}, {1, 2, 0.5}, {1, 3, 0.5}, {1, 4, 0.5}, {1, 5, 0.5}, {1, 6, 0.5}},
+                      {},
+                      "CSYS,8,0,2,1,0,0,0,30"},
+        CoupleTurnRow{"CylindricalRaysOtherwise", 0, {{1, 3, 0.5}, {1, 6, 0.5}}, {1, 2, 4, 5}, "CSYS,8,1"},
+        CoupleTurnRow{"CylindricalFromItsAxis", 0, {}, {1, 2, 3, 4, 5, 6}, "CSYS,8,1,0,3,0"}),
     [](const ::testing::TestParamInfo<CoupleTurnRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL", "SCDEL, renumbering left"),
@@ -3220,12 +3254,37 @@ INSTANTIATE_TEST_SUITE_P(
 // 7): its faces renumber, and each pressure stays on the side or edge it
 // loaded, with its value at each corner. The side loaded is the plate's
 // other surface once it is turned over (its normal points the other way);
-// the edge 4-7, its second, is its fourth.
+// the edge 4-7, its second, is its fourth and runs the other way. A load
+// across the edge in the plate's plane (direction code 1) turns with both
+// and keeps its values; one along the edge (2) or across the plate (3)
+// changes sign. A plane element (type 30, typed in as element 6 on (20,0),
+// (24,0), (24,2), (20,2)) keeps its plane: its edge 2, now its fourth,
+// takes a load across it with its sign changed. A six-node plate (corners
+// (10,0,0), (14,0,0), (10,0,2)) turned over takes its pressure on its other
+// surface with its corners' values, old P2, P1, P3, the sign changed.
+// A solid typed in beside it as element 6 turns inside out: a hexahedron's
+// nodes 1-4 and 5-8 change places, a tetrahedron's 1 and 3 (and its
+// mid-side nodes with them). A face pressure acts across the face as the
+// order of the face's corners turns (face 1 the other way), so each
+// pressure stays on the face it loaded with the same force at each corner.
+// The hexahedron (nodes 8..15) spans x 10..12, y 0..1, z 0..2: face 1 (z = 0)
+// becomes face 2 and keeps its pressures by the face-1 rule, its faces 3
+// (x = 10) and 5 (y = 0) keep their numbers with their corners running the
+// other way round, the pressures changing sign. The tetrahedron on (20,0,0),
+// (22,0,0), (20,2,0), (20,0,2): face 3, across node 1 (area 2 root 3, normal
+// (1,1,1)/root 3), becomes face 2, P1..P3 at its old nodes 3, 2, 4. The
+// ten-node one on (30,0,0), (32,0,0), (30,2,0), (30,0,2): face 2 (y = 0,
+// area 2), corner pressures by node, becomes face 3, whose P2, P3, P4 are at
+// its old nodes 2, 1, 4.
 struct FaceTurnedRow {
     const char* name;
     int face;  // loaded before
     std::array<double, 4> p;
-    int now;  // the face that holds it after
+    int now;                       // the face that holds it after
+    const char* solid = nullptr;   // the nodes and S line of solid 6
+    std::array<double, 4> want{};  // the saved P1..P4 (0 where the face has no such corner)
+    Corner force{};                // a solid face's whole force, worked out by hand
+    int code = 3;                  // the direction code
 };
 
 void PrintTo(const FaceTurnedRow& row, std::ostream* os)
@@ -3233,46 +3292,189 @@ void PrintTo(const FaceTurnedRow& row, std::ostream* os)
     *os << row.name;
 }
 
+// The load a solid's face pressure puts on the face, as the preparation and
+// the solver take it: each corner's pressure (P1..P4 by the corner's place
+// on a hexahedron's or four-node tetrahedron's face, by its node on a
+// ten-node one; negated on face 1) acting against the normal of the face's
+// first three corners. `at` takes each corner node's load per unit area;
+// the whole force is returned.
+Corner SolidFaceForce(const std::vector<int>& nodes, const std::map<int, Corner>& xyz, int face,
+                      const std::array<double, 4>& p, std::map<int, Corner>& at)
+{
+    static const int kHexahedron[6][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {4, 1, 5, 8},
+                                          {2, 3, 7, 6}, {5, 1, 2, 6}, {4, 8, 7, 3}};
+    static const int kTetrahedron[4][3] = {{1, 2, 3}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}};
+    std::vector<int> place;  // the face's corners as positions of the node list
+    std::vector<double> value;
+    for (int j = 0; j < (nodes.size() == 8 ? 4 : 3); ++j) {
+        const int k = nodes.size() == 8 ? kHexahedron[face - 1][j] : kTetrahedron[face - 1][j];
+        place.push_back(k);
+        value.push_back((face == 1 ? -1 : 1) * p[std::size_t(nodes.size() == 10 ? k - 1 : j)]);
+    }
+    std::vector<Corner> c;
+    for (int k : place) {
+        c.push_back(xyz.at(nodes[std::size_t(k) - 1]));
+    }
+    const Corner u{c[1][0] - c[0][0], c[1][1] - c[0][1], c[1][2] - c[0][2]},
+        v{c[2][0] - c[0][0], c[2][1] - c[0][1], c[2][2] - c[0][2]};
+    Corner n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double size = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& d : n) {
+        d /= size;
+    }
+    std::array<double, 4> q{};
+    for (std::size_t j = 0; j < value.size(); ++j) {
+        q[j] = value[j];
+        at[nodes[std::size_t(place[j]) - 1]] = {-value[j] * n[0], -value[j] * n[1], -value[j] * n[2]};
+    }
+    const double whole = FaceForce(c, q);
+    return {-whole * n[0], -whole * n[1], -whole * n[2]};
+}
+
+constexpr const char* kHexahedron =
+    "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,12,1,0\r\nN,11,10,1,0\r\n"
+    "N,12,10,0,2\r\nN,13,12,0,2\r\nN,14,12,1,2\r\nN,15,10,1,2\r\n"
+    "S,6,70,8,8,9,10,11,12,13,14,15,1,1,0,0,0,0";
+constexpr const char* kTetrahedron =
+    "N,8,20,0,0\r\nN,9,22,0,0\r\nN,10,20,2,0\r\nN,11,20,0,2\r\nS,6,71,4,8,9,10,11,1,1,0,0,0,0";
+constexpr const char* kPlane =
+    "N,8,20,0,0\r\nN,9,24,0,0\r\nN,10,24,2,0\r\nN,11,20,2,0\r\nS,6,30,4,8,9,10,11,1,1,0,0,0,0";
+constexpr const char* kSixNodePlate =
+    "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,14,0,0\r\nN,11,12,0,1\r\nN,12,10,0,2\r\nN,13,10,0,1\r\n"
+    "S,6,50,6,8,9,10,11,12,13,1,1,0,0,0,0";
+constexpr const char* kTenNodeTetrahedron =
+    "N,8,30,0,0\r\nN,9,32,0,0\r\nN,10,30,2,0\r\nN,11,30,0,2\r\nN,12,31,0,0\r\nN,13,31,1,0\r\n"
+    "N,14,30,1,0\r\nN,15,30,0,1\r\nN,16,31,0,1\r\nN,17,30,1,1\r\n"
+    "S,6,71,10,8,9,10,11,12,13,14,15,16,17,1,1,0,0,0,0";
+
 class FaceTurned : public LoadedPortalWindow, public ::testing::WithParamInterface<FaceTurnedRow> {};
 
 TEST_P(FaceTurned, EachPressureStaysOnTheFaceItLoaded)
 {
     const FaceTurnedRow& row = GetParam();
-    std::string fp = "FP,5," + std::to_string(row.face) + ",3";
+    const int e = row.solid != nullptr ? 6 : 5;
+    if (row.solid != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+        Trigger(shell::kSave);
+    }
+    std::string fp =
+        "FP," + std::to_string(e) + "," + std::to_string(row.face) + "," + std::to_string(row.code);
     for (double v : row.p) {
         fp += "," + std::to_string(int(v));
     }
     WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
     mdiStore.input.SelectMode = shell::kSelectLabel;
-    AnswerRange(5, 5);
+    AnswerRange(e, e);
     Answered(Indexed("mnuSolids", 9), {Answer::Ok});
-    ASSERT_EQ(mdiStore.ElemNodes(1, 5), 4) << "not reversed";
+    // The first node now: the plate's second, the hexahedron's fifth, a
+    // tetrahedron's or six-node plate's third, the plane element's second.
+    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid == nullptr       ? 4
+                                        : row.solid == kHexahedron ? 12
+                                        : row.solid == kPlane      ? 9
+                                                                   : 10)
+        << "not reversed";
     Trigger(shell::kSave);
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
     ASSERT_EQ(saved.size(), 1u) << ReadText(modelPath + ".L1");
     EXPECT_EQ(saved[0].face, row.now);
-    if (row.face <= 2) {
+    if (row.solid != nullptr) {
+        // The saved pressures as written.
+        const std::vector<std::string> f = CommaFields(SavedLines(ReadText(modelPath + ".L1"))[1]);
+        for (std::size_t j = 0; j < 4; ++j) {
+            EXPECT_NEAR(FieldOf(f, 4 + j), row.want[j], 0.5) << "P" << j + 1;
+        }
+    }
+    if (row.solid == kSixNodePlate) {
+        return;
+    }
+    if (row.solid != nullptr && row.solid != kPlane) {
+        // The same load at each corner node as before, with the whole force
+        // worked out by hand.
+        const SavedMesh was = ReadSavedMesh(std::string(row.solid));
+        std::map<int, Corner> before, after;
+        const Corner loaded = SolidFaceForce(was.elements.at(6), m.nodes, row.face, row.p, before);
+        const Corner now = SolidFaceForce(m.elements.at(6), m.nodes, saved[0].face, saved[0].p, after);
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [node, load] : before) {
+            ASSERT_EQ(after.count(node), 1u) << "node " << node << " is not on the face loaded now";
+            for (std::size_t d = 0; d < 3; ++d) {
+                EXPECT_NEAR(after.at(node)[d], load[d], 0.5) << "node " << node;
+            }
+        }
+        for (std::size_t d = 0; d < 3; ++d) {
+            EXPECT_NEAR(loaded[d], row.force[d], 1.0);
+            EXPECT_NEAR(now[d], row.force[d], 1.0);
+        }
+        return;
+    }
+    if (row.solid == nullptr && row.face <= 2) {
         const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
         const std::array<Corner, 4> q{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
         ExpectPressureWhereItWas(m, saved, row.now, q, row.p, mean * 8, 1);
         return;
     }
-    // The edge from (4,0,0) to (4,0,2): its pressure at each end stays.
-    const std::vector<int>& nodes = m.elements.at(5);
+    // The edge from (4,0,0) to (4,0,2), or the plane element's from
+    // (24,0,0) to (24,2,0), now runs the other way: its value at each end
+    // stays there, with the sign that keeps its direction.
+    const std::vector<int>& nodes = m.elements.at(e);
     const int n = int(nodes.size());
-    const int k = row.now - 2;  // edge k runs from position k to the next
-    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k - 1)]), (Corner{4, 0, 2}));
-    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k % n)]), (Corner{4, 0, 0}));
-    EXPECT_NEAR(saved[0].p[0], row.p[1], 0.5);
-    EXPECT_NEAR(saved[0].p[1], row.p[0], 0.5);
+    const int k = row.solid == nullptr ? row.now - 2 : row.now;  // edge k runs from position k to the next
+    const Corner start = row.solid == nullptr ? Corner{4, 0, 0} : Corner{24, 0, 0},
+                 end = row.solid == nullptr ? Corner{4, 0, 2} : Corner{24, 2, 0};
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k - 1)]), end);
+    EXPECT_EQ(m.nodes.at(nodes[std::size_t(k % n)]), start);
+    EXPECT_NEAR(saved[0].p[0], row.want[0], 0.5);
+    EXPECT_NEAR(saved[0].p[1], row.want[1], 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, FaceTurned,
-    ::testing::Values(FaceTurnedRow{"AnUnevenPressureOnTheSurface", 1, {-1000, -2000, -3000, -4000}, 2},
-                      FaceTurnedRow{"AnEvenPressureOnTheOtherSurface", 2, {-1000, -1000, -1000, -1000}, 1},
-                      FaceTurnedRow{"AnUnevenPressureOnAnEdge", 4, {-1000, -2000, 0, 0}, 6}),
+    ::testing::Values(
+        FaceTurnedRow{"AnUnevenPressureOnTheSurface", 1, {-1000, -2000, -3000, -4000}, 2},
+        FaceTurnedRow{"AnEvenPressureOnTheOtherSurface", 2, {-1000, -1000, -1000, -1000}, 1},
+        FaceTurnedRow{"AnUnevenPressureOnAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {2000, 1000}},
+        FaceTurnedRow{
+            "AnUnevenPressureAcrossAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {-2000, -1000}, {}, 1},
+        FaceTurnedRow{"ATractionAlongAnEdge", 4, {-1000, -2000, 0, 0}, 6, nullptr, {2000, 1000}, {}, 2},
+        FaceTurnedRow{"APlaneElementsEdge", 2, {-1000, -2000, 0, 0}, 4, kPlane, {2000, 1000}, {}, 1},
+        FaceTurnedRow{
+            "ASixNodePlate", 1, {-1000, -2000, -3000, 0}, 2, kSixNodePlate, {-2000, -1000, -3000, 0}, {}, 1},
+        FaceTurnedRow{"AHexahedronsFirstFace",
+                      1,
+                      {-1000, -2000, -3000, -4000},
+                      2,
+                      kHexahedron,
+                      {1000, 2000, 3000, 4000},
+                      {0, 0, -5000}},
+        FaceTurnedRow{"AHexahedronsSide",
+                      3,
+                      {-1000, -2000, -3000, -4000},
+                      3,
+                      kHexahedron,
+                      {4000, 3000, 2000, 1000},
+                      {-5000, 0, 0}},
+        FaceTurnedRow{"AnEvenPressureOnAHexahedronsSide",
+                      5,
+                      {-1000, -1000, -1000, -1000},
+                      5,
+                      kHexahedron,
+                      {1000, 1000, 1000, 1000},
+                      {0, -4000, 0}},
+        FaceTurnedRow{"ATetrahedronsFaceAcrossItsFirstNode",
+                      3,
+                      {-1000, -2000, -3000, 0},
+                      2,
+                      kTetrahedron,
+                      {2000, 1000, 3000, 0},
+                      {4000, 4000, 4000}},
+        FaceTurnedRow{"ATenNodeTetrahedronsFace",
+                      2,
+                      {-1000, -2000, -3000, -4000},
+                      3,
+                      kTenNodeTetrahedron,
+                      {0, 2000, 1000, 4000},
+                      {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
