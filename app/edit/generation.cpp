@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,9 +294,10 @@ namespace {
 // pattern's elements (the first n of `elems`) and `split` itself on the last
 // part, each spanning the part of the member between its own ends, so that
 // the save gives each its share of the member's loads with their totals and
-// places, its group entries and its design entry.
+// places, its group entries and its design entry; a piece on an arc takes a
+// load in the member's `axes` (as they stood before the split) in global axes.
 void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, int start,
-               const std::vector<std::int64_t>& elems)
+               const std::vector<std::int64_t>& elems, const std::optional<model::AxisMat>& axes)
 {
     divided.carry.parent = std::int16_t(split);
     divided.carry.kind = shell::ReplacedKind::Line;
@@ -304,7 +306,7 @@ void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, 
         pieces.push_back(int(elems[k]));
     }
     pieces.push_back(split);
-    PlaceLinePieces(c.st, c.pick.GenNode1, c.pick.GenNode2, pieces, divided.carry);
+    PlaceLinePieces(c.st, c.pick.GenNode1, c.pick.GenNode2, pieces, divided.carry, axes);
     c.s.PendingLabelEdits.replaced.push_back(divided);
 }
 
@@ -366,6 +368,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     Attributes attr = Defaults(c);
     std::int16_t origin = 0;
     shell::LabelEdits::Replaced divided;
+    std::optional<model::AxisMat> axes;  // the split member's, before it is divided
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
@@ -375,6 +378,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         divided.before = shell::ElementPrint(st, split);
         divided.fileParent = FileLabel(s, false, std::int16_t(split));
         c.journal.JournalElement(std::int16_t(split));
+        axes = MemberAxesAsTheyStand(st, std::int16_t(split));
         attr = Of(st, split);
         origin = s.ElemOrigin.InRange(split) && s.ElemOrigin[split] != 0 ? s.ElemOrigin[split]
                                                                          : std::int16_t(split);
@@ -422,7 +426,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         st.ElemBendRadius[start] = attr.bend;
         if (mode == 1) {
             sets.Add(split, 1, start);
-            HoldSplit(c, divided, split, start, elems);
+            HoldSplit(c, divided, split, start, elems, axes);
         }
         highest = std::max(highest, start);
     }

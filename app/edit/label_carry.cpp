@@ -1243,6 +1243,17 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
     }
 }
 
+std::optional<model::AxisMat> MemberAxesAsTheyStand(model::ModelStore& st, std::int16_t e)
+{
+    const std::optional<float> rotation =
+        st.ElemRot.InRange(e) ? std::optional<float>(st.ElemRot[e]) : std::nullopt;
+    std::optional<model::AxisMat> axes = MemberAxes(st, e);
+    if (rotation) {
+        st.ElemRot[e] = *rotation;
+    }
+    return axes;
+}
+
 std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to)
 {
     // Within rounding of a whole number a value is that number, so that a
@@ -1703,9 +1714,11 @@ model::Vec3 PointOf(const model::ModelStore& st, int n)
     return {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
 }
 
-// The straight member from `p1` to `p2` as its pieces are measured on it.
+// The straight member from `p1` to `p2` as its pieces are measured on it,
+// with its axes when they are known.
 struct MemberLine {
     model::Vec3 p1, p2;
+    std::optional<model::AxisMat> axes;
 
     // The straight distance of `p` from p1.
     float Along(const model::Vec3& p) const
@@ -1723,8 +1736,9 @@ struct MemberLine {
     // spread over the piece so that the part under it keeps its total, and a
     // point load stands on the piece over its place. Such a piece runs
     // another way than the member, so a load given in the member's own axes
-    // or projected on it has no direction there: the carry takes it to no
-    // such piece and names it.
+    // or projected on it is written on it in global axes, with the force it
+    // had on that part; without the member's axes the carry takes such a
+    // load to no such piece and names it.
     shell::ElementPiece Piece(int label, const model::Vec3& a, const model::Vec3& b) const
     {
         shell::ElementPiece piece;
@@ -1757,6 +1771,15 @@ struct MemberLine {
         piece.reversed = tb < ta;
         piece.length = float(std::sqrt(ex * ex + ey * ey + ez * ez));
         piece.turned = true;
+        if (axes) {
+            std::array<double, 9> rows{};
+            for (int i = 1; i <= 3; ++i) {
+                for (int j = 1; j <= 3; ++j) {
+                    rows[std::size_t(3 * (i - 1) + (j - 1))] = (*axes)(i, j);
+                }
+            }
+            piece.parentAxes = rows;
+        }
         return piece;
     }
 };
@@ -1764,25 +1787,25 @@ struct MemberLine {
 }  // namespace
 
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
-                     shell::ElementReplacement& carry)
+                     shell::ElementReplacement& carry, const std::optional<model::AxisMat>& axes)
 {
-    const MemberLine line{PointOf(st, n1), PointOf(st, n2)};
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2), axes};
     carry.length = line.Length();
     for (const int e : pieces) {
         carry.pieces.push_back(line.Piece(e, PointOf(st, st.ElemNode1[e]), PointOf(st, st.ElemNode2[e])));
     }
 }
 
-std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
-                           const std::vector<model::Vec3>& points)
+std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::vector<model::Vec3>& points)
 {
-    const model::ModelStore& st = s.store;
+    model::ModelStore& st = s.store;
     shell::ElementReplacement r;
     r.parent = FileLabel(s, false, member);
     if (r.parent == 0 || !st.ElemNode1.InRange(member)) {
         return {};
     }
-    const MemberLine line{PointOf(st, st.ElemNode1[member]), PointOf(st, st.ElemNode2[member])};
+    const MemberLine line{PointOf(st, st.ElemNode1[member]), PointOf(st, st.ElemNode2[member]),
+                          MemberAxesAsTheyStand(st, member)};
     r.kind = shell::ReplacedKind::Line;
     r.length = line.Length();
     model::Vec3 from = line.p1;
