@@ -379,6 +379,17 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         divided.fileParent = FileLabel(s, false, std::int16_t(split));
         c.journal.JournalElement(std::int16_t(split));
         axes = MemberAxesAsTheyStand(st, std::int16_t(split));
+        // The pieces on an arc run another way than the member, the one on
+        // its label too: an offset or couple on its axes is put into global
+        // axes, as "Accept Changes" named it.
+        std::vector<model::Vec3> placed;
+        for (std::size_t k = 0; k + 2 < nodes.size(); ++k) {
+            placed.push_back({st.NodeX[int(nodes[k])], st.NodeY[int(nodes[k])], st.NodeZ[int(nodes[k])]});
+        }
+        if (OffMemberLine(st, c.pick.GenNode1, c.pick.GenNode2, placed)) {
+            ReleaseOffsetAxes(c, std::int16_t(split));
+            ReleaseCoupleAxes(c, std::int16_t(split));
+        }
         attr = Of(st, split);
         origin = s.ElemOrigin.InRange(split) && s.ElemOrigin[split] != 0 ? s.ElemOrigin[split]
                                                                          : std::int16_t(split);

@@ -1786,6 +1786,13 @@ struct MemberLine {
 
 }  // namespace
 
+bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points)
+{
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2)};
+    return std::any_of(points.begin(), points.end(),
+                       [&line](const model::Vec3& p) { return line.Piece(0, line.p1, p).turned; });
+}
+
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry, const std::optional<model::AxisMat>& axes)
 {
@@ -1799,13 +1806,21 @@ void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vec
 std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::vector<model::Vec3>& points)
 {
     model::ModelStore& st = s.store;
-    shell::ElementReplacement r;
-    r.parent = FileLabel(s, false, member);
-    if (r.parent == 0 || !st.ElemNode1.InRange(member)) {
+    if (!st.ElemNode1.InRange(member)) {
         return {};
     }
-    const MemberLine line{PointOf(st, st.ElemNode1[member]), PointOf(st, st.ElemNode2[member]),
-                          MemberAxesAsTheyStand(st, member)};
+    // No element on the arc runs the member's way: an offset or couple on
+    // its axes is put into global axes at the split.
+    const int n1 = st.ElemNode1[member], n2 = st.ElemNode2[member];
+    const std::string axes = OffMemberLine(st, n1, n2, points)
+                                 ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes)
+                                 : std::string();
+    shell::ElementReplacement r;
+    r.parent = FileLabel(s, false, member);
+    if (r.parent == 0) {
+        return axes;
+    }
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2), MemberAxesAsTheyStand(st, member)};
     r.kind = shell::ReplacedKind::Line;
     r.length = line.Length();
     model::Vec3 from = line.p1;
@@ -1820,10 +1835,11 @@ std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::ve
     if (!named.empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
-    return Paragraph(
-        "These loads are given in the member's own axes, or projected on it, which the elements on "
-        "the arc do not share, and are removed from their load cases when the model is saved:",
-        named);
+    return JoinedNotices(
+        Paragraph("These loads are given in the member's own axes, or projected on it, which the elements on "
+                  "the arc do not share, and are removed from their load cases when the model is saved:",
+                  named),
+        axes);
 }
 
 }  // namespace edit

@@ -222,9 +222,13 @@ std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t lab
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry,
                      const std::optional<model::AxisMat>& axes = std::nullopt);
+// Whether one of `points` lies off the straight member from node `n1` to
+// node `n2` (on an arc over it), as PlaceLinePieces tells a piece off it.
+bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points);
 // The text added to "Accept Changes" before line element `member` is divided
 // by new nodes at `points` (from its node 1 to its node 2) on an arc over it:
-// the loads its pieces cannot take, as PlaceLinePieces measures them.
+// the loads its pieces cannot take, as PlaceLinePieces measures them, and the
+// offsets and couples on its axes, which the split puts into global axes.
 std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::vector<model::Vec3>& points);
 
 // The label the load cases give to couple `couple` now: the label itself

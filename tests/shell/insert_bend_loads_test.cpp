@@ -23,6 +23,7 @@
 #include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/element_offsets.h"
 #include "app/props/forms/frm_insert_bend.h"
 #include "app/shell/interp_commands.h"
 #include "app/views/pick_services.h"
@@ -684,10 +685,36 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
     if (row.reference == 0) {
         ASSERT_TRUE(shell::InterpretTypedLines(s, "N,5,0,5,0\r\nE,4,4,5", false).empty());
     }
+    // The column 3's top offset, 0.1 along the beam, and couple 1 from node 2
+    // to node 3 on the beam's axes.
+    model::ElemOffsetRecord top;
+    top.End2RefElem = 2;
+    top.End2DX = 0.1f;
+    mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
+    ASSERT_TRUE(shell::InterpretTypedLines(s, "SC,1,2,3,0,2,0", false).empty());
     const int elements = mdiStore.ElementCount;
     const int steps = Split(row);
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
     const std::string notice = LastAccept();
+    // On an arc no piece runs the beam's way, the one on its label neither:
+    // the offset and the couple are named and put into global axes, which
+    // here are the beam's (the offset stays 0.1 along x). A straight piece on
+    // the beam's label runs its way, and they stay on it.
+    const auto expectAxes = [&] {
+        const model::ElemOffsetRecord offset = model::AccessElemOffsets(mdiStore, 0, 3);
+        EXPECT_EQ(offset.End2RefElem, row.radius != nullptr ? 0 : 2);
+        EXPECT_EQ(offset.End2DX, 0.1f);
+        EXPECT_EQ(offset.End2DY, 0.0f);
+        EXPECT_EQ(mdiStore.CoupleF1[1], row.radius != nullptr ? 0 : 2);
+    };
+    expectAxes();
+    for (const char* named :
+         {"These offsets and couples take their axes from the divided elements: each offset's "
+          "reference goes and it is kept in global axes where it stands; each couple takes "
+          "the global axes:",
+          "Offset of element 3, end 2: axes of element 2", "Couple 1: axes of element 2"}) {
+        EXPECT_EQ(notice.find(named) != std::string::npos, row.radius != nullptr) << named << "\n" << notice;
+    }
     for (const char* kept : {"UDL", "EP,", "ED,", "TEPR"}) {
         EXPECT_EQ(notice.find(kept), std::string::npos) << notice;
     }
@@ -700,12 +727,15 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
         s.RunOperation("UndoStep", "Undo");
     }
     ASSERT_EQ(mdiStore.ElementCount, elements);
+    EXPECT_EQ(model::AccessElemOffsets(mdiStore, 0, 3).End2RefElem, 2);
+    EXPECT_EQ(mdiStore.CoupleF1[1], 2);
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kSplitCase);
     for (int k = 0; k < steps; ++k) {
         s.RunOperation("RedoStep", "Redo");
     }
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
+    expectAxes();
     Trigger(shell::kSave);
     SCOPED_TRACE("split again");
     ExpectCarried(row);
