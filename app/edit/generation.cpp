@@ -297,7 +297,7 @@ namespace {
 // places, its group entries and its design entry; a piece on an arc takes a
 // load in the member's `axes` (as they stood before the split) in global axes.
 void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, int start,
-               const std::vector<std::int64_t>& elems, const std::optional<model::AxisMat>& axes)
+               const std::vector<std::int64_t>& elems, const std::optional<std::array<double, 9>>& axes)
 {
     divided.carry.parent = std::int16_t(split);
     divided.carry.kind = shell::ReplacedKind::Line;
@@ -368,7 +368,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     Attributes attr = Defaults(c);
     std::int16_t origin = 0;
     shell::LabelEdits::Replaced divided;
-    std::optional<model::AxisMat> axes;  // the split member's, before it is divided
+    std::optional<std::array<double, 9>> axes;  // the split member's, before it is divided
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
@@ -378,7 +378,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         divided.before = shell::ElementPrint(st, split);
         divided.fileParent = FileLabel(s, false, std::int16_t(split));
         c.journal.JournalElement(std::int16_t(split));
-        axes = MemberAxesAsTheyStand(st, std::int16_t(split));
+        axes = MemberAxisRows(st, std::int16_t(split));
         // The pieces on an arc run another way than the member, the one on
         // its label too: an offset or couple on its axes is put into global
         // axes, as "Accept Changes" named it.
@@ -530,7 +530,8 @@ void Marker(EditContext& c, const model::Vec3& p)
 
 // The nodes of an arc between GenNode1 and GenNode2; with `member`, the
 // line element they are about to divide, whose loads its pieces on the arc
-// cannot take are named at "Accept Changes".
+// cannot take are named at "Accept Changes", and whose first node gives the
+// new nodes their group and group set entries.
 bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode, bool openStep,
               std::int16_t member = 0)
 {
@@ -609,12 +610,22 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
             c.journal.OpenStep();
         }
     }
-    const std::int16_t group = std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
+    // Nodes that divide a member take its first node's group, and with
+    // "Update Group SETs" its group set entries, as on the member's line.
+    if (member != 0) {
+        AskGroupSets(c);
+    }
+    GroupSetUpdate sets(c);
+    const std::int16_t group =
+        member != 0 ? st.NodeGroup[g1] : std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
     for (const model::ArcPoint& p : points) {
         const std::int16_t l = p.Label;
         c.journal.JournalNode(l);
         st.NodeDefined[l] = -1;
         st.NodeGroup[l] = group;
+        if (member != 0) {
+            sets.Add(g1, 2, l);
+        }
         st.NodeX[l] = p.Position.X, st.NodeY[l] = p.Position.Y, st.NodeZ[l] = p.Position.Z;
         st.NodeLocal(1, l) = p.Position.X, st.NodeLocal(2, l) = p.Position.Y,
                         st.NodeLocal(3, l) = p.Position.Z;

@@ -1243,15 +1243,24 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
     }
 }
 
-std::optional<model::AxisMat> MemberAxesAsTheyStand(model::ModelStore& st, std::int16_t e)
+std::optional<std::array<double, 9>> MemberAxisRows(model::ModelStore& st, std::int16_t e)
 {
     const std::optional<float> rotation =
         st.ElemRot.InRange(e) ? std::optional<float>(st.ElemRot[e]) : std::nullopt;
-    std::optional<model::AxisMat> axes = MemberAxes(st, e);
+    const std::optional<model::AxisMat> axes = MemberAxes(st, e);
     if (rotation) {
         st.ElemRot[e] = *rotation;
     }
-    return axes;
+    if (!axes) {
+        return std::nullopt;
+    }
+    std::array<double, 9> rows{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            rows[std::size_t(3 * (i - 1) + (j - 1))] = (*axes)(i, j);
+        }
+    }
+    return rows;
 }
 
 std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to)
@@ -1517,11 +1526,22 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // The groups a split's new items take are read before any line goes:
     // the item they came from may be deleted since, and its pieces and node
     // that still stand keep its entries.
+    // An item made from one that an earlier split made (a node put on a
+    // piece of a member divided before) takes that one's groups, which the
+    // files do not hold yet.
     const auto groupsOf = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
         std::vector<std::vector<std::pair<int, int>>> groups;
-        for (const shell::LabelEdits::GroupTaken& t : taken) {
-            groups.push_back(loads::ItemGroups(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
-                                               leftOnOldLabels, &failed));
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            const shell::LabelEdits::GroupTaken& t = taken[i];
+            const auto made = std::find_if(taken.rbegin() + std::ptrdiff_t(taken.size() - i), taken.rend(),
+                                           [&t](const shell::LabelEdits::GroupTaken& m) {
+                                               return m.node == t.node && m.label == t.from;
+                                           });
+            groups.push_back(made != taken.rend()
+                                 ? groups[std::size_t(taken.rend() - made) - 1]
+                                 : loads::ItemGroups(st, t.from,
+                                                     t.node ? loads::kGroupNode : loads::kGroupElement,
+                                                     leftOnOldLabels, &failed));
         }
         return groups;
     };
@@ -1718,7 +1738,7 @@ model::Vec3 PointOf(const model::ModelStore& st, int n)
 // with its axes when they are known.
 struct MemberLine {
     model::Vec3 p1, p2;
-    std::optional<model::AxisMat> axes;
+    std::optional<std::array<double, 9>> axes;
 
     // The straight distance of `p` from p1.
     float Along(const model::Vec3& p) const
@@ -1771,15 +1791,7 @@ struct MemberLine {
         piece.reversed = tb < ta;
         piece.length = float(std::sqrt(ex * ex + ey * ey + ez * ez));
         piece.turned = true;
-        if (axes) {
-            std::array<double, 9> rows{};
-            for (int i = 1; i <= 3; ++i) {
-                for (int j = 1; j <= 3; ++j) {
-                    rows[std::size_t(3 * (i - 1) + (j - 1))] = (*axes)(i, j);
-                }
-            }
-            piece.parentAxes = rows;
-        }
+        piece.parentAxes = axes;
         return piece;
     }
 };
@@ -1794,7 +1806,7 @@ bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vecto
 }
 
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
-                     shell::ElementReplacement& carry, const std::optional<model::AxisMat>& axes)
+                     shell::ElementReplacement& carry, const std::optional<std::array<double, 9>>& axes)
 {
     const MemberLine line{PointOf(st, n1), PointOf(st, n2), axes};
     carry.length = line.Length();
@@ -1820,7 +1832,7 @@ std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::ve
     if (r.parent == 0) {
         return axes;
     }
-    const MemberLine line{PointOf(st, n1), PointOf(st, n2), MemberAxesAsTheyStand(st, member)};
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2), MemberAxisRows(st, member)};
     r.kind = shell::ReplacedKind::Line;
     r.length = line.Length();
     model::Vec3 from = line.p1;

@@ -282,12 +282,13 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     InsertBend(row, Answer::Ok);
     ASSERT_EQ(mdiStore.ElementCount, 3 + row.bendElements);
     const std::string notice = LastAccept();
-    // What cannot be kept is named before the user says yes: the load in the
-    // member's axes on the part the bend rounds, and the corner node's force
-    // and, where the save removes the corner, its group entry; a corner kept
-    // as the bend elements' third node keeps its group entry.
+    // What cannot be kept is named before the user says yes: the corner
+    // node's force and, where the save removes the corner, its group entry;
+    // a corner kept as the bend elements' third node keeps its group entry.
+    // The load in the beam's axes on the part the bend rounds goes to the
+    // segments in global axes.
     const bool cornerKept = row.option != 0;
-    EXPECT_NE(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
     EXPECT_NE(notice.find("NF,2,1000"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("node 2 in group 1") != std::string::npos, !cornerKept) << notice;
     EXPECT_EQ(notice.find("stays as the bend's third node with its group entries and restraint") !=
@@ -302,12 +303,12 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     const Saved saved = ReadSaved();
     const std::string& lcase = saved.lcase;
     const Totals& t = saved.totals;
-    // 1,500 + 300 along x; -12,000 - 1,000 - 400 along y: the totals stand
-    // but for the two named (the corner's force goes too where the corner
-    // stays as the bend elements' third node, on no member). The places lie
-    // on the elements as saved: the save rounds the co-ordinates after the
-    // bend measured its segments.
-    ExpectTotals(saved, 1800, -13400);
+    // 1,500 + 300 along x; -12,000 - 1,000 - 400 - 100 (in the beam's axes)
+    // along y: the totals stand but for the corner's force, named (it goes
+    // too where the corner stays as the bend elements' third node, on no
+    // member). The places lie on the elements as saved: the save rounds the
+    // co-ordinates after the bend measured its segments.
+    ExpectTotals(saved, 1800, -13500);
     // The beam's point load stays at (2, 3); the column's, 0.5 m before the
     // corner, lies on the bend a quarter of the way round it from the column
     // (centre (1, 2), radius 1), within the segments' sag.
@@ -675,6 +676,20 @@ protected:
                 << design;
         }
         EXPECT_GE(pieces, 2);
+        // Each new node on (or over) the beam stands in the group of the
+        // beam's node 2, on the line or on an arc alike.
+        int nodes = 0;
+        for (const auto& [n, p] : saved.mesh.nodes) {
+            if (n == 2 || n == 3 || p[1] < 3 || off(p) > row.rise + 1E-4) {
+                continue;
+            }
+            SCOPED_TRACE(n);
+            ++nodes;
+            EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupNode, n, 1) + "\r\n"), std::string::npos)
+                << groups;
+            EXPECT_EQ(mdiStore.NodeGroup[n], mdiStore.NodeGroup[2]);
+        }
+        EXPECT_GE(nodes, 1);
     }
 };
 
@@ -692,6 +707,8 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
     top.End2DX = 0.1f;
     mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
     ASSERT_TRUE(shell::InterpretTypedLines(s, "SC,1,2,3,0,2,0", false).empty());
+    // The new nodes take node 2's group, not the active one.
+    s.viewShared.ActEGroup[1] = std::int16_t(mdiStore.NodeGroup[2] + 1);
     const int elements = mdiStore.ElementCount;
     const int steps = Split(row);
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
