@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,9 +294,10 @@ namespace {
 // pattern's elements (the first n of `elems`) and `split` itself on the last
 // part, each spanning the part of the member between its own ends, so that
 // the save gives each its share of the member's loads with their totals and
-// places, its group entries and its design entry.
+// places, its group entries and its design entry; a piece on an arc takes a
+// load in the member's `axes` (as they stood before the split) in global axes.
 void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, int start,
-               const std::vector<std::int64_t>& elems)
+               const std::vector<std::int64_t>& elems, const std::optional<std::array<double, 9>>& axes)
 {
     divided.carry.parent = std::int16_t(split);
     divided.carry.kind = shell::ReplacedKind::Line;
@@ -304,7 +306,7 @@ void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, 
         pieces.push_back(int(elems[k]));
     }
     pieces.push_back(split);
-    PlaceLinePieces(c.st, c.pick.GenNode1, c.pick.GenNode2, pieces, divided.carry);
+    PlaceLinePieces(c.st, c.pick.GenNode1, c.pick.GenNode2, pieces, divided.carry, axes);
     c.s.PendingLabelEdits.replaced.push_back(divided);
 }
 
@@ -366,6 +368,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     Attributes attr = Defaults(c);
     std::int16_t origin = 0;
     shell::LabelEdits::Replaced divided;
+    std::optional<std::array<double, 9>> axes;  // the split member's, before it is divided
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
@@ -375,6 +378,18 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         divided.before = shell::ElementPrint(st, split);
         divided.fileParent = FileLabel(s, false, std::int16_t(split));
         c.journal.JournalElement(std::int16_t(split));
+        axes = MemberAxisRows(st, std::int16_t(split));
+        // The pieces on an arc run another way than the member, the one on
+        // its label too: an offset or couple on its axes is put into global
+        // axes, as "Accept Changes" named it.
+        std::vector<model::Vec3> placed;
+        for (std::size_t k = 0; k + 2 < nodes.size(); ++k) {
+            placed.push_back({st.NodeX[int(nodes[k])], st.NodeY[int(nodes[k])], st.NodeZ[int(nodes[k])]});
+        }
+        if (OffMemberLine(st, c.pick.GenNode1, c.pick.GenNode2, placed)) {
+            ReleaseOffsetAxes(c, std::int16_t(split));
+            ReleaseCoupleAxes(c, std::int16_t(split));
+        }
         attr = Of(st, split);
         origin = s.ElemOrigin.InRange(split) && s.ElemOrigin[split] != 0 ? s.ElemOrigin[split]
                                                                          : std::int16_t(split);
@@ -422,7 +437,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         st.ElemBendRadius[start] = attr.bend;
         if (mode == 1) {
             sets.Add(split, 1, start);
-            HoldSplit(c, divided, split, start, elems);
+            HoldSplit(c, divided, split, start, elems, axes);
         }
         highest = std::max(highest, start);
     }
@@ -515,7 +530,8 @@ void Marker(EditContext& c, const model::Vec3& p)
 
 // The nodes of an arc between GenNode1 and GenNode2; with `member`, the
 // line element they are about to divide, whose loads its pieces on the arc
-// cannot take are named at "Accept Changes".
+// cannot take are named at "Accept Changes", and whose first node gives the
+// new nodes their group and group set entries.
 bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode, bool openStep,
               std::int16_t member = 0)
 {
@@ -594,12 +610,22 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
             c.journal.OpenStep();
         }
     }
-    const std::int16_t group = std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
+    // Nodes that divide a member take its first node's group, and with
+    // "Update Group SETs" its group set entries, as on the member's line.
+    if (member != 0) {
+        AskGroupSets(c);
+    }
+    GroupSetUpdate sets(c);
+    const std::int16_t group =
+        member != 0 ? st.NodeGroup[g1] : std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
     for (const model::ArcPoint& p : points) {
         const std::int16_t l = p.Label;
         c.journal.JournalNode(l);
         st.NodeDefined[l] = -1;
         st.NodeGroup[l] = group;
+        if (member != 0) {
+            sets.Add(g1, 2, l);
+        }
         st.NodeX[l] = p.Position.X, st.NodeY[l] = p.Position.Y, st.NodeZ[l] = p.Position.Z;
         st.NodeLocal(1, l) = p.Position.X, st.NodeLocal(2, l) = p.Position.Y,
                         st.NodeLocal(3, l) = p.Position.Z;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,9 +196,12 @@ struct BendArc {
 // replaces it: itself on its shortened length, and the segments over the
 // half of the bend on its side (the first arm's from 0 to 0.5), each taking
 // the part of the arm it rounds, so that what the corner carried lies along
-// the bend with its total.
+// the bend with its total; with the arm's `axes` (as it stood before the
+// bend), a segment takes a load in the arm's axes, or projected on it, in
+// global axes.
 shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent, int end, bool first,
-                                   const std::vector<BendSegment>& segments)
+                                   const std::vector<BendSegment>& segments,
+                                   const std::optional<std::array<double, 9>>& axes)
 {
     shell::ElementReplacement r;
     r.parent = e;
@@ -230,6 +234,7 @@ shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent
         p.at = float(std::min(xf, xt));
         p.length = float(std::fabs(xt - xf));
         p.turned = true;
+        p.parentAxes = axes;
         // A segment across the bend's middle (within rounding) is the first arm's.
         const double mid = (g.uA + g.uB) / 2;
         p.uniform = first ? mid <= 0.5 + 1E-6 : mid > 0.5 + 1E-6;
@@ -269,6 +274,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
     }
     const D3 r1 = At(st, far1) - At(st, corner), r2 = At(st, far2) - At(st, corner);
     const double length1 = Norm(r1), length2 = Norm(r2);
+    // The arms' axes before the bend shortens them.
+    const std::optional<std::array<double, 9>> axes1 = MemberAxisRows(st, e1), axes2 = MemberAxisRows(st, e2);
     if (!(length1 > 0) || !(length2 > 0)) {
         return;
     }
@@ -348,8 +355,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         }
         const std::string notice =
             BendNotice(s,
-                       {ArmCarry(e1, length1, tangent, end1, true, planned),
-                        ArmCarry(e2, length2, tangent, end2, false, planned)},
+                       {ArmCarry(e1, length1, tangent, end1, true, planned, axes1),
+                        ArmCarry(e2, length2, tangent, end2, false, planned, axes2)},
                        corner, st.input.InsertBendMode == 1 || st.input.InsertBendMode == 2);
         if (!notice.empty() && s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
@@ -474,8 +481,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         std::sort(made.begin(), made.end(), [](const BendSegment& x, const BendSegment& y) {
             return std::min(x.uA, x.uB) < std::min(y.uA, y.uB);
         });
-        arm1.carry = ArmCarry(e1, length1, tangent, end1, true, made);
-        arm2.carry = ArmCarry(e2, length2, tangent, end2, false, made);
+        arm1.carry = ArmCarry(e1, length1, tangent, end1, true, made, axes1);
+        arm2.carry = ArmCarry(e2, length2, tangent, end2, false, made, axes2);
         // A corner kept as the bend's third node stays in the model on no
         // member: the loads named on it go, as those of a corner the save
         // clears do.

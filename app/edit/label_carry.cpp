@@ -1245,6 +1245,26 @@ std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
     }
 }
 
+std::optional<std::array<double, 9>> MemberAxisRows(model::ModelStore& st, std::int16_t e)
+{
+    const std::optional<float> rotation =
+        st.ElemRot.InRange(e) ? std::optional<float>(st.ElemRot[e]) : std::nullopt;
+    const std::optional<model::AxisMat> axes = MemberAxes(st, e);
+    if (rotation) {
+        st.ElemRot[e] = *rotation;
+    }
+    if (!axes) {
+        return std::nullopt;
+    }
+    std::array<double, 9> rows{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            rows[std::size_t(3 * (i - 1) + (j - 1))] = (*axes)(i, j);
+        }
+    }
+    return rows;
+}
+
 std::array<double, 9> TurnBetween(const model::AxisMat& from, const model::AxisMat& to)
 {
     // Within rounding of a whole number a value is that number, so that a
@@ -1525,11 +1545,22 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // The groups a split's new items take are read before any line goes:
     // the item they came from may be deleted since, and its pieces and node
     // that still stand keep its entries.
+    // An item made from one that an earlier split made (a node put on a
+    // piece of a member divided before) takes that one's groups, which the
+    // files do not hold yet.
     const auto groupsOf = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
         std::vector<std::vector<std::pair<int, int>>> groups;
-        for (const shell::LabelEdits::GroupTaken& t : taken) {
-            groups.push_back(loads::ItemGroups(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
-                                               leftOnOldLabels, &failed));
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            const shell::LabelEdits::GroupTaken& t = taken[i];
+            const auto made = std::find_if(taken.rbegin() + std::ptrdiff_t(taken.size() - i), taken.rend(),
+                                           [&t](const shell::LabelEdits::GroupTaken& m) {
+                                               return m.node == t.node && m.label == t.from;
+                                           });
+            groups.push_back(made != taken.rend()
+                                 ? groups[std::size_t(taken.rend() - made) - 1]
+                                 : loads::ItemGroups(st, t.from,
+                                                     t.node ? loads::kGroupNode : loads::kGroupElement,
+                                                     leftOnOldLabels, &failed));
         }
         return groups;
     };
@@ -1722,9 +1753,11 @@ model::Vec3 PointOf(const model::ModelStore& st, int n)
     return {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
 }
 
-// The straight member from `p1` to `p2` as its pieces are measured on it.
+// The straight member from `p1` to `p2` as its pieces are measured on it,
+// with its axes when they are known.
 struct MemberLine {
     model::Vec3 p1, p2;
+    std::optional<std::array<double, 9>> axes;
 
     // The straight distance of `p` from p1.
     float Along(const model::Vec3& p) const
@@ -1742,8 +1775,9 @@ struct MemberLine {
     // spread over the piece so that the part under it keeps its total, and a
     // point load stands on the piece over its place. Such a piece runs
     // another way than the member, so a load given in the member's own axes
-    // or projected on it has no direction there: the carry takes it to no
-    // such piece and names it.
+    // or projected on it is written on it in global axes, with the force it
+    // had on that part; without the member's axes the carry takes such a
+    // load to no such piece and names it.
     shell::ElementPiece Piece(int label, const model::Vec3& a, const model::Vec3& b) const
     {
         shell::ElementPiece piece;
@@ -1776,32 +1810,48 @@ struct MemberLine {
         piece.reversed = tb < ta;
         piece.length = float(std::sqrt(ex * ex + ey * ey + ez * ez));
         piece.turned = true;
+        piece.parentAxes = axes;
         return piece;
     }
 };
 
 }  // namespace
 
-void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
-                     shell::ElementReplacement& carry)
+bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points)
 {
     const MemberLine line{PointOf(st, n1), PointOf(st, n2)};
+    return std::any_of(points.begin(), points.end(),
+                       [&line](const model::Vec3& p) { return line.Piece(0, line.p1, p).turned; });
+}
+
+void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+                     shell::ElementReplacement& carry, const std::optional<std::array<double, 9>>& axes)
+{
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2), axes};
     carry.length = line.Length();
     for (const int e : pieces) {
         carry.pieces.push_back(line.Piece(e, PointOf(st, st.ElemNode1[e]), PointOf(st, st.ElemNode2[e])));
     }
 }
 
-std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
-                           const std::vector<model::Vec3>& points)
+std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::vector<model::Vec3>& points)
 {
-    const model::ModelStore& st = s.store;
-    shell::ElementReplacement r;
-    r.parent = FileLabel(s, false, member);
-    if (r.parent == 0 || !st.ElemNode1.InRange(member)) {
+    model::ModelStore& st = s.store;
+    if (!st.ElemNode1.InRange(member)) {
         return {};
     }
-    const MemberLine line{PointOf(st, st.ElemNode1[member]), PointOf(st, st.ElemNode2[member])};
+    // No element on the arc runs the member's way: an offset or couple on
+    // its axes is put into global axes at the split.
+    const int n1 = st.ElemNode1[member], n2 = st.ElemNode2[member];
+    const std::string axes = OffMemberLine(st, n1, n2, points)
+                                 ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes)
+                                 : std::string();
+    shell::ElementReplacement r;
+    r.parent = FileLabel(s, false, member);
+    if (r.parent == 0) {
+        return axes;
+    }
+    const MemberLine line{PointOf(st, n1), PointOf(st, n2), MemberAxisRows(st, member)};
     r.kind = shell::ReplacedKind::Line;
     r.length = line.Length();
     model::Vec3 from = line.p1;
@@ -1816,10 +1866,11 @@ std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
     if (!named.empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
-    return Paragraph(
-        "These loads are given in the member's own axes, or projected on it, which the elements on "
-        "the arc do not share, and are removed from their load cases when the model is saved:",
-        named);
+    return JoinedNotices(
+        Paragraph("These loads are given in the member's own axes, or projected on it, which the elements on "
+                  "the arc do not share, and are removed from their load cases when the model is saved:",
+                  named),
+        axes);
 }
 
 }  // namespace edit

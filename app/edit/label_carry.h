@@ -216,15 +216,20 @@ std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t lab
 // A straight member from node `n1` to node `n2` divided into the elements
 // `pieces`: `carry` takes its length and each piece spanning the part of the
 // member between its own ends, measured from `n1`; a piece off the member's
-// line (on an arc over it) spans the part under it and takes no load given
-// in the member's axes.
+// line (on an arc over it) spans the part under it, and takes a load given in
+// the member's axes, or projected on it, in global axes when the member's
+// `axes` (MemberAxisRows, before the division) are known, else none.
 void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
-                     shell::ElementReplacement& carry);
+                     shell::ElementReplacement& carry,
+                     const std::optional<std::array<double, 9>>& axes = std::nullopt);
+// Whether one of `points` lies off the straight member from node `n1` to
+// node `n2` (on an arc over it), as PlaceLinePieces tells a piece off it.
+bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points);
 // The text added to "Accept Changes" before line element `member` is divided
 // by new nodes at `points` (from its node 1 to its node 2) on an arc over it:
-// the loads its pieces cannot take, as PlaceLinePieces measures them.
-std::string ArcSplitNotice(const shell::Session& s, std::int16_t member,
-                           const std::vector<model::Vec3>& points);
+// the loads its pieces cannot take, as PlaceLinePieces measures them, and the
+// offsets and couples on its axes, which the split puts into global axes.
+std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::vector<model::Vec3>& points);
 
 // The label the load cases give to couple `couple` now: the label itself
 // unless a couple compaction waits for the save, else the label it started
@@ -235,6 +240,9 @@ std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple);
 // points local y at its third node when it has one); none when they cannot
 // be found.
 std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e);
+// The same as rows (row i: local axis i in global axes), leaving the
+// element's rotation as it stands.
+std::optional<std::array<double, 9>> MemberAxisRows(model::ModelStore& st, std::int16_t e);
 
 // Row i: axis i of `to` in the axes `from`, each value within rounding of a
 // whole number made that number.

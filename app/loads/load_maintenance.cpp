@@ -344,12 +344,48 @@ double Stretch(const shell::ElementPiece& p)
     return (p.length > 0 && span > 0 ? p.length / span : 1.0) * p.saved;
 }
 
-// A piece whose axes are not the parent's takes a load given in the member's
-// own axes or projected on it (code 2 or 3) nowhere: the direction would
-// change.
-bool AxesHold(const shell::ElementPiece& p, int code)
+// A piece off the parent's line that knows the parent's axes takes a load
+// given in the member's own axes (code 2), or a distributed one projected on
+// it (code 3), in global axes.
+bool InGlobalAxes(const shell::ElementPiece& p, int code, bool distributed)
 {
-    return !p.turned || code == 1 || p.turn.has_value();
+    return p.turned && !p.turn && p.parentAxes && (code == 2 || (distributed && code == 3));
+}
+
+// A piece whose axes are not the parent's takes a load given in the member's
+// own axes or projected on it (code 2 or 3) nowhere, unless it can be turned
+// onto the piece's axes or written in global axes: the direction would
+// change.
+bool AxesHold(const shell::ElementPiece& p, int code, bool distributed = true)
+{
+    return !p.turned || code == 1 || p.turn.has_value() || InGlobalAxes(p, code, distributed);
+}
+
+// Fields k, k + step, k + 2 * step of g (the three components of a load in
+// the member's axes, code 2, or per length projected on it, code 3) as the
+// global components of the same force per length of the member, for a piece
+// that takes it in global axes: code 2 turned by the parent's axes, code 3
+// each times the share of the parent's length seen across its axis.
+void GlobalComponents(const shell::ElementPiece& p, int code, std::vector<std::string>& g, std::size_t k,
+                      std::size_t step = 1)
+{
+    if (!p.parentAxes || g.size() < k + 2 * step + 1) {
+        return;
+    }
+    const std::array<double, 9>& axes = *p.parentAxes;
+    const std::array<double, 3> v{FieldValue(g, k), FieldValue(g, k + step), FieldValue(g, k + 2 * step)};
+    for (std::size_t m = 0; m < 3; ++m) {
+        double w = 0;
+        if (code == 2) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                w += axes[3 * i + m] * v[i];
+            }
+        } else {
+            const double a = axes[(m + 1) % 3], b = axes[(m + 2) % 3];
+            w = std::sqrt(a * a + b * b) * v[m];
+        }
+        g[k + m * step] = Number(w);
+    }
 }
 
 // Fields k, k + step, k + 2 * step of g (the three components of a load
@@ -419,6 +455,11 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
             g[4 + 2 * d] = Number(at(a));
             g[5 + 2 * d] = Number(at(b));
         }
+        if (InGlobalAxes(p, code, true)) {
+            GlobalComponents(p, code, g, 4, 2);
+            GlobalComponents(p, code, g, 5, 2);
+            g[1] = "1";
+        }
         TurnComponents(p, code, g, 4, 2);
         TurnComponents(p, code, g, 5, 2);
         out.push_back(Joined(keyword, g));
@@ -459,6 +500,11 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
             const std::string v = Number(FieldValue(f, 1 + d) / k);
             g.push_back(v);
             g.push_back(v);
+        }
+        if (InGlobalAxes(p, code, true)) {
+            GlobalComponents(p, code, g, 4, 2);
+            GlobalComponents(p, code, g, 5, 2);
+            g[1] = "1";
         }
         out.push_back(Joined("ED", g));
     }
@@ -1050,12 +1096,18 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && (d <= p.to || WholeParent(p, r))) {
-                        if (!AxesHold(p, code)) {
+                        if (!AxesHold(p, code, false)) {
                             return {};
                         }
                         std::vector<std::string> g = f;
                         g[0] = std::to_string(p.label);
                         g[2] = Number(PlaceOn(p, d));
+                        if (InGlobalAxes(p, code, false)) {
+                            g.resize(std::max<std::size_t>(g.size(), 9), "0");
+                            GlobalComponents(p, code, g, 3);
+                            GlobalComponents(p, code, g, 6);
+                            g[1] = "1";
+                        }
                         TurnComponents(p, code, g, 3);
                         TurnComponents(p, code, g, 6);
                         return {Joined(keyword, g)};

@@ -49,6 +49,13 @@ struct ElementPiece {
     // which a load given in the member's axes is turned onto the piece. A
     // turned piece without it takes no such load.
     std::optional<std::array<double, 9>> turn;
+    // A piece off the parent's line (on an arc over it), with the parent's
+    // axes: row i holds the parent's local axis i in global axes. A load
+    // given in the member's axes (code 2), or a distributed one projected on
+    // it (code 3), goes onto the piece in global axes (code 1) with the force
+    // it had on the part of the member the piece takes over. A turned piece
+    // with neither this nor `turn` takes no such load.
+    std::optional<std::array<double, 9>> parentAxes;
     // The piece's length in the saved model over its length as the edit
     // measured it (the save rounds the co-ordinates of the nodes): set by
     // the save's carry, so that a place on the piece lies on it as the

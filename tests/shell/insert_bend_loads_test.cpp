@@ -23,6 +23,7 @@
 #include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/element_offsets.h"
 #include "app/props/forms/frm_insert_bend.h"
 #include "app/shell/interp_commands.h"
 #include "app/views/pick_services.h"
@@ -69,12 +70,20 @@ std::map<int, SavedMember> SavedMembers(const std::string& mdl)
     return m;
 }
 
-// The global forces of a case's member loads and node forces (all given in
-// global axes here), and the places of its point loads.
+// The global forces of a case's member loads and node forces, and the places
+// of its point loads. A load projected on its member (code 3) acts with each
+// value times the share of the member's length seen across that axis; one in
+// the member's axes (code 2) is worked out only on a member along global X
+// at rotation 0 (local y is global Y, local x and z are global X and Z
+// turned with the member's direction), and named in `unturned` elsewhere.
+// `unplacedX`, `unplacedY`: the force of the ED and EP lines of code 2 and 3,
+// which ReadSavedMemberLoads leaves out.
 struct Totals {
     double x = 0, y = 0;
+    double unplacedX = 0, unplacedY = 0;
     std::vector<Corner> points;
     std::map<int, int> temperatures;  // element -> TEPR lines
+    std::vector<std::string> unturned;
 };
 
 Totals TotalsOf(const std::string& lcase, const SavedMesh& mesh, const std::map<int, SavedMember>& members)
@@ -94,16 +103,43 @@ Totals TotalsOf(const std::string& lcase, const SavedMesh& mesh, const std::map<
             b = mesh.nodes.at(member->second.n2);
             length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
         }
+        // The global force along x and y of values (vx, vy) given in load code
+        // `code` (a component along z adds to neither here).
+        const auto force = [&](int code, double vx, double vy) -> std::array<double, 2> {
+            const double cx = (b[0] - a[0]) / length, cy = (b[1] - a[1]) / length,
+                         cz = (b[2] - a[2]) / length;
+            if (code == 3) {
+                return {std::hypot(cy, cz) * vx, std::hypot(cx, cz) * vy};
+            }
+            if (code == 2) {
+                if (std::fabs(cy) > 1E-9 || std::fabs(cz) > 1E-9) {
+                    t.unturned.push_back(line);
+                    return {0, 0};
+                }
+                return {cx * vx, vy};
+            }
+            return code == 1 ? std::array<double, 2>{vx, vy} : std::array<double, 2>{0, 0};
+        };
+        const auto add = [&](const std::array<double, 2>& g, bool placed) {
+            t.x += g[0];
+            t.y += g[1];
+            if (!placed) {
+                t.unplacedX += g[0];
+                t.unplacedY += g[1];
+            }
+        };
         if (f[0] == "UDL") {
-            t.x += FieldOf(f, 2) * length;
-            t.y += FieldOf(f, 3) * length;
-        } else if (f[0] == "ED" && FieldOf(f, 2) == 1) {
+            const int code = FieldOf(f, 5) == 0 ? 1 : int(FieldOf(f, 5));
+            add(force(code, FieldOf(f, 2) * length, FieldOf(f, 3) * length), true);
+        } else if (f[0] == "ED") {
+            const int code = int(FieldOf(f, 2));
             const double start = FieldOf(f, 3), end = FieldOf(f, 4) == 0 ? length : FieldOf(f, 4);
-            t.x += (FieldOf(f, 5) + FieldOf(f, 6)) / 2 * (end - start);
-            t.y += (FieldOf(f, 7) + FieldOf(f, 8)) / 2 * (end - start);
+            add(force(code, (FieldOf(f, 5) + FieldOf(f, 6)) / 2 * (end - start),
+                      (FieldOf(f, 7) + FieldOf(f, 8)) / 2 * (end - start)),
+                code == 1);
         } else if (f[0] == "EP") {
-            t.x += FieldOf(f, 4);
-            t.y += FieldOf(f, 5);
+            const int code = int(FieldOf(f, 2));
+            add(force(code, FieldOf(f, 4), FieldOf(f, 5)), code == 1);
             const double s = FieldOf(f, 3) / length;
             t.points.push_back(
                 {a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), a[2] + s * (b[2] - a[2])});
@@ -188,8 +224,9 @@ protected:
         EXPECT_NEAR(s.totals.y, y, 0.5) << s.lcase;
         EXPECT_TRUE(s.placed.offElement.empty()) << ::testing::PrintToString(s.placed.offElement) << "\n"
                                                  << s.lcase;
-        EXPECT_NEAR(s.placed.x, x - onNodesX, 0.05) << s.lcase;
-        EXPECT_NEAR(s.placed.y, y, 0.05) << s.lcase;
+        EXPECT_TRUE(s.totals.unturned.empty()) << ::testing::PrintToString(s.totals.unturned);
+        EXPECT_NEAR(s.placed.x, x - onNodesX - s.totals.unplacedX, 0.05) << s.lcase;
+        EXPECT_NEAR(s.placed.y, y - s.totals.unplacedY, 0.05) << s.lcase;
     }
     // The last "Accept Changes" asked, with what it names; "" when none was.
     std::string LastAccept() const
@@ -245,12 +282,13 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     InsertBend(row, Answer::Ok);
     ASSERT_EQ(mdiStore.ElementCount, 3 + row.bendElements);
     const std::string notice = LastAccept();
-    // What cannot be kept is named before the user says yes: the load in the
-    // member's axes on the part the bend rounds, and the corner node's force
-    // and, where the save removes the corner, its group entry; a corner kept
-    // as the bend elements' third node keeps its group entry.
+    // What cannot be kept is named before the user says yes: the corner
+    // node's force and, where the save removes the corner, its group entry;
+    // a corner kept as the bend elements' third node keeps its group entry.
+    // The load in the beam's axes on the part the bend rounds goes to the
+    // segments in global axes.
     const bool cornerKept = row.option != 0;
-    EXPECT_NE(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
     EXPECT_NE(notice.find("NF,2,1000"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("node 2 in group 1") != std::string::npos, !cornerKept) << notice;
     EXPECT_EQ(notice.find("stays as the bend's third node with its group entries and restraint") !=
@@ -265,12 +303,12 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     const Saved saved = ReadSaved();
     const std::string& lcase = saved.lcase;
     const Totals& t = saved.totals;
-    // 1,500 + 300 along x; -12,000 - 1,000 - 400 along y: the totals stand
-    // but for the two named (the corner's force goes too where the corner
-    // stays as the bend elements' third node, on no member). The places lie
-    // on the elements as saved: the save rounds the co-ordinates after the
-    // bend measured its segments.
-    ExpectTotals(saved, 1800, -13400);
+    // 1,500 + 300 along x; -12,000 - 1,000 - 400 - 100 (in the beam's axes)
+    // along y: the totals stand but for the corner's force, named (it goes
+    // too where the corner stays as the bend elements' third node, on no
+    // member). The places lie on the elements as saved: the save rounds the
+    // co-ordinates after the bend measured its segments.
+    ExpectTotals(saved, 1800, -13500);
     // The beam's point load stays at (2, 3); the column's, 0.5 m before the
     // corner, lies on the bend a quarter of the way round it from the column
     // (centre (1, 2), radius 1), within the segments' sag.
@@ -488,8 +526,8 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
 // that holds the place, with its total, and the pieces stand in the member's
 // group with its design entry: read from the saved files, through Undo and
 // Re-do across the saves. Pieces on an arc take what lies over the part of
-// the beam under them; the load in the beam's own axes, which they do not
-// share, is named at "Accept Changes" before the user says yes.
+// the beam under them; a load in the beam's own axes or projected on it,
+// whose axes they do not share, in global axes with the same force.
 struct SplitRow {
     const char* name;
     // Node on Element on the beam, measured from node `reference`: `count`
@@ -516,8 +554,33 @@ void PrintTo(const SplitRow& row, std::ostream* os)
     *os << row.name;
 }
 
+// kCornerCase with loads projected on the beam and one more in its own axes.
+// Projected, the beam (along x) sees its full length across y and none across
+// x: the uniform load gives -2,000 N along y, the partial one -1,000 N and
+// nothing along x. The point load in the beam's axes gives -600 N along y.
+constexpr const char* kSplitCase =
+    "LCASE,1\r\n"
+    "UDL,1,500,0,0,1\r\n"
+    "UDL,2,0,-3000,0,1\r\n"
+    "EP,2,1,2,0,-1000,0,0,0,0\r\n"
+    "EP,1,1,2.5,300,0,0,0,0,0\r\n"
+    "ED,2,1,0.5,1.5,0,0,-400,-400,0,0\r\n"
+    "ED,2,2,0,0.5,0,0,-200,-200,0,0\r\n"
+    "UDL,2,0,-500,0,3\r\n"
+    "ED,2,3,1,3,300,300,-500,-500,0,0\r\n"
+    "EP,2,2,2,0,-600,0,0,0,0\r\n"
+    "TEPR,1,30,0,0,0\r\n"
+    "TEPR,2,40,0,0,0\r\n"
+    "NF,2,1000,0,0,0,0,0,0\r\n"
+    "END OF FILE\r\n";
+
 class MemberSplitLoads : public PortalCornerCase, public ::testing::WithParamInterface<SplitRow> {
 protected:
+    void SetUp() override
+    {
+        PortalCornerCase::SetUp();
+        WriteText(modelPath + ".L1", kSplitCase);
+    }
     // Node on Element on element `e` from node `reference`, on an arc of
     // `radius` when given, the Node Generation dialog answered with "OK  Use
     // El Def".
@@ -576,17 +639,18 @@ protected:
         const Saved saved = ReadSaved();
         const std::string& lcase = saved.lcase;
         const Totals& t = saved.totals;
-        // 1,500 + 300 + 1,000 (on node 2) along x; -12,000 - 1,000 - 400 along y.
-        ExpectTotals(saved, 2800, -13400, 1000);
+        // 1,500 + 300 + 1,000 (on node 2) along x; -12,000 - 1,000 - 400 along
+        // y in global axes, -100 - 600 in the beam's, -2,000 - 1,000 projected.
+        ExpectTotals(saved, 2800, -17100, 1000);
         // The point loads stay at (2, 3) on the beam (on an arc, over it at
         // the arc's middle) and (0, 2.5) on the column.
-        ASSERT_EQ(t.points.size(), 2u) << lcase;
+        ASSERT_EQ(t.points.size(), 3u) << lcase;
         const auto off = [](const Corner& p) { return std::hypot(p[1] - 3, p[2]); };  // off the beam's line
         EXPECT_EQ(std::count_if(t.points.begin(), t.points.end(),
                                 [&](const Corner& p) {
                                     return std::fabs(p[0] - 2) < 1E-4 && std::fabs(off(p) - row.rise) < 1E-4;
                                 }),
-                  1)
+                  2)
             << lcase;
         EXPECT_EQ(std::count_if(t.points.begin(), t.points.end(),
                                 [](const Corner& p) { return std::hypot(p[0], p[1] - 2.5) < 1E-4; }),
@@ -612,6 +676,20 @@ protected:
                 << design;
         }
         EXPECT_GE(pieces, 2);
+        // Each new node on (or over) the beam stands in the group of the
+        // beam's node 2, on the line or on an arc alike.
+        int nodes = 0;
+        for (const auto& [n, p] : saved.mesh.nodes) {
+            if (n == 2 || n == 3 || p[1] < 3 || off(p) > row.rise + 1E-4) {
+                continue;
+            }
+            SCOPED_TRACE(n);
+            ++nodes;
+            EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupNode, n, 1) + "\r\n"), std::string::npos)
+                << groups;
+            EXPECT_EQ(mdiStore.NodeGroup[n], mdiStore.NodeGroup[2]);
+        }
+        EXPECT_GE(nodes, 1);
     }
 };
 
@@ -622,12 +700,39 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
     if (row.reference == 0) {
         ASSERT_TRUE(shell::InterpretTypedLines(s, "N,5,0,5,0\r\nE,4,4,5", false).empty());
     }
+    // The column 3's top offset, 0.1 along the beam, and couple 1 from node 2
+    // to node 3 on the beam's axes.
+    model::ElemOffsetRecord top;
+    top.End2RefElem = 2;
+    top.End2DX = 0.1f;
+    mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
+    ASSERT_TRUE(shell::InterpretTypedLines(s, "SC,1,2,3,0,2,0", false).empty());
+    // The new nodes take node 2's group, not the active one.
+    s.viewShared.ActEGroup[1] = std::int16_t(mdiStore.NodeGroup[2] + 1);
     const int elements = mdiStore.ElementCount;
     const int steps = Split(row);
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
     const std::string notice = LastAccept();
-    EXPECT_EQ(notice.find("ED,2,2,0,0.5") != std::string::npos, row.radius != nullptr) << notice;
-    for (const char* kept : {"UDL", "EP,", "ED,2,1", "TEPR"}) {
+    // On an arc no piece runs the beam's way, the one on its label neither:
+    // the offset and the couple are named and put into global axes, which
+    // here are the beam's (the offset stays 0.1 along x). A straight piece on
+    // the beam's label runs its way, and they stay on it.
+    const auto expectAxes = [&] {
+        const model::ElemOffsetRecord offset = model::AccessElemOffsets(mdiStore, 0, 3);
+        EXPECT_EQ(offset.End2RefElem, row.radius != nullptr ? 0 : 2);
+        EXPECT_EQ(offset.End2DX, 0.1f);
+        EXPECT_EQ(offset.End2DY, 0.0f);
+        EXPECT_EQ(mdiStore.CoupleF1[1], row.radius != nullptr ? 0 : 2);
+    };
+    expectAxes();
+    for (const char* named :
+         {"These offsets and couples take their axes from the divided elements: each offset's "
+          "reference goes and it is kept in global axes where it stands; each couple takes "
+          "the global axes:",
+          "Offset of element 3, end 2: axes of element 2", "Couple 1: axes of element 2"}) {
+        EXPECT_EQ(notice.find(named) != std::string::npos, row.radius != nullptr) << named << "\n" << notice;
+    }
+    for (const char* kept : {"UDL", "EP,", "ED,", "TEPR"}) {
         EXPECT_EQ(notice.find(kept), std::string::npos) << notice;
     }
     Trigger(shell::kSave);
@@ -639,12 +744,15 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
         s.RunOperation("UndoStep", "Undo");
     }
     ASSERT_EQ(mdiStore.ElementCount, elements);
+    EXPECT_EQ(model::AccessElemOffsets(mdiStore, 0, 3).End2RefElem, 2);
+    EXPECT_EQ(mdiStore.CoupleF1[1], 2);
     Trigger(shell::kSave);
-    EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kSplitCase);
     for (int k = 0; k < steps; ++k) {
         s.RunOperation("RedoStep", "Redo");
     }
     ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
+    expectAxes();
     Trigger(shell::kSave);
     SCOPED_TRACE("split again");
     ExpectCarried(row);
