@@ -4,6 +4,8 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/edit/renumber_maps.h"
@@ -143,6 +145,7 @@ void UndoJournal::Reset()
     // with what is pending for them.
     anchored_ = false;
     baseFiles_.clear();
+    baseMaps_.clear();
     handFiles_.clear();
     baseEdits_ = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
     marked_ = false;
@@ -252,6 +255,54 @@ UndoJournal::FileSet UndoJournal::FilesOf(const std::map<std::string, std::strin
     return out;
 }
 
+UndoJournal::FileSet UndoJournal::MapsOf(const std::string& modelPath)
+{
+    FileSet out;
+    for (const char* ext : {kNodeMapExt, kElementMapExt}) {
+        const std::string path = common::ModelFile(modelPath, ext);
+        if (!common::FileExistsNoCase(path)) {
+            continue;
+        }
+        std::ifstream in(common::ResolveNoCase(path), std::ios::binary);
+        if (in) {
+            out[common::UCase(ext)] = FileCopy{
+                ext, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+        }
+    }
+    return out;
+}
+
+void UndoJournal::SettleMaps(const FileSet& wanted)
+{
+    const FileSet now = MapsOf(discModel_);
+    const auto bytes = [](const FileSet& set, const std::string& key) -> std::optional<std::string> {
+        const auto f = set.find(key);
+        return f == set.end() ? std::nullopt : std::optional<std::string>(f->second.bytes);
+    };
+    for (const char* ext : {kNodeMapExt, kElementMapExt}) {
+        const std::string key = common::UCase(ext);
+        const std::optional<std::string> want = bytes(wanted, key), left = bytes(discMaps_, key);
+        // A map that no longer holds what the journal left there is another
+        // command's, not the journal's to give back.
+        if (want == left || bytes(now, key) != left) {
+            continue;
+        }
+        const std::string path = common::ModelFile(discModel_, ext);
+        try {
+            if (want) {
+                common::WriteFileAtomic(path, std::string_view(*want));
+                discMaps_[key] = FileCopy{ext, *want};
+            } else {
+                common::DeleteFileExact(common::ResolveNoCase(path).string());
+                discMaps_.erase(key);
+            }
+        } catch (const std::exception&) {
+            // Left as the save left it: the map then drops, named, what the
+            // files name by the labels it no longer holds.
+        }
+    }
+}
+
 int UndoJournal::AnchorIndex() const
 {
     // A hidden step at the present place saw the model in hand.
@@ -347,6 +398,7 @@ void UndoJournal::SettleFiles()
     if (!anchored_) {
         return;
     }
+    SettleMaps(anchor >= 0 ? steps_[std::size_t(anchor)].maps : baseMaps_);
     restores_->clear();
     // The entries the saves on the way to that place named as they removed
     // them: a give-back that takes one out of its file again names it.
@@ -640,6 +692,7 @@ void UndoJournal::RenumberingApplied()
 {
     if (saving_ && savingBase_) {
         savingBase_ = shell::DependentFileBytes(st_.ModelPath);
+        savingBaseMaps_ = MapsOf(st_.ModelPath);
         savingRestores_ = *restores_;
         // Those files hand a parent the renumbering took away to its pieces
         // by a holding label: step 0's edits must name the parent by it too.
@@ -657,12 +710,16 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // The give-backs pending before the save: the save writes them and
     // empties the list, and step 0's files are those they give back.
     savingBase_.reset();
+    savingBaseMaps_.reset();
     savingRestores_.clear();
     savingHolds_.reset();
     std::map<std::string, std::string> filesBefore;
+    FileSet mapsBefore;
     if (files && !anchored_) {
         filesBefore = shell::DependentFileBytes(st_.ModelPath);
         savingBase_ = filesBefore;
+        mapsBefore = MapsOf(st_.ModelPath);
+        savingBaseMaps_ = mapsBefore;
         savingRestores_ = *restores_;
     }
     // The save clears the flag when it goes through; a save that fails
@@ -717,14 +774,17 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
                         baseFiles_.erase(common::UCase(ext));
                     }
                 }
+                baseMaps_ = savingBaseMaps_.value_or(mapsBefore);
                 anchored_ = true;
                 disc_ = FilesOf(filesBefore);
+                discMaps_ = mapsBefore;
                 discModel_ = st_.ModelPath;
             }
             // A save that did not go through has put back every file it
             // wrote: the disc holds what the last one left.
             if (ok) {
                 disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
+                discMaps_ = MapsOf(st_.ModelPath);
                 discModel_ = st_.ModelPath;
                 // A removal the user made is the user's while the file
                 // stays away.
@@ -744,6 +804,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
         if (ok && files) {
             // Nothing to undo: the files it left are step 0's.
             baseFiles_ = disc_;
+            baseMaps_ = discMaps_;
             baseEdits_ = *edits_;
         }
         if (failure) {
@@ -779,6 +840,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     if (ok && files) {
         // The files belong to the model at this place of the journal.
         step.files = disc_;
+        step.maps = discMaps_;
         step.pending = *edits_;
         step.named = savingNamed_;
     }

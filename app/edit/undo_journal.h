@@ -66,7 +66,11 @@
 // taken back or replayed. A file the user changed or removed since the last
 // save (a load case written by hand or by its window) is, at the next save,
 // the version of the place it is due at, so that an Undo across that save
-// gives it back as the user left it.
+// gives it back as the user left it. The renumbering maps waiting for the
+// files are kept with each save in the same way, and an Undo or Re-do across
+// saves puts back at once the maps of the place the files are due at: a save
+// that leaves a renumbering out takes the items it carries away out of the
+// maps, and the items such an Undo brings back are named by the files again.
 //
 // Storage: the records live in the file model path + ".XLog", one slot of
 // kSlotBytes per record, slot n holding the n-th record of the journal from
@@ -217,6 +221,10 @@ private:
         // them, and the edits it left pending.
         std::optional<FileSet> files;
         shell::LabelEdits pending;
+        // The renumbering maps waiting for the files as it left them: a save
+        // that leaves a renumbering out takes the items it carries away out
+        // of them.
+        FileSet maps;
         // The entries it named as it removed them, by their file's
         // extension in upper case.
         std::multimap<std::string, shell::NamedRemoval> named;
@@ -233,6 +241,8 @@ private:
     // files of a place.
     void SettleFiles();
     static FileSet FilesOf(const std::map<std::string, std::string>& byPath);
+    // The renumbering maps waiting at the set of the model at `modelPath`.
+    static FileSet MapsOf(const std::string& modelPath);
     // The files of the nearest save at or below the present place (step 0's
     // when none): those the next save is due to leave, before the edits
     // made since.
@@ -280,6 +290,13 @@ private:
     // The files as the last save left them, and the model path it saved.
     FileSet disc_;
     std::string discModel_;
+    // The renumbering maps of step 0 (as the files of step 0 are), and as
+    // the last save or give-back left them on the disc.
+    FileSet baseMaps_, discMaps_;
+    // Gives back at once the maps of the place the files are due at: what a
+    // map holds is how the files on the disc name the items of the model in
+    // hand, which the edits made since read from it before the next save.
+    void SettleMaps(const FileSet& wanted);
     // Files a save found changed or removed by hand while a give-back was
     // pending for them (named, and left as the user left them): the bytes
     // the user wrote (none: the user removed the file), and what the journal
@@ -295,6 +312,7 @@ private:
     bool saving_ = false;
     // Step 0's files as the save under way found them, until it anchors.
     std::optional<std::map<std::string, std::string>> savingBase_;
+    std::optional<FileSet> savingBaseMaps_;
     shell::FileRestores savingRestores_;
     // The pending edits as the save under way applied a renumbering's map:
     // the holding labels it gave the parents the renumbering took away.

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/edit/deletion.h"
 #include "app/edit/dispatchers.h"
+#include "app/edit/renumber_maps.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
 #include "tests/common/temp_folder.h"
@@ -379,5 +382,60 @@ TEST_F(Deletion, ARestraintWithNoDirectionIsNeverStored)
     EXPECT_EQ(prompter.Messages()[told],
               "No Restraint Defined: node 2 is not restrained (tick at least one direction)");
 }
+
+}  // namespace
+
+namespace {
+
+// A renumbering map waiting for the files, which a save changes (as one
+// that leaves the renumbering out takes a deleted item out of it): Undo
+// across the save puts back the map as it stood before, Re-do the map as
+// the save left it. A map another command wrote since is left as it is.
+struct MapRow {
+    const char* ext;
+    bool changedSince;
+};
+
+void PrintTo(const MapRow& row, std::ostream* os)
+{
+    *os << row.ext << (row.changedSince ? ", changed since the save" : "");
+}
+
+class MapGivenBack : public Deletion, public ::testing::WithParamInterface<MapRow> {
+protected:
+    std::string Map() const
+    {
+        std::ifstream in(folder.Path() / (std::string("m") + GetParam().ext), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteMap(const char* text) const
+    {
+        std::ofstream(folder.Path() / (std::string("m") + GetParam().ext), std::ios::binary) << text;
+    }
+};
+
+TEST_P(MapGivenBack, ByUndoAndRedoAcrossTheSave)
+{
+    WriteMap(" 2  2 \r\n 1  1 \r\n 2  2 \r\n");
+    Step(2, edit::DeleteBeamElement);
+    ctx.journal.JournalSave([this] {
+        WriteMap(" 2  2 \r\n 1  1 \r\n 2  0 \r\n");
+        store.ModelModified = 0;
+    });
+    if (GetParam().changedSince) {
+        WriteMap(" 2  2 \r\n 1  2 \r\n 2  0 \r\n");
+    }
+    const std::string left = Map();
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(Map(), GetParam().changedSince ? left : " 2  2 \r\n 1  1 \r\n 2  2 \r\n");
+    ASSERT_TRUE(ctx.journal.RedoStep());
+    EXPECT_EQ(Map(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapGivenBack,
+                         ::testing::Values(MapRow{edit::kNodeMapExt, false},
+                                           MapRow{edit::kElementMapExt, false},
+                                           MapRow{edit::kNodeMapExt, true},
+                                           MapRow{edit::kElementMapExt, true}));
 
 }  // namespace

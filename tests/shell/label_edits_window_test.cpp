@@ -1319,6 +1319,26 @@ TEST_F(EditSaveSequences, AListOfFilesOnOldLabelsGivenBackNamesTheSetSaved)
     }
 }
 
+// The beam deleted or divided and saved (under other names) with the
+// renumbering left out, which takes its label out of the waiting map; the
+// Undo across those saves brings the beam back, and the column is divided
+// and renumbered (its pieces take 2, 3 and 4): the beam keeps its load and
+// group entry on label 1.
+constexpr const char* kBeamBack =
+    "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+    "UDL,4,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+const std::vector<std::array<long, 3>> kBeamBackGroups = {
+    {1, 1, 3}, {1, 2, 4}, {1, 3, 4}, {1, 4, 4}, {2, 2, 1}};
+
+INSTANTIATE_TEST_SUITE_P(UndoAcrossLeftSaves, RenumberingCarried,
+                         ::testing::Values(RenumberedRow{"del1 renum del1 saveold undo sub2 renum save",
+                                                         kBeamBack, kBeamBackGroups},
+                                           RenumberedRow{"del1 renum sub1 saveold undo sub2 renum save",
+                                                         kBeamBack, kBeamBackGroups},
+                                           RenumberedRow{
+                                               "del1 renum sub1 saveasold saveas undo sub2 renum saveas",
+                                               kBeamBack, kBeamBackGroups}));
+
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RenumberingCarried,
     ::testing::Values(RenumberedRow{"del1 renum save"}, RenumberedRow{"del1 renum saveas"},
