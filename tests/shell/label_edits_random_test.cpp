@@ -1071,9 +1071,11 @@ std::vector<unsigned> Seeds()
     // save since the Undo history began; 5, 34, 48, 53, 55: pieces of
     // pieces, divided before and after saves; 97, 114: a group set left on
     // the labels before a renumbering and copied by Save As, then the
-    // renumbering carried.
+    // renumbering carried; 70: an element deleted while a renumbering map
+    // waits, saved under two other names, the deletion undone across both
+    // saves, then a renumbering carried by Save As.
     std::vector<unsigned> seeds = {1,  2,  3,  4,  5,  8,  12, 13, 24, 25, 30, 31, 32, 34,
-                                   39, 44, 46, 48, 50, 53, 55, 75, 80, 89, 95, 97, 114};
+                                   39, 44, 46, 48, 50, 53, 55, 70, 75, 80, 89, 95, 97, 114};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;

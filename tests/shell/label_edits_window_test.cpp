@@ -780,6 +780,8 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
 // "type" (a definition line that adds a node: the Undo history ends there),
 // "over<e>" (a typed line that writes element e over with its ends swapped),
+// "merge<e>" (node 1 moved onto node 2, then Merge (Nodes) over element e:
+// node 2 goes into node 1),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
 // as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes),
 // "on<e>" (Nodes > On Element of element e, which splits it), "brace" (typed
@@ -856,6 +858,21 @@ protected:
                 Trigger(Indexed("mnuNodes", 5));
                 QApplication::processEvents();
                 ASSERT_EQ(mdiStore.NodeDefined[n], 0) << "not deleted";
+            } else if (step.rfind("merge", 0) == 0) {
+                for (int k = 1; k <= 3; ++k) {
+                    mdiStore.NodeLocal(k, 1) = mdiStore.NodeLocal(k, 2);
+                }
+                mdiStore.NodeX[1] = mdiStore.NodeX[2];
+                mdiStore.NodeY[1] = mdiStore.NodeY[2];
+                mdiStore.NodeZ[1] = mdiStore.NodeZ[2];
+                first = last = std::int16_t(std::stoi(step.substr(5)));
+                mdiStore.input.SelectMode = shell::kSelectLabel;
+                prompter.QueueText("0.001");
+                QAction* merge = Captioned("Merge (Nodes)- SelectBy");
+                ASSERT_NE(merge, nullptr);
+                merge->trigger();
+                QApplication::processEvents();
+                ASSERT_EQ(mdiStore.NodeDefined[2], 0) << "not merged";
             } else if (step == "hand") {
                 WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
                 saved.push_back(OnDisc());
@@ -1279,6 +1296,10 @@ constexpr const char* kPiecesCase =
 const std::vector<std::array<long, 3>> kPiecesGroups = {
     {1, 3, 3}, {1, 4, 3}, {1, 5, 3}, {1, 2, 4}, {2, 2, 1}};
 
+// Column 3 alone left, on label 1.
+constexpr const char* kColumnCase =
+    "LCASE,1\r\nUDL,1,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+
 class RenumberingCarried : public EditSaveSequences, public ::testing::WithParamInterface<RenumberedRow> {};
 
 TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
@@ -1341,51 +1362,81 @@ INSTANTIATE_TEST_SUITE_P(UndoAcrossLeftSaves, RenumberingCarried,
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RenumberingCarried,
-    ::testing::Values(RenumberedRow{"del1 renum save"}, RenumberedRow{"del1 renum saveas"},
-                      // Undo across a save that left the renumbering out,
-                      // to an edit made after it: the files given back
-                      // are still on the labels before it, and stay
-                      // listed while the map waits for them.
-                      RenumberedRow{"del1 renum del2 saveold undo save",
-                                    "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
-                                    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                                    {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
-                                    true},
-                      RenumberedRow{"del3 save undo del1 renum save"},
-                      RenumberedRow{"del3 save undo del1 renum saveas"},
-                      // Undo to the renumbering across a save that
-                      // carried edits made after it (or after a
-                      // save of it): the case given back is the
-                      // renumbered one.
-                      RenumberedRow{"del1 renum del2 save undo saveas"},
-                      RenumberedRow{"del1 renum del2 sub1 save undo undo saveas"},
-                      // The beam divided into three and the elements
-                      // renumbered, which takes the beam's label away
-                      // (the pieces take 3, 4 and 5, column 3 label 2),
-                      // then an edit saved carrying the renumbering
-                      // and undone: the beam's load and group entry
-                      // stay on its pieces, none on the label that
-                      // held them for that save.
-                      RenumberedRow{"sub2 renum save", kPiecesCase, kPiecesGroups},
-                      RenumberedRow{"sub2 renum del1 save undo save", kPiecesCase, kPiecesGroups},
-                      RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups},
-                      // Column 3 deleted and saved while the files wait on the labels
-                      // before a renumbering, then the beam divided (a piece takes the
-                      // column's label) and renumbered: the column's load and group
-                      // entry go with it, none reaches the piece.
-                      RenumberedRow{
-                          "del1 renum saveold del2 save sub1 renum save",
-                          "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
-                          "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                          {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}},
-                      // The beam written over by a line (its load and group
-                      // entry go), the new one divided and the elements
-                      // renumbered, which takes its label away: none of the
-                      // beam's load or group entry reaches the pieces.
-                      RenumberedRow{"over2 sub2 renum save",
-                                    "LCASE,1\r\nUDL,2,0,-1000,0,1\r\n"
-                                    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                                    {{1, 2, 4}, {2, 2, 1}}}));
+    ::testing::Values(
+        RenumberedRow{"del1 renum save"}, RenumberedRow{"del1 renum saveas"},
+        // Undo across a save that left the renumbering out,
+        // to an edit made after it: the files given back
+        // are still on the labels before it, and stay
+        // listed while the map waits for them.
+        RenumberedRow{"del1 renum del2 saveold undo save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                      true},
+        RenumberedRow{"del3 save undo del1 renum save"}, RenumberedRow{"del3 save undo del1 renum saveas"},
+        // Undo to the renumbering across a save that
+        // carried edits made after it (or after a
+        // save of it): the case given back is the
+        // renumbered one.
+        RenumberedRow{"del1 renum del2 save undo saveas"},
+        RenumberedRow{"del1 renum del2 sub1 save undo undo saveas"},
+        // The beam divided into three and the elements
+        // renumbered, which takes the beam's label away
+        // (the pieces take 3, 4 and 5, column 3 label 2),
+        // then an edit saved carrying the renumbering
+        // and undone: the beam's load and group entry
+        // stay on its pieces, none on the label that
+        // held them for that save.
+        RenumberedRow{"sub2 renum save", kPiecesCase, kPiecesGroups},
+        RenumberedRow{"sub2 renum del1 save undo save", kPiecesCase, kPiecesGroups},
+        RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups},
+        // Column 3 deleted and saved while the files wait on the labels
+        // before a renumbering, then the beam divided (a piece takes the
+        // column's label) and renumbered: the column's load and group
+        // entry go with it, none reaches the piece.
+        RenumberedRow{"del1 renum saveold del2 save sub1 renum save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}},
+        // The beam written over by a line (its load and group
+        // entry go), the new one divided and the elements
+        // renumbered, which takes its label away: none of the
+        // beam's load or group entry reaches the pieces.
+        RenumberedRow{"over2 sub2 renum save",
+                      "LCASE,1\r\nUDL,2,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 4}, {2, 2, 1}}},
+        // Column 3 deleted and saved while the files wait on the labels before
+        // a renumbering (the waiting map takes it out), then undone across that
+        // save: the map holds the column again, so that when the beam is
+        // deleted and the elements renumbered the column keeps its load and
+        // group entry on its new label 1, whether that save was under another
+        // name (the map goes with the model) or not. Re-done, the map takes
+        // it out again.
+        RenumberedRow{
+            "del1 renum saveold del2 save undo del1 renum save", kColumnCase, {{1, 1, 4}, {2, 2, 1}}},
+        RenumberedRow{
+            "del1 renum saveold del2 saveas undo del1 renum save", kColumnCase, {{1, 1, 4}, {2, 2, 1}}},
+        RenumberedRow{"del1 renum saveold del2 save undo redo sub1 renum save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}},
+        // The same with a node renumbering (a typed node 20 that it takes
+        // away): node 2, freed, deleted and saved, then the three deletions
+        // undone across that save; the next node renumbering carried keeps
+        // the node's load and group entry.
+        RenumberedRow{"type nrenum saveold del1 del2 node2 save undo undo undo type nrenum save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}}},
+        // Node 2 merged into node 1 while the files wait on the labels
+        // before a node renumbering: its load goes to node 1 and its group
+        // entry goes, and the map carried later (node 2's label is taken
+        // by node 3) puts nothing on the node that takes its label.
+        RenumberedRow{"del1 type nrenum saveold merge2 save type nrenum save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,1,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}}}));
 
 // Node 2 left free (the column 1 and the beam deleted) and deleted, while the
 // files stay on the labels before an element renumbering: before the
@@ -1398,10 +1449,13 @@ INSTANTIATE_TEST_SUITE_P(
 // label before the renumbering (3), and node 2's load and entry stay for the
 // map to take. An Undo across the save that took them (`gone` false) gives
 // them back, and the files still read as on the old labels (`stale` of them).
+// Node 2 merged into node 1 the same ways (`kept` 1): its load goes to node 1
+// and its group entry goes.
 struct NodeOldLabelsRow {
     const char* steps;
     bool gone = true;
     std::size_t stale = 3;
+    int kept = 0;
 };
 
 void PrintTo(const NodeOldLabelsRow& row, std::ostream* os)
@@ -1432,11 +1486,17 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
         EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), row.stale);
         return;
     }
-    EXPECT_EQ(saved.back().lcase, "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    const std::string load = row.kept == 0 ? "" : "NF," + std::to_string(row.kept) + ",1000,0,0,0,0,0,0\r\n";
+    EXPECT_EQ(saved.back().lcase,
+              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n" + load + "END OF FILE\r\n");
     const std::vector<std::array<long, 3>> left = {{1, 2, 3}, {1, 3, 4}};
     EXPECT_EQ(GroupEntries(saved.back().groups), left);
     EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), 3u);
-    for (const char* named : {"portal.L1: NF,2,1000,0,0,0,0,0,0", "portal.G1: node 2 in group 1"}) {
+    std::vector<const char*> names = {"portal.G1: node 2 in group 1"};
+    if (row.kept == 0) {
+        names.push_back("portal.L1: NF,2,1000,0,0,0,0,0,0");
+    }
+    for (const char* named : names) {
         EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
         // Deleted once the files were left, before the user says yes.
         if (std::string(row.steps).find("saveold node2") != std::string::npos) {
@@ -1446,14 +1506,18 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, NodeDeletedOnOldLabels,
-    ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
-                      NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
-                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
-                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save", false},
-                      // The member design file names no node.
-                      NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2}));
+INSTANTIATE_TEST_SUITE_P(Sequences, NodeDeletedOnOldLabels,
+                         ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
+                                           NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
+                                           NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
+                                           NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save",
+                                                            false},
+                                           // The member design file names no node.
+                                           NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2},
+                                           // Node 2 merged into node 1 (column 1 deleted), before the
+                                           // renumbering or once the files were left.
+                                           NodeOldLabelsRow{"del1 merge2 renum saveold", true, 3, 1},
+                                           NodeOldLabelsRow{"del1 renum saveold merge1 save", true, 3, 1}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
