@@ -1696,6 +1696,35 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
                                                                : std::string("ElementOver");
                          });
 
+// Lines that leave the beam's label holding the member it held (the same
+// nodes again, whatever its other fields; or deleted and written again as
+// it stood): nothing of it goes, so nothing is named at the edit and the
+// save keeps its load, group entry and design entry.
+class SameMemberAgain : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SameMemberAgain, KeepsAndNamesNothing)
+{
+    WriteGroupAndDesign();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    Trigger(shell::kSave);
+    for (const std::string& m : prompter.Messages()) {
+        EXPECT_EQ(m.find("UDL,2,"), std::string::npos) << m;
+        EXPECT_EQ(m.find("ME, 2 "), std::string::npos) << m;
+        EXPECT_EQ(m.find("element 2 in group 3"), std::string::npos) << m;
+    }
+    EXPECT_NE(ReadText(modelPath + ".L1").find("UDL,2,0,-3000,0,1"), std::string::npos);
+    EXPECT_NE(ReadText(modelPath + ".G1").find(loads::GroupLine(loads::kGroupElement, 2, 3)),
+              std::string::npos);
+    EXPECT_NE(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find("ME, 2 "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SameMemberAgain, ::testing::Values("E,2,2,3,0,30,1,1", "EDEL,2\nE,2,2,3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).rfind("EDEL", 0) == 0
+                                        ? std::string("DeletedThenAgain")
+                                        : std::string("OtherFields");
+                         });
+
 // Each generator or divider given a start label by the user, started over
 // the loaded column 3 (UDL,3, its group and design entries, its own offset
 // and a couple on its axes): the new element written at label 3 replaces
