@@ -86,6 +86,17 @@ std::vector<std::int16_t> LeftFree(const model::ModelStore& st, const std::vecto
     return freed;
 }
 
+// The nodes an element written as `after` describes joins.
+std::vector<std::int16_t> PrintNodes(const model::ItemPrint& after)
+{
+    const std::size_t first = !after.empty() && after[0] >= 30 ? 3 : 1;
+    std::vector<std::int16_t> nodes;
+    for (auto n = after.begin() + std::ptrdiff_t(std::min(first, after.size())); n != after.end(); ++n) {
+        nodes.push_back(std::int16_t(*n));
+    }
+    return nodes;
+}
+
 // The nodes element `e` holds now that it leaves, written as `after`
 // describes, with no other element or couple joining them.
 std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_t e,
@@ -99,12 +110,7 @@ std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_
     } else {
         held = {st.ElemNode1[e], st.ElemNode2[e]};
     }
-    const std::size_t first = st.ElemType[e] >= 30 ? 3 : 1;
-    std::vector<std::int16_t> kept;
-    for (auto n = after.begin() + std::ptrdiff_t(std::min(first, after.size())); n != after.end(); ++n) {
-        kept.push_back(std::int16_t(*n));
-    }
-    return LeftFree(st, held, kept, e, 0);
+    return LeftFree(st, held, PrintNodes(after), e, 0);
 }
 
 // "Accept Changes" with `notice`, asked when it names anything: false when
@@ -137,14 +143,6 @@ bool CoupleMoveAccepted(EditContext& c, std::int16_t k, std::int16_t n1, std::in
                             "the couple is moved"));
 }
 
-// An information message with `text`, when it says anything.
-void TellReplaced(EditContext& c, const std::string& text)
-{
-    if (!text.empty()) {
-        c.s.prompter.Message(text, shell::kProduct, common::Icon::Information);
-    }
-}
-
 // The nodes couple `k` leaves when it moves stay, journalled.
 void KeepCoupleNodes(EditContext& c, std::int16_t k)
 {
@@ -154,32 +152,25 @@ void KeepCoupleNodes(EditContext& c, std::int16_t k)
 
 // Element `e` about to be written on the nodes `after` describes (its print
 // once written), as one undo step: when that makes another member (a Move,
-// or picks over a standing label), what goes with it is named first while
-// `moving` and the user may decline (false: nothing changes); then it is
-// released as a removal releases it (its nodes kept, the offsets and couples
-// on its axes released) and its own offsets go, named after a pick.
+// or picks over a standing label, which write another member over it as an
+// element line does), what goes with it is named first at "Accept Changes"
+// and the user may decline (false: nothing changes); then it is released as
+// a removal releases it (its nodes kept, the offsets and couples on its axes
+// released) and its own offsets go.
 bool TakeNewNodes(EditContext& c, std::int16_t e, const model::ItemPrint& after, bool moving)
 {
-    const bool another = model::ElementPrint(c.st, e) != after;
-    if (another && moving && !MoveAccepted(c, e, after)) {
+    const model::ItemPrint before = model::ElementPrint(c.st, e);
+    const bool another = before != after;
+    if (another && (moving ? !MoveAccepted(c, e, after)
+                           : !ReplacementAccepted(c, model::Stands(before),
+                                                  ReplacedNotice(c.s, {e}, {}, PrintNodes(after))))) {
         return false;
     }
     c.journal.OpenStep();
     c.journal.JournalElement(e);
     if (another) {
-        const std::vector<std::string> own = model::OwnOffsetTexts(c.st, e);
-        // A Move named them before it acted; picks over a standing label name
-        // them, and the nodes the member leaves with loads, as an element line
-        // written over it does.
-        const std::string freed =
-            moving ? std::string()
-                   : FreedNodesNotice(c.s, NodesLeftFree(c.st, e, after), "the element is replaced");
-        std::vector<std::string> released = ReleaseElement(c, e);
+        ReleaseElement(c, e);
         c.st.ElemOffsetCode[e] = 0;
-        released.insert(released.end(), own.begin(), own.end());
-        TellReplaced(c, JoinedNotices(released.empty() ? std::string()
-                                                       : OffsetsNotice(released, "deleted", kGlobalAxes),
-                                      freed));
     }
     return true;
 }
@@ -247,8 +238,14 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         // axes keeps its place in global axes.
         if (!TakeNewNodes(c, e, model::ElementPrintOf(st.ElemType[e], first, node),
                           c.s.GenTask == kMoveLine)) {
-            state = kElementPick;
-            c.s.SetStatus("Element Move,  Pick Element");
+            // Declined: a Move picks an element again, a pick over a label
+            // its first node again.
+            if (c.s.GenTask == kMoveLine) {
+                state = kElementPick;
+                c.s.SetStatus("Element Move,  Pick Element");
+            } else {
+                c.s.SetStatus("Pick First Node for Ele " + Digits(e));
+            }
             return;
         }
         st.ElemNode1[e] = first;
@@ -337,26 +334,22 @@ void PickCouple(EditContext& c, std::int16_t flag)
                 c.s.SetStatus("Couple Move,  Pick Element");
                 return;
             }
+            // Picks over a standing couple's label on other nodes write
+            // another couple there, as an SC line does: the one that stood
+            // goes with its loads, group entries and own offsets, and the
+            // nodes it leaves with loads stay; all are named at "Accept
+            // Changes" first.
+            const std::vector<std::int16_t> standing =
+                moving ? std::vector<std::int16_t>() : StandingCouples(st, {{k, first, node}});
+            if (!ReplacementAccepted(c, !standing.empty(),
+                                     ReplacedNotice(c.s, {}, standing, {first, node}))) {
+                state = kFirstNode;
+                c.s.SetStatus("Pick First Node for Ele " + Digits(k));
+                return;
+            }
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
-            if (c.s.GenTask != kMoveLine) {
-                // Picks over a standing couple's label on other nodes write
-                // another couple there, as an SC line does: the one that
-                // stood goes with its loads and group entries, and its own
-                // offsets and the nodes it leaves with loads are named.
-                const std::vector<std::int16_t> standing = StandingCouples(st, {{k, first, node}});
-                const std::string freed =
-                    standing.empty()
-                        ? std::string()
-                        : FreedNodesNotice(
-                              c.s, LeftFree(st, {st.CoupleNode1[k], st.CoupleNode2[k]}, {first, node}, 0, k),
-                              "the couple is replaced");
-                const std::vector<std::string> released = RemoveReplaced(c, {}, standing);
-                TellReplaced(
-                    c, JoinedNotices(
-                           released.empty() ? std::string() : OffsetsNotice(released, "deleted", kGlobalAxes),
-                           freed));
-            }
+            RemoveReplaced(c, {}, standing);
             KeepCoupleNodes(c, k);
             st.CoupleNode1[k] = first;
             st.CoupleNode2[k] = node;
@@ -425,9 +418,13 @@ void PickSolidElement(EditContext& c)
                               c.s.GenTask == kMoveNodeList)) {
                 kept.clear();
                 index = 1;
-                state = kElementPick;
                 c.g.RubberBand(0);
-                c.s.SetStatus("Element Move,  Pick Element");
+                if (c.s.GenTask == kMoveNodeList) {
+                    state = kElementPick;
+                    c.s.SetStatus("Element Move,  Pick Element");
+                } else {
+                    c.s.SetStatus("Pick Node 1 for Ele " + Digits(e));
+                }
                 return;
             }
             st.ElemType[e] = in.ActFEType;

@@ -721,8 +721,15 @@ bool ReplacementAccepted(EditContext& c, bool stands, const std::string& notice)
                                        common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
 }
 
-std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
-                           const std::vector<std::int16_t>& couples, const std::string& what)
+namespace {
+
+// What goes at the save with the nodes (true) and elements of `items` and
+// the `couples` taken away: restraints, the loads of the cases in use, with
+// `ownOffsets` the elements' and couples' own offsets, the group set entries
+// and the design entries, each as the save names it.
+std::vector<std::string> GoingWith(const shell::Session& s,
+                                   const std::vector<std::pair<bool, std::int16_t>>& items,
+                                   const std::vector<std::int16_t>& couples, bool ownOffsets)
 {
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
@@ -755,7 +762,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     // A moved element keeps its label but not its own end offsets: they
     // belonged to the member that stood there, as do those of an element
     // another is written over.
-    if (what != "deleted") {
+    if (ownOffsets) {
         for (const std::int16_t e : elements) {
             Append(named, model::OwnOffsetTexts(st, e));
         }
@@ -773,12 +780,45 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, Texts(GroupEntriesOf(st, onOld.deletedNodes, {}, onOld.deletedCouples, true)));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
-    const std::string notice = JoinedNotices(
-        Paragraph("These go with the " + what +
-                      " items, and are removed from the model, its load cases, its group sets and its "
-                      "design data when it is saved:",
-                  named),
-        OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    return named;
+}
+
+// The paragraph naming what goes with the `what` ("deleted") items.
+std::string GoingParagraph(const std::string& what, const std::vector<std::string>& named)
+{
+    return Paragraph("These go with the " + what +
+                         " items, and are removed from the model, its load cases, its group sets and its "
+                         "design data when it is saved:",
+                     named);
+}
+
+}  // namespace
+
+std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
+                               const std::vector<std::int16_t>& elements,
+                               const std::vector<std::int16_t>& couples)
+{
+    std::vector<std::pair<bool, std::int16_t>> items;
+    for (const std::int16_t e : elements) {
+        items.emplace_back(false, e);
+    }
+    return items.empty() && couples.empty() ? std::string()
+                                            : GoingParagraph(what, GoingWith(s, items, couples, false));
+}
+
+std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
+                           const std::vector<std::int16_t>& couples, const std::string& what)
+{
+    const model::ModelStore& st = s.store;
+    std::vector<std::int16_t> elements;
+    for (const auto& [node, label] : items) {
+        if (!node) {
+            elements.push_back(label);
+        }
+    }
+    const std::string notice =
+        JoinedNotices(GoingParagraph(what, GoingWith(s, items, couples, what != "deleted")),
+                      OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
     if (what != "deleted") {
         return notice;
     }

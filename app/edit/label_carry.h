@@ -96,6 +96,15 @@ std::string NodeInUse(std::int16_t node);
 std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing,
                            const std::vector<std::int16_t>& couples = {},
                            const std::vector<std::int16_t>& joining = {});
+// The paragraph of DeletionNotice naming what goes at the save with the
+// `elements` and `couples` taken away, `what` ("deleted", "replaced"): the
+// loads of the cases in use, the group set and design entries, each as the
+// save names it, and nothing of their offsets or nodes; empty when nothing
+// goes. What is named is read from the files by label, so the labels may
+// hold the items written there already.
+std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
+                               const std::vector<std::int16_t>& elements,
+                               const std::vector<std::int16_t>& couples = {});
 // Takes each of them away as a deletion does, journalled, before the new
 // elements are written (and before their own replacement is held, so that
 // the save drops what named the old element and gives the new one only its

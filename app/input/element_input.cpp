@@ -64,9 +64,9 @@ bool OverwriteAccepted(edit::EditContext& c, bool ask, const std::vector<std::in
 }
 
 // Within the entry's undo step: the member written over taken away, journalled;
-// unless the question named them, the offsets that go with it and the nodes
-// it leaves with loads are named as an element line over its label names
-// them.
+// unless the question named them, what goes with it at the save, the offsets
+// that go with it and the nodes it leaves with loads are named as an element
+// line over its label names them.
 void TakeWrittenOver(edit::EditContext& c, const std::vector<std::int16_t>& over, bool asked,
                      const std::vector<std::int16_t>& joining)
 {
@@ -77,7 +77,9 @@ void TakeWrittenOver(edit::EditContext& c, const std::vector<std::int16_t>& over
         }
     }
     const std::string freed =
-        asked ? std::string() : edit::DeletionFreedNotice(c.s, held, over, {}, "replaced", joining);
+        asked ? std::string()
+              : edit::JoinedNotices(edit::EntriesGoingNotice(c.s, "replaced", over),
+                                    edit::DeletionFreedNotice(c.s, held, over, {}, "replaced", joining));
     const std::vector<std::string> released = edit::RemoveReplaced(c, over);
     if (asked) {
         return;

@@ -1,6 +1,7 @@
 #include "app/shell/interp_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -204,17 +205,30 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
 }
 
 // Names the offsets and couples that the lines read put into global axes
-// because they deleted or wrote over the element whose axes they took, and
-// the nodes their deletions left with loads that act on no member, as the
-// menu's Delete names them (the lines cannot be declined: they are told once
-// read).
+// because they deleted or wrote over the element whose axes they took, what
+// goes at the save with the items they deleted or wrote others over (loads,
+// group and design entries), and the nodes they left with loads that act on
+// no member, as the menu's Delete names them (the lines cannot be declined:
+// they are told once read, in one message).
 void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
 {
-    if (!in.ReleasedAxes.empty()) {
-        s.prompter.Message(edit::OffsetsNotice(in.ReleasedAxes, "deleted", edit::kGlobalAxes), kProduct,
-                           Icon::Information);
-    }
+    const std::string offsets = in.ReleasedAxes.empty()
+                                    ? std::string()
+                                    : edit::OffsetsNotice(in.ReleasedAxes, "deleted", edit::kGlobalAxes);
     in.ReleasedAxes.clear();
+    // The items taken away, by deleted (or written over), then couple (or
+    // element); one written again as it stood keeps what names it.
+    std::array<std::array<std::vector<std::int16_t>, 2>, 2> gone;
+    for (const auto& t : in.TakenItems) {
+        if (model::PrintOf(s.store, t.couple ? model::LabelKind::Couple : model::LabelKind::Element,
+                           t.label) != t.before) {
+            gone[t.deleted ? 0 : 1][t.couple ? 1 : 0].push_back(t.label);
+        }
+    }
+    in.TakenItems.clear();
+    const std::string entries =
+        edit::JoinedNotices(edit::EntriesGoingNotice(s, "deleted", gone[0][0], gone[0][1]),
+                            edit::EntriesGoingNotice(s, "replaced", gone[1][0], gone[1][1]));
     // A node both freed by a deletion and by a line written over an item is
     // named once, as the deletion's.
     std::vector<std::pair<bool, std::int16_t>> replaced;
@@ -224,11 +238,11 @@ void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
             replaced.push_back(held);
         }
     }
-    if (const std::string freed =
-            edit::JoinedNotices(edit::DeletionFreedNotice(s, in.DeletedItemNodes),
-                                edit::DeletionFreedNotice(s, replaced, {}, {}, "replaced"));
-        !freed.empty()) {
-        s.prompter.Message(freed, kProduct, Icon::Information);
+    const std::string freed = edit::JoinedNotices(edit::DeletionFreedNotice(s, in.DeletedItemNodes),
+                                                  edit::DeletionFreedNotice(s, replaced, {}, {}, "replaced"));
+    if (const std::string told = edit::JoinedNotices(edit::JoinedNotices(offsets, entries), freed);
+        !told.empty()) {
+        s.prompter.Message(told, kProduct, Icon::Information);
     }
     in.DeletedItemNodes.clear();
     in.ReplacedItemNodes.clear();
@@ -262,6 +276,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
     in.ReplacedItemNodes.clear();
+    in.TakenItems.clear();
     const bool checked = into == TextInto::ModelInHand;
     // The model in hand is kept until the text is read and accepted, so that
     // a text refused or unread changes nothing, whichever way it was read.
@@ -314,6 +329,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
     in.ReplacedItemNodes.clear();
+    in.TakenItems.clear();
     return read;
 }
 
@@ -716,6 +732,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     std::vector<std::string> released;
     s.Interpreter().DeletedItemNodes.clear();
     s.Interpreter().ReplacedItemNodes.clear();
+    s.Interpreter().TakenItems.clear();
     bool anyTaken = false;
     // Offset and fittings lines write their records at once: the files are
     // opened first, or every line is refused saying why.

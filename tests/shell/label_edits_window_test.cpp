@@ -216,6 +216,25 @@ protected:
             view->Calls.at("PickBeamElement")({firstPick ? 0 : 1});
         }
     }
+    // The label of solid 4 picked on nodes 1, 4, 3 and 2 as the view picks
+    // them for a plate of type 50, by task `task` (1: outside Move),
+    // `answer` given to its question.
+    void PickSolidOnNodes(std::int16_t task, Answer answer)
+    {
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        ASSERT_NE(view, nullptr);
+        s().GenTask = task;
+        mdi->pickMachine().NextElemLabel = 4;
+        mdi->pickMachine().PickNodeIndex = 1;
+        mdiStore.input.ActFEType = 50;
+        mdiStore.input.ActFENodes = 4;
+        s().PickState[0] = 15;
+        prompter.QueueAnswer(answer);
+        for (const std::int16_t n : {1, 4, 3, 2}) {
+            s().PickedLabel = n;
+            view->Calls.at("PickSolidElement")({});
+        }
+    }
     // Nodes > On Element by label: element e, its end 1 as the reference, one
     // node 1 m from it in "Node Generation", "OK  Use El Def"; "Update Group
     // SETs" answered Yes when it is asked.
@@ -1630,8 +1649,8 @@ TEST(FileRestore, AFileRemovedOrUnreadableIsNamedAndLeft)
 // Element Move of the beam to other nodes: the save drops and names its
 // load, its group entry and its design entry, as the menu's Delete does, so
 // that the element written over the label starts without them; the beam's
-// own offsets are named when they go. The move names them at "Accept
-// Changes" before it acts.
+// own offsets are named when they go. The move and the pick name them at
+// "Accept Changes" before they act, the lines in their message.
 class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
@@ -1652,9 +1671,10 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     mdiStore.ElemOffsetCode[2] = model::AccessElemOffsets(mdiStore, 1, 2, 3, own).Code;
     ASSERT_EQ(mdiStore.ElemOffsetCode[2], 3);
     const bool move = std::string(GetParam()) == "move";
+    const bool pick = std::string(GetParam()) == "pick";
     // The element input window, with or without its overwrite question.
     const bool form = std::string(GetParam()).rfind("form", 0) == 0;
-    const bool asks = move || std::string(GetParam()) == "form";
+    const bool asks = move || pick || std::string(GetParam()) == "form";
     if (move) {
         // Declined, nothing moves.
         const std::int16_t ends[] = {mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]};
@@ -1667,9 +1687,18 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
         MoveElement(2, 1, 3, Answer::Ok);
         EXPECT_EQ(mdiStore.ElemNode1[2], 1);
         EXPECT_EQ(mdiStore.ElemNode2[2], 3);
-    } else if (std::string(GetParam()) == "pick") {
+    } else if (pick) {
         // The beam's label picked on other nodes outside Move: another
-        // member is written over it.
+        // member is written over it. Declined, nothing changes.
+        const std::int16_t ends[] = {mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]};
+        prompter.QueueAnswer(Answer::Cancel);
+        PickOnNodes(2, 1, 3, false);
+        EXPECT_EQ(mdiStore.ElemNode1[2], ends[0]);
+        EXPECT_EQ(mdiStore.ElemNode2[2], ends[1]);
+        EXPECT_EQ(mdiStore.CoupleF1[1], 2);
+        EXPECT_EQ(mdiStore.ElemOffsetCode[2], 3);
+        EXPECT_EQ(s().PickState[0], 11) << "the first node is not asked again";
+        prompter.QueueAnswer(Answer::Ok);
         PickOnNodes(2, 1, 3, false);
         ASSERT_EQ(mdiStore.ElemNode1[2], 1);
         ASSERT_EQ(mdiStore.ElemNode2[2], 3);
@@ -1692,9 +1721,9 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     EXPECT_EQ(mdiStore.CoupleF1[1], 0);
     // Named as the menu's Delete names them; the move and the input window's
     // question before they act.
-    const std::string released = move   ? LastAsk("Accept Changes")
-                                 : asks ? LastAsk(input::kOverwriteText)
-                                        : LastMessage();
+    const std::string released = move || pick ? LastAsk("Accept Changes")
+                                 : asks       ? LastAsk(input::kOverwriteText)
+                                              : LastMessage();
     for (const std::string named :
          {std::string("These offsets and couples take their axes from the ") +
               (move   ? "moved"
@@ -1706,10 +1735,13 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
           std::string("Couple 1: axes of element 2")}) {
         EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
     }
+    // What the save drops is named at the edit too, as the save names it.
+    for (const char* named :
+         {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "}) {
+        EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
+    }
     if (asks) {
-        for (const char* named :
-             {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 ",
-              "Offset of element 2, end 1\r", "Offset of element 2, end 2\r"}) {
+        for (const char* named : {"Offset of element 2, end 1\r", "Offset of element 2, end 2\r"}) {
             EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
         }
     } else if (std::string(GetParam()).rfind("EDEL", 0) != 0) {
@@ -1746,6 +1778,35 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
                                     : p.rfind("file:", 0) == 0 ? std::string("ElementOverByFile")
                                     : p.rfind("ECOPY", 0) == 0 ? std::string("CopyOver")
                                                                : std::string("ElementOver");
+                         });
+
+// Lines that leave the beam's label holding the member it held (the same
+// nodes again, whatever its other fields; or deleted and written again as
+// it stood): nothing of it goes, so nothing is named at the edit and the
+// save keeps its load, group entry and design entry.
+class SameMemberAgain : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SameMemberAgain, KeepsAndNamesNothing)
+{
+    WriteGroupAndDesign();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    Trigger(shell::kSave);
+    for (const std::string& m : prompter.Messages()) {
+        EXPECT_EQ(m.find("UDL,2,"), std::string::npos) << m;
+        EXPECT_EQ(m.find("ME, 2 "), std::string::npos) << m;
+        EXPECT_EQ(m.find("element 2 in group 3"), std::string::npos) << m;
+    }
+    EXPECT_NE(ReadText(modelPath + ".L1").find("UDL,2,0,-3000,0,1"), std::string::npos);
+    EXPECT_NE(ReadText(modelPath + ".G1").find(loads::GroupLine(loads::kGroupElement, 2, 3)),
+              std::string::npos);
+    EXPECT_NE(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find("ME, 2 "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SameMemberAgain, ::testing::Values("E,2,2,3,0,30,1,1", "EDEL,2\nE,2,2,3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).rfind("EDEL", 0) == 0
+                                        ? std::string("DeletedThenAgain")
+                                        : std::string("OtherFields");
                          });
 
 // Each generator or divider given a start label by the user, started over
@@ -1962,20 +2023,8 @@ TEST_F(LabelEditsWindow, SolidMoveNamesTheCoupleOnItsAxesFirst)
                     s(), "N,5,0,0,2\r\nN,6,4,0,2\r\nS,4,50,4,1,4,6,5,1,1\r\nSC,1,2,3,0,4,0", false)
                     .empty());
     ASSERT_EQ(mdiStore.CoupleF1[1], 4);
-    auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-    ASSERT_NE(view, nullptr);
     const auto move = [&](Answer answer) {
-        s().GenTask = 112;
-        mdi->pickMachine().NextElemLabel = 4;
-        mdi->pickMachine().PickNodeIndex = 1;
-        mdiStore.input.ActFEType = 50;
-        mdiStore.input.ActFENodes = 4;
-        s().PickState[0] = 15;
-        prompter.QueueAnswer(answer);
-        for (const std::int16_t n : {1, 4, 3, 2}) {
-            s().PickedLabel = n;
-            view->Calls.at("PickSolidElement")({});
-        }
+        PickSolidOnNodes(112, answer);
         EXPECT_EQ(s().PickState[0], 14);
     };
     move(Answer::Cancel);
@@ -2026,6 +2075,20 @@ public:
         mdi->SetFileDialogHook({});
     }
     void Delete(std::int16_t e) { DeleteElements(e, e); }
+    // Label `label` picked on nodes `n1` and `n2` (a couple when `couple`),
+    // `answer` given at "Accept Changes".
+    void PickAnswered(std::int16_t label, std::int16_t n1, std::int16_t n2, bool couple, Answer answer)
+    {
+        prompter.QueueAnswer(answer);
+        PickOnNodes(label, n1, n2, couple);
+    }
+    // The label of solid 4 picked on nodes 1, 4, 3 and 2 outside Move,
+    // `answer` given at "Accept Changes".
+    void PickSolidOver(Answer answer)
+    {
+        PickSolidOnNodes(1, answer);
+        EXPECT_EQ(mdi->pickMachine().PickNodeIndex, 1);
+    }
     // The case in use with `line` added before its end.
     void AddToCase(const std::string& line)
     {
@@ -2352,9 +2415,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "No element or couple joins node 1"},
         FreedNodeRow{"ElementOverPicked",
                      "",
-                     [](LabelEditsWindow& t) { static_cast<F&>(t).PickOnNodes(1, 2, 4, false); },
+                     Declined([](F& f, Answer a) { f.PickAnswered(1, 2, 4, false, a); }),
                      1,
+                     {"portal.L1: UDL,1,"},
                      {"portal.L1: UDL,1,", kColumnReplaced}},
+        FreedNodeRow{"SolidOverPicked",
+                     "N,5,0,0,2\r\nREST,5,1,1,1,1,1,1\r\nN,6,4,0,2\r\nS,4,50,4,1,4,6,5,1,1",
+                     Declined([](F& f, Answer a) { f.PickSolidOver(a); }),
+                     5,
+                     {},
+                     {LeftByDeletion(5, "the element is", "replaced")}},
         FreedNodeRow{"ElementWindowOver",
                      "",
                      Declined([](F& f, Answer a) { f.ElementWindow(true, a); }),
@@ -2454,8 +2524,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {kCoupleReplaced, kCoupleOwnOffset}},
         FreedNodeRow{"CoupleOverPicked",
                      kCoupleOnNode5,
-                     CoupleOver([](F& f) { f.PickOnNodes(1, 1, 4, true); }),
+                     CoupleOverDeclined([](F& f, Answer a) { f.PickAnswered(1, 1, 4, true, a); }),
                      5,
+                     {},
                      {kCoupleReplaced, kCoupleOwnOffset}},
         FreedNodeRow{"CoupleGenerationOver",
                      kCoupleOnNode5,
@@ -2791,7 +2862,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL",
 // (also while the files stay on the labels before an element renumbering,
 // which moves no couple label), written over by an `SC` line, or deleted and
 // the couples renumbered (couple 2, group 6, takes label 1). `kept` is the
-// line the set keeps.
+// line the set keeps. The entry and the couple's load are named at the edit
+// as the save names them.
 struct CoupleGroupRow {
     const char* way;
     int keptLabel;
@@ -2868,8 +2940,15 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
         }
         w->close();
     } else if (way == "pick") {
-        // Couple label 1 picked on nodes 1 and 2.
-        PickOnNodes(1, 1, 2, true);
+        // Couple label 1 picked on nodes 1 and 2. Declined, nothing changes.
+        for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+            prompter.QueueAnswer(answer);
+            PickOnNodes(1, 1, 2, true);
+            if (answer == Answer::Cancel) {
+                ASSERT_EQ(mdiStore.CoupleNode1[1], 2);
+                ASSERT_EQ(mdiStore.CoupleNode2[1], 3);
+            }
+        }
     }
     if (way == "generate" || way == "input window" || way == "pick" || way == "springs") {
         ASSERT_EQ(mdiStore.CoupleNode1[1], 1) << "nothing was written at label 1";
@@ -2892,6 +2971,12 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
         }
     } else {
         ASSERT_TRUE(shell::InterpretTypedLines(s(), way, false).empty());
+    }
+    // What the save drops is named at the edit: at "Accept Changes", or in
+    // the message after the lines.
+    const std::string atEdit = way.rfind("SC", 0) == 0 ? LastMessage() : LastAsk("Accept Changes");
+    for (const char* named : {"portal.G1: couple 1 in group 7", "portal.L1: CDISP,1,9,1.0"}) {
+        EXPECT_NE(atEdit.find(named), std::string::npos) << named << "\n" << atEdit;
     }
     Trigger(shell::kSave);
     std::vector<std::array<long, 3>> entries;

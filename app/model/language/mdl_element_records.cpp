@@ -353,8 +353,7 @@ void CmdE(MdlInterpreter& in)
 
     // Another element standing on the label goes first, as a deletion
     // takes it: nothing of it stays for the new one.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2), false, &in.ReleasedAxes,
-                       &in.ReplacedItemNodes);
+    in.TakeReplaced(LabelKind::Element, e, ElementPrintOf(0, n1, n2), false);
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
     s.ElemCleared[e] = 0;
@@ -420,8 +419,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
 
     // The element keeps the line type, CO value and bend radius its label held.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true, &in.ReleasedAxes,
-                       &in.ReplacedItemNodes);
+    in.TakeReplaced(LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
     s.ElemCleared[e] = 0;
@@ -503,9 +501,9 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
 
-    RemoveWhenReplaced(s, LabelKind::Element, e,
-                       ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
-                       false, &in.ReleasedAxes, &in.ReplacedItemNodes);
+    in.TakeReplaced(LabelKind::Element, e,
+                    ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
+                    false);
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
@@ -578,9 +576,8 @@ void CmdSC(MdlInterpreter& in)
     NeedCode(in, p, 0, "couple property code");
     in.NeedCsys(csys);
 
-    RemoveWhenReplaced(s, LabelKind::Couple, c,
-                       n1 == 0 && n2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(n1), float(n2)}, false,
-                       &in.ReleasedAxes, &in.ReplacedItemNodes);
+    in.TakeReplaced(LabelKind::Couple, c,
+                    n1 == 0 && n2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(n1), float(n2)}, false);
     s.CoupleNode1[c] = std::int16_t(n1);
     s.CoupleNode2[c] = std::int16_t(n2);
     s.CoupleRot[c] = rot;
@@ -603,6 +600,7 @@ void CmdEDEL(MdlInterpreter& in, int couples)
     // The nodes a deleted element or couple leaves free stay, with what
     // names them (the removal keeps them).
     for (const std::int16_t i : labels) {
+        in.NoteTaken(couples == 1 ? LabelKind::Couple : LabelKind::Element, i, true);
         for (const int n : NodesOf(s, couples == 1 ? LabelKind::Couple : LabelKind::Element, i)) {
             if (n > 0) {
                 in.DeletedItemNodes.emplace_back(couples == 1, std::int16_t(n));

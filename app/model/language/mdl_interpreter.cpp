@@ -5,9 +5,11 @@
 #include <cfloat>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
 #include "app/model/store/store_records.h"
 #include "common/code_page.h"
@@ -161,6 +163,25 @@ MdlInterpreter::MdlInterpreter(ModelStore& s, common::Prompter& p) : store(s), p
 {
     CmdField.fill(NotGiven);
     CmdField[0] = 0;
+}
+
+void MdlInterpreter::NoteTaken(LabelKind kind, int label, bool deleted)
+{
+    const bool couple = kind == LabelKind::Couple;
+    if (ItemPrint before = PrintOf(store, kind, label);
+        Stands(before) && std::none_of(TakenItems.begin(), TakenItems.end(), [&](const TakenItem& t) {
+            return t.couple == couple && t.label == label;
+        })) {
+        TakenItems.push_back({couple, std::int16_t(label), deleted, std::move(before)});
+    }
+}
+
+void MdlInterpreter::TakeReplaced(LabelKind kind, int label, const ItemPrint& after, bool keepFields)
+{
+    if (PrintOf(store, kind, label) != after) {
+        NoteTaken(kind, label, false);
+    }
+    RemoveWhenReplaced(store, kind, label, after, keepFields, &ReleasedAxes, &ReplacedItemNodes);
 }
 
 // ---- tokenizer ---------------------------------------------------------------

@@ -149,6 +149,27 @@ public:
     // those that nothing joins once the lines are read are named as the
     // ones a deletion frees.
     std::vector<std::pair<bool, std::int16_t>> ReplacedItemNodes;
+    // The elements and couples (`couple`) lines deleted or wrote other items
+    // over (not `deleted`), since the caller last cleared it, each label
+    // once, with the item that stood there before the first: a label that
+    // holds another item once the lines are read loses, at the save, the
+    // loads, group and design entries that named that item, and they are
+    // named.
+    struct TakenItem {
+        bool couple = false;
+        std::int16_t label = 0;
+        bool deleted = false;
+        ItemPrint before;
+    };
+    std::vector<TakenItem> TakenItems;
+    // Keeps in TakenItems the item standing at element or couple `label`
+    // (none: nothing is kept) that a line is about to take away.
+    void NoteTaken(LabelKind kind, int label, bool deleted);
+    // A line about to write `after` (as PrintOf gives it) over element or
+    // couple `label`: the item standing there is taken away
+    // (RemoveWhenReplaced, `keepFields` as it takes it), and what it
+    // released, the nodes it held and the item are kept above.
+    void TakeReplaced(LabelKind kind, int label, const ItemPrint& after, bool keepFields);
 
     // Messages of the lines that failed since the last ClearErrors().
     const std::vector<MdlError>& Errors() const { return errors_; }
