@@ -442,6 +442,12 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         highest = std::max(highest, start);
     }
     RaiseElementCount(c, std::max(highest, int(c.DialogInts3[0])));
+    if (mode == 1) {
+        // The divided member was drawn whole, highlighted when picked, and
+        // off the pieces' line when they run on an arc: the views are drawn
+        // again so that only the pieces stand, not at the next Refresh.
+        s.ViewCommand(0);
+    }
     return true;
 }
 

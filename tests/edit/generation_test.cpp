@@ -438,6 +438,47 @@ TEST_F(Generation, NodeOnAnElementThenTheSplit)
     EXPECT_EQ(store.ElementCount, 3);
 }
 
+// The member a split divides was drawn whole, and highlighted when picked:
+// once the pieces stand, the views are drawn again so that it goes, with
+// the node on the member's line and on an arc off it alike.
+TEST_F(Generation, NodeOnAnElementRedrawsTheViewsOnceThePiecesStand)
+{
+    Node(1, 0, 0, 0);
+    Node(2, 2, 0, 0);
+    Element(1, 1, 2);
+    Node(3, 0, 5, 0);
+    Node(4, 2, 5, 0);
+    Element(2, 3, 4);
+    session.UpdateGroupSets = 7;
+    session.Interpreter().shared.ArcRadius = 2;
+    std::vector<std::int16_t> drawnWith;  // the element count at each redraw
+    session.services.ViewCommand = [this, &drawnWith](std::int16_t code) {
+        if (code == 0) {
+            drawnWith.push_back(store.ElementCount);
+        }
+    };
+    struct Row {
+        const char* what;
+        std::int16_t element, arc, node;
+    };
+    for (const Row& r : {Row{"on the line", 1, 0, 5}, Row{"on an arc", 2, 1, 6}}) {
+        SCOPED_TRACE(r.what);
+        drawnWith.clear();
+        session.ItemNo = r.element;
+        session.DialogReal = float(store.ElemNode1[r.element]);
+        ctx.ArcGeneration = r.arc;
+        NodeDialog(r.node, 1, 1, 1, true);
+        if (r.arc != 0) {
+            prompter.QueueAnswer(Answer::Ok);
+        }
+        const std::int16_t before = store.ElementCount;
+        edit::GenerateNodeOnElement(ctx);
+        ASSERT_EQ(store.ElementCount, before + 1);
+        EXPECT_EQ(store.ElemNode1[r.element], r.node);
+        EXPECT_EQ(drawnWith, std::vector<std::int16_t>{store.ElementCount});
+    }
+}
+
 // New nodes given a label where a node stands would be written over it,
 // moving it and every element on it. Between two nodes (straight, or with
 // labels stepping onto it), on an arc, and on an element with its split,

@@ -513,5 +513,63 @@ TEST_F(ElementPickingGui, LineGenBetweenNodesKeepsItsElementsThroughOtherDialogs
     }
 }
 
+// Nodes > On Element by pick, as a user new to the program (the group set
+// question still to be asked): the beam, then its first node, 0.5 from it
+// in "Node Generation" and "OK  Use El Def" split the beam with the element
+// defaults, on the beam's line and on an arc alike, without the element
+// dialog.
+TEST_F(ElementPickingGui, NodeOnElementByPickWithTheElementDefaultsSplitsTheBeam)
+{
+    model::ModelStore& st = mdiStore;
+    struct Row {
+        const char* what;
+        bool arc;
+        int beam, from, to;  // the beam picked and its nodes
+        float x, off;        // the new node: its X, its distance from the beam's line
+    };
+    // The arc's radius is the one the dialog offers, half the beam: its one
+    // node stands at the middle of the half circle.
+    const Row rows[] = {{"on the line", false, 1, 1, 2, 2.5f, 0}, {"on an arc", true, 2, 2, 3, 5, 1}};
+    const auto noElementDialog = props_test::NeverModal<inputforms::FrmELEGEN>();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s().UpdateGroupSets = 0;
+        // On an arc "Accept Changes" comes first, then the group set question.
+        if (r.arc) {
+            prompter.QueueAnswer(common::Answer::Ok);
+        }
+        prompter.QueueAnswer(common::Answer::Yes);
+        const int nodes = st.NodeCount, elements = st.ElementCount;
+        st.input.SelectMode = shell::kSelectPick;
+        Trigger(Indexed("mnuNodes", 2));
+        ASSERT_EQ(s().GenTask, 17);
+        const auto generation =
+            props_test::WhenModal<inputforms::FrmNODEGEN>([&r](inputforms::FrmNODEGEN& d) {
+                props_test::TypeAndLeave(&d, "txtNODCORD(0)", "0.5");
+                if (r.arc) {
+                    auto* arc = d.findChild<QAbstractButton*>(QStringLiteral("chkARC"));
+                    ASSERT_NE(arc, nullptr);
+                    arc->click();
+                }
+                props_test::Press(&d, "Command2(2)");
+            });
+        ClickBetween(r.from, r.to);
+        ClickNode(r.from);
+        QApplication::processEvents();
+        EXPECT_EQ(s().UpdateGroupSets, 6) << "the group set question was asked";
+        ASSERT_EQ(st.NodeCount, nodes + 1);
+        const int made = st.NodeCount;
+        EXPECT_NEAR(st.NodeX[made], r.x, 1E-4);
+        EXPECT_NEAR(std::hypot(st.NodeY[made] - 2, st.NodeZ[made]), r.off, 1E-4);
+        ASSERT_EQ(st.ElementCount, elements + 1);
+        EXPECT_EQ(st.ElemNode1[elements + 1], r.from);
+        EXPECT_EQ(st.ElemNode2[elements + 1], made);
+        EXPECT_EQ(st.ElemNode1[r.beam], made);
+        EXPECT_EQ(st.ElemNode2[r.beam], r.to);
+        s().GenTask = 0;
+        s().PickState[0] = 0;
+    }
+}
+
 }  // namespace
 }  // namespace viewstest
