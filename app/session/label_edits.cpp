@@ -388,12 +388,28 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
 std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedParents(int highest)
 {
     std::vector<std::pair<std::int16_t, std::int16_t>> holds;
+    // A holding label an earlier save gave is still held by its replacement
+    // when an Undo across that save gave back files that name it: it is not
+    // given again, or the two parents' loads and entries would meet on it.
+    const auto held = [this](int label) {
+        return std::any_of(replaced.begin(), replaced.end(), [label](const Replaced& r) {
+            return r.carry.parent == label ||
+                   std::any_of(r.carry.pieces.begin(), r.carry.pieces.end(),
+                               [label](const ElementPiece& p) { return p.label == label; });
+        });
+    };
     int next = 32767;
     for (Replaced& r : replaced) {
         // The map brings the files on the labels before it up to date.
         r.onOldLabelsOnly = false;
         ElementPiece* piece = r.carry.parent == 0 ? DividedPiece(replaced, r.carry.order) : nullptr;
-        if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr) || next <= highest) {
+        if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr)) {
+            continue;
+        }
+        while (next > highest && held(next)) {
+            --next;
+        }
+        if (next <= highest) {
             continue;
         }
         r.carry.parent = std::int16_t(next--);
