@@ -388,12 +388,28 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
 std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedParents(int highest)
 {
     std::vector<std::pair<std::int16_t, std::int16_t>> holds;
+    // A holding label an earlier save gave is still held by its replacement
+    // when an Undo across that save gave back files that name it: it is not
+    // given again, or the two parents' loads and entries would meet on it.
+    const auto held = [this](int label) {
+        return std::any_of(replaced.begin(), replaced.end(), [label](const Replaced& r) {
+            return r.carry.parent == label ||
+                   std::any_of(r.carry.pieces.begin(), r.carry.pieces.end(),
+                               [label](const ElementPiece& p) { return p.label == label; });
+        });
+    };
     int next = 32767;
     for (Replaced& r : replaced) {
         // The map brings the files on the labels before it up to date.
         r.onOldLabelsOnly = false;
         ElementPiece* piece = r.carry.parent == 0 ? DividedPiece(replaced, r.carry.order) : nullptr;
-        if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr) || next <= highest) {
+        if (r.carry.parent != 0 || (r.fileParent == 0 && piece == nullptr)) {
+            continue;
+        }
+        while (next > highest && held(next)) {
+            --next;
+        }
+        if (next <= highest) {
             continue;
         }
         r.carry.parent = std::int16_t(next--);
@@ -447,6 +463,42 @@ bool NamesLabels(const std::string& ext)
     return numbered('L') || numbered('G') || e == ".ELN" || e == ".ECI" || e == ".UJCLASS" || e == ".OLDLAB";
 }
 
+bool IsOldLabelList(const std::filesystem::path& path)
+{
+    return common::SameNameNoCase(path.extension().string(), common::kOldLabelsExt);
+}
+
+// The lines of a list of files on old labels that still hold: each names one
+// of `stale` (a file listed but written since holds the labels it was
+// written with). None: no list, as a list is removed once it names nothing.
+// A list is kept and given back by these lines alone, so that writing it
+// again never puts a file written since back on the old labels.
+std::optional<std::string> LinesInForce(const std::optional<std::string>& list,
+                                        const std::vector<std::string>& stale)
+{
+    if (!list) {
+        return list;
+    }
+    std::string kept;
+    std::size_t at = 0;
+    while (at < list->size()) {
+        const std::size_t end = list->find('\n', at);
+        const std::string line =
+            list->substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        at = end == std::string::npos ? list->size() : end + 1;
+        std::string file = line;
+        while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) {
+            file.pop_back();
+        }
+        file = common::UCase(common::Trim(file));
+        if (std::any_of(stale.begin(), stale.end(),
+                        [&file](const std::string& f) { return common::UCase(f) == file; })) {
+            kept += line;
+        }
+    }
+    return kept.empty() ? std::nullopt : std::optional<std::string>(kept);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> DependentFileBytes(const std::string& modelPath)
@@ -461,7 +513,11 @@ std::map<std::string, std::string> DependentFileBytes(const std::string& modelPa
             !NamesLabels(p.extension().string())) {
             continue;
         }
-        if (std::optional<std::string> b = Bytes(p)) {
+        std::optional<std::string> b = Bytes(p);
+        if (b && IsOldLabelList(p)) {
+            b = LinesInForce(b, common::FilesWithOldLabels(modelPath));
+        }
+        if (b) {
             files[p.string()] = std::move(*b);
         }
     }
@@ -566,6 +622,16 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
     // labels: it keeps its time, so that it still reads as older than the
     // list of such files and the map that waits for it.
     const std::vector<std::string> stale = common::FilesWithOldLabels(modelPath);
+    // A list of files on old labels is compared by the lines that hold, as
+    // the journal kept it, read before any file is given back.
+    std::map<std::string, std::optional<std::string>> lists;
+    for (const auto& [from, r] : restores) {
+        const std::filesystem::path target = RestoreTarget(from, modelPath);
+        if (IsOldLabelList(target)) {
+            lists[target.string()] = LinesInForce(
+                Bytes(target), common::FilesWithOldLabels((target.parent_path() / target.stem()).string()));
+        }
+    }
     for (auto& [from, r] : restores) {
         // A save under another name since: the set being saved takes what
         // Undo gives back; the set the save left stays as it is.
@@ -577,11 +643,14 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
         std::error_code ec;
         const std::filesystem::file_status there = std::filesystem::status(path, ec);
         const bool absent = there.type() == std::filesystem::file_type::not_found;
-        const std::optional<std::string> now =
+        std::optional<std::string> now =
             absent || there.type() != std::filesystem::file_type::regular ? std::nullopt : Bytes(path);
         if (!absent && !now) {
             refused.push_back(name + ": could not be read, and was left as it is");
             continue;
+        }
+        if (IsOldLabelList(path)) {
+            now = lists[path];
         }
         if (now == r.wanted) {
             // Already as it is to be given back (the user removed a file

@@ -219,7 +219,9 @@ struct LabelEdits {
     std::vector<ElementReplacement> StillMergedOnto(const model::ModelStore& st) const;
     // The save is about to apply the element map: each replacement whose
     // parent a renumbering took away gets a holding label from 32767 down,
-    // above `highest` (every label an element or couple can hold), returned
+    // above `highest` (every label an element or couple can hold) and none
+    // that a replacement held here holds already (given by an earlier save
+    // that an Undo went back across), returned
     // as (file label, holding label) for the map to send the parent's loads
     // to, so that the carry hands them to the pieces. A parent linked to
     // the piece of an earlier replacement gives its holding label to that

@@ -1314,6 +1314,18 @@ constexpr const char* kPiecesCase =
     "UDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
 const std::vector<std::array<long, 3>> kPiecesGroups = {
     {1, 3, 3}, {1, 4, 3}, {1, 5, 3}, {1, 2, 4}, {2, 2, 1}};
+// The beam's pieces renumbered to 2, 3 and 4, column 3's to 5, 6 and 7.
+constexpr const char* kBothCase =
+    "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\n"
+    "UDL,5,0,-1000,0,1\r\nUDL,6,0,-1000,0,1\r\nUDL,7,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+    "END OF FILE\r\n";
+const std::vector<std::array<long, 3>> kBothGroups = {{1, 2, 3}, {1, 3, 3}, {1, 4, 3}, {1, 5, 4},
+                                                      {1, 6, 4}, {1, 7, 4}, {2, 2, 1}};
+// The beam's three pieces renumbered to 1, 2 and 3, the columns gone.
+constexpr const char* kBeamPiecesCase =
+    "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
+    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+const std::vector<std::array<long, 3>> kBeamPiecesGroups = {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}};
 
 // Column 3 alone left, on label 1.
 constexpr const char* kColumnCase =
@@ -1409,14 +1421,23 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberedRow{"sub2 renum save", kPiecesCase, kPiecesGroups},
         RenumberedRow{"sub2 renum del1 save undo save", kPiecesCase, kPiecesGroups},
         RenumberedRow{"sub2 renum del1 saveas undo save", kPiecesCase, kPiecesGroups},
+        // After that Undo, column 3 (label 2 now) divided and the elements
+        // renumbered again, which takes its label away too: each member's
+        // pieces keep its own load and group entry, though the save finds
+        // both parents waiting on labels that hold them.
+        RenumberedRow{"sub2 renum del1 save undo sub2 renum save", kBothCase, kBothGroups},
         // Column 3 deleted and saved while the files wait on the labels
         // before a renumbering, then the beam divided (a piece takes the
         // column's label) and renumbered: the column's load and group
         // entry go with it, none reaches the piece.
-        RenumberedRow{"del1 renum saveold del2 save sub1 renum save",
-                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-3000,0,1\r\n"
-                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                      {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}}},
+        RenumberedRow{"del1 renum saveold del2 save sub1 renum save", kBeamPiecesCase, kBeamPiecesGroups},
+        // Then a piece deleted and saved, the model saved under another
+        // name, and the deletion undone across both: the files given back
+        // hold the new labels, and the list of files on old labels, which
+        // the first set kept though none it named still held them, does not
+        // put them back on the old ones.
+        RenumberedRow{"del1 renum saveold del2 save sub1 renum del2 save saveas undo save", kBeamPiecesCase,
+                      kBeamPiecesGroups},
         // The beam written over by a line (its load and group
         // entry go), the new one divided and the elements
         // renumbered, which takes its label away: none of the
