@@ -14,6 +14,7 @@
 #include "app/edit/entry_checks.h"
 #include "app/edit/label_carry.h"
 #include "app/edit/node_tools.h"
+#include "app/edit/submesh.h"
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/coord_systems.h"
@@ -366,6 +367,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     Attributes attr = Defaults(c);
     std::int16_t origin = 0;
     shell::LabelEdits::Replaced divided;
+    DividedOffsets offsets;
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
@@ -386,6 +388,8 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         if (st.ElemOffsetCode[split] != 0) {
             Tell(c, "Offsets Defined on this Element - Check after generation");
         }
+        // The pieces keep the member's rigid ends where they stood.
+        offsets = DividedOffsets::Of(st, std::int16_t(split));
         if (st.ElemHasPipeParams[split] > 0) {
             Tell(c, "Pipe Coeff Defined on this Element - Check after generation");
         }
@@ -423,6 +427,9 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         if (mode == 1) {
             sets.Add(split, 1, start);
             HoldSplit(c, divided, split, start, elems);
+            for (const shell::ElementPiece& piece : divided.carry.pieces) {
+                offsets.Give(st, piece.label);
+            }
         }
         highest = std::max(highest, start);
     }
