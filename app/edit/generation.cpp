@@ -426,10 +426,12 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         st.ElemBendRadius[start] = attr.bend;
         if (mode == 1) {
             sets.Add(split, 1, start);
-            HoldSplit(c, divided, split, start, elems);
-            for (const shell::ElementPiece& piece : divided.carry.pieces) {
-                offsets.Give(st, piece.label);
+            offsets.Give(st, std::int16_t(start));
+            for (std::size_t k = 0; k + 1 < elems.size(); ++k) {
+                offsets.Give(st, std::int16_t(elems[k]));
             }
+            offsets.Give(st, std::int16_t(split));
+            HoldSplit(c, divided, split, start, elems);
         }
         highest = std::max(highest, start);
     }

@@ -218,7 +218,9 @@ std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t lab
 // member between its own ends, measured from `n1`; a piece off the member's
 // line (on an arc over it) spans the part under it and takes no load given
 // in the member's axes.
-void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+// A piece with rigid end offsets along the member spans its clear length,
+// as the pieces' offsets stand when it is called.
+void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry);
 // The text added to "Accept Changes" before line element `member` is divided
 // by new nodes at `points` (from its node 1 to its node 2) on an arc over it:

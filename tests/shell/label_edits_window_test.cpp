@@ -2551,6 +2551,67 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetBeam{"ReversedInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "reverse"}),
     [](const ::testing::TestParamInfo<OffsetBeam>& info) { return std::string(info.param.name); });
 
+// The beam with a 0.2 m offset along its own axis at end 1, under a partial
+// load from 0.5 to 3.5 m from node 2 (the place is measured from the node
+// and acts on the clear length, 3.8 m from 0.2 m), divided by Sub Mesh into
+// two (pieces 4 and 5, the inner offsets 0.1 m) or by Nodes > On Element
+// 1 m from node 2 (pieces 4 and 2, the inner offsets 0.15 m): each piece
+// takes the part over its clear length, measured from its own node 1, so
+// the load keeps its place and total and each place lies on the clear
+// length of its piece.
+struct AxialOffsetSplit {
+    const char* name;
+    const char* edit;  // "sub mesh" or "on element"
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class AxialOffsetLoadSplit : public LabelEditsWindow,
+                             public ::testing::WithParamInterface<AxialOffsetSplit> {};
+
+TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
+{
+    const AxialOffsetSplit& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nED,2,1,0.5,3.5,0,0,-1000,-1000,0,0\r\nEND OF FILE\r\n");
+    const int elements = mdiStore.ElementCount;
+    if (std::string(row.edit) == "sub mesh") {
+        SubMeshMember(2, "2");
+    } else {
+        NodeOnElement(2);
+    }
+    ASSERT_EQ(mdiStore.ElementCount, elements + (std::string(row.edit) == "sub mesh" ? 2 : 1))
+        << "not divided";
+    Trigger(shell::kSave);
+    const std::string lcase = ReadText(modelPath + ".L1");
+    std::vector<std::string> held;
+    for (const std::string& line : SavedLines(lcase)) {
+        if (line.rfind("ED,", 0) == 0) {
+            held.push_back(line);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, row.lines) << lcase;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AxialOffsetLoadSplit,
+                         ::testing::Values(AxialOffsetSplit{"SubMesh",
+                                                            "sub mesh",
+                                                            {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0",
+                                                             "ED,5,1,.1,1.5,0,0,-1000,-1000,0,0"}},
+                                           AxialOffsetSplit{"NodeOnElement",
+                                                            "on element",
+                                                            {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0",
+                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}}),
+                         [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A distributed load over the whole beam and a point load at its end, the
 // beam divided into three: the save writes the pieces' nodes at x = 1.3333
 // and 2.6667, so each place the carry gives lies on its piece as the saved
