@@ -209,7 +209,7 @@ float CombinedDisplacement(float sum, bool prescribed)
 }
 
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
-                                 const std::optional<double>& end, double length)
+                                 const std::optional<double>& end, double length, double shift)
 {
     // A place typed to the element's end matches a length computed in
     // single precision.
@@ -221,10 +221,10 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
     }
     if (keyword == "EP") {
         const double a = start.value_or(0.0);
-        if (a < -slack) {
+        if (a + shift < -slack) {
             return "field 3 (distance " + text(a) + ") lies before the element's start";
         }
-        if (a > length + slack) {
+        if (a + shift > length + slack) {
             return "field 3 (distance " + text(a) + ") lies beyond " + ofLength;
         }
         return {};
@@ -233,22 +233,23 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
         return {};
     }
     const double a = start.value_or(0.0), b = end.value_or(0.0);
-    if (a < -slack) {
+    const double as = a == 0.0 ? 0.0 : a + shift, bs = b == 0.0 ? 0.0 : b + shift;
+    if (as < -slack) {
         return "field 3 (start " + text(a) + ") lies before the element's start";
     }
-    if (a > length + slack) {
+    if (as > length + slack) {
         return "field 3 (start " + text(a) + ") lies beyond " + ofLength;
     }
-    if (b < -slack) {
+    if (bs < -slack) {
         return "field 4 (end " + text(b) + ") lies before the element's start";
     }
-    if (b > length + slack) {
+    if (bs > length + slack) {
         return "field 4 (end " + text(b) + ") lies beyond " + ofLength;
     }
     // A piece of no length (start at its end) is empty, not misplaced: it
     // applies nothing and the run says so.
-    const double to = b == 0.0 ? length : b;
-    if (a > to + slack) {
+    const double to = b == 0.0 ? length : bs;
+    if (as > to + slack) {
         return "field 3 (start " + text(a) + ") lies after " +
                (b == 0.0 ? "the element's end at " + text(length) : "field 4 (end " + text(b) + ")");
     }

@@ -120,8 +120,12 @@ float CombinedDisplacement(float sum, bool prescribed);
 // 3 the start and field 4 the end, measured from end 1 (an end of 0 or not
 // given is the element's end), the start not after the end; EP: field 3, the
 // distance from end 1, within the element. Other records have no place.
+// `shift` is the end-1 offset shift of a member with offsets, the length
+// being its clear length between the offset ends: each place is measured on
+// it after the shift (an ED start or end of 0 is not shifted), as the
+// preparation reads it; the text quotes the place as the line gives it.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
-                                 const std::optional<double>& end, double length);
+                                 const std::optional<double>& end, double length, double shift = 0);
 
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;

@@ -240,7 +240,8 @@ private:
             }
             w_.ZeroIntensities();
             if (hasLength) {
-                RefuseOffElement(e, "ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, c_.DistLoadLine, k);
+                RefuseOffElement(e, "ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, offsetShift,
+                                 c_.DistLoadLine, k);
             }
             if (c_.DistLoadStart[k] != 0.0f) {
                 c_.DistLoadStart[k] += offsetShift;
@@ -284,7 +285,7 @@ private:
             if (!hasLength) {
                 CannotApply(e, "Has No Length", "point load " + std::to_string(k));
             }
-            RefuseOffElement(e, "EP", c_.PointLoadDist[k], 0.0f, L, c_.PointLoadLine, k);
+            RefuseOffElement(e, "EP", c_.PointLoadDist[k], 0.0f, L, offsetShift, c_.PointLoadLine, k);
             massLine += std::fabs(c_.PointLoadValue(k, 2) / L);
             Six value{};
             for (std::size_t j = 0; j < 6; ++j) {
@@ -322,11 +323,15 @@ private:
 
     // A member load whose place lies off its element (common::MemberLoadPlaceFault)
     // is refused naming its line and the field: the case is not prepared.
-    void RefuseOffElement(int e, std::string_view keyword, float start, float end, float L,
+    // A place that lies on the clear length L once the end-1 offset `shift`
+    // is added, as the loads are applied, lies on it.
+    void RefuseOffElement(int e, std::string_view keyword, float start, float end, float L, float shift,
                           const std::vector<std::string>& lines, int k)
     {
         const std::string why = common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L));
-        if (why.empty()) {
+        if (why.empty() ||
+            common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L), double(shift))
+                .empty()) {
             return;
         }
         const std::string line =

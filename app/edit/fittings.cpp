@@ -17,6 +17,7 @@
 #include "app/edit/label_carry.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
@@ -215,9 +216,44 @@ std::optional<std::array<double, 9>> ReversedCouple(model::ModelStore& st, std::
     return TurnBetween(*from, *to);
 }
 
+// Item `item` of the offsets (element e, or couple k at ElementCount + k)
+// about to run the other way: each end's rigid offset goes to the end that
+// then stands at its node, so it stays where it acts. An end given in the
+// axes of element `self` (the member reversed, whose axes turn with it) is
+// put into global axes first. The caller journals the item.
+void SwapOffsetEnds(model::ModelStore& st, std::int32_t item, std::int16_t self)
+{
+    if (!st.ElemOffsetCode.InRange(item) || st.ElemOffsetCode[item] == 0 || !st.OffsetFile.IsOpen() ||
+        st.OffsetFile.RecordCount() < item) {
+        return;
+    }
+    model::ElemOffsetRecord r = model::ReadOffsetRecord(st, item);
+    if (self != 0 && (r.End1RefElem == self || r.End2RefElem == self)) {
+        model::ElemOffsetRecord g = r;
+        model::AxisWork work;
+        model::ElemOffsetGeometry(st, work, 1, item, g);
+        if (r.End1RefElem == self) {
+            r.End1RefElem = 0, r.End1DX = g.End1DX, r.End1DY = g.End1DY, r.End1DZ = g.End1DZ;
+        }
+        if (r.End2RefElem == self) {
+            r.End2RefElem = 0, r.End2DX = g.End2DX, r.End2DY = g.End2DY, r.End2DZ = g.End2DZ;
+        }
+    }
+    const std::int16_t code = r.Code < 0 ? std::int16_t(3) : r.Code;
+    model::ElemOffsetRecord swapped = r;
+    swapped.Code = std::int16_t(((code & 1) != 0 ? 2 : 0) | ((code & 2) != 0 ? 1 : 0));
+    swapped.End1RefElem = r.End2RefElem, swapped.End1DX = r.End2DX, swapped.End1DY = r.End2DY;
+    swapped.End1DZ = r.End2DZ;
+    swapped.End2RefElem = r.End1RefElem, swapped.End2DX = r.End1DX, swapped.End2DY = r.End1DY;
+    swapped.End2DZ = r.End1DZ;
+    model::WriteOffsetRecord(st, item, swapped);
+    st.ElemOffsetCode[item] = swapped.Code;
+}
+
 std::optional<shell::ElementReplacement> ReversedMember(model::ModelStore& st, std::int16_t e)
 {
     const std::optional<model::AxisMat> axes = MemberAxes(st, e);
+    SwapOffsetEnds(st, e, e);
     std::swap(st.ElemNode1[e], st.ElemNode2[e]);
     std::optional<shell::ElementReplacement> onto = MemberOnto(st, e, axes, e, true);
     if (onto) {
@@ -324,9 +360,18 @@ void ReverseConnectivity(EditContext& c)
                 // before the user accepts.
                 const std::int16_t e = std::int16_t(i);
                 const float rotation = st.ElemRot[e];  // a third node sets it
+                const std::int16_t offsetCode = st.ElemOffsetCode[e];
+                const std::optional<model::ElemOffsetRecord> offsets =
+                    offsetCode != 0 && st.OffsetFile.IsOpen() && st.OffsetFile.RecordCount() >= e
+                        ? std::optional(model::ReadOffsetRecord(st, e))
+                        : std::nullopt;
                 std::optional<shell::ElementReplacement> onto = ReversedMember(st, e);
                 std::swap(st.ElemNode1[i], st.ElemNode2[i]);
                 st.ElemRot[e] = rotation;
+                if (offsets) {
+                    model::WriteOffsetRecord(st, e, *offsets);
+                }
+                st.ElemOffsetCode[e] = offsetCode;
                 if (onto && !onto->pieces.front().turn) {
                     c.PreviewUnturned.push_back(std::move(*onto));
                 }
@@ -371,6 +416,7 @@ void ReverseConnectivity(EditContext& c)
                 turned.fileLabel = CoupleFileLabel(s, k);
                 turned.before = model::CouplePrint(st, k);
                 c.journal.JournalCouple(k);
+                SwapOffsetEnds(st, std::int32_t(st.ElementCount) + k, 0);
                 const std::optional<std::array<double, 9>> turn = ReversedCouple(st, k);
                 st.ModelModified = 1;
                 if (turn) {

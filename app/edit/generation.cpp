@@ -15,6 +15,7 @@
 #include "app/edit/entry_checks.h"
 #include "app/edit/label_carry.h"
 #include "app/edit/node_tools.h"
+#include "app/edit/submesh.h"
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/coord_systems.h"
@@ -369,6 +370,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     std::int16_t origin = 0;
     shell::LabelEdits::Replaced divided;
     std::optional<std::array<double, 9>> axes;  // the split member's, before it is divided
+    DividedOffsets offsets;
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
@@ -401,6 +403,8 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         if (st.ElemOffsetCode[split] != 0) {
             Tell(c, "Offsets Defined on this Element - Check after generation");
         }
+        // The pieces keep the member's rigid ends where they stood.
+        offsets = DividedOffsets::Of(st, std::int16_t(split));
         if (st.ElemHasPipeParams[split] > 0) {
             Tell(c, "Pipe Coeff Defined on this Element - Check after generation");
         }
@@ -437,6 +441,11 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         st.ElemBendRadius[start] = attr.bend;
         if (mode == 1) {
             sets.Add(split, 1, start);
+            offsets.Give(st, std::int16_t(start));
+            for (std::size_t k = 0; k + 1 < elems.size(); ++k) {
+                offsets.Give(st, std::int16_t(elems[k]));
+            }
+            offsets.Give(st, std::int16_t(split));
             HoldSplit(c, divided, split, start, elems, axes);
         }
         highest = std::max(highest, start);

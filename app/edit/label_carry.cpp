@@ -1864,13 +1864,51 @@ bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vecto
                        [&line](const model::Vec3& p) { return line.Piece(0, line.p1, p).turned; });
 }
 
-void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry, const std::optional<std::array<double, 9>>& axes)
 {
     const MemberLine line{PointOf(st, n1), PointOf(st, n2), axes};
     carry.length = line.Length();
     for (const int e : pieces) {
         carry.pieces.push_back(line.Piece(e, PointOf(st, st.ElemNode1[e]), PointOf(st, st.ElemNode2[e])));
+    }
+    // A place on a member with rigid end offsets is measured from its node 1
+    // and acts on the member's clear length between its offset ends (a
+    // start or end of 0 is that clear end). Pieces on the line with offsets
+    // along it meet where their clear ends meet, not at their shared node:
+    // each piece holds the part of the member over its clear length, on it
+    // from its node 1 (`at`), and the member's end 0 is its clear end 2.
+    const double length = line.Length();
+    if (!(length > 0)) {
+        return;
+    }
+    const double ux = (double(line.p2.X) - line.p1.X) / length, uy = (double(line.p2.Y) - line.p1.Y) / length,
+                 uz = (double(line.p2.Z) - line.p1.Z) / length;
+    for (shell::ElementPiece& piece : carry.pieces) {
+        const std::int16_t e = piece.label;
+        if (piece.turned || !(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 ||
+            !st.OffsetFile.IsOpen() || st.OffsetFile.RecordCount() < e) {
+            continue;
+        }
+        model::ElemOffsetRecord g = model::ReadOffsetRecord(st, e);
+        model::AxisWork work;
+        model::ElemOffsetGeometry(st, work, 1, e, g);
+        const auto along = [&](bool end1) {
+            if ((g.Code & (end1 ? 1 : 2)) == 0) {
+                return 0.0;
+            }
+            return end1 ? g.End1DX * ux + g.End1DY * uy + g.End1DZ * uz
+                        : g.End2DX * ux + g.End2DY * uy + g.End2DZ * uz;
+        };
+        const double node1 = piece.from;
+        if (st.ElemNode1[e] != n1) {
+            piece.at = float(along(true));
+            piece.from = float(node1 + along(true));
+        }
+        piece.to = float(piece.to + along(false));
+        if (st.ElemNode2[e] == n2) {
+            carry.length = piece.to;
+        }
     }
 }
 

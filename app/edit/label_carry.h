@@ -228,7 +228,9 @@ std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t lab
 // line (on an arc over it) spans the part under it, and takes a load given in
 // the member's axes, or projected on it, in global axes when the member's
 // `axes` (MemberAxisRows, before the division) are known, else none.
-void PlaceLinePieces(const model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
+// A piece with rigid end offsets along the member spans its clear length,
+// as the pieces' offsets stand when it is called.
+void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<int>& pieces,
                      shell::ElementReplacement& carry,
                      const std::optional<std::array<double, 9>>& axes = std::nullopt);
 // Whether one of `points` lies off the straight member from node `n1` to

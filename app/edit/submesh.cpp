@@ -900,47 +900,7 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
     const int n = int(plan.elems.size());
     const std::int16_t activeGroup = s.viewShared.ActEGroup[0];
     const std::int16_t nodeGroup = std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
-    model::ElemOffsetRecord offsets;
-    const bool hasOffsets =
-        st.ElemOffsetCode[e] != 0 && st.OffsetFile.IsOpen() && st.OffsetFile.RecordCount() >= e;
-    // The member's end points in global axes (node + offset): every piece
-    // lies on the line between them, so a piece's inner end takes the
-    // offset that puts it there, and each offset is written in global axes
-    // (the parent's label, which a reference may name, goes).
-    std::array<float, 3> g1{}, g2{};
-    if (hasOffsets) {
-        offsets = model::ReadOffsetRecord(st, e);
-        model::ElemOffsetRecord global = offsets;
-        model::AxisWork work;
-        model::ElemOffsetGeometry(st, work, 1, e, global);
-        if ((offsets.Code & 1) != 0) {
-            g1 = {global.End1DX, global.End1DY, global.End1DZ};
-        }
-        if ((offsets.Code & 2) != 0) {
-            g2 = {global.End2DX, global.End2DY, global.End2DZ};
-        }
-    }
-    const int na = st.ElemNode1[e], nb = st.ElemNode2[e];
-    const std::array<float, 3> axis{st.NodeX[nb] - st.NodeX[na], st.NodeY[nb] - st.NodeY[na],
-                                    st.NodeZ[nb] - st.NodeZ[na]};
-    const float axis2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
-    // The offset at node `node` of the chain: the parent's own at its ends,
-    // between them the one at the node's place along the parent.
-    auto offsetAt = [&](int node) {
-        if (node == na) {
-            return g1;
-        }
-        if (node == nb) {
-            return g2;
-        }
-        const float t = axis2 > 0 ? ((st.NodeX[node] - st.NodeX[na]) * axis[0] +
-                                     (st.NodeY[node] - st.NodeY[na]) * axis[1] +
-                                     (st.NodeZ[node] - st.NodeZ[na]) * axis[2]) /
-                                        axis2
-                                  : 0.0f;
-        return std::array<float, 3>{(1 - t) * g1[0] + t * g2[0], (1 - t) * g1[1] + t * g2[1],
-                                    (1 - t) * g1[2] + t * g2[2]};
-    };
+    const DividedOffsets offsets = DividedOffsets::Of(st, e);
     std::optional<model::PipeParamRecord> fitting;
     if (st.ElemHasPipeParams[e] > 0 && !st.ModelPath.empty()) {
         try {
@@ -996,24 +956,7 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
         if (s.ElemOrigin.InRange(j)) {
             s.ElemOrigin[j] = origin;
         }
-        if (hasOffsets) {
-            model::ElemOffsetRecord r;
-            const std::array<float, 3> o1 = offsetAt(st.ElemNode1[j]), o2 = offsetAt(st.ElemNode2[j]);
-            const bool at1 = k == 1 ? (offsets.Code & 1) != 0 : o1 != std::array<float, 3>{};
-            const bool at2 = k == n ? (offsets.Code & 2) != 0 : o2 != std::array<float, 3>{};
-            const std::int16_t code = std::int16_t((at1 ? 1 : 0) | (at2 ? 2 : 0));
-            if (at1) {
-                r.End1DX = o1[0], r.End1DY = o1[1], r.End1DZ = o1[2];
-            }
-            if (at2) {
-                r.End2DX = o2[0], r.End2DY = o2[1], r.End2DZ = o2[2];
-            }
-            if (code != 0) {
-                r.Code = code;
-                model::WriteOffsetRecord(st, j, r);
-                st.ElemOffsetCode[j] = code;
-            }
-        }
+        offsets.Give(st, j);
         if (fitting) {
             const std::int16_t at = std::int16_t(fitting->End & ends);
             if (at != 0) {
@@ -1356,6 +1299,75 @@ void RegisterSubMesh(EditContext& c)
     c.Register(
         Target::Element, kMeshTask,
         [](EditContext& ctx) { SubMeshElement(ctx, ctx.st.input.SelectMode == 1 ? 1 : 0); }, "Sub Mesh");
+}
+
+DividedOffsets DividedOffsets::Of(model::ModelStore& st, std::int16_t member)
+{
+    DividedOffsets d;
+    d.n1 = st.ElemNode1[member];
+    d.n2 = st.ElemNode2[member];
+    d.has = st.ElemOffsetCode[member] != 0 && st.OffsetFile.IsOpen() && st.OffsetFile.RecordCount() >= member;
+    if (!d.has) {
+        return d;
+    }
+    const model::ElemOffsetRecord offsets = model::ReadOffsetRecord(st, member);
+    model::ElemOffsetRecord global = offsets;
+    model::AxisWork work;
+    model::ElemOffsetGeometry(st, work, 1, member, global);
+    d.code = offsets.Code;
+    if ((offsets.Code & 1) != 0) {
+        d.g1 = {global.End1DX, global.End1DY, global.End1DZ};
+    }
+    if ((offsets.Code & 2) != 0) {
+        d.g2 = {global.End2DX, global.End2DY, global.End2DZ};
+    }
+    return d;
+}
+
+MeshPoint DividedOffsets::At(const model::ModelStore& st, int node) const
+{
+    if (node == n1) {
+        return g1;
+    }
+    if (node == n2) {
+        return g2;
+    }
+    const std::array<float, 3> axis{st.NodeX[n2] - st.NodeX[n1], st.NodeY[n2] - st.NodeY[n1],
+                                    st.NodeZ[n2] - st.NodeZ[n1]};
+    const float axis2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+    const float t =
+        axis2 > 0 ? ((st.NodeX[node] - st.NodeX[n1]) * axis[0] + (st.NodeY[node] - st.NodeY[n1]) * axis[1] +
+                     (st.NodeZ[node] - st.NodeZ[n1]) * axis[2]) /
+                        axis2
+                  : 0.0f;
+    return {(1 - t) * g1[0] + t * g2[0], (1 - t) * g1[1] + t * g2[1], (1 - t) * g1[2] + t * g2[2]};
+}
+
+void DividedOffsets::Give(model::ModelStore& st, std::int16_t piece) const
+{
+    if (!has) {
+        return;
+    }
+    const int a = st.ElemNode1[piece], b = st.ElemNode2[piece];
+    // The member's own end keeps its own code: an end without an offset
+    // stays without one.
+    const auto given = [&](int node, const MeshPoint& o) {
+        return node == n1 ? (code & 1) != 0 : node == n2 ? (code & 2) != 0 : o != MeshPoint{};
+    };
+    const MeshPoint o1 = At(st, a), o2 = At(st, b);
+    const bool at1 = given(a, o1), at2 = given(b, o2);
+    model::ElemOffsetRecord r;
+    r.Code = std::int16_t((at1 ? 1 : 0) | (at2 ? 2 : 0));
+    if (at1) {
+        r.End1DX = o1[0], r.End1DY = o1[1], r.End1DZ = o1[2];
+    }
+    if (at2) {
+        r.End2DX = o2[0], r.End2DY = o2[1], r.End2DZ = o2[2];
+    }
+    if (r.Code != 0) {
+        model::WriteOffsetRecord(st, piece, r);
+    }
+    st.ElemOffsetCode[piece] = r.Code;
 }
 
 }  // namespace edit

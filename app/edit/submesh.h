@@ -30,6 +30,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
+class ModelStore;
+}
+
 namespace edit {
 
 class EditContext;
@@ -109,6 +113,29 @@ std::optional<MeshPlan> TriangleMesh(const std::vector<MeshPoint>& parent, int n
 // points k and k + 1 and takes label elemBase + k.
 std::optional<MeshPlan> LinePieces(const MeshPoint& p1, const MeshPoint& p2, int n, float first, float last,
                                    int nodeBase, int elemBase);
+
+// The rigid end offsets of line element `member` as it stands, for the
+// pieces an edit divides it into (a sub-mesh, a node put on it, a crossing
+// joined): a piece takes the member's own offset at an end it shares with
+// the member, and at a node between them the offset that puts its end on
+// the line between the member's two offset ends (interpolated along the
+// member), so that the pieces stand together as the member stood. Every
+// offset is given in global axes: a reference to the member's own axes
+// would follow the piece that keeps its label.
+struct DividedOffsets {
+    bool has = false;
+    std::int16_t code = 0;
+    int n1 = 0, n2 = 0;
+    MeshPoint g1{}, g2{};
+
+    // Read before the division changes the member.
+    static DividedOffsets Of(model::ModelStore& st, std::int16_t member);
+    // The offset at node `node`.
+    MeshPoint At(const model::ModelStore& st, int node) const;
+    // Piece `piece`, as it now stands on its nodes, takes its offsets (none:
+    // its offset code is cleared); nothing when the member had none.
+    void Give(model::ModelStore& st, std::int16_t piece) const;
+};
 
 // The operation routine of element task 117 on element GenLoopI.
 // callerFlag 1 (single pick): preview, "Accept Changes", and on OK a new

@@ -381,6 +381,48 @@ namespace {
 
 using namespace chain_testing;
 
+// Element 1 of the bar with a 0.2 m rigid offset along it at end 1: its
+// clear length is 0.8 m, and a place measured from node 1 acts 0.2 m less
+// far along it. A place on the clear length is prepared, one beyond it is
+// refused naming the field.
+TEST(LoadCombinationChain, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
+{
+    struct Placed {
+        const char* line;
+        const char* refused;  // null: prepared
+    };
+    const Placed rows[] = {
+        {"ED,1,1,0.5,1,0,0,-100,-100,0,0", nullptr},
+        {"EP,1,1,0.9,0,-100", nullptr},
+        {"ED,1,1,0.5,1.1,0,0,-100,-100,0,0", "field 4 (end 1.1) lies beyond the element's length of .8"},
+    };
+    std::string bar = BarDefinition();
+    bar.insert(bar.find("END OF DATA"), "EOF,1,1,0,.2,0,0\r\n");
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(bar).status, 0);
+    int next = 60;
+    for (const Placed& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int n = next++;
+        const std::string c = std::to_string(n);
+        Chain::WriteText(chain.ModelFile(".L" + c), CaseText(n, {"NF,2,100", row.line}));
+        const ProgramOutput prepared = chain.Prepare(c);
+        const std::string said = prepared.out + prepared.err;
+        if (row.refused == nullptr) {
+            EXPECT_EQ(prepared.status, 0) << said;
+        } else {
+            EXPECT_NE(prepared.status, 0);
+            EXPECT_NE(said.find(row.refused), std::string::npos) << said;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
 // A record that cannot act is never passed over in silence: a temperature
 // line on a shell (only line elements read an element's own temperature), a
 // temperature profile (read by the main program alone), a node temperature

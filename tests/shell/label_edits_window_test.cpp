@@ -85,6 +85,15 @@ protected:
         Trigger(Indexed("mnuElems", 5));
         QApplication::processEvents();
     }
+    // Beam-Elem > Reverse Connectivity of element e, by label, accepted.
+    void ReverseConnectivity(std::int16_t e)
+    {
+        first = last = e;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuElems", 10));
+        QApplication::processEvents();
+    }
     void RenumberElements(std::int16_t from, std::int16_t to)
     {
         first = from, last = to;
@@ -2609,58 +2618,175 @@ INSTANTIATE_TEST_SUITE_P(
                      {LeftByDeletion(5, "the couple is")}}),
     [](const ::testing::TestParamInfo<FreedNodeRow>& info) { return std::string(info.param.name); });
 
-// The beam divided into 3 with offsets at its ends (0.1 m up at both ends in
-// global axes; 0.1 m along its own axes at end 1): every piece lies on the
-// line between the beam's end points, the pieces meet, and no offset names
-// the parent's freed label.
+// The beam with offsets at its ends (0.1 m up at both ends in global axes;
+// 0.1 m along its own axes at end 1), divided into 3 by Sub Mesh, divided by
+// Nodes > On Element or Connect Intersecting, or turned by Reverse
+// Connectivity: the clear ends of its pieces (node + offset) run from the
+// beam's end point at node 2 to its end point at node 3 along the beam's
+// line, each piece starting where the one before ended, so the structure
+// stands as it stood; and no offset names the parent's axes, which a piece
+// keeping its label no longer has.
 struct OffsetBeam {
+    const char* name;
     const char* offsets;
     std::array<float, 3> from, to;  // the beam's end points
+    const char* edit = "sub mesh";  // "sub mesh", "on element", "intersecting", "reverse"
 };
 
-class SubMeshWithOffsets : public LabelEditsWindow, public ::testing::WithParamInterface<OffsetBeam> {};
+void PrintTo(const OffsetBeam& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
-TEST_P(SubMeshWithOffsets, PiecesLieWhereTheMemberLay)
+class OffsetMemberEdited : public LabelEditsWindow, public ::testing::WithParamInterface<OffsetBeam> {};
+
+TEST_P(OffsetMemberEdited, PiecesLieWhereTheMemberLay)
 {
     const OffsetBeam& row = GetParam();
+    const std::string edit = row.edit;
     ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offsets, false).empty());
-    SubMeshMember(2, "3");
-    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not divided";
-    std::array<float, 3> at = row.from;
-    for (int j = 4; j <= 6; ++j) {
-        const model::ElemOffsetRecord r = model::AccessElemOffsets(mdiStore, 0, j);
+    const int elements = mdiStore.ElementCount;
+    if (edit == "sub mesh") {
+        SubMeshMember(2, "3");
+        ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not divided";
+    } else if (edit == "on element") {
+        NodeOnElement(2);
+        ASSERT_EQ(mdiStore.ElementCount, elements + 1) << "not split";
+    } else if (edit == "intersecting") {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,2,2,0\r\nN,6,2,4,0\r\nE,4,5,6", false).empty());
+        ConnectIntersecting(4);
+        ASSERT_EQ(mdiStore.ElementCount, elements + 3) << "not split";
+    } else {
+        ReverseConnectivity(2);
+        ASSERT_EQ(mdiStore.ElemNode1[2], 3) << "not reversed";
+    }
+    // The pieces of the beam: the line elements with both nodes on its line.
+    std::vector<int> pieces;
+    for (int j = 1; j <= mdiStore.ElementCount; ++j) {
         const int n1 = mdiStore.ElemNode1[j], n2 = mdiStore.ElemNode2[j];
+        if (n1 != n2 && mdiStore.NodeY[n1] == 3 && mdiStore.NodeY[n2] == 3) {
+            pieces.push_back(j);
+        }
+    }
+    ASSERT_EQ(pieces.size(), edit == "sub mesh" ? 3u : edit == "reverse" ? 1u : 2u);
+    // Walked from node 2.
+    std::array<float, 3> at = row.from;
+    int node = 2;
+    while (!pieces.empty()) {
+        const auto next = std::find_if(pieces.begin(), pieces.end(), [&](int j) {
+            return mdiStore.ElemNode1[j] == node || mdiStore.ElemNode2[j] == node;
+        });
+        ASSERT_NE(next, pieces.end()) << "no piece at node " << node;
+        const int j = *next;
+        pieces.erase(next);
+        const model::ElemOffsetRecord r = model::AccessElemOffsets(mdiStore, 0, j);
         EXPECT_TRUE((r.Code & 1) == 0 || r.End1RefElem == 0) << j;
         EXPECT_TRUE((r.Code & 2) == 0 || r.End2RefElem == 0) << j;
+        const int n1 = mdiStore.ElemNode1[j], n2 = mdiStore.ElemNode2[j];
         const bool o1 = (mdiStore.ElemOffsetCode[j] & 1) != 0, o2 = (mdiStore.ElemOffsetCode[j] & 2) != 0;
-        const std::array<float, 3> p1{mdiStore.NodeX[n1] + (o1 ? r.End1DX : 0),
-                                      mdiStore.NodeY[n1] + (o1 ? r.End1DY : 0),
-                                      mdiStore.NodeZ[n1] + (o1 ? r.End1DZ : 0)};
-        const std::array<float, 3> p2{mdiStore.NodeX[n2] + (o2 ? r.End2DX : 0),
-                                      mdiStore.NodeY[n2] + (o2 ? r.End2DY : 0),
-                                      mdiStore.NodeZ[n2] + (o2 ? r.End2DZ : 0)};
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(p1[std::size_t(k)], at[std::size_t(k)], 1e-5) << "piece " << j << " start " << k;
-            // On the line from `from` to `to` (it runs along x).
-            if (k > 0) {
-                EXPECT_NEAR(p2[std::size_t(k)], row.from[std::size_t(k)], 1e-5)
-                    << "piece " << j << " end " << k;
-            }
+        std::array<float, 3> p1{mdiStore.NodeX[n1] + (o1 ? r.End1DX : 0),
+                                mdiStore.NodeY[n1] + (o1 ? r.End1DY : 0),
+                                mdiStore.NodeZ[n1] + (o1 ? r.End1DZ : 0)};
+        std::array<float, 3> p2{mdiStore.NodeX[n2] + (o2 ? r.End2DX : 0),
+                                mdiStore.NodeY[n2] + (o2 ? r.End2DY : 0),
+                                mdiStore.NodeZ[n2] + (o2 ? r.End2DZ : 0)};
+        if (n1 != node) {
+            std::swap(p1, p2);
+        }
+        node = n1 == node ? n2 : n1;
+        // Its far end on the line between the beam's end points.
+        const float t = (p2[0] - row.from[0]) / (row.to[0] - row.from[0]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(p1[k], at[k], 1e-5) << "piece " << j << " start " << k;
+            EXPECT_NEAR(p2[k], row.from[k] + t * (row.to[k] - row.from[k]), 1e-5)
+                << "piece " << j << " end " << k;
         }
         at = p2;
     }
+    EXPECT_EQ(node, 3);
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(at[std::size_t(k)], row.to[std::size_t(k)], 1e-5) << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Offsets, SubMeshWithOffsets,
-    ::testing::Values(OffsetBeam{"EOF,2,3,0,0,.1,0,0,0,.1,0", {0, 3.1f, 0}, {4, 3.1f, 0}},
-                      OffsetBeam{"EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}}),
-    [](const ::testing::TestParamInfo<OffsetBeam>& info) {
-        return std::string(info.index == 0 ? "AcrossTheAxis" : "InItsOwnAxes");
-    });
+    Offsets, OffsetMemberEdited,
+    ::testing::Values(
+        OffsetBeam{"AcrossTheAxis", "EOF,2,3,0,0,.1,0,0,0,.1,0", {0, 3.1f, 0}, {4, 3.1f, 0}},
+        OffsetBeam{"InItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}},
+        OffsetBeam{
+            "OnElementAcrossTheAxis", "EOF,2,3,0,0,.1,0,0,0,.1,0", {0, 3.1f, 0}, {4, 3.1f, 0}, "on element"},
+        OffsetBeam{"OnElementInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "on element"},
+        OffsetBeam{"OnElementAtEnd2", "EOF,2,2,0,0,0,0,0,0,.1,0", {0, 3, 0}, {4, 3.1f, 0}, "on element"},
+        OffsetBeam{"IntersectingAcrossTheAxis",
+                   "EOF,2,3,0,0,.1,0,0,0,.1,0",
+                   {0, 3.1f, 0},
+                   {4, 3.1f, 0},
+                   "intersecting"},
+        OffsetBeam{"ReversedAtEnd2", "EOF,2,2,0,0,0,0,0,0,.1,0", {0, 3, 0}, {4, 3.1f, 0}, "reverse"},
+        OffsetBeam{"ReversedInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "reverse"}),
+    [](const ::testing::TestParamInfo<OffsetBeam>& info) { return std::string(info.param.name); });
+
+// The beam with a 0.2 m offset along its own axis at end 1, under a partial
+// load from 0.5 to 3.5 m from node 2 (the place is measured from the node
+// and acts on the clear length, 3.8 m from 0.2 m), divided by Sub Mesh into
+// two (pieces 4 and 5, the inner offsets 0.1 m) or by Nodes > On Element
+// 1 m from node 2 (pieces 4 and 2, the inner offsets 0.15 m): each piece
+// takes the part over its clear length, measured from its own node 1, so
+// the load keeps its place and total and each place lies on the clear
+// length of its piece.
+struct AxialOffsetSplit {
+    const char* name;
+    const char* edit;  // "sub mesh" or "on element"
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class AxialOffsetLoadSplit : public LabelEditsWindow,
+                             public ::testing::WithParamInterface<AxialOffsetSplit> {};
+
+TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
+{
+    const AxialOffsetSplit& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nED,2,1,0.5,3.5,0,0,-1000,-1000,0,0\r\nEND OF FILE\r\n");
+    const int elements = mdiStore.ElementCount;
+    if (std::string(row.edit) == "sub mesh") {
+        SubMeshMember(2, "2");
+    } else {
+        NodeOnElement(2);
+    }
+    ASSERT_EQ(mdiStore.ElementCount, elements + (std::string(row.edit) == "sub mesh" ? 2 : 1))
+        << "not divided";
+    Trigger(shell::kSave);
+    const std::string lcase = ReadText(modelPath + ".L1");
+    std::vector<std::string> held;
+    for (const std::string& line : SavedLines(lcase)) {
+        if (line.rfind("ED,", 0) == 0) {
+            held.push_back(line);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, row.lines) << lcase;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AxialOffsetLoadSplit,
+                         ::testing::Values(AxialOffsetSplit{"SubMesh",
+                                                            "sub mesh",
+                                                            {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0",
+                                                             "ED,5,1,.1,1.5,0,0,-1000,-1000,0,0"}},
+                                           AxialOffsetSplit{"NodeOnElement",
+                                                            "on element",
+                                                            {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0",
+                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}}),
+                         [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A distributed load over the whole beam and a point load at its end, the
 // beam divided into three: the save writes the pieces' nodes at x = 1.3333
@@ -3916,11 +4042,7 @@ protected:
             return;
         }
         for (int k = edit == "reverse twice, undo" ? 2 : 1; k > 0; --k) {
-            first = last = 2;
-            mdiStore.input.SelectMode = shell::kSelectLabel;
-            prompter.QueueAnswer(Answer::Ok);
-            Trigger(Indexed("mnuElems", 10));
-            QApplication::processEvents();
+            ReverseConnectivity(2);
         }
         if (edit == "reverse twice, undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
