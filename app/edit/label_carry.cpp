@@ -1434,14 +1434,17 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 r.carry.parent == 0 ||
                 std::any_of(carry.replaced.begin(), carry.replaced.end(),
                             [&r](const shell::ElementReplacement& c) { return c.order == r.carry.order; });
-            // A piece divided again follows the division that made it.
+            // A piece divided again follows the division that made it, by
+            // its label or, once a renumbering took that away, by the link
+            // the piece keeps to this replacement.
             const bool ofPiece =
-                r.carry.parent != 0 &&
                 std::any_of(waiting.begin(), waiting.end(), [&r](const shell::LabelEdits::Replaced& h) {
                     return h.carry.order < r.carry.order &&
-                           std::any_of(
-                               h.carry.pieces.begin(), h.carry.pieces.end(),
-                               [&r](const shell::ElementPiece& p) { return p.label == r.carry.parent; });
+                           std::any_of(h.carry.pieces.begin(), h.carry.pieces.end(),
+                                       [&r](const shell::ElementPiece& p) {
+                                           return r.carry.parent != 0 ? p.label == r.carry.parent
+                                                                      : p.dividedBy == r.carry.order;
+                                       });
                 });
             // One of its pieces taken away since: this save forgets that, so
             // the replacement is not held either (the map drops the

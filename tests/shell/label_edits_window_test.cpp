@@ -3357,6 +3357,11 @@ struct UnevenPressureRow {
     // With `renumbered`: the division saved before the second renumbering
     // (the case still on the labels before the first).
     bool savedBeforeRenumbering = false;
+    // With `again`: the elements renumbered once both divisions are made
+    // (the label the divisions left free goes), that left out of a save,
+    // and carried by the last save once beam 3 is deleted and the elements
+    // renumbered again.
+    bool renumberedAfter = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -3418,6 +3423,19 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     }
     if (row.line != nullptr) {
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
+    }
+    if (row.renumberedAfter) {
+        AnswerRange(1, mdiStore.ElementCount);
+        Answered(Indexed("mnuElems", 9), {Answer::Yes});
+        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(pieces)) << "the label the divisions left free goes";
+        Answered(shell::kSave, {Answer::No});
+        ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+        AnswerRange(3, 3);
+        Answered(Indexed("mnuElems", 5), {Answer::Ok});
+        AnswerRange(1, mdiStore.ElementCount);
+        Answered(Indexed("mnuElems", 9), {Answer::Yes});
+        ASSERT_EQ(mdi->session().ElementsRenumbered, 1);
+        prompter.QueueAnswer(Answer::Yes);
     }
     if (row.renumbered) {
         if (row.savedBeforeRenumbering) {
@@ -3563,7 +3581,15 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           nullptr,
-                          true}),
+                          true},
+        UnevenPressureRow{.name = "TwistByATransitionAPieceIntoTrianglesRenumberedThenLeftOut",
+                          .menu = 2,
+                          .typed = {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          .p = {-1000, -2000, -3000, -4000},
+                          .pieces = 4,
+                          .twistedOnShapes = true,
+                          .again = 6,
+                          .renumberedAfter = true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // FE-Solids > Reverse Normals of the plate (nodes 1, 4, 7, 6 become 4, 1, 6,
