@@ -9,7 +9,8 @@
 
 namespace common {
 
-void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files)
+void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files,
+                        bool nodeLabelsOnly)
 {
     const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
     if (files.empty()) {
@@ -21,6 +22,9 @@ void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::str
     std::string text;
     for (const std::string& f : files) {
         text += f + "\r\n";
+    }
+    if (nodeLabelsOnly) {
+        text += std::string(kNodeLabelsOnlyLine) + "\r\n";
     }
     common::WriteFileAtomic(list, text);
 }
@@ -39,7 +43,7 @@ std::vector<std::string> FilesWithOldLabels(const std::string& modelPath)
         while (const std::optional<std::string> line = in.ReadLine()) {
             const std::string path = common::Trim(*line);
             std::error_code ec;
-            if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+            if (path.empty() || IsNodeLabelsOnlyLine(path) || !std::filesystem::is_regular_file(path, ec)) {
                 continue;
             }
             const auto written = std::filesystem::last_write_time(path, ec);
@@ -52,6 +56,33 @@ std::vector<std::string> FilesWithOldLabels(const std::string& modelPath)
         return {};
     }
     return stale;
+}
+
+bool IsNodeLabelsOnlyLine(const std::string& line)
+{
+    std::string_view l = line;
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) {
+        l.remove_suffix(1);
+    }
+    return common::Trim(l) == kNodeLabelsOnlyLine;
+}
+
+bool OldLabelsOfNodesOnly(const std::string& modelPath)
+{
+    if (FilesWithOldLabels(modelPath).empty()) {
+        return false;
+    }
+    try {
+        common::TextReader in(common::ResolveNoCase(common::ModelFile(modelPath, kOldLabelsExt)));
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            if (IsNodeLabelsOnlyLine(*line)) {
+                return true;
+            }
+        }
+    } catch (const std::exception&) {
+        // A list that cannot be read tells nothing of the element labels.
+    }
+    return false;
 }
 
 bool HasOldLabels(const std::string& modelPath, const std::string& file)

@@ -16,9 +16,25 @@ namespace common {
 // leaves it: it is no result, and it stays until the cases are written again.
 inline constexpr const char* kOldLabelsExt = ".OLDLAB";
 
+// A list left by a renumbering of the nodes alone ends with this line: the
+// files it lists name elements by their labels now. A list without it (one
+// written before the line was, or left by an element renumbering) says
+// nothing of their element labels. No reader takes the line for a file.
+inline constexpr const char* kNodeLabelsOnlyLine = "*NODE LABELS ONLY";
+
 // Writes the list of `files` (through a temporary name; throws
-// common::FileError), or removes it when `files` is empty.
-void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files);
+// common::FileError), or removes it when `files` is empty; with
+// `nodeLabelsOnly`, closed by kNodeLabelsOnlyLine.
+void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files,
+                        bool nodeLabelsOnly = false);
+
+// True when the line of a list is kNodeLabelsOnlyLine (with or without its
+// line end), which names no file.
+bool IsNodeLabelsOnlyLine(const std::string& line);
+
+// True when the list at `modelPath` holds files (FilesWithOldLabels) left by
+// a renumbering of the nodes alone: their element labels are the model's.
+bool OldLabelsOfNodesOnly(const std::string& modelPath);
 
 // The files of the list that still hold the old labels (listed, present, and
 // not written after the list was), in the list's order; empty without a list

@@ -29,6 +29,7 @@
 #include "app/model/save/save_stage.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/files.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
 
@@ -191,8 +192,16 @@ void InstallEditServices(shell::Session& s)
         if (text.empty()) {
             return;
         }
+        // Left by a node renumbering alone, the files name elements by
+        // their labels now, unless files left before by an element
+        // renumbering still wait among them.
+        const bool nodesOnly =
+            s.ElementsRenumbered != 1 &&
+            !common::FileExistsNoCase(common::ModelFile(s.store.ModelPath, kElementMapExt)) &&
+            (common::FilesWithOldLabels(s.store.ModelPath).empty() ||
+             common::OldLabelsOfNodesOnly(s.store.ModelPath));
         try {
-            common::WriteOldLabelFiles(s.store.ModelPath, files);
+            common::WriteOldLabelFiles(s.store.ModelPath, files, nodesOnly);
         } catch (const std::exception& e) {
             text +=
                 std::string("\r\rThe list of these files for the analysis could not be written: ") + e.what();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -437,14 +438,15 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
 // those, with `onOldLabels`) that name the nodes and elements of `nodes` and
 // `elements`, each with its line and named as "node 4 in group 2": what goes
 // from the sets with those items. A set that cannot be read is named (with
-// no file).
+// no file). `leftOld`, when given, stands for the files on old labels.
 std::vector<shell::NamedRemoval> GroupEntriesOf(const model::ModelStore& st,
                                                 const std::vector<std::int16_t>& nodes,
                                                 const std::vector<std::int16_t>& elements,
                                                 const std::vector<std::int16_t>& couples = {},
-                                                bool onOldLabels = false)
+                                                bool onOldLabels = false,
+                                                const std::vector<std::string>* leftOld = nullptr)
 {
-    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+    const std::vector<std::string> stale = leftOld ? *leftOld : common::FilesWithOldLabels(st.ModelPath);
     std::vector<shell::NamedRemoval> named;
     if (nodes.empty() && elements.empty() && couples.empty()) {
         return named;
@@ -568,6 +570,17 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
 // that waits started from (by its label now when none waits: an element
 // renumbering moves no node). A node merged into one such a file cannot
 // name counts there as deleted.
+// True when the files on old labels were left by a node renumbering alone
+// and no element map waits for them: they name elements by their labels
+// now. A list that does not say so may hold files an element renumbering
+// of an earlier session left, whose map is gone: their element labels are
+// not known.
+bool ElementLabelsCurrent(const model::ModelStore& st)
+{
+    return common::OldLabelsOfNodesOnly(st.ModelPath) &&
+           !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
+}
+
 loads::LabelCarry OnOldLabelsCarry(const shell::Session& s, const std::vector<std::int16_t>& nodes,
                                    const std::vector<std::pair<std::int16_t, std::int16_t>>& merged,
                                    const std::vector<std::int16_t>& couples)
@@ -771,14 +784,19 @@ std::vector<std::string> GoingWith(const shell::Session& s,
         }
     }
     // The cases and group sets on old labels lose the node and couple
-    // entries all the same.
-    const loads::LabelCarry onOld = OnOldLabelsCarry(s, nodes, {}, carry.deletedCouples);
+    // entries all the same, and the element entries where only a node
+    // renumbering left them.
+    loads::LabelCarry onOld = OnOldLabelsCarry(s, nodes, {}, carry.deletedCouples);
+    if (ElementLabelsCurrent(st)) {
+        onOld.deletedElements = carry.deletedElements;
+    }
     const std::vector<std::string> going = loads::LoadsNotCarried(st, onOld);
     if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named, going);
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
-    Append(named, Texts(GroupEntriesOf(st, onOld.deletedNodes, {}, onOld.deletedCouples, true)));
+    Append(named,
+           Texts(GroupEntriesOf(st, onOld.deletedNodes, onOld.deletedElements, onOld.deletedCouples, true)));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     return named;
 }
@@ -1409,6 +1427,14 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     }
     const model::ModelStore& st = s.store;
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+    // Files a node renumbering alone left name elements by their labels now
+    // (no element map waits to bring them up): element edits reach them as
+    // they reach every other file.
+    const bool elementsCurrent = ElementLabelsCurrent(st);
+    const std::vector<std::string> staleElements = elementsCurrent ? std::vector<std::string>{} : stale;
+    // Each file on old labels keeps its time whatever this carry writes to
+    // it, so that it still reads as older than the list and the map.
+    const auto staleTimes = WriteTimes(stale);
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
@@ -1416,7 +1442,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     carry.replaced = pending.StillReplaced(st);
     // A replacement an earlier save carried into the files on the current
     // labels waits for those still on the labels before a renumbering.
-    if (!stale.empty()) {
+    if (!staleElements.empty()) {
         std::erase_if(carry.replaced, [&pending](const shell::ElementReplacement& r) {
             return std::any_of(pending.replaced.begin(), pending.replaced.end(),
                                [&r](const shell::LabelEdits::Replaced& h) {
@@ -1428,7 +1454,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // replacements only once the map brings them up: those whose parent
     // the files can name are held for that save.
     std::vector<shell::LabelEdits::Replaced> waiting;
-    if (!stale.empty()) {
+    if (!staleElements.empty()) {
         for (shell::LabelEdits::Replaced r : pending.replaced) {
             const bool still =
                 r.carry.parent == 0 ||
@@ -1516,7 +1542,21 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // once carried, would leave the item's loads and entries on its label.
     loads::LabelCarry onOld;
     if (!stale.empty()) {
-        onOld = OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
+        const loads::LabelCarry nodesOnOld =
+            OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
+        if (elementsCurrent) {
+            // Their element labels are the model's: every element edit, the
+            // nodes as the waiting node map started from them.
+            onOld = carry;
+            onOld.unloadedNodes.clear();
+            for (const std::int16_t n : carry.unloadedNodes) {
+                if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
+                    onOld.unloadedNodes.push_back(l);
+                }
+            }
+        }
+        onOld.deletedNodes = nodesOnOld.deletedNodes;
+        onOld.mergedNodes = nodesOnOld.mergedNodes;
     }
     onOld.couples = carry.couples;
     onOld.deletedCouples = carry.deletedCouples;
@@ -1569,8 +1609,12 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             carried.push_back(r);
         }
     }
-    const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
+    using SetTest = std::function<bool(const std::filesystem::path&)>;
+    const SetTest leftOnOldLabels = [&stale](const std::filesystem::path& set) {
         return OnOldLabels(set, stale);
+    };
+    const SetTest leftOnOldElementLabels = [&staleElements](const std::filesystem::path& set) {
+        return OnOldLabels(set, staleElements);
     };
     // The entries of labels deleted or merged away go before the pieces
     // take theirs, so that a piece on such a label takes the member's
@@ -1599,21 +1643,22 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                                            [&t](const shell::LabelEdits::GroupTaken& m) {
                                                return m.node == t.node && m.label == t.from;
                                            });
-            groups.push_back(made != taken.rend()
-                                 ? groups[std::size_t(taken.rend() - made) - 1]
-                                 : loads::ItemGroups(st, t.from,
-                                                     t.node ? loads::kGroupNode : loads::kGroupElement,
-                                                     leftOnOldLabels, &failed));
+            groups.push_back(
+                made != taken.rend()
+                    ? groups[std::size_t(taken.rend() - made) - 1]
+                    : loads::ItemGroups(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                                        t.node ? leftOnOldLabels : leftOnOldElementLabels, &failed));
         }
         return groups;
     };
     const std::vector<std::vector<std::pair<int, int>>> nodeGroups = groupsOf(takenNodes),
                                                         elementGroups = groupsOf(takenElements);
-    std::vector<shell::NamedRemoval> elementMembers = GroupEntriesOf(st, {}, goneItems);
+    std::vector<shell::NamedRemoval> elementMembers =
+        GroupEntriesOf(st, {}, goneItems, {}, false, &staleElements);
     try {
         if (!elementMembers.empty()) {
             Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneItems),
-                                                     leftOnOldLabels, nullptr));
+                                                     leftOnOldElementLabels, nullptr));
         }
     } catch (const std::exception& e) {
         failed.push_back(e.what());
@@ -1627,12 +1672,14 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             const shell::LabelEdits::GroupTaken& t = taken[i];
             Append(failed,
                    loads::FindItemGroupSet(st, groups[i], t.node ? loads::kGroupNode : loads::kGroupElement,
-                                           t.label, leftOnOldLabels));
+                                           t.label, t.node ? leftOnOldLabels : leftOnOldElementLabels));
         }
     };
     takeGroups(takenElements, elementGroups);
-    Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
-    const std::vector<shell::NamedRemoval> parentMembers = GroupEntriesOf(st, {}, goneParents);
+    Append(failed,
+           CopyGroupEntries(st, carried, staleElements, carry.deletedElements, carry.deletedElementOrders));
+    const std::vector<shell::NamedRemoval> parentMembers =
+        GroupEntriesOf(st, {}, goneParents, {}, false, &staleElements);
     elementMembers.insert(elementMembers.end(), parentMembers.begin(), parentMembers.end());
     // A couple's group entries follow it as its load records do: those of a
     // deleted couple go, those of one a compaction moved go to its label now.
@@ -1662,7 +1709,6 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     members.insert(members.end(), elementMembers.begin(), elementMembers.end());
     members.insert(members.end(), coupleMembers.begin(), coupleMembers.end());
     std::vector<std::string> design;
-    const auto staleTimes = WriteTimes(stale);
     try {
         if (!goneNodes.empty()) {
             const auto map = DropMap(st.NodeCount, goneNodes);
@@ -1712,12 +1758,12 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
         if (goneElements.empty()) {
             // An arm a bend shortened keeps its label: its pieces take its
             // entry though no label goes.
-            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, staleElements,
                                              carry.deletedElements, carry.deletedElementOrders));
         } else {
             if (!parentMembers.empty()) {
                 Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneParents),
-                                                         leftOnOldLabels, nullptr));
+                                                         leftOnOldElementLabels, nullptr));
             }
             // A deleted or merged member's design entries go with it; a
             // replaced one's member entry reaches its pieces through the save.
@@ -1727,9 +1773,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             }
             if (!withDesign.empty()) {
                 const auto gone = DropMap(st.ElementCount, withDesign);
-                Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
+                Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, staleElements, true, true));
             }
-            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, stale,
+            Append(failed, CopyMemberEntries(st.ModelPath, int(st.ElementCount), divided, staleElements,
                                              carry.deletedElements, carry.deletedElementOrders));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
@@ -1740,7 +1786,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 }
                 if (!parents.empty()) {
                     const auto gone = DropMap(st.ElementCount, parents);
-                    Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, false, true));
+                    Append(design,
+                           DropDesignEntries(st.ModelPath, nullptr, &gone, staleElements, false, true));
                 }
             }
         }
@@ -1752,7 +1799,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     if (!dropped.empty()) {
         text += std::string(shell::kLoadsRemovedHeading) + "\r" + Listed(dropped);
     }
-    if (!stale.empty() && !carry.Empty()) {
+    if (!staleElements.empty() && !carry.Empty()) {
         text += (text.empty() ? "" : "\r");
         text +=
             "These load cases still name nodes and elements by their labels before a renumbering and were "

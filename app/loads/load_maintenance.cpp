@@ -1458,7 +1458,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
     if (carry.Empty() && onOldLabels.Empty()) {
         return problems;
     }
-    const LabelCarry onSaved = OnSavedLengths(s, carry);
+    const LabelCarry onSaved = OnSavedLengths(s, carry), oldOnSaved = OnSavedLengths(s, onOldLabels);
     const std::vector<std::string> files = CaseFilesInUse(s, problems);
     for (const std::string& path : files) {
         const bool stale = std::any_of(leaveAlone.begin(), leaveAlone.end(), [&path](const std::string& f) {
@@ -1467,7 +1467,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
         if (stale ? onOldLabels.Empty() : carry.Empty()) {
             continue;
         }
-        const LabelCarry& lines = stale ? onOldLabels : onSaved;
+        const LabelCarry& lines = stale ? oldOnSaved : onSaved;
         // Such a case keeps its time, so that it still reads as older than
         // the renumbering map that waits for it.
         std::error_code timeError;

@@ -479,7 +479,7 @@ std::optional<std::string> LinesInForce(const std::optional<std::string>& list,
     if (!list) {
         return list;
     }
-    std::string kept;
+    std::string kept, marks;
     std::size_t at = 0;
     while (at < list->size()) {
         const std::size_t end = list->find('\n', at);
@@ -491,12 +491,15 @@ std::optional<std::string> LinesInForce(const std::optional<std::string>& list,
             file.pop_back();
         }
         file = common::UCase(common::Trim(file));
-        if (std::any_of(stale.begin(), stale.end(),
-                        [&file](const std::string& f) { return common::UCase(f) == file; })) {
+        if (common::IsNodeLabelsOnlyLine(file)) {
+            marks += line;
+        } else if (std::any_of(stale.begin(), stale.end(),
+                               [&file](const std::string& f) { return common::UCase(f) == file; })) {
             kept += line;
         }
     }
-    return kept.empty() ? std::nullopt : std::optional<std::string>(kept);
+    // What renumbering left them goes with the files that still hold.
+    return kept.empty() ? std::nullopt : std::optional<std::string>(kept + marks);
 }
 
 }  // namespace
@@ -565,8 +568,9 @@ std::optional<std::string> ForTarget(const std::optional<std::string>& wanted, c
             line.pop_back();
         }
         const std::filesystem::path listed(common::Trim(line));
-        if (!listed.empty() && !(listed.parent_path() == model.parent_path() &&
-                                 common::SameNameNoCase(listed.stem().string(), model.filename().string()))) {
+        if (!listed.empty() && !common::IsNodeLabelsOnlyLine(line) &&
+            !(listed.parent_path() == model.parent_path() &&
+              common::SameNameNoCase(listed.stem().string(), model.filename().string()))) {
             line = modelPath + listed.extension().string();
         }
         out += line + (cr ? "\r" : "") + (end == std::string::npos ? "" : "\n");

@@ -840,7 +840,7 @@ void CarryOldLabelList(const std::string& from, const std::string& to, model::Ca
     }
     if (!copies.empty()) {
         carried.Note(common::ModelFile(to, common::kOldLabelsExt));
-        common::WriteOldLabelFiles(to, copies);
+        common::WriteOldLabelFiles(to, copies, common::OldLabelsOfNodesOnly(from));
     }
 }
 

@@ -1310,6 +1310,8 @@ struct RenumberedRow {
     // The last save left the renumbering out of the files: the list of
     // files on old labels names the case, the group set and the design file.
     bool leftOld = false;
+    // What the last "Accept Changes" names as going.
+    std::vector<const char*> asked = {};
 };
 
 void PrintTo(const RenumberedRow& row, std::ostream* os)
@@ -1336,6 +1338,13 @@ constexpr const char* kBeamPiecesCase =
     "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
 const std::vector<std::array<long, 3>> kBeamPiecesGroups = {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 2, 1}};
 
+// The beam alone loaded, column 3 gone.
+constexpr const char* kBeamCase = "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+// Column 3 divided into three, on labels 4, 5 and 6.
+constexpr const char* kColumnPiecesCase =
+    "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nUDL,5,0,-1000,0,1\r\nUDL,6,0,-1000,0,1\r\n"
+    "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+
 // Column 3 alone left, on label 1.
 constexpr const char* kColumnCase =
     "LCASE,1\r\nUDL,1,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
@@ -1359,6 +1368,10 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
     }
     EXPECT_EQ(entries, GetParam().groups) << saved.back().groups;
     EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), GetParam().leftOld ? 3u : 0u);
+    for (const char* named : GetParam().asked) {
+        EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
+                                                                            << LastAsk("Accept Changes");
+    }
 }
 
 // The files left on the labels before a renumbering, then an edit saved
@@ -1485,7 +1498,26 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberedRow{"del1 type nrenum saveold merge2 save type nrenum save",
                       "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                       "NF,1,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                      {{1, 2, 3}, {1, 3, 4}}}));
+                      {{1, 2, 3}, {1, 3, 4}}},
+        // Column 3 deleted while the files wait on the labels before a node
+        // renumbering alone, which name elements by their labels now: its
+        // load and group entry go from them, whether the model was saved
+        // under another name or the list was given back by an Undo, and
+        // none is left for the element that takes its label.
+        RenumberedRow{"type nrenum saveold del3 save type nrenum save",
+                      kBeamCase,
+                      {{1, 2, 3}, {2, 2, 1}},
+                      false,
+                      {"portal.L1: UDL,3,0,-1000,0,1", "portal.G1: element 3 in group 4"}},
+        RenumberedRow{
+            "type nrenum saveasold del3 saveas type nrenum saveas", kBeamCase, {{1, 2, 3}, {2, 2, 1}}},
+        RenumberedRow{"type nrenum saveold del3 save undo save del3 save type nrenum save",
+                      kBeamCase,
+                      {{1, 2, 3}, {2, 2, 1}}},
+        // Divided there, its pieces take its load and group entry.
+        RenumberedRow{"type nrenum saveold sub3 save type nrenum save",
+                      kColumnPiecesCase,
+                      {{1, 2, 3}, {1, 4, 4}, {1, 5, 4}, {1, 6, 4}, {2, 2, 1}}}));
 
 // Node 2 left free (the column 1 and the beam deleted) and deleted, while the
 // files stay on the labels before an element renumbering: before the
@@ -1499,12 +1531,15 @@ INSTANTIATE_TEST_SUITE_P(
 // map to take. An Undo across the save that took them (`gone` false) gives
 // them back, and the files still read as on the old labels (`stale` of them).
 // Node 2 merged into node 1 the same ways (`kept` 1): its load goes to node 1
-// and its group entry goes.
+// and its group entry goes. A node renumbering moves no element label: the
+// members deleted (`membersGone`: all three) take their loads and group
+// entries from those files.
 struct NodeOldLabelsRow {
     const char* steps;
     bool gone = true;
     std::size_t stale = 3;
     int kept = 0;
+    bool membersGone = false;
 };
 
 void PrintTo(const NodeOldLabelsRow& row, std::ostream* os)
@@ -1529,8 +1564,13 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
         told += prompter.Messages()[k] + "\n";
     }
     if (!row.gone) {
-        EXPECT_EQ(saved.back().lcase, kCase);
-        EXPECT_EQ(saved.back().groups, kGroups());
+        EXPECT_EQ(saved.back().lcase,
+                  row.membersGone ? "LCASE,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n" : kCase);
+        if (row.membersGone) {
+            EXPECT_EQ(GroupEntries(saved.back().groups), (std::vector<std::array<long, 3>>{{2, 2, 1}}));
+        } else {
+            EXPECT_EQ(saved.back().groups, kGroups());
+        }
         EXPECT_EQ(told.find("NF,2"), std::string::npos) << told;
         EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), row.stale);
         return;
@@ -1555,18 +1595,18 @@ TEST_P(NodeDeletedOnOldLabels, TakesItsEntriesFromTheFilesLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, NodeDeletedOnOldLabels,
-                         ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
-                                           NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
-                                           NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
-                                           NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save",
-                                                            false},
-                                           // The member design file names no node.
-                                           NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2},
-                                           // Node 2 merged into node 1 (column 1 deleted), before the
-                                           // renumbering or once the files were left.
-                                           NodeOldLabelsRow{"del1 merge2 renum saveold", true, 3, 1},
-                                           NodeOldLabelsRow{"del1 renum saveold merge1 save", true, 3, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, NodeDeletedOnOldLabels,
+    ::testing::Values(NodeOldLabelsRow{"del1 del2 node2 renum saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum node2 saveold"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save"},
+                      NodeOldLabelsRow{"del1 del2 renum saveold node2 save undo save", false},
+                      // The member design file names no node.
+                      NodeOldLabelsRow{"del1 del2 nrenum del3 node2 saveold", false, 2, 0, true},
+                      // Node 2 merged into node 1 (column 1 deleted), before the
+                      // renumbering or once the files were left.
+                      NodeOldLabelsRow{"del1 merge2 renum saveold", true, 3, 1},
+                      NodeOldLabelsRow{"del1 renum saveold merge1 save", true, 3, 1}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
