@@ -2734,11 +2734,14 @@ INSTANTIATE_TEST_SUITE_P(
 // 1 m from node 2 (pieces 4 and 2, the inner offsets 0.15 m): each piece
 // takes the part over its clear length, measured from its own node 1, so
 // the load keeps its place and total and each place lies on the clear
-// length of its piece.
+// length of its piece. Reversed, a load from the clear start (a start of 0)
+// to 1.5 m runs from 2.5 m to the clear end (an end of 0), at node 2 less
+// the offset, 3.8 m from node 3.
 struct AxialOffsetSplit {
     const char* name;
-    const char* edit;  // "sub mesh" or "on element"
+    const char* edit;  // "sub mesh", "on element" or "reverse"
     std::vector<std::string> lines;
+    const char* load = "ED,2,1,0.5,3.5,0,0,-1000,-1000,0,0";
 };
 
 void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
@@ -2754,14 +2757,19 @@ TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
     const AxialOffsetSplit& row = GetParam();
     ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
     Trigger(shell::kSave);
-    WriteText(modelPath + ".L1", "LCASE,1\r\nED,2,1,0.5,3.5,0,0,-1000,-1000,0,0\r\nEND OF FILE\r\n");
+    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.load + "\r\nEND OF FILE\r\n");
     const int elements = mdiStore.ElementCount;
-    if (std::string(row.edit) == "sub mesh") {
+    const std::string edit = row.edit;
+    if (edit == "sub mesh") {
         SubMeshMember(2, "2");
+    } else if (edit == "reverse") {
+        ReverseConnectivity(2);
     } else {
         NodeOnElement(2);
     }
-    ASSERT_EQ(mdiStore.ElementCount, elements + (std::string(row.edit) == "sub mesh" ? 2 : 1))
+    ASSERT_EQ(mdiStore.ElementCount, elements + (edit == "sub mesh"  ? 2
+                                                 : edit == "reverse" ? 0
+                                                                     : 1))
         << "not divided";
     Trigger(shell::kSave);
     const std::string lcase = ReadText(modelPath + ".L1");
@@ -2783,7 +2791,11 @@ INSTANTIATE_TEST_SUITE_P(Offsets, AxialOffsetLoadSplit,
                                            AxialOffsetSplit{"NodeOnElement",
                                                             "on element",
                                                             {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0",
-                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}}),
+                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
+                                           AxialOffsetSplit{"ReversedFromTheClearStart",
+                                                            "reverse",
+                                                            {"ED,2,1,2.5,0,0,0,-2000,-1000,0,0"},
+                                                            "ED,2,1,0,1.5,0,0,-1000,-2000,0,0"}),
                          [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) {
                              return std::string(info.param.name);
                          });
