@@ -1943,9 +1943,18 @@ std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::ve
     // No element on the arc runs the member's way: an offset or couple on
     // its axes is put into global axes at the split.
     const int n1 = st.ElemNode1[member], n2 = st.ElemNode2[member];
-    const std::string axes = OffMemberLine(st, n1, n2, points)
-                                 ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes)
-                                 : std::string();
+    const bool offLine = OffMemberLine(st, n1, n2, points);
+    std::string axes =
+        offLine ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes) : std::string();
+    // The member's own rigid ends stay at its end nodes; a node on the arc
+    // takes the offset between them at its place along the member.
+    if (offLine) {
+        axes = JoinedNotices(
+            Paragraph("These offsets of the divided member stay at its end nodes, in global axes, and each "
+                      "node on the arc takes the offset between them at its place along the member:",
+                      model::OwnOffsetTexts(st, member)),
+            axes);
+    }
     shell::ElementReplacement r;
     r.parent = FileLabel(s, false, member);
     if (r.parent == 0) {
