@@ -208,7 +208,10 @@ float CombinedDisplacement(float sum, bool prescribed)
     return sum == 0.0f && prescribed ? kHeldAtZero : sum;
 }
 
-std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
+namespace {
+
+// MemberLoadPlaceFault with each place measured after the shift.
+std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift)
 {
     // A place typed to the element's end matches a length computed in
@@ -254,6 +257,20 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
                (b == 0.0 ? "the element's end at " + text(length) : "field 4 (end " + text(b) + ")");
     }
     return {};
+}
+
+}  // namespace
+
+std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
+                                 const std::optional<double>& end, double length, double shift)
+{
+    // A place read as given, or once shifted, lies on the clear length:
+    // cases written either way keep preparing.
+    std::string why = PlaceFaultAfterShift(keyword, start, end, length, 0.0);
+    if (!why.empty() && shift != 0.0 && PlaceFaultAfterShift(keyword, start, end, length, shift).empty()) {
+        return {};
+    }
+    return why;
 }
 
 bool IsWholeLoadField(std::string_view keyword, int k)

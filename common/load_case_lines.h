@@ -121,9 +121,10 @@ float CombinedDisplacement(float sum, bool prescribed);
 // given is the element's end), the start not after the end; EP: field 3, the
 // distance from end 1, within the element. Other records have no place.
 // `shift` is the end-1 offset shift of a member with offsets, the length
-// being its clear length between the offset ends: each place is measured on
-// it after the shift (an ED start or end of 0 is not shifted), as the
-// preparation reads it; the text quotes the place as the line gives it.
+// being its clear length between the offset ends: the preparation applies each place after the shift (an ED
+// start or end of 0 is not shifted), and a place that lies on the clear length either as given or once
+// shifted lies on it, so cases written either way keep preparing. The text quotes the place as the line gives
+// it. The preparation and Pelgrave's load reader both check places by this rule.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift = 0);
 

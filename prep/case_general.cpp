@@ -323,15 +323,13 @@ private:
 
     // A member load whose place lies off its element (common::MemberLoadPlaceFault)
     // is refused naming its line and the field: the case is not prepared.
-    // A place that lies on the clear length L once the end-1 offset `shift`
-    // is added, as the loads are applied, lies on it.
+    // L is the clear length and `shift` the end-1 offset shift.
     void RefuseOffElement(int e, std::string_view keyword, float start, float end, float L, float shift,
                           const std::vector<std::string>& lines, int k)
     {
-        const std::string why = common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L));
-        if (why.empty() ||
-            common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L), double(shift))
-                .empty()) {
+        const std::string why =
+            common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L), double(shift));
+        if (why.empty()) {
             return;
         }
         const std::string line =

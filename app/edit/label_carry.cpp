@@ -1137,6 +1137,21 @@ std::string SubMeshNotice(const shell::Session& s,
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
                        std::int16_t corner, bool cornerKept)
 {
+    // An arm's offset at the corner cannot stand where it stood: the bend
+    // replaces the corner, and the arm's end moves to its tangent node.
+    std::vector<std::string> cornerOffsets;
+    const model::ModelStore& st = s.store;
+    for (const shell::ElementReplacement& r : arms) {
+        const std::int16_t e = r.parent;
+        if (corner == 0 || !st.ElemOffsetCode.InRange(e) || st.ElemOffsetCode[e] == 0) {
+            continue;
+        }
+        const int code = st.ElemOffsetCode[e] < 0 ? 3 : st.ElemOffsetCode[e];
+        const int end = st.ElemNode1[e] == corner ? 1 : st.ElemNode2[e] == corner ? 2 : 0;
+        if (end != 0 && (code & end) != 0) {
+            cornerOffsets.push_back(model::OffsetText(st, e, end, 0));
+        }
+    }
     loads::LabelCarry carry;
     for (shell::ElementReplacement& r : arms) {
         r.parent = FileLabel(s, false, r.parent);
@@ -1167,19 +1182,26 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
     if (!cornerNamed.empty()) {
         cornerNamed = WithoutCasesOnOldLabels(s.store, cornerNamed);
     }
+    const std::string offsets =
+        Paragraph("These offsets stood at the corner node " + std::to_string(corner) +
+                      ", which the bend replaces, and now act at their arm's tangent node:",
+                  cornerOffsets);
     return JoinedNotices(
-        Paragraph("These loads cannot go from the corner to the bend (a load in the member's axes, or "
-                  "projected, on the part of an arm the bend takes over) and are removed from their load "
-                  "cases when the model is saved:",
-                  named),
-        Paragraph(cornerKept ? "No member end joins the corner node " + std::to_string(corner) +
-                                   " once the bend is in: it stays as the bend's third node with its group "
-                                   "entries and restraint, and these loads on it act on no member and are "
-                                   "removed from their load cases when the model is saved:"
-                             : "No member end joins the corner node " + std::to_string(corner) +
-                                   " once the bend is in: these name it and act on no member, and its loads "
-                                   "are removed from their load cases when the model is saved:",
-                  cornerNamed));
+        JoinedNotices(
+            Paragraph("These loads cannot go from the corner to the bend (a load in the member's axes, or "
+                      "projected, on the part of an arm the bend takes over) and are removed from their load "
+                      "cases when the model is saved:",
+                      named),
+            Paragraph(cornerKept
+                          ? "No member end joins the corner node " + std::to_string(corner) +
+                                " once the bend is in: it stays as the bend's third node with its group "
+                                "entries and restraint, and these loads on it act on no member and are "
+                                "removed from their load cases when the model is saved:"
+                          : "No member end joins the corner node " + std::to_string(corner) +
+                                " once the bend is in: these name it and act on no member, and its loads "
+                                "are removed from their load cases when the model is saved:",
+                      cornerNamed)),
+        offsets);
 }
 
 std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
@@ -1971,9 +1993,18 @@ std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::ve
     // No element on the arc runs the member's way: an offset or couple on
     // its axes is put into global axes at the split.
     const int n1 = st.ElemNode1[member], n2 = st.ElemNode2[member];
-    const std::string axes = OffMemberLine(st, n1, n2, points)
-                                 ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes)
-                                 : std::string();
+    const bool offLine = OffMemberLine(st, n1, n2, points);
+    std::string axes =
+        offLine ? OffsetsNotice(OffsetsOnAxesOf(st, {member}), "divided", kGlobalAxes) : std::string();
+    // The member's own rigid ends stay at its end nodes; a node on the arc
+    // takes the offset between them at its place along the member.
+    if (offLine) {
+        axes = JoinedNotices(
+            Paragraph("These offsets of the divided member stay at its end nodes, in global axes, and each "
+                      "node on the arc takes the offset between them at its place along the member:",
+                      model::OwnOffsetTexts(st, member)),
+            axes);
+    }
     shell::ElementReplacement r;
     r.parent = FileLabel(s, false, member);
     if (r.parent == 0) {

@@ -10,6 +10,7 @@
 
 #include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
@@ -170,7 +171,7 @@ TempProfile ReadTempProfile(const std::string& path)
 // Why a member load's place lies off the element it names
 // (common::MemberLoadPlaceFault), or empty; a line naming no line element
 // of the model is told elsewhere.
-std::string MemberLoadPlace(const ModelStore& s, const common::LoadRecordFields& fields)
+std::string MemberLoadPlace(ModelStore& s, const common::LoadRecordFields& fields)
 {
     if ((fields.Keyword != "ED" && fields.Keyword != "EP") || !fields.Value[1]) {
         return {};
@@ -180,13 +181,14 @@ std::string MemberLoadPlace(const ModelStore& s, const common::LoadRecordFields&
         !s.ElemLength.InRange(int(label))) {
         return {};
     }
-    return common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4],
-                                        s.ElemLength[int(label)]);
+    const model::ClearSpan span = model::MemberClearSpan(s, std::int16_t(label));
+    return common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4], span.length,
+                                        span.shift);
 }
 
 }  // namespace
 
-std::string LoadTextLineRefusal(const ModelStore& store, std::string_view line)
+std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
 {
     const std::string refusal = common::LoadLineRefusal(line);
     if (!refusal.empty() || common::KindOfLoadLine(line) != common::LoadLineKind::Record) {
@@ -357,15 +359,17 @@ namespace {
 
 // A member load placed off its element is refused naming the field, as the
 // case reader refuses it (common::MemberLoadPlaceFault).
-void RefuseOffElement(const ModelStore& s, const LoadSession& ses, std::string_view keyword, int e)
+void RefuseOffElement(ModelStore& s, const LoadSession& ses, std::string_view keyword, int e)
 {
-    if (!s.ElemLength.InRange(e)) {
+    if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e)) {
         return;
     }
     const auto value = [&ses](int k) {
         return Given(ses, k) ? std::optional<double>(ses.LoadField[k]) : std::nullopt;
     };
-    const std::string why = common::MemberLoadPlaceFault(keyword, value(3), value(4), s.ElemLength[e]);
+    const model::ClearSpan span = model::MemberClearSpan(s, std::int16_t(e));
+    const std::string why =
+        common::MemberLoadPlaceFault(keyword, value(3), value(4), span.length, span.shift);
     if (!why.empty()) {
         throw LoadLineRefused(why);
     }

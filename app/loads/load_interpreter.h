@@ -59,7 +59,7 @@ std::string RecordMisfit(const model::ModelStore& store, const std::string& line
 // refusal (common::LoadLineRefusal), or for an ETPR record the refusal of the
 // temperature profile file it names, whose numbers are read by the field
 // reader (a missing or unreadable profile is told when the line runs).
-std::string LoadTextLineRefusal(const model::ModelStore& store, std::string_view line);
+std::string LoadTextLineRefusal(model::ModelStore& store, std::string_view line);
 
 // Splits a record at its commas into session.LoadField by the case reader
 // (common::ReadLoadRecordFields): index 0 is 0, index k the k-th field after

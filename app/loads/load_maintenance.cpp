@@ -447,6 +447,12 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
         const double a = p.reversed ? hi : lo, b = p.reversed ? lo : hi;
         g[2] = Number(PlaceOn(p, a));
         g[3] = Number(PlaceOn(p, b));
+        if (p.reversed && start == 0 && WholeParent(p, r)) {
+            // A start of 0 is the member's clear start, which on the member
+            // reversed is its clear end, an end of 0: mirrored on the node
+            // length it would stand past an offset at that end.
+            g[3] = "0";
+        }
         for (std::size_t d = 0; d < 3; ++d) {
             const double vs = FieldValue(f, 4 + 2 * d), ve = FieldValue(f, 5 + 2 * d);
             auto at = [&](double x) {

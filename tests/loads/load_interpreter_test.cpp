@@ -10,7 +10,9 @@
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_command_entry.h"
+#include "app/model/store/element_offsets.h"
 #include "common/errors.h"
+#include "common/records.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
 
@@ -176,6 +178,54 @@ TEST_F(InterpreterTest, LoadsOffTheirElementAreRefusedNamingTheField)
     EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
     EXPECT_EQ(store.DistLoadStartEnd(2, 1), 2);
     EXPECT_EQ(store.PointLoadDist[1], 3);
+}
+
+// A member with a rigid offset along it at end 1 (element 2, 4 m between its
+// nodes on x) is loaded on its clear length, a place measured from node 1
+// acting at place + shift. The load reader takes and refuses a place by the
+// rule the preparation applies: the held length is the one the last save
+// left (the clear length) or the node length of an offset not yet saved.
+TEST_F(InterpreterTest, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
+{
+    struct Row {
+        float offset;  // end-1 offset along x
+        float held;    // ElemLength as held
+        const char* line;
+        const char* refused;  // empty: taken
+    };
+    const Row rows[] = {
+        // Clear length 3.5, shift -0.5.
+        {0.5f, 3.5f, "ED,2,1,1,4,0,0,-1,-1,0,0", ""},
+        {0.5f, 3.5f, "EP,2,1,3.9,0,-1", ""},
+        {0.5f, 4.0f, "ED,2,1,1,4.2,0,0,-1,-1,0,0",
+         "field 4 (end 4.2) lies beyond the element's length of 3.5"},
+        {0.5f, 4.0f, "EP,2,1,4.1,0,-1", "field 3 (distance 4.1) lies beyond the element's length of 3.5"},
+        // Clear length 4.5, shift +0.5.
+        {-0.5f, 4.0f, "ED,2,1,0.5,4.2,0,0,-1,-1,0,0", ""},
+        {-0.5f, 4.0f, "ED,2,1,0.5,4.7,0,0,-1,-1,0,0",
+         "field 4 (end 4.7) lies beyond the element's length of 4.5"},
+    };
+    store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
+                                          common::OpenMode::Truncate);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        model::ElemOffsetRecord values;
+        values.End1DX = row.offset;
+        model::AccessElemOffsets(store, 1, 2, 1, values);
+        store.ElemOffsetCode[2] = 1;
+        store.ElemLength[2] = row.held;
+        EXPECT_EQ(loads::LoadTextLineRefusal(store, row.line), row.refused);
+        std::string line = row.line;
+        auto ctx = Ctx();
+        try {
+            EXPECT_TRUE(loads::InterpretLoadCommand(ctx, line));
+            EXPECT_STREQ(row.refused, "");
+        } catch (const loads::LoadLineRefused& e) {
+            EXPECT_EQ(std::string(e.what()), row.refused);
+        }
+    }
+    EXPECT_EQ(store.DistLoadCount, 2);
+    EXPECT_EQ(store.PointLoadCount, 1);
 }
 
 // Which element each record may load is the preparation's rule too: a

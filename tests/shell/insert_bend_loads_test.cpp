@@ -160,6 +160,8 @@ struct BendRow {
     int option;
     const char* segments;
     int bendElements;
+    // A rigid offset given to the column first (its end 2 is the corner).
+    const char* offset = nullptr;
 };
 
 void PrintTo(const BendRow& row, std::ostream* os)
@@ -249,6 +251,9 @@ protected:
     // given to "Accept Changes".
     void InsertBend(const BendRow& row, Answer answer, const char* startNode = nullptr)
     {
+        if (row.offset != nullptr) {
+            ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.offset, false).empty());
+        }
         const auto dialog =
             when_shown::WhenModal<propsforms::FrmInsertBend>([&](propsforms::FrmInsertBend& d) {
                 d.findChild<QRadioButton*>(QStringLiteral("Option1(%1)").arg(row.option))->click();
@@ -298,6 +303,11 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     EXPECT_EQ(notice.find("UDL"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("EP,"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("ED,2,1"), std::string::npos) << notice;
+    // An offset at the corner end of an arm now acts at its tangent node.
+    EXPECT_EQ(notice.find("These offsets stood at the corner node 2, which the bend replaces, and now act at "
+                          "their arm's tangent node:\rOffset of element 1, end 2") != std::string::npos,
+              row.offset != nullptr)
+        << notice;
 
     Trigger(shell::kSave);
     const Saved saved = ReadSaved();
@@ -513,13 +523,12 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendJoinedCorner,
                              return std::string(info.param.name);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
-                         ::testing::Values(BendRow{"FourBeams", 0, "4", 4}, BendRow{"ThreeBeams", 0, "3", 3},
-                                           BendRow{"OneBendElement", 1, "1", 1},
-                                           BendRow{"OneBendElementOnItsCentre", 2, "1", 1}),
-                         [](const ::testing::TestParamInfo<BendRow>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Elements, InsertBendLoads,
+    ::testing::Values(BendRow{"FourBeams", 0, "4", 4}, BendRow{"ThreeBeams", 0, "3", 3},
+                      BendRow{"OneBendElement", 1, "1", 1}, BendRow{"OneBendElementOnItsCentre", 2, "1", 1},
+                      BendRow{"FourBeamsOffsetAtTheCorner", 0, "4", 4, "EOF,1,2,0,0,0,0,0,0,0,.1"}),
+    [](const ::testing::TestParamInfo<BendRow>& info) { return std::string(info.param.name); });
 
 // Every edit that splits a member (Node on Element, on the member's line or
 // on an arc, and Connect Intersecting) keeps each of its loads on the piece

@@ -245,9 +245,10 @@ protected:
         }
     }
     // Nodes > On Element by label: element e, its end 1 as the reference, one
-    // node 1 m from it in "Node Generation", "OK  Use El Def"; "Update Group
-    // SETs" answered Yes when it is asked.
-    void NodeOnElement(std::int16_t e)
+    // node 1 m from it in "Node Generation" (on an arc of `radius` when
+    // given), "OK  Use El Def"; "Update Group SETs" answered Yes when it is
+    // asked.
+    void NodeOnElement(std::int16_t e, const char* radius = nullptr)
     {
         if (s().UpdateGroupSets == 0) {
             prompter.QueueAnswer(Answer::Yes);
@@ -258,10 +259,15 @@ protected:
         ASSERT_NE(d, nullptr);
         Type(d, "txtNODE(0)", std::to_string(e).c_str());
         Type(d, "txtNODE(1)", std::to_string(mdiStore.ElemNode1[e]).c_str());
-        const auto generation = when_shown::WhenModal<inputforms::FrmNODEGEN>([](inputforms::FrmNODEGEN& g) {
-            Type(&g, "txtNODCORD(0)", "1");
-            Press(&g, "Command2(2)");
-        });
+        const auto generation =
+            when_shown::WhenModal<inputforms::FrmNODEGEN>([radius](inputforms::FrmNODEGEN& g) {
+                Type(&g, "txtNODCORD(0)", "1");
+                if (radius != nullptr) {
+                    g.findChild<QCheckBox*>(QStringLiteral("chkARC"))->setChecked(true);
+                    Type(&g, "txtNODCORD(2)", radius);
+                }
+                Press(&g, "Command2(2)");
+            });
         Press(d, "Command2(0)");
     }
     // Connect Intersecting of the beam and the brace `brace` crossing it, as
@@ -2696,6 +2702,39 @@ TEST_P(OffsetMemberEdited, PiecesLieWhereTheMemberLay)
         ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,2,2,0\r\nN,6,2,4,0\r\nE,4,5,6", false).empty());
         ConnectIntersecting(4);
         ASSERT_EQ(mdiStore.ElementCount, elements + 3) << "not split";
+    } else if (edit == "on arc") {
+        prompter.QueueAnswer(Answer::Ok);
+        NodeOnElement(2, "2.5");
+        ASSERT_EQ(mdiStore.ElementCount, elements + 1) << "not split";
+        // Off the beam's line, the piece at each of its nodes keeps the
+        // beam's end point there, in global axes.
+        for (const auto& [node, point] : {std::pair{2, row.from}, std::pair{3, row.to}}) {
+            int j = 0;
+            for (int k = 1; k <= mdiStore.ElementCount; ++k) {
+                if (k != 1 && k != 3 && (mdiStore.ElemNode1[k] == node || mdiStore.ElemNode2[k] == node)) {
+                    j = k;
+                }
+            }
+            ASSERT_NE(j, 0) << "no piece at node " << node;
+            const model::ElemOffsetRecord r = model::AccessElemOffsets(mdiStore, 0, j);
+            const int end = mdiStore.ElemNode1[j] == node ? 1 : 2;
+            const bool held = (mdiStore.ElemOffsetCode[j] & end) != 0;
+            EXPECT_EQ(end == 1 ? r.End1RefElem : r.End2RefElem, 0) << j;
+            const std::array<float, 3> at{
+                mdiStore.NodeX[node] + (held ? (end == 1 ? r.End1DX : r.End2DX) : 0),
+                mdiStore.NodeY[node] + (held ? (end == 1 ? r.End1DY : r.End2DY) : 0),
+                mdiStore.NodeZ[node] + (held ? (end == 1 ? r.End1DZ : r.End2DZ) : 0)};
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_NEAR(at[k], point[k], 1e-5) << "piece " << j << " at node " << node << " " << k;
+            }
+        }
+        EXPECT_NE(LastAsk("Accept Changes")
+                      .find("These offsets of the divided member stay at its end nodes, in global axes, and "
+                            "each node on the arc takes the offset between them at its place along the "
+                            "member:\rOffset of element 2, end 1"),
+                  std::string::npos)
+            << LastAsk("Accept Changes");
+        return;
     } else {
         ReverseConnectivity(2);
         ASSERT_EQ(mdiStore.ElemNode1[2], 3) << "not reversed";
@@ -2764,7 +2803,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 3.1f, 0},
                    "intersecting"},
         OffsetBeam{"ReversedAtEnd2", "EOF,2,2,0,0,0,0,0,0,.1,0", {0, 3, 0}, {4, 3.1f, 0}, "reverse"},
-        OffsetBeam{"ReversedInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "reverse"}),
+        OffsetBeam{"ReversedInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "reverse"},
+        OffsetBeam{"OnArcAcrossTheAxis", "EOF,2,3,0,0,.1,0,0,0,.1,0", {0, 3.1f, 0}, {4, 3.1f, 0}, "on arc"},
+        OffsetBeam{"OnArcInItsOwnAxes", "EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}, "on arc"}),
     [](const ::testing::TestParamInfo<OffsetBeam>& info) { return std::string(info.param.name); });
 
 // The beam with a 0.2 m offset along its own axis at end 1, under a partial
@@ -2774,11 +2815,14 @@ INSTANTIATE_TEST_SUITE_P(
 // 1 m from node 2 (pieces 4 and 2, the inner offsets 0.15 m): each piece
 // takes the part over its clear length, measured from its own node 1, so
 // the load keeps its place and total and each place lies on the clear
-// length of its piece.
+// length of its piece. Reversed, a load from the clear start (a start of 0)
+// to 1.5 m runs from 2.5 m to the clear end (an end of 0), at node 2 less
+// the offset, 3.8 m from node 3.
 struct AxialOffsetSplit {
     const char* name;
-    const char* edit;  // "sub mesh" or "on element"
+    const char* edit;  // "sub mesh", "on element" or "reverse"
     std::vector<std::string> lines;
+    const char* load = "ED,2,1,0.5,3.5,0,0,-1000,-1000,0,0";
 };
 
 void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
@@ -2794,14 +2838,19 @@ TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
     const AxialOffsetSplit& row = GetParam();
     ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
     Trigger(shell::kSave);
-    WriteText(modelPath + ".L1", "LCASE,1\r\nED,2,1,0.5,3.5,0,0,-1000,-1000,0,0\r\nEND OF FILE\r\n");
+    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.load + "\r\nEND OF FILE\r\n");
     const int elements = mdiStore.ElementCount;
-    if (std::string(row.edit) == "sub mesh") {
+    const std::string edit = row.edit;
+    if (edit == "sub mesh") {
         SubMeshMember(2, "2");
+    } else if (edit == "reverse") {
+        ReverseConnectivity(2);
     } else {
         NodeOnElement(2);
     }
-    ASSERT_EQ(mdiStore.ElementCount, elements + (std::string(row.edit) == "sub mesh" ? 2 : 1))
+    ASSERT_EQ(mdiStore.ElementCount, elements + (edit == "sub mesh"  ? 2
+                                                 : edit == "reverse" ? 0
+                                                                     : 1))
         << "not divided";
     Trigger(shell::kSave);
     const std::string lcase = ReadText(modelPath + ".L1");
@@ -2823,7 +2872,11 @@ INSTANTIATE_TEST_SUITE_P(Offsets, AxialOffsetLoadSplit,
                                            AxialOffsetSplit{"NodeOnElement",
                                                             "on element",
                                                             {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0",
-                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}}),
+                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
+                                           AxialOffsetSplit{"ReversedFromTheClearStart",
+                                                            "reverse",
+                                                            {"ED,2,1,2.5,0,0,0,-2000,-1000,0,0"},
+                                                            "ED,2,1,0,1.5,0,0,-1000,-2000,0,0"}),
                          [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) {
                              return std::string(info.param.name);
                          });

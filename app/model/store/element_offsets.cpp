@@ -225,6 +225,24 @@ OffsetStatus ElemOffsetGeometry(ModelStore& store, AxisWork& work, std::int16_t 
     return st;
 }
 
+ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element)
+{
+    if (!store.ElemLength.InRange(element) || !store.ElemOffsetCode.InRange(element)) {
+        throw std::out_of_range("Element label out of range: " + std::to_string(element));
+    }
+    if (store.ElemOffsetCode[element] <= 0 || !store.OffsetFile.IsOpen()) {
+        return {store.ElemLength[element], 0.0f};
+    }
+    ElemOffsetRecord g = ReadOffsetRecord(store, element);
+    AxisWork work;
+    OffsetsToGlobal(store, work, g);
+    const Vec3 p1 = Add(NodePoint(store, store.ElemNode1[element]), g.End1DX, g.End1DY, g.End1DZ);
+    const Vec3 p2 = Add(NodePoint(store, store.ElemNode2[element]), g.End2DX, g.End2DY, g.End2DZ);
+    float cx = 0, cy = 0, cz = 0;
+    const float length = Direction(p1, p2, 1E-10f, cx, cy, cz);
+    return {length, -(cx * g.End1DX + cy * g.End1DY + cz * g.End1DZ)};
+}
+
 OffsetStatus ElemEndCoordinates(ModelStore& store, AxisWork& work, std::int16_t element, float& angle,
                                 float& rotation, float& length, std::int16_t node3)
 {

@@ -69,6 +69,17 @@ enum class OffsetStatus {
 OffsetStatus ElemOffsetGeometry(ModelStore& store, AxisWork& work, std::int16_t mode, std::int32_t item,
                                 ElemOffsetRecord& offsets);
 
+// The clear span of line element `element` between its offset end points,
+// as the save writes it to the element file: `length` between the end points
+// and `shift`, the end-1 offset along the span with its sign reversed, so a
+// place measured from node 1 lies at place + shift on the span. An element
+// without offsets spans its nodes (ElemLength) with no shift.
+struct ClearSpan {
+    float length = 0;
+    float shift = 0;
+};
+ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element);
+
 // Angle flag of ElemEndCoordinates that asks for the axes alone.
 inline constexpr float kAxesOnly = -2.0f;
 
