@@ -215,6 +215,38 @@ void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMa
     }
 }
 
+// A design file the maps were applied to holds the new labels, though no
+// label in it moved and it was left unwritten: it is written again with its
+// own bytes, so that the list of files on old labels no longer counts it and
+// a save carries edits into it. A file waits while a map that bears on it
+// does (the member file on the element map, the joint files on both).
+void DesignFilesBroughtUp(const std::string& modelPath, const std::vector<std::string>& onOldLabels,
+                          DependentFilesReport& report)
+{
+    const bool nodesWait = common::FileExistsNoCase(common::ModelFile(modelPath, kNodeMapExt));
+    const bool elementsWait = common::FileExistsNoCase(common::ModelFile(modelPath, kElementMapExt));
+    for (const char* ext : {".ELN", ".ECI", ".UJClass"}) {
+        const bool member = std::string(ext) == ".ELN";
+        const std::string file = common::ModelFile(modelPath, ext);
+        if (elementsWait || (!member && nodesWait) || !common::FileExistsNoCase(file)) {
+            continue;
+        }
+        const std::string found = common::ResolveNoCase(file).string();
+        const auto listed = [&found](const std::vector<std::string>& files) {
+            return std::any_of(files.begin(), files.end(),
+                               [&found](const std::string& f) { return common::SameNameNoCase(f, found); });
+        };
+        if (!listed(onOldLabels) || !listed(common::FilesWithOldLabels(modelPath))) {
+            continue;
+        }
+        try {
+            common::FileSnapshot::Take(found).Restore();
+        } catch (const std::exception& e) {
+            report.failed.push_back(e.what());
+        }
+    }
+}
+
 std::map<std::filesystem::path, std::filesystem::file_time_type> GroupSetTimes(const std::string& modelPath)
 {
     std::map<std::filesystem::path, std::filesystem::file_time_type> written;
@@ -289,6 +321,9 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
             DeleteMap(file, report);
             report.elementMapApplied = true;
         }
+    }
+    if (report.nodeMapApplied || report.elementMapApplied) {
+        DesignFilesBroughtUp(path, onOldLabels, report);
     }
     return report;
 }

@@ -1073,9 +1073,11 @@ std::vector<unsigned> Seeds()
     // the labels before a renumbering and copied by Save As, then the
     // renumbering carried; 70: an element deleted while a renumbering map
     // waits, saved under two other names, the deletion undone across both
-    // saves, then a renumbering carried by Save As.
-    std::vector<unsigned> seeds = {1,  2,  3,  4,  5,  8,  12, 13, 24, 25, 30, 31, 32, 34,
-                                   39, 44, 46, 48, 50, 53, 55, 70, 75, 80, 89, 95, 97, 114};
+    // saves, then a renumbering carried by Save As; 272: a renumbering
+    // carried that moves no label the design file still names, after the
+    // members it named were deleted while it waited on the old labels.
+    std::vector<unsigned> seeds = {1,  2,  3,  4,  5,  8,  12, 13, 24, 25, 30, 31, 32,  34, 39,
+                                   44, 46, 48, 50, 53, 55, 70, 75, 80, 89, 95, 97, 114, 272};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;
