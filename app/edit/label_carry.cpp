@@ -411,6 +411,17 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
     return failed;
 }
 
+// True when the files on old labels were left by a node renumbering alone
+// and no element map waits for them: they name elements by their labels
+// now. A list that does not say so may hold files an element renumbering
+// of an earlier session left, whose map is gone: their element labels are
+// not known.
+bool ElementLabelsCurrent(const model::ModelStore& st)
+{
+    return common::OldLabelsOfNodesOnly(st.ModelPath) &&
+           !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
+}
+
 // The design entries that go with the deleted nodes and elements (and, from
 // the joint files only, with the replaced elements), named before the edit:
 // labels as the files hold them.
@@ -421,12 +432,29 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
     std::vector<std::string> named;
     try {
         const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+        // Joint files a node renumbering alone left name elements by their
+        // labels now: the elements' entries go from them as the save takes
+        // them, the nodes' stay named by the labels there.
+        const std::vector<std::string> staleElements =
+            ElementLabelsCurrent(st) ? std::vector<std::string>{} : stale;
         const auto nodeMap = DropMap(st.NodeCount, nodes), elementMap = DropMap(st.ElementCount, elements);
-        named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap,
-                                  elements.empty() ? nullptr : &elementMap, stale, true, false);
+        if (staleElements == stale) {
+            named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap,
+                                      elements.empty() ? nullptr : &elementMap, stale, true, false);
+        } else {
+            named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap, nullptr, stale, true,
+                                      false);
+            for (const std::string& d :
+                 DropDesignEntries(st.ModelPath, nullptr, elements.empty() ? nullptr : &elementMap,
+                                   staleElements, true, false)) {
+                if (std::find(named.begin(), named.end(), d) == named.end()) {
+                    named.push_back(d);
+                }
+            }
+        }
         if (!replaced.empty()) {
             const auto parents = DropMap(st.ElementCount, replaced);
-            Append(named, DropDesignEntries(st.ModelPath, nullptr, &parents, stale, false, false));
+            Append(named, DropDesignEntries(st.ModelPath, nullptr, &parents, staleElements, false, false));
         }
     } catch (const std::exception& e) {
         named.push_back(e.what());
@@ -561,17 +589,6 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
     }
     named.push_back(left);
     return named;
-}
-
-// True when the files on old labels were left by a node renumbering alone
-// and no element map waits for them: they name elements by their labels
-// now. A list that does not say so may hold files an element renumbering
-// of an earlier session left, whose map is gone: their element labels are
-// not known.
-bool ElementLabelsCurrent(const model::ModelStore& st)
-{
-    return common::OldLabelsOfNodesOnly(st.ModelPath) &&
-           !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
 }
 
 // The deletions and merges of nodes and the deletions of couples (`nodes`,

@@ -816,7 +816,8 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // "over<e>" (a typed line that writes element e over with its ends swapped),
 // "merge<e>" (node 1 moved onto node 2, then Merge (Nodes) over element e:
 // node 2 goes into node 1), "mergebeam" (the beam merged into column 1
-// moved onto its nodes, MergeBeamIntoColumn),
+// moved onto its nodes, MergeBeamIntoColumn), "joint" (a joint design file
+// with entries of column 3 and the beam at node 3),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
 // as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes),
 // "on<e>" (Nodes > On Element of element e, which splits it), "brace" (typed
@@ -911,6 +912,10 @@ protected:
                 merge->trigger();
                 QApplication::processEvents();
                 ASSERT_EQ(mdiStore.NodeDefined[2], 0) << "not merged";
+            } else if (step == "joint") {
+                WriteText(modelPath + ".ECI",
+                          "CN, 3 ,     3 ,       0.02500,    0.50000\r\n"
+                          "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
             } else if (step == "hand") {
                 WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
                 saved.push_back(OnDisc());
@@ -1532,6 +1537,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"portal.L1: UDL,3,0,-1000,0,1", "portal.G1: element 3 in group 4"}},
         RenumberedRow{
             "type nrenum saveasold del3 saveas type nrenum saveas", kBeamCase, {{1, 2, 3}, {2, 2, 1}}},
+        // The joint design file waits there too: the column's entry goes
+        // from it, and is named.
+        RenumberedRow{"joint type nrenum saveold del3 save type nrenum save",
+                      kBeamCase,
+                      {{1, 2, 3}, {2, 2, 1}},
+                      false,
+                      {"portal.ECI: CN, 3 ,     3 ,"}},
         RenumberedRow{"type nrenum saveold del3 save undo save del3 save type nrenum save",
                       kBeamCase,
                       {{1, 2, 3}, {2, 2, 1}}},
