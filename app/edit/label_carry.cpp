@@ -411,6 +411,17 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
     return failed;
 }
 
+// True when the files on old labels were left by a node renumbering alone
+// and no element map waits for them: they name elements by their labels
+// now. A list that does not say so may hold files an element renumbering
+// of an earlier session left, whose map is gone: their element labels are
+// not known.
+bool ElementLabelsCurrent(const model::ModelStore& st)
+{
+    return common::OldLabelsOfNodesOnly(st.ModelPath) &&
+           !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
+}
+
 // The design entries that go with the deleted nodes and elements (and, from
 // the joint files only, with the replaced elements), named before the edit:
 // labels as the files hold them.
@@ -421,12 +432,29 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
     std::vector<std::string> named;
     try {
         const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+        // Joint files a node renumbering alone left name elements by their
+        // labels now: the elements' entries go from them as the save takes
+        // them, the nodes' stay named by the labels there.
+        const std::vector<std::string> staleElements =
+            ElementLabelsCurrent(st) ? std::vector<std::string>{} : stale;
         const auto nodeMap = DropMap(st.NodeCount, nodes), elementMap = DropMap(st.ElementCount, elements);
-        named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap,
-                                  elements.empty() ? nullptr : &elementMap, stale, true, false);
+        if (staleElements == stale) {
+            named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap,
+                                      elements.empty() ? nullptr : &elementMap, stale, true, false);
+        } else {
+            named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap, nullptr, stale, true,
+                                      false);
+            for (const std::string& d :
+                 DropDesignEntries(st.ModelPath, nullptr, elements.empty() ? nullptr : &elementMap,
+                                   staleElements, true, false)) {
+                if (std::find(named.begin(), named.end(), d) == named.end()) {
+                    named.push_back(d);
+                }
+            }
+        }
         if (!replaced.empty()) {
             const auto parents = DropMap(st.ElementCount, replaced);
-            Append(named, DropDesignEntries(st.ModelPath, nullptr, &parents, stale, false, false));
+            Append(named, DropDesignEntries(st.ModelPath, nullptr, &parents, staleElements, false, false));
         }
     } catch (const std::exception& e) {
         named.push_back(e.what());
@@ -570,17 +598,6 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
 // that waits started from (by its label now when none waits: an element
 // renumbering moves no node). A node merged into one such a file cannot
 // name counts there as deleted.
-// True when the files on old labels were left by a node renumbering alone
-// and no element map waits for them: they name elements by their labels
-// now. A list that does not say so may hold files an element renumbering
-// of an earlier session left, whose map is gone: their element labels are
-// not known.
-bool ElementLabelsCurrent(const model::ModelStore& st)
-{
-    return common::OldLabelsOfNodesOnly(st.ModelPath) &&
-           !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
-}
-
 loads::LabelCarry OnOldLabelsCarry(const shell::Session& s, const std::vector<std::int16_t>& nodes,
                                    const std::vector<std::pair<std::int16_t, std::int16_t>>& merged,
                                    const std::vector<std::int16_t>& couples)
@@ -601,6 +618,51 @@ loads::LabelCarry OnOldLabelsCarry(const shell::Session& s, const std::vector<st
         }
     }
     return onOld;
+}
+
+// The edits of `carry` (nodes by their labels now, elements and couples as
+// the cases in use name them) as the files left on the labels before a
+// renumbering take them: the nodes and couples as OnOldLabelsCarry gives
+// them, and, where those files name elements by their labels now
+// (`elementsCurrent`, ElementLabelsCurrent), every element edit; none
+// otherwise, since a label there may name another element.
+loads::LabelCarry CarryOnOldLabels(const shell::Session& s, const loads::LabelCarry& carry,
+                                   bool elementsCurrent)
+{
+    const loads::LabelCarry nodesOnOld =
+        OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
+    loads::LabelCarry onOld;
+    if (elementsCurrent) {
+        onOld = carry;
+        onOld.unloadedNodes.clear();
+        for (const std::int16_t n : carry.unloadedNodes) {
+            if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
+                onOld.unloadedNodes.push_back(l);
+            }
+        }
+    }
+    onOld.deletedNodes = nodesOnOld.deletedNodes;
+    onOld.mergedNodes = nodesOnOld.mergedNodes;
+    onOld.couples = carry.couples;
+    onOld.deletedCouples = carry.deletedCouples;
+    return onOld;
+}
+
+// What a notice names of the loads `carry` drops (`named`, as
+// LoadsNotCarried names them for the cases in use): the lines of the cases
+// still on the labels before a renumbering go out but those the same edits
+// take from them (CarryOnOldLabels, with the nodes of `carry` by their
+// labels now), and those cases are named as left (WithoutCasesOnOldLabels).
+std::vector<std::string> NamedBesideCasesOnOldLabels(const shell::Session& s, std::vector<std::string> named,
+                                                     const loads::LabelCarry& carry)
+{
+    const loads::LabelCarry onOld = CarryOnOldLabels(s, carry, ElementLabelsCurrent(s.store));
+    const std::vector<std::string> going =
+        onOld.Empty() ? std::vector<std::string>{} : loads::LoadsNotCarried(s.store, onOld);
+    if (named.empty() && going.empty()) {
+        return named;
+    }
+    return WithoutCasesOnOldLabels(s.store, std::move(named), going);
 }
 
 }  // namespace
@@ -1108,10 +1170,8 @@ std::string SubMeshNotice(const shell::Session& s,
         }
         carry.replaced.push_back(r);
     }
-    std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
-    if (!named.empty()) {
-        named = WithoutCasesOnOldLabels(s.store, named);
-    }
+    const std::vector<std::string> named =
+        NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
     // The pieces take the parent's group entries and its member design entry.
     std::vector<std::string> entries = DesignEntriesOf(s.store, {}, {}, inFiles);
     const std::string text = JoinedNotices(
@@ -1176,9 +1236,7 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
             }
         }
     }
-    if (!named.empty()) {
-        named = WithoutCasesOnOldLabels(s.store, named);
-    }
+    named = NamedBesideCasesOnOldLabels(s, std::move(named), carry);
     if (!cornerNamed.empty()) {
         cornerNamed = WithoutCasesOnOldLabels(s.store, cornerNamed);
     }
@@ -1215,10 +1273,8 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
             carry.replaced.push_back(std::move(r));
         }
     }
-    std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
-    if (!named.empty()) {
-        named = WithoutCasesOnOldLabels(s.store, named);
-    }
+    const std::vector<std::string> named =
+        NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
     return Paragraph(
         "These loads in the axes of the items reversed cannot be turned with them (a member's axes "
         "not found, or a couple's displacement that no one freedom gives) and are removed from their "
@@ -1229,12 +1285,17 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets)
 {
-    std::vector<std::int16_t> nodes, elements;
+    std::vector<std::int16_t> nodes, elements, oldNodes;
     // Elements whose ends met: their loads go too; and elements kept on a
     // member that runs the other way or on other axes: the loads that
     // cannot be turned onto it go.
     loads::LabelCarry shrunk;
     for (const shell::LabelEdits::Deleted& d : edits) {
+        // The files left on the labels before a node renumbering name a
+        // merged node by the label the map started from.
+        if (const std::int16_t onOld = d.node ? MapStartLabel(s, true, d.label) : 0; onOld != 0) {
+            oldNodes.push_back(onOld);
+        }
         if (const std::int16_t inFiles = FileLabel(s, d.node, d.label); inFiles != 0) {
             (d.node ? nodes : elements).push_back(inFiles);
             if (!d.node && d.into == 0) {
@@ -1247,13 +1308,16 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
             }
         }
     }
-    std::vector<std::string> named = loads::LoadsNotCarried(s.store, shrunk);
-    if (!named.empty()) {
-        named = WithoutCasesOnOldLabels(s.store, named);
-    }
+    std::vector<std::string> named =
+        NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, shrunk), shrunk);
     // A merged node's joint design entries go to the node kept, with the
-    // element ends that moved there; an element's go with it.
+    // element ends that moved there; an element's go with it. The group
+    // sets on old labels lose the merged nodes' entries, and the elements'
+    // where those sets name elements by their labels now.
     Append(named, GroupMembersOf(s.store, nodes, elements));
+    Append(named, Texts(GroupEntriesOf(s.store, oldNodes,
+                                       ElementLabelsCurrent(s.store) ? elements : std::vector<std::int16_t>{},
+                                       {}, true)));
     Append(named, DesignEntriesOf(s.store, {}, elements));
     return JoinedNotices(
         Paragraph("These name the merged items, and are removed from the load cases, the group "
@@ -1564,21 +1628,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // once carried, would leave the item's loads and entries on its label.
     loads::LabelCarry onOld;
     if (!stale.empty()) {
-        const loads::LabelCarry nodesOnOld =
-            OnOldLabelsCarry(s, carry.deletedNodes, carry.mergedNodes, carry.deletedCouples);
-        if (elementsCurrent) {
-            // Their element labels are the model's: every element edit, the
-            // nodes as the waiting node map started from them.
-            onOld = carry;
-            onOld.unloadedNodes.clear();
-            for (const std::int16_t n : carry.unloadedNodes) {
-                if (const std::int16_t l = MapStartLabel(s, true, n); l != 0) {
-                    onOld.unloadedNodes.push_back(l);
-                }
-            }
-        }
-        onOld.deletedNodes = nodesOnOld.deletedNodes;
-        onOld.mergedNodes = nodesOnOld.mergedNodes;
+        onOld = CarryOnOldLabels(s, carry, elementsCurrent);
     }
     onOld.couples = carry.couples;
     onOld.deletedCouples = carry.deletedCouples;
@@ -2021,10 +2071,8 @@ std::string ArcSplitNotice(shell::Session& s, std::int16_t member, const std::ve
     }
     loads::LabelCarry carry;
     carry.replaced.push_back(r);
-    std::vector<std::string> named = loads::LoadsNotCarried(st, carry);
-    if (!named.empty()) {
-        named = WithoutCasesOnOldLabels(st, named);
-    }
+    const std::vector<std::string> named =
+        NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(st, carry), carry);
     return JoinedNotices(
         Paragraph("These loads are given in the member's own axes, or projected on it, which the elements on "
                   "the arc do not share, and are removed from their load cases when the model is saved:",

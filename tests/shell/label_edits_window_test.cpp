@@ -815,7 +815,9 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // "type" (a definition line that adds a node: the Undo history ends there),
 // "over<e>" (a typed line that writes element e over with its ends swapped),
 // "merge<e>" (node 1 moved onto node 2, then Merge (Nodes) over element e:
-// node 2 goes into node 1),
+// node 2 goes into node 1), "mergebeam" (the beam merged into column 1
+// moved onto its nodes, MergeBeamIntoColumn), "joint" (a joint design file
+// with entries of column 3 and the beam at node 3),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
 // as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes),
 // "on<e>" (Nodes > On Element of element e, which splits it), "brace" (typed
@@ -892,6 +894,9 @@ protected:
                 Trigger(Indexed("mnuNodes", 5));
                 QApplication::processEvents();
                 ASSERT_EQ(mdiStore.NodeDefined[n], 0) << "not deleted";
+            } else if (step == "mergebeam") {
+                MergeBeamIntoColumn(Answer::Ok);
+                ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "not merged";
             } else if (step.rfind("merge", 0) == 0) {
                 for (int k = 1; k <= 3; ++k) {
                     mdiStore.NodeLocal(k, 1) = mdiStore.NodeLocal(k, 2);
@@ -907,6 +912,10 @@ protected:
                 merge->trigger();
                 QApplication::processEvents();
                 ASSERT_EQ(mdiStore.NodeDefined[2], 0) << "not merged";
+            } else if (step == "joint") {
+                WriteText(modelPath + ".ECI",
+                          "CN, 3 ,     3 ,       0.02500,    0.50000\r\n"
+                          "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
             } else if (step == "hand") {
                 WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
                 saved.push_back(OnDisc());
@@ -1504,7 +1513,18 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberedRow{"del1 type nrenum saveold merge2 save type nrenum save",
                       "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                       "NF,1,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                      {{1, 2, 3}, {1, 3, 4}}},
+                      {{1, 2, 3}, {1, 3, 4}},
+                      false,
+                      {"portal.G1: node 2 in group 1"}},
+        // The beam merged there into column 1 laid over it: the column takes
+        // its load, and "Accept Changes" names the beam's entry in the set on
+        // old labels, which goes.
+        RenumberedRow{"type nrenum saveold mergebeam save type nrenum save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 3, 4}, {2, 2, 1}},
+                      false,
+                      {"portal.G1: element 2 in group 3"}},
         // Column 3 deleted while the files wait on the labels before a node
         // renumbering alone, which name elements by their labels now: its
         // load and group entry go from them, whether the model was saved
@@ -1517,13 +1537,29 @@ INSTANTIATE_TEST_SUITE_P(
                       {"portal.L1: UDL,3,0,-1000,0,1", "portal.G1: element 3 in group 4"}},
         RenumberedRow{
             "type nrenum saveasold del3 saveas type nrenum saveas", kBeamCase, {{1, 2, 3}, {2, 2, 1}}},
+        // The joint design file waits there too: the column's entry goes
+        // from it, and is named.
+        RenumberedRow{"joint type nrenum saveold del3 save type nrenum save",
+                      kBeamCase,
+                      {{1, 2, 3}, {2, 2, 1}},
+                      false,
+                      {"portal.ECI: CN, 3 ,     3 ,"}},
         RenumberedRow{"type nrenum saveold del3 save undo save del3 save type nrenum save",
                       kBeamCase,
                       {{1, 2, 3}, {2, 2, 1}}},
-        // Divided there, its pieces take its load and group entry.
+        // Divided there, its pieces take its load and group entry, by Sub
+        // Mesh, by a node put on it or where a brace crosses it.
         RenumberedRow{"type nrenum saveold sub3 save type nrenum save",
                       kColumnPiecesCase,
-                      {{1, 2, 3}, {1, 4, 4}, {1, 5, 4}, {1, 6, 4}, {2, 2, 1}}}));
+                      {{1, 2, 3}, {1, 4, 4}, {1, 5, 4}, {1, 6, 4}, {2, 2, 1}}},
+        RenumberedRow{"type nrenum saveold on3 save type nrenum save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}, {1, 4, 4}}},
+        RenumberedRow{"brace type nrenum saveold cross save type nrenum save",
+                      "LCASE,1\r\nUDL,5,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                      "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}, {1, 5, 3}}}));
 
 // Node 2 left free (the column 1 and the beam deleted) and deleted, while the
 // files stay on the labels before an element renumbering: before the
@@ -3387,9 +3423,24 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
 
 // The shell plate divided into pieces of type 30, which have no surface to
 // take its face pressure: "Accept Changes" names the pressure before the
-// user says yes, and the save takes it away and names it.
-TEST_F(LoadedPortalWindow, SubMeshIntoAnotherFamilyNamesThePressureFirst)
+// user says yes, and the save takes it away and names it. So too once a
+// node renumbering was left out of a save (`nodesLeftOut`): the case stays
+// on the node labels before it, and names elements by their labels now.
+class SubMeshIntoAnotherFamily : public LoadedPortalWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SubMeshIntoAnotherFamily, NamesThePressureFirst)
 {
+    if (GetParam()) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "N,20,9,9,0", false).empty());
+        AnswerRange(1, mdiStore.NodeCount);
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(mdi->session());
+        QApplication::processEvents();
+        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(Answer::No);
+        Trigger(shell::kSave);
+        ASSERT_EQ(common::FilesWithOldLabels(modelPath).size(), 1u);
+    }
     SubMeshPlate(5, "30", "4");
     ASSERT_EQ(mdiStore.ElementCount, 9);
     ASSERT_EQ(mdiStore.ElemType[6], 30);
@@ -3405,6 +3456,11 @@ TEST_F(LoadedPortalWindow, SubMeshIntoAnotherFamilyNamesThePressureFirst)
     EXPECT_EQ(ReadText(modelPath + ".L1"),
               "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nEND OF FILE\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SubMeshIntoAnotherFamily, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "NodeRenumberingLeftOut" : "Saved");
+                         });
 
 // Every saved FP record: at each corner of its face the pressure the parent
 // carried there, and together the parent's whole force.
