@@ -1927,6 +1927,47 @@ struct MemberLine {
     }
 };
 
+// Turned piece `piece` (on an arc over `line`) with its rigid end offsets
+// `g` (in global axes): it takes over the part of the member between its
+// clear ends' places along the member's line (the offsets between its
+// pieces' ends run along the member, so the pieces' clear ends meet there
+// and the member's own clear ends are those of its end pieces), and lies
+// over it on its own clear length, which a place on it reaches from its
+// node 1 past its end-1 offset along that length (`at`), as the preparation
+// measures it. A place of the member past its clear ends is taken by none.
+void ClearSpanOnTheLine(const model::ModelStore& st, const MemberLine& line, const model::ElemOffsetRecord& g,
+                        shell::ElementPiece& piece)
+{
+    const std::int16_t e = piece.label;
+    const bool o1 = (g.Code & 1) != 0, o2 = (g.Code & 2) != 0;
+    const model::Vec3 n1 = PointOf(st, st.ElemNode1[e]), n2 = PointOf(st, st.ElemNode2[e]);
+    const std::array<double, 3> a{double(n1.X) + (o1 ? g.End1DX : 0.0), double(n1.Y) + (o1 ? g.End1DY : 0.0),
+                                  double(n1.Z) + (o1 ? g.End1DZ : 0.0)};
+    const std::array<double, 3> b{double(n2.X) + (o2 ? g.End2DX : 0.0), double(n2.Y) + (o2 ? g.End2DY : 0.0),
+                                  double(n2.Z) + (o2 ? g.End2DZ : 0.0)};
+    const std::array<double, 3> u{double(line.p2.X) - line.p1.X, double(line.p2.Y) - line.p1.Y,
+                                  double(line.p2.Z) - line.p1.Z};
+    const double memberLength = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const std::array<double, 3> span{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double clear = std::sqrt(span[0] * span[0] + span[1] * span[1] + span[2] * span[2]);
+    if (!(memberLength > 0) || !(clear > 0)) {
+        return;
+    }
+    const auto along = [&](const std::array<double, 3>& p) {
+        return ((p[0] - line.p1.X) * u[0] + (p[1] - line.p1.Y) * u[1] + (p[2] - line.p1.Z) * u[2]) /
+               memberLength;
+    };
+    const double ta = along(a), tb = along(b);
+    if (!(std::fabs(tb - ta) > 0)) {
+        return;
+    }
+    piece.from = float(std::min(ta, tb));
+    piece.to = float(std::max(ta, tb));
+    piece.reversed = tb < ta;
+    piece.length = float(clear);
+    piece.at = o1 ? float((g.End1DX * span[0] + g.End1DY * span[1] + g.End1DZ * span[2]) / clear) : 0.0f;
+}
+
 }  // namespace
 
 bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points)
@@ -1958,13 +1999,20 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
                  uz = (double(line.p2.Z) - line.p1.Z) / length;
     for (shell::ElementPiece& piece : carry.pieces) {
         const std::int16_t e = piece.label;
-        if (piece.turned || !(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 ||
-            !st.OffsetFile.IsOpen() || st.OffsetFile.RecordCount() < e) {
+        if (!(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 || !st.OffsetFile.IsOpen() ||
+            st.OffsetFile.RecordCount() < e) {
             continue;
         }
         model::ElemOffsetRecord g = model::ReadOffsetRecord(st, e);
         model::AxisWork work;
         model::ElemOffsetGeometry(st, work, 1, e, g);
+        if (piece.turned) {
+            ClearSpanOnTheLine(st, line, g, piece);
+            if (st.ElemNode2[e] == n2 || st.ElemNode1[e] == n2) {
+                carry.length = piece.to;
+            }
+            continue;
+        }
         const auto along = [&](bool end1) {
             if ((g.Code & (end1 ? 1 : 2)) == 0) {
                 return 0.0;

@@ -423,7 +423,17 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
                                           const shell::ElementReplacement& r, const std::string& line,
                                           std::vector<std::string>& dropped)
 {
-    const double start = FieldValue(f, 2);
+    // A start of 0 is the member's clear start: where the pieces on an arc
+    // over the whole member begin, at its rigid end's reach along its line.
+    double start = FieldValue(f, 2);
+    const bool onArc =
+        !r.pieces.empty() &&
+        std::all_of(r.pieces.begin(), r.pieces.end(), [](const shell::ElementPiece& p) { return p.turned; });
+    if (start == 0 && onArc) {
+        start = std::min_element(r.pieces.begin(), r.pieces.end(), [](const auto& a, const auto& b) {
+                    return a.from < b.from;
+                })->from;
+    }
     double end = FieldValue(f, 3);
     if (end == 0) {
         end = r.length;
