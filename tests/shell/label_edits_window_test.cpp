@@ -2821,11 +2821,15 @@ INSTANTIATE_TEST_SUITE_P(
 // its offset 0.1 m along x) the pieces' clear ends lie 0.2, 2.1 and 4 m
 // along the beam: piece 4 takes 1,600 N and piece 2 1,400 N, each spread
 // over its clear length of sqrt(1.9^2 + 1) m from its end-1 offset along it.
+// With the offset 0.2 m outward, a load from the clear start (0.2 m before
+// node 2) to 2 m keeps its 2,200 N: piece 4 takes 2,100 N from its clear
+// start, piece 2 the 100 N up to 2 m.
 struct AxialOffsetSplit {
     const char* name;
     const char* edit;  // "sub mesh", "on element", "on arc" or "reverse"
     std::vector<std::string> lines;
     const char* load = "ED,2,1,0.5,3.5,0,0,-1000,-1000,0,0";
+    const char* offset = "EOF,2,1,2,.2,0,0";
 };
 
 void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
@@ -2839,7 +2843,7 @@ class AxialOffsetLoadSplit : public LabelEditsWindow,
 TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
 {
     const AxialOffsetSplit& row = GetParam();
-    ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offset, false).empty());
     Trigger(shell::kSave);
     WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.load + "\r\nEND OF FILE\r\n");
     const int elements = mdiStore.ElementCount;
@@ -2886,7 +2890,13 @@ INSTANTIATE_TEST_SUITE_P(
         AxialOffsetSplit{"OnArc",
                          "on arc",
                          {"ED,2,1,.08849183,1.670559,0,0,-884.9182,-884.9182,0,0",
-                          "ED,4,1,.5159981,2.324075,0,0,-884.9182,-884.9182,0,0"}}),
+                          "ED,4,1,.5159981,2.324075,0,0,-884.9182,-884.9182,0,0"}},
+        AxialOffsetSplit{"OnArcOffsetOutwardFromTheClearStart",
+                         "on arc",
+                         {"ED,2,1,-.09028605,.02047305,0,0,-902.8605,-902.8605,0,0",
+                          "ED,4,1,-.1805721,2.145369,0,0,-902.8605,-902.8605,0,0"},
+                         "ED,2,1,0,2,0,0,-1000,-1000,0,0",
+                         "EOF,2,1,2,-.2,0,0"}),
     [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) { return std::string(info.param.name); });
 
 // A distributed load over the whole beam and a point load at its end, the
