@@ -273,6 +273,17 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
     return why;
 }
 
+double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
+                            const std::optional<double>& end, double length, double shift)
+{
+    if (shift == 0.0 || PlaceFaultAfterShift(keyword, start, end, length, shift).empty()) {
+        return shift;
+    }
+    // Shifted, the place would run past a clear end, where the member has
+    // no length to carry it: the place was written on the clear length.
+    return PlaceFaultAfterShift(keyword, start, end, length, 0.0).empty() ? 0.0 : shift;
+}
+
 bool IsWholeLoadField(std::string_view keyword, int k)
 {
     const LoadRecordKinds* r = FindRecord(keyword);

@@ -127,6 +127,13 @@ float CombinedDisplacement(float sum, bool prescribed);
 // it. The preparation and Pelgrave's load reader both check places by this rule.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift = 0);
+// The shift the preparation applies to the place of a member load that
+// MemberLoadPlaceFault takes: `shift` when the place lies on the clear
+// length once shifted, else 0 (it lies on it as given), so that no part of
+// the load stands past the clear ends. A place off it both ways keeps
+// `shift` (it is refused).
+double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
+                            const std::optional<double>& end, double length, double shift);
 
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;

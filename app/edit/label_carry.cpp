@@ -1977,6 +1977,47 @@ struct MemberLine {
     }
 };
 
+// Turned piece `piece` (on an arc over `line`) with its rigid end offsets
+// `g` (in global axes): it takes over the part of the member between its
+// clear ends' places along the member's line (the offsets between its
+// pieces' ends run along the member, so the pieces' clear ends meet there
+// and the member's own clear ends are those of its end pieces), and lies
+// over it on its own clear length, which a place on it reaches from its
+// node 1 past its end-1 offset along that length (`at`), as the preparation
+// measures it. A place of the member past its clear ends is taken by none.
+void ClearSpanOnTheLine(const model::ModelStore& st, const MemberLine& line, const model::ElemOffsetRecord& g,
+                        shell::ElementPiece& piece)
+{
+    const std::int16_t e = piece.label;
+    const bool o1 = (g.Code & 1) != 0, o2 = (g.Code & 2) != 0;
+    const model::Vec3 n1 = PointOf(st, st.ElemNode1[e]), n2 = PointOf(st, st.ElemNode2[e]);
+    const std::array<double, 3> a{double(n1.X) + (o1 ? g.End1DX : 0.0), double(n1.Y) + (o1 ? g.End1DY : 0.0),
+                                  double(n1.Z) + (o1 ? g.End1DZ : 0.0)};
+    const std::array<double, 3> b{double(n2.X) + (o2 ? g.End2DX : 0.0), double(n2.Y) + (o2 ? g.End2DY : 0.0),
+                                  double(n2.Z) + (o2 ? g.End2DZ : 0.0)};
+    const std::array<double, 3> u{double(line.p2.X) - line.p1.X, double(line.p2.Y) - line.p1.Y,
+                                  double(line.p2.Z) - line.p1.Z};
+    const double memberLength = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const std::array<double, 3> span{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double clear = std::sqrt(span[0] * span[0] + span[1] * span[1] + span[2] * span[2]);
+    if (!(memberLength > 0) || !(clear > 0)) {
+        return;
+    }
+    const auto along = [&](const std::array<double, 3>& p) {
+        return ((p[0] - line.p1.X) * u[0] + (p[1] - line.p1.Y) * u[1] + (p[2] - line.p1.Z) * u[2]) /
+               memberLength;
+    };
+    const double ta = along(a), tb = along(b);
+    if (!(std::fabs(tb - ta) > 0)) {
+        return;
+    }
+    piece.from = float(std::min(ta, tb));
+    piece.to = float(std::max(ta, tb));
+    piece.reversed = tb < ta;
+    piece.length = float(clear);
+    piece.at = o1 ? float((g.End1DX * span[0] + g.End1DY * span[1] + g.End1DZ * span[2]) / clear) : 0.0f;
+}
+
 }  // namespace
 
 bool OffMemberLine(const model::ModelStore& st, int n1, int n2, const std::vector<model::Vec3>& points)
@@ -2006,15 +2047,30 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
     }
     const double ux = (double(line.p2.X) - line.p1.X) / length, uy = (double(line.p2.Y) - line.p1.Y) / length,
                  uz = (double(line.p2.Z) - line.p1.Z) / length;
+    std::array<double, 3> end1{}, end2{};
     for (shell::ElementPiece& piece : carry.pieces) {
         const std::int16_t e = piece.label;
-        if (piece.turned || !(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 ||
-            !st.OffsetFile.IsOpen() || st.OffsetFile.RecordCount() < e) {
+        if (!(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 || !st.OffsetFile.IsOpen() ||
+            st.OffsetFile.RecordCount() < e) {
             continue;
         }
         model::ElemOffsetRecord g = model::ReadOffsetRecord(st, e);
         model::AxisWork work;
         model::ElemOffsetGeometry(st, work, 1, e, g);
+        // The member's own rigid ends, which its end pieces keep.
+        for (const auto& [node, end] : {std::pair{st.ElemNode1[e], 1}, std::pair{st.ElemNode2[e], 2}}) {
+            if ((g.Code & end) != 0 && (node == n1 || node == n2)) {
+                (node == n1 ? end1 : end2) = end == 1 ? std::array<double, 3>{g.End1DX, g.End1DY, g.End1DZ}
+                                                      : std::array<double, 3>{g.End2DX, g.End2DY, g.End2DZ};
+            }
+        }
+        if (piece.turned) {
+            ClearSpanOnTheLine(st, line, g, piece);
+            if (st.ElemNode2[e] == n2 || st.ElemNode1[e] == n2) {
+                carry.length = piece.to;
+            }
+            continue;
+        }
         const auto along = [&](bool end1) {
             if ((g.Code & (end1 ? 1 : 2)) == 0) {
                 return 0.0;
@@ -2030,6 +2086,18 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
         piece.to = float(piece.to + along(false));
         if (st.ElemNode2[e] == n2) {
             carry.length = piece.to;
+        }
+    }
+    // The member's clear span between its rigid ends, as the save wrote it
+    // (model::MemberClearSpan), by which a place of its loads is read.
+    if (end1 != std::array<double, 3>{} || end2 != std::array<double, 3>{}) {
+        const std::array<double, 3> span{double(line.p2.X) + end2[0] - line.p1.X - end1[0],
+                                         double(line.p2.Y) + end2[1] - line.p1.Y - end1[1],
+                                         double(line.p2.Z) + end2[2] - line.p1.Z - end1[2]};
+        const double clear = std::sqrt(span[0] * span[0] + span[1] * span[1] + span[2] * span[2]);
+        if (clear > 0) {
+            carry.clearLength = float(clear);
+            carry.clearShift = float(-(end1[0] * span[0] + end1[1] * span[1] + end1[2] * span[2]) / clear);
         }
     }
 }

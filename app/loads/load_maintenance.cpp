@@ -407,6 +407,20 @@ void TurnComponents(const shell::ElementPiece& p, int code, std::vector<std::str
     }
 }
 
+// How much further on than written the pieces, measuring a place from the
+// parent's node 1 before the shift, see a place of `keyword` (start, end)
+// on the parent: the shift taken back when the preparation applies the
+// place as written (common::MemberLoadPlaceShift), else nothing.
+double WrittenPlaceMove(const shell::ElementReplacement& r, std::string_view keyword, double start,
+                        double end)
+{
+    if (r.clearShift == 0 || !(r.clearLength > 0)) {
+        return 0;
+    }
+    return common::MemberLoadPlaceShift(keyword, start, end, r.clearLength, r.clearShift) == 0 ? -r.clearShift
+                                                                                               : 0.0;
+}
+
 // A piece that is the whole parent, measured the same (the member
 // reversed, or the member a duplicate merged into).
 bool WholeParent(const shell::ElementPiece& p, const shell::ElementReplacement& r)
@@ -423,8 +437,21 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
                                           const shell::ElementReplacement& r, const std::string& line,
                                           std::vector<std::string>& dropped)
 {
-    const double start = FieldValue(f, 2);
+    // A start of 0 is the member's clear start: where the pieces on an arc
+    // over the whole member begin, at its rigid end's reach along its line.
+    double start = FieldValue(f, 2);
     double end = FieldValue(f, 3);
+    const double moved = WrittenPlaceMove(r, "ED", start, end);
+    start += start != 0 ? moved : 0.0;
+    end += end != 0 ? moved : 0.0;
+    const bool onArc =
+        !r.pieces.empty() &&
+        std::all_of(r.pieces.begin(), r.pieces.end(), [](const shell::ElementPiece& p) { return p.turned; });
+    if (start == 0 && onArc) {
+        start = std::min_element(r.pieces.begin(), r.pieces.end(), [](const auto& a, const auto& b) {
+                    return a.from < b.from;
+                })->from;
+    }
     if (end == 0) {
         end = r.length;
     }
@@ -1098,7 +1125,7 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
-                const double d = FieldValue(f, 2);
+                const double d = FieldValue(f, 2) + WrittenPlaceMove(r, "EP", FieldValue(f, 2), 0.0);
                 const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && (d <= p.to || WholeParent(p, r))) {

@@ -166,6 +166,22 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     EXPECT_NEAR(Totals("3")[1], -100.0f * 2 + 5 * 4.5f, 1e-3);
     EXPECT_NEAR(Totals("3")[0], -7.0f, 1e-5);
 
+    // A place written on the clear length that the offset's shift would
+    // take past the clear end acts where it was written: nothing of it
+    // stands past the member's end.
+    WriteModelText(".L8",
+                   {"ED,7,1,1.0,4.3,0,0,-100,-100,0,0", "ED,7,1,0,4.2,0,0,-10,-10,0,0", "EP,7,1,4.2,0,-50"});
+    ASSERT_EQ(Run("M8/0/0/"), 0);
+    const auto written = Listing("8");
+    ASSERT_EQ(written[7].Dist.size(), 2u);
+    EXPECT_FLOAT_EQ(written[7].Dist[0].Start, 1.0f);
+    EXPECT_FLOAT_EQ(written[7].Dist[0].End, 4.3f);
+    EXPECT_EQ(written[7].Dist[1].Start, 0.0f);
+    EXPECT_FLOAT_EQ(written[7].Dist[1].End, 4.2f);
+    ASSERT_EQ(written[7].Points.size(), 1u);
+    EXPECT_FLOAT_EQ(written[7].Points[0].Position, 4.2f);
+    EXPECT_NEAR(Totals("8")[1], -100.0f * 3.3f - 10 * 4.2f - 50, 1e-3);
+
     // A load system no reader knows: the case is not prepared, naming the
     // line and the field.
     WriteModelText(".L6", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,1,9,0,2,1,1,1,1,1,1"});

@@ -2853,12 +2853,22 @@ INSTANTIATE_TEST_SUITE_P(
 // the load keeps its place and total and each place lies on the clear
 // length of its piece. Reversed, a load from the clear start (a start of 0)
 // to 1.5 m runs from 2.5 m to the clear end (an end of 0), at node 2 less
-// the offset, 3.8 m from node 3.
+// the offset, 3.8 m from node 3. On an arc of radius 2.5 (node 5 at (2, 4),
+// its offset 0.1 m along x) the pieces' clear ends lie 0.2, 2.1 and 4 m
+// along the beam: piece 4 takes 1,600 N and piece 2 1,400 N, each spread
+// over its clear length of sqrt(1.9^2 + 1) m from its end-1 offset along it.
+// A place from 0.1 to 3.7 m lies on the clear length only as written (once
+// shifted it would start before it), so the preparation applies it from
+// 0.3 to 3.9 m from node 2: the pieces take it there.
+// With the offset 0.2 m outward, a load from the clear start (0.2 m before
+// node 2) to 2 m keeps its 2,200 N: piece 4 takes 2,100 N from its clear
+// start, piece 2 the 100 N up to 2 m.
 struct AxialOffsetSplit {
     const char* name;
-    const char* edit;  // "sub mesh", "on element" or "reverse"
+    const char* edit;  // "sub mesh", "on element", "on arc" or "reverse"
     std::vector<std::string> lines;
     const char* load = "ED,2,1,0.5,3.5,0,0,-1000,-1000,0,0";
+    const char* offset = "EOF,2,1,2,.2,0,0";
 };
 
 void PrintTo(const AxialOffsetSplit& row, std::ostream* os)
@@ -2872,7 +2882,7 @@ class AxialOffsetLoadSplit : public LabelEditsWindow,
 TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
 {
     const AxialOffsetSplit& row = GetParam();
-    ASSERT_TRUE(shell::InterpretTypedLines(s(), "EOF,2,1,2,.2,0,0", false).empty());
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offset, false).empty());
     Trigger(shell::kSave);
     WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.load + "\r\nEND OF FILE\r\n");
     const int elements = mdiStore.ElementCount;
@@ -2881,6 +2891,9 @@ TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
         SubMeshMember(2, "2");
     } else if (edit == "reverse") {
         ReverseConnectivity(2);
+    } else if (edit == "on arc") {
+        prompter.QueueAnswer(Answer::Ok);
+        NodeOnElement(2, "2.5");
     } else {
         NodeOnElement(2);
     }
@@ -2900,22 +2913,34 @@ TEST_P(AxialOffsetLoadSplit, EachPieceTakesThePartOverItsClearLength)
     EXPECT_EQ(held, row.lines) << lcase;
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, AxialOffsetLoadSplit,
-                         ::testing::Values(AxialOffsetSplit{"SubMesh",
-                                                            "sub mesh",
-                                                            {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0",
-                                                             "ED,5,1,.1,1.5,0,0,-1000,-1000,0,0"}},
-                                           AxialOffsetSplit{"NodeOnElement",
-                                                            "on element",
-                                                            {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0",
-                                                             "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
-                                           AxialOffsetSplit{"ReversedFromTheClearStart",
-                                                            "reverse",
-                                                            {"ED,2,1,2.5,0,0,0,-2000,-1000,0,0"},
-                                                            "ED,2,1,0,1.5,0,0,-1000,-2000,0,0"}),
-                         [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, AxialOffsetLoadSplit,
+    ::testing::Values(
+        AxialOffsetSplit{"SubMesh",
+                         "sub mesh",
+                         {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0", "ED,5,1,.1,1.5,0,0,-1000,-1000,0,0"}},
+        AxialOffsetSplit{"NodeOnElement",
+                         "on element",
+                         {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0", "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
+        AxialOffsetSplit{"ReversedFromTheClearStart",
+                         "reverse",
+                         {"ED,2,1,2.5,0,0,0,-2000,-1000,0,0"},
+                         "ED,2,1,0,1.5,0,0,-1000,-2000,0,0"},
+        AxialOffsetSplit{"OnArc",
+                         "on arc",
+                         {"ED,2,1,.08849183,1.670559,0,0,-884.9182,-884.9182,0,0",
+                          "ED,4,1,.5159981,2.324075,0,0,-884.9182,-884.9182,0,0"}},
+        AxialOffsetSplit{"NodeOnElementPlacedAsWritten",
+                         "on element",
+                         {"ED,2,1,.15,2.9,0,0,-1000,-1000,0,0", "ED,4,1,.3,1.15,0,0,-1000,-1000,0,0"},
+                         "ED,2,1,0.1,3.7,0,0,-1000,-1000,0,0"},
+        AxialOffsetSplit{"OnArcOffsetOutwardFromTheClearStart",
+                         "on arc",
+                         {"ED,2,1,-.09028605,.02047305,0,0,-902.8605,-902.8605,0,0",
+                          "ED,4,1,-.1805721,2.145369,0,0,-902.8605,-902.8605,0,0"},
+                         "ED,2,1,0,2,0,0,-1000,-1000,0,0",
+                         "EOF,2,1,2,-.2,0,0"}),
+    [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) { return std::string(info.param.name); });
 
 // A distributed load over the whole beam and a point load at its end, the
 // beam divided into three: the save writes the pieces' nodes at x = 1.3333
