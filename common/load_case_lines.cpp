@@ -273,6 +273,16 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
     return why;
 }
 
+double MemberPlaceShift(const std::array<double, 3>& axis, const std::array<double, 3>& ownNode1,
+                        const std::array<double, 3>& standIn, double filedShift)
+{
+    double along = filedShift;
+    for (std::size_t i = 0; i < 3; ++i) {
+        along += axis[i] * (ownNode1[i] - standIn[i]);
+    }
+    return along;
+}
+
 bool IsWholeLoadField(std::string_view keyword, int k)
 {
     const LoadRecordKinds* r = FindRecord(keyword);
