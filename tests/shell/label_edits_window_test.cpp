@@ -3912,6 +3912,60 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
 
+// A solid whose node count its type does not take has no reversal that
+// keeps its list usable: Reverse Normals leaves it as it stands, its face
+// pressure with it, and names it at "Accept Changes".
+struct NotReversedRow {
+    const char* name;
+    const char* solid;  // the nodes and S line of solid 6
+    const char* named;  // as "Accept Changes" names it
+};
+
+class NotReversed : public LoadedPortalWindow, public ::testing::WithParamInterface<NotReversedRow> {};
+
+TEST_P(NotReversed, ASolidWithAnotherNodeCountIsLeftAndNamed)
+{
+    const NotReversedRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+    Trigger(shell::kSave);
+    const std::string loaded = "LCASE,1\r\nFP,6,1,3,-1000,-2000,-3000,-4000\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", loaded);
+    std::array<std::int16_t, 10> nodes{};
+    for (int p = 1; p <= 10; ++p) {
+        nodes[std::size_t(p - 1)] = mdiStore.ElemNodes(p, 6);
+    }
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(6, 6);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    for (int p = 1; p <= 10; ++p) {
+        EXPECT_EQ(mdiStore.ElemNodes(p, 6), nodes[std::size_t(p - 1)]) << "node " << p;
+    }
+    std::string asked;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            asked = e.text;
+        }
+    }
+    EXPECT_NE(asked.find("they are not reversed, and stay as they stand with their loads:\r" +
+                         std::string(row.named) + "\r"),
+              std::string::npos)
+        << asked;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, NotReversed,
+    ::testing::Values(NotReversedRow{"AHexahedronOfSixNodes",
+                                     "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,12,1,0\r\nN,11,10,1,0\r\n"
+                                     "N,12,10,0,2\r\nN,13,12,0,2\r\nS,6,70,6,8,9,10,11,12,13,1,1,0,0,0,0",
+                                     "Element 6: type 70 with 6 nodes"},
+                      NotReversedRow{"ATetrahedronOfFiveNodes",
+                                     "N,8,20,0,0\r\nN,9,22,0,0\r\nN,10,20,2,0\r\nN,11,20,0,2\r\n"
+                                     "N,12,21,0,0\r\nS,6,71,5,8,9,10,11,12,1,1,0,0,0,0",
+                                     "Element 6: type 71 with 5 nodes"}),
+    [](const ::testing::TestParamInfo<NotReversedRow>& info) { return std::string(info.param.name); });
+
 // The plate divided 2 x 2, one piece divided again and that taken back by
 // Undo, then another piece divided into triangles that take the labels the
 // Undo freed: every piece carries the plate's pressure where it was and
