@@ -1856,6 +1856,65 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
                                                                : std::string("ElementOver");
                          });
 
+// Edit > Paste with the clipboard declined reads a file of the user's as a
+// paste: its labels take the paste's offsets, so lines that name the beam's
+// label act on the items the paste makes and never on the beam. Nothing of
+// the beam is named, the model's own items stand as they stood, and the save
+// keeps the beam's load, group entry and design entry.
+struct PastedRow {
+    const char* name;
+    const char* text;
+    bool pastedStands;  // the element the paste makes on the beam's label, shifted
+};
+
+class PastedOverTheBeam : public LabelEditsWindow, public ::testing::WithParamInterface<PastedRow> {};
+
+TEST_P(PastedOverTheBeam, LeavesTheBeamAndItsEntries)
+{
+    const PastedRow& row = GetParam();
+    WriteGroupAndDesign();
+    const std::int16_t elements = mdiStore.ElementCount;
+    std::vector<model::ItemPrint> before;
+    for (int e = 1; e <= elements; ++e) {
+        before.push_back(model::ElementPrint(mdiStore, e));
+    }
+    WriteText(s().UserFolder + "/Buffer.mdl", "N,1,20,0,0\r\nN,2,20,3,0\r\nE,1,1,2\r\n");
+    const std::string file = modelPath + "_part.UM1";
+    WriteText(file, row.text);
+    mdi->SetFileDialogHook(
+        [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+    auto& groupsWindow = s().services.Forms["frmGROUPACT"];
+    const auto shown = groupsWindow;
+    groupsWindow = [] {};
+    const std::size_t told = prompter.Log().size();
+    prompter.QueueAnswer(Answer::No);  // Model Exists in Clipboard - Recover
+    shell::Paste(s());
+    s().services.Forms["frmGROUPACT"] = shown;
+    mdi->SetFileDialogHook({});
+    EXPECT_EQ(model::Stands(model::ElementPrint(mdiStore, elements + 2)), row.pastedStands);
+    for (int e = 1; e <= elements; ++e) {
+        EXPECT_EQ(model::ElementPrint(mdiStore, e), before[std::size_t(e - 1)]) << "element " << e;
+    }
+    std::string said;
+    for (std::size_t i = told; i < prompter.Log().size(); ++i) {
+        said += prompter.Log()[i].text + "\n";
+    }
+    EXPECT_NE(said.find("Model Exists in Clipboard - Recover"), std::string::npos) << said;
+    for (const char* named : {"UDL,2", "element 2 in group 3", "ME, 2 ", "Offset of element 2"}) {
+        EXPECT_EQ(said.find(named), std::string::npos) << named << "\n" << said;
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".G1")), kGroups());
+    EXPECT_NE(DesignItems(modelPath).find("ME, 2 "), std::string::npos) << DesignItems(modelPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PastedOverTheBeam,
+    ::testing::Values(PastedRow{"E", "N,1,0,5,0\r\nN,3,4,5,0\r\nE,2,1,3\r\nE,2,3,1\r\n", true},
+                      PastedRow{"EDEL", "N,1,0,5,0\r\nN,3,4,5,0\r\nE,2,1,3\r\nEDEL,2\r\n", false}),
+    [](const ::testing::TestParamInfo<PastedRow>& info) { return std::string(info.param.name); });
+
 // Lines that leave the beam's label holding the member it held (the same
 // nodes again, whatever its other fields; or deleted and written again as
 // it stood): nothing of it goes, so nothing is named at the edit and the
