@@ -1318,6 +1318,9 @@ struct RenumberedRow {
     bool leftOld = false;
     // What the last "Accept Changes" names as going.
     std::vector<const char*> asked = {};
+    // The labels of the member design entries the last save leaves; empty:
+    // not checked.
+    std::vector<int> designed = {};
 };
 
 void PrintTo(const RenumberedRow& row, std::ostream* os)
@@ -1374,6 +1377,15 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
     }
     EXPECT_EQ(entries, GetParam().groups) << saved.back().groups;
     EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), GetParam().leftOld ? 3u : 0u);
+    if (!GetParam().designed.empty()) {
+        std::vector<int> designed;
+        for (const std::string& l : SavedLines(saved.back().design)) {
+            if (l.rfind("ME,", 0) == 0) {
+                designed.push_back(std::stoi(l.substr(3)));
+            }
+        }
+        EXPECT_EQ(designed, GetParam().designed) << saved.back().design;
+    }
     for (const char* named : GetParam().asked) {
         EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
                                                                             << LastAsk("Accept Changes");
@@ -1433,6 +1445,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
                       true},
         RenumberedRow{"del3 save undo del1 renum save"}, RenumberedRow{"del3 save undo del1 renum saveas"},
+        // A brace added and saved, then deleted and the elements renumbered
+        // with the files left on the labels before; again, and saved under
+        // another name with the maps applied, which move no label of the
+        // design file: it is on the new labels all the same, so the column
+        // deleted next goes from it at the save.
+        RenumberedRow{"brace save del4 renum saveold brace del4 renum saveas del1 save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                      false,
+                      {},
+                      {2, 3}},
         // Undo to the renumbering across a save that
         // carried edits made after it (or after a
         // save of it): the case given back is the
