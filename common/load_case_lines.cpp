@@ -284,6 +284,16 @@ double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double
     return PlaceFaultAfterShift(keyword, start, end, length, 0.0).empty() ? 0.0 : shift;
 }
 
+double MemberPlaceShift(const std::array<double, 3>& axis, const std::array<double, 3>& ownNode1,
+                        const std::array<double, 3>& standIn, double filedShift)
+{
+    double along = filedShift;
+    for (std::size_t i = 0; i < 3; ++i) {
+        along += axis[i] * (ownNode1[i] - standIn[i]);
+    }
+    return along;
+}
+
 bool IsWholeLoadField(std::string_view keyword, int k)
 {
     const LoadRecordKinds* r = FindRecord(keyword);

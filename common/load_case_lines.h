@@ -135,6 +135,19 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
 double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
                             const std::optional<double>& end, double length, double shift);
 
+// The shift of a member's load places (MemberLoadPlaceFault): where the
+// member's own node 1 lies along its clear span, measured from the clear
+// start. A place is always measured from the member's own node 1, whatever
+// node stands for it in the solver files (the master of a rigid link that
+// slaves it). The clear start is given from `standIn`, the point of the node
+// that stands for node 1, by `filedShift`: the end-1 offset along the member
+// from the clear start back to that node, as the solver's element file holds
+// it (0 when `standIn` is the clear start itself). `ownNode1` is the point of
+// the member's own node 1 and `axis` its direction from end 1 to end 2. The
+// preparation and Pelgrave's load reader and edits place loads by this rule.
+double MemberPlaceShift(const std::array<double, 3>& axis, const std::array<double, 3>& ownNode1,
+                        const std::array<double, 3>& standIn, double filedShift = 0);
+
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;
 

@@ -169,7 +169,15 @@ private:
         if (rec.OffsetCode == 0) {
             rec.Values[0] = 0.0f;  // a section value, not an offset
         }
-        const float offsetShift = rec.Values[0];
+        // Places are measured from the element's own node 1: a rigid link
+        // that slaves it gives the clear start from its master instead.
+        const int own = m_.ElemOwnNode1[e], standIn = m_.ElemNode1[e];
+        const float offsetShift =
+            own == standIn || own < 1 || standIn < 1
+                ? rec.Values[0]
+                : float(common::MemberPlaceShift(
+                      {rec.Cx, rec.Cy, rec.Cz}, {m_.NodeX[own], m_.NodeY[own], m_.NodeZ[own]},
+                      {m_.NodeX[standIn], m_.NodeY[standIn], m_.NodeZ[standIn]}, rec.Values[0]));
         w_.Member = rec;
         w_.ZeroLoads();
         float massLine = 0.0f;

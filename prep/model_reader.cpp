@@ -12,7 +12,6 @@ namespace prep {
 
 namespace {
 
-constexpr std::size_t kNodeRecordBytes = 14;
 constexpr std::size_t kGeomRecordBytes = 89;
 constexpr std::size_t kMatRecordBytes = 36;
 
@@ -84,7 +83,9 @@ void ReadModelFiles(PrepState& s)
         common::RecordReader r(bytes, path);
         for (int n = 1; n <= s.NC(); ++n) {
             m.NodeDefined[n] = r.I16();
-            r.Skip(kNodeRecordBytes - 2);
+            m.NodeX[n] = r.F32();
+            m.NodeY[n] = r.F32();
+            m.NodeZ[n] = r.F32();  // a record of 14 bytes
         }
     }
     {
@@ -111,6 +112,7 @@ void ReadModelFiles(PrepState& s)
                                           std::to_string(model::kLastLineType) +
                                           "): mend its E record and save the model again");
             }
+            m.ElemOwnNode1[e] = node1;
             if (m.ElemGeom[e] == -1) {
                 m.ElemNode1[e] = node1;
                 m.ElemNode2[e] = node1;

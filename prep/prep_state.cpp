@@ -48,8 +48,11 @@ void AllocateTables(PrepState& s)
 
     ModelTables& m = s.model;
     m.NodeDefined.Resize(0, nc);
-    for (auto* t : {&m.ElemNode1, &m.ElemNode2, &m.ElemGeom, &m.ElemMat, &m.ReleaseZ, &m.ReleaseY,
-                    &m.ElemTaper, &m.ElemPipeFlag, &m.BeamType, &m.ElemType, &m.ElemNodeCount}) {
+    for (auto* t : {&m.NodeX, &m.NodeY, &m.NodeZ}) {
+        t->Resize(0, nc);
+    }
+    for (auto* t : {&m.ElemNode1, &m.ElemOwnNode1, &m.ElemNode2, &m.ElemGeom, &m.ElemMat, &m.ReleaseZ,
+                    &m.ReleaseY, &m.ElemTaper, &m.ElemPipeFlag, &m.BeamType, &m.ElemType, &m.ElemNodeCount}) {
         t->Resize(0, ec);
     }
     m.ElemNodes.Resize(0, ec, 0, 10);

@@ -30,19 +30,21 @@ struct ModelTables {
     std::string UnitText;    // .XSZ line 4, read and not used
     float RestCount = 0;     // .XSZ line 7, value 4
 
-    Tab1<std::int16_t> NodeDefined;  // per node: 0 = label not in use
+    Tab1<std::int16_t> NodeDefined;   // per node: 0 = label not in use
+    Tab1<float> NodeX, NodeY, NodeZ;  // per node: its point
 
     // Per element (labels 1..ElementCount).
     Tab1<std::int16_t> ElemNode1, ElemNode2;  // resolved end nodes (a rigid link: node 1 twice)
-    Tab1<std::int16_t> ElemGeom;              // geometric code; -1 a rigid link
-    Tab1<std::int16_t> ElemMat;               // material code
-    Tab1<std::int16_t> ReleaseZ, ReleaseY;    // 0 none, 1 end 1, 2 end 2, 3 both
-    Tab1<std::int16_t> ElemTaper;             // end-2 geometric code of a tapered member (>= 0), 0 none
-    Tab1<std::int16_t> ElemPipeFlag;          // non-zero: the element has a pipe-parameter record
-    Tab1<std::int16_t> BeamType;              // 1 beam, 2 and 3 pipe bends, 15 cable, ...
-    Tab1<std::int16_t> ElemType;              // type code; 30 or more: element with a node list
-    Tab1<std::int16_t> ElemNodeCount;         // nodes of an element of type 30 or more
-    Tab2<std::int16_t> ElemNodes;             // (element, 1..10) node list
+    Tab1<std::int16_t> ElemOwnNode1;        // node 1 as the element gives it, before a rigid link resolves it
+    Tab1<std::int16_t> ElemGeom;            // geometric code; -1 a rigid link
+    Tab1<std::int16_t> ElemMat;             // material code
+    Tab1<std::int16_t> ReleaseZ, ReleaseY;  // 0 none, 1 end 1, 2 end 2, 3 both
+    Tab1<std::int16_t> ElemTaper;           // end-2 geometric code of a tapered member (>= 0), 0 none
+    Tab1<std::int16_t> ElemPipeFlag;        // non-zero: the element has a pipe-parameter record
+    Tab1<std::int16_t> BeamType;            // 1 beam, 2 and 3 pipe bends, 15 cable, ...
+    Tab1<std::int16_t> ElemType;            // type code; 30 or more: element with a node list
+    Tab1<std::int16_t> ElemNodeCount;       // nodes of an element of type 30 or more
+    Tab2<std::int16_t> ElemNodes;           // (element, 1..10) node list
 
     // Per geometric code.
     Tab1<float> GeomArea, GeomIz, GeomOD, GeomWall, GeomDepth;

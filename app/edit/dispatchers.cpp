@@ -82,12 +82,15 @@ std::int16_t AskAccept(EditContext& c)
         c.NodesKeptTold = true;
     }
     // A deletion's preview names what goes with the items it chose.
-    const std::string notice = JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
-                                             UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples));
+    const std::string notice =
+        JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
+                                    UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples)),
+                      NotReversedNotice(c.PreviewNotReversed));
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
     c.PreviewTurnedCouples.clear();
+    c.PreviewNotReversed.clear();
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -126,6 +129,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
     c.PreviewTurnedCouples.clear();
+    c.PreviewNotReversed.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;

@@ -164,6 +164,10 @@ public:
     // The couples a reversal's preview chose whose axes turn with them (by
     // the label the cases name them, with the turn).
     std::vector<std::pair<std::int16_t, std::array<double, 9>>> PreviewTurnedCouples;
+    // The solids a reversal's preview chose whose node count their type
+    // does not take, as "Element 6: type 70 with 6 nodes": they stay as
+    // they stand, and "Accept Changes" names them.
+    std::vector<std::string> PreviewNotReversed;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

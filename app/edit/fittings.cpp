@@ -129,6 +129,14 @@ bool StoreFitting(EditContext& c, int e, const model::PipeParamRecord& record)
     return true;
 }
 
+// A solid whose node count its type does not take (a hexahedron other
+// than 8 nodes, a tetrahedron other than 4 or 10): no reversal rule fits its
+// list, which turned by the rule of its type would name empty places.
+bool MalformedSolid(int type, int count)
+{
+    return (type == 70 && count != 8) || (type == 71 && count != 4 && count != 10);
+}
+
 // The new node list of a finite element of `type` over the old list o
 // (positions 1..10), and the old position of each new one in `from`; false
 // when the element has no rule and stays.
@@ -138,6 +146,9 @@ bool ReversedList(int type, int count, const std::array<std::int16_t, 11>& o,
     out = o;
     for (std::size_t p = 0; p < from.size(); ++p) {
         from[p] = int(p);
+    }
+    if (MalformedSolid(type, count)) {
+        return false;
     }
     auto set = [&out, &o, &from](std::initializer_list<int> order) {
         int p = 1;
@@ -431,6 +442,16 @@ void ReverseConnectivity(EditContext& c)
                 return;
             }
             c.DrawSolidElement(std::int16_t(i));
+            if (MalformedSolid(st.ElemType[i], st.ElemNodeCount[i])) {
+                // Left as it stands with its loads, and named before the
+                // user accepts.
+                if (s.AcceptFlag == 0) {
+                    c.PreviewNotReversed.push_back("Element " + std::to_string(i) + ": type " +
+                                                   std::to_string(st.ElemType[i]) + " with " +
+                                                   std::to_string(st.ElemNodeCount[i]) + " nodes");
+                }
+                return;
+            }
             if (s.AcceptFlag == 0) {
                 return;
             }

@@ -1282,6 +1282,14 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
         named);
 }
 
+std::string NotReversedNotice(const std::vector<std::string>& left)
+{
+    return Paragraph(
+        "These solids have a node count their type does not take (8 for type 70, 4 or 10 for type "
+        "71): they are not reversed, and stay as they stand with their loads:",
+        left);
+}
+
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets)
 {

@@ -157,6 +157,10 @@ std::string DeletionFreedNotice(const shell::Session& s,
 // displacements that no one freedom of the new axes can give.
 std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
                            const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples = {});
+// The paragraph naming the solids a reversal leaves as they stand (`left`,
+// as "Element 6: type 70 with 6 nodes"), their loads with them; empty when
+// none is.
+std::string NotReversedNotice(const std::vector<std::string>& left);
 
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):

@@ -423,6 +423,53 @@ namespace {
 
 using namespace chain_testing;
 
+// The bar's node 1 slaved by a rigid link to node 4, held, 0.5 m behind it
+// along the bar: the solver takes node 1's end of element 1 from node 4, and
+// a place is still measured from node 1. The bar from x = 0 to node 3 at
+// x = 2, held rigidly at both ends, carries each load as a beam fixed at both
+// ends (any strength of materials text): a point load P at a from the left
+// end, b = L - a, gives the right end P a^2 (L + 2b) / L^3; a load w over
+// x1..x2 the integral of that over its length. Tolerance 1E-4 relative.
+TEST(LoadCombinationChain, AMemberLoadIsPlacedFromTheNodeARigidLinkSlaves)
+{
+    const auto right = [](double p, double a) { return p * a * a * (2 + 2 * (2 - a)) / 8; };
+    const auto spread = [](double w, double x1, double x2) {
+        // w a^2 (6 - 2a) / 8, integrated from x1 to x2.
+        const auto f = [w](double x) { return w * (2 * x * x * x - x * x * x * x / 2) / 8; };
+        return f(x2) - f(x1);
+    };
+    struct Placed {
+        const char* line;
+        double right;  // the reaction of node 3 along Y
+    };
+    const Placed rows[] = {
+        {"EP,1,1,0.2,0,-100", right(100, 0.2)},
+        {"ED,1,1,0.5,1,0,0,-100,-100,0,0", spread(100, 0.5, 1)},
+    };
+    const std::string bar =
+        Text({"REFORMAT", "NAME,bar", "TITLE,Bar held through a rigid link", "UNIT,S.I. (m_kg_N_s)",
+              "N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "N,4,-.5,0,0", "REST,3,1,1,1,1,1,1",
+              "REST,4,1,1,1,1,1,1", "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+              "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1", "E,2,2,3",
+              "E,3,1,4,0,0,-1,1,0,0,0,1", "END OF DATA"});
+    for (const Placed& row : rows) {
+        SCOPED_TRACE(row.line);
+        Chain chain("bar");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, bar, Text({"LCASE,1", row.line, "END OF FILE"})));
+        const result_testing::ResultFile r = chain.Result("1");
+        const auto at3 =
+            std::find_if(r.reactions.begin(), r.reactions.end(), [](const auto& q) { return q.node == 3; });
+        ASSERT_NE(at3, r.reactions.end());
+        EXPECT_NEAR(at3->value[1], row.right, 1e-4 * row.right);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
 // A record that cannot act is never passed over in silence: a temperature
 // line on a shell (only line elements read an element's own temperature), a
 // temperature profile (read by the main program alone), a node temperature

@@ -1327,6 +1327,9 @@ struct RenumberedRow {
     bool leftOld = false;
     // What the last "Accept Changes" names as going.
     std::vector<const char*> asked = {};
+    // The labels of the member design entries the last save leaves; empty:
+    // not checked.
+    std::vector<int> designed = {};
 };
 
 void PrintTo(const RenumberedRow& row, std::ostream* os)
@@ -1383,6 +1386,15 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
     }
     EXPECT_EQ(entries, GetParam().groups) << saved.back().groups;
     EXPECT_EQ(common::FilesWithOldLabels(modelPath).size(), GetParam().leftOld ? 3u : 0u);
+    if (!GetParam().designed.empty()) {
+        std::vector<int> designed;
+        for (const std::string& l : SavedLines(saved.back().design)) {
+            if (l.rfind("ME,", 0) == 0) {
+                designed.push_back(std::stoi(l.substr(3)));
+            }
+        }
+        EXPECT_EQ(designed, GetParam().designed) << saved.back().design;
+    }
     for (const char* named : GetParam().asked) {
         EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
                                                                             << LastAsk("Accept Changes");
@@ -1442,6 +1454,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
                       true},
         RenumberedRow{"del3 save undo del1 renum save"}, RenumberedRow{"del3 save undo del1 renum saveas"},
+        // A brace added and saved, then deleted and the elements renumbered
+        // with the files left on the labels before; again, and saved under
+        // another name with the maps applied, which move no label of the
+        // design file: it is on the new labels all the same, so the column
+        // deleted next goes from it at the save.
+        RenumberedRow{"brace save del4 renum saveold brace del4 renum saveas del1 save",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                      false,
+                      {},
+                      {2, 3}},
         // Undo to the renumbering across a save that
         // carried edits made after it (or after a
         // save of it): the case given back is the
@@ -1891,6 +1915,65 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
                                     : p.rfind("ECOPY", 0) == 0 ? std::string("CopyOver")
                                                                : std::string("ElementOver");
                          });
+
+// Edit > Paste with the clipboard declined reads a file of the user's as a
+// paste: its labels take the paste's offsets, so lines that name the beam's
+// label act on the items the paste makes and never on the beam. Nothing of
+// the beam is named, the model's own items stand as they stood, and the save
+// keeps the beam's load, group entry and design entry.
+struct PastedRow {
+    const char* name;
+    const char* text;
+    bool pastedStands;  // the element the paste makes on the beam's label, shifted
+};
+
+class PastedOverTheBeam : public LabelEditsWindow, public ::testing::WithParamInterface<PastedRow> {};
+
+TEST_P(PastedOverTheBeam, LeavesTheBeamAndItsEntries)
+{
+    const PastedRow& row = GetParam();
+    WriteGroupAndDesign();
+    const std::int16_t elements = mdiStore.ElementCount;
+    std::vector<model::ItemPrint> before;
+    for (int e = 1; e <= elements; ++e) {
+        before.push_back(model::ElementPrint(mdiStore, e));
+    }
+    WriteText(s().UserFolder + "/Buffer.mdl", "N,1,20,0,0\r\nN,2,20,3,0\r\nE,1,1,2\r\n");
+    const std::string file = modelPath + "_part.UM1";
+    WriteText(file, row.text);
+    mdi->SetFileDialogHook(
+        [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+    auto& groupsWindow = s().services.Forms["frmGROUPACT"];
+    const auto shown = groupsWindow;
+    groupsWindow = [] {};
+    const std::size_t told = prompter.Log().size();
+    prompter.QueueAnswer(Answer::No);  // Model Exists in Clipboard - Recover
+    shell::Paste(s());
+    s().services.Forms["frmGROUPACT"] = shown;
+    mdi->SetFileDialogHook({});
+    EXPECT_EQ(model::Stands(model::ElementPrint(mdiStore, elements + 2)), row.pastedStands);
+    for (int e = 1; e <= elements; ++e) {
+        EXPECT_EQ(model::ElementPrint(mdiStore, e), before[std::size_t(e - 1)]) << "element " << e;
+    }
+    std::string said;
+    for (std::size_t i = told; i < prompter.Log().size(); ++i) {
+        said += prompter.Log()[i].text + "\n";
+    }
+    EXPECT_NE(said.find("Model Exists in Clipboard - Recover"), std::string::npos) << said;
+    for (const char* named : {"UDL,2", "element 2 in group 3", "ME, 2 ", "Offset of element 2"}) {
+        EXPECT_EQ(said.find(named), std::string::npos) << named << "\n" << said;
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".G1")), kGroups());
+    EXPECT_NE(DesignItems(modelPath).find("ME, 2 "), std::string::npos) << DesignItems(modelPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PastedOverTheBeam,
+    ::testing::Values(PastedRow{"E", "N,1,0,5,0\r\nN,3,4,5,0\r\nE,2,1,3\r\nE,2,3,1\r\n", true},
+                      PastedRow{"EDEL", "N,1,0,5,0\r\nN,3,4,5,0\r\nE,2,1,3\r\nEDEL,2\r\n", false}),
+    [](const ::testing::TestParamInfo<PastedRow>& info) { return std::string(info.param.name); });
 
 // Lines that leave the beam's label holding the member it held (the same
 // nodes again, whatever its other fields; or deleted and written again as
@@ -3992,6 +4075,60 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 2000, 1000, 4000},
                       {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
+
+// A solid whose node count its type does not take has no reversal that
+// keeps its list usable: Reverse Normals leaves it as it stands, its face
+// pressure with it, and names it at "Accept Changes".
+struct NotReversedRow {
+    const char* name;
+    const char* solid;  // the nodes and S line of solid 6
+    const char* named;  // as "Accept Changes" names it
+};
+
+class NotReversed : public LoadedPortalWindow, public ::testing::WithParamInterface<NotReversedRow> {};
+
+TEST_P(NotReversed, ASolidWithAnotherNodeCountIsLeftAndNamed)
+{
+    const NotReversedRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+    Trigger(shell::kSave);
+    const std::string loaded = "LCASE,1\r\nFP,6,1,3,-1000,-2000,-3000,-4000\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", loaded);
+    std::array<std::int16_t, 10> nodes{};
+    for (int p = 1; p <= 10; ++p) {
+        nodes[std::size_t(p - 1)] = mdiStore.ElemNodes(p, 6);
+    }
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(6, 6);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    for (int p = 1; p <= 10; ++p) {
+        EXPECT_EQ(mdiStore.ElemNodes(p, 6), nodes[std::size_t(p - 1)]) << "node " << p;
+    }
+    std::string asked;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            asked = e.text;
+        }
+    }
+    EXPECT_NE(asked.find("they are not reversed, and stay as they stand with their loads:\r" +
+                         std::string(row.named) + "\r"),
+              std::string::npos)
+        << asked;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, NotReversed,
+    ::testing::Values(NotReversedRow{"AHexahedronOfSixNodes",
+                                     "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,12,1,0\r\nN,11,10,1,0\r\n"
+                                     "N,12,10,0,2\r\nN,13,12,0,2\r\nS,6,70,6,8,9,10,11,12,13,1,1,0,0,0,0",
+                                     "Element 6: type 70 with 6 nodes"},
+                      NotReversedRow{"ATetrahedronOfFiveNodes",
+                                     "N,8,20,0,0\r\nN,9,22,0,0\r\nN,10,20,2,0\r\nN,11,20,0,2\r\n"
+                                     "N,12,21,0,0\r\nS,6,71,5,8,9,10,11,12,1,1,0,0,0,0",
+                                     "Element 6: type 71 with 5 nodes"}),
+    [](const ::testing::TestParamInfo<NotReversedRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
 // Undo, then another piece divided into triangles that take the labels the

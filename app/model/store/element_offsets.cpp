@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/model/store/model_store.h"
+#include "common/load_case_lines.h"
 
 namespace model {
 
@@ -240,7 +241,12 @@ ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element)
     const Vec3 p2 = Add(NodePoint(store, store.ElemNode2[element]), g.End2DX, g.End2DY, g.End2DZ);
     float cx = 0, cy = 0, cz = 0;
     const float length = Direction(p1, p2, 1E-10f, cx, cy, cz);
-    return {length, -(cx * g.End1DX + cy * g.End1DY + cz * g.End1DZ)};
+    // The offset is given from the member's own node 1, which stands for
+    // itself here: its end-1 part along the span is the shift.
+    const Vec3 n1 = NodePoint(store, store.ElemNode1[element]);
+    const float filed = -(cx * g.End1DX + cy * g.End1DY + cz * g.End1DZ);
+    return {length,
+            float(common::MemberPlaceShift({cx, cy, cz}, {n1.X, n1.Y, n1.Z}, {n1.X, n1.Y, n1.Z}, filed))};
 }
 
 OffsetStatus ElemEndCoordinates(ModelStore& store, AxisWork& work, std::int16_t element, float& angle,

@@ -72,8 +72,10 @@ OffsetStatus ElemOffsetGeometry(ModelStore& store, AxisWork& work, std::int16_t 
 // The clear span of line element `element` between its offset end points,
 // as the save writes it to the element file: `length` between the end points
 // and `shift`, the end-1 offset along the span with its sign reversed, so a
-// place measured from node 1 lies at place + shift on the span. An element
-// without offsets spans its nodes (ElemLength) with no shift.
+// place measured from node 1 lies at place + shift on the span
+// (common::MemberPlaceShift, by which the preparation places it too, a rigid
+// link that slaves node 1 not moving it). An element without offsets spans
+// its nodes (ElemLength) with no shift.
 struct ClearSpan {
     float length = 0;
     float shift = 0;
