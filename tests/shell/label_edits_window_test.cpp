@@ -1559,6 +1559,15 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {},
                       kTwoMembersDesign},
+        // Undone across that save to an edit made before it: the files, the
+        // maps and the list given back are those the save left.
+        RenumberedRow{"del1 node1 nrenum saveold renum del2 save undo save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,1,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 1, 3}, {1, 2, 4}, {2, 1, 1}},
+                      false,
+                      {},
+                      kTwoMembersDesign},
         RenumberedRow{"del1 node1 nrenum saveold del3 renum save",
                       kBeamOnNode1Case,
                       {{1, 1, 3}, {2, 1, 1}},
