@@ -324,6 +324,17 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
     }
     if (report.nodeMapApplied || report.elementMapApplied) {
         DesignFilesBroughtUp(path, onOldLabels, report);
+        // With no map left waiting and every file listed on the old labels
+        // brought up, the list names nothing.
+        const bool mapWaits = common::FileExistsNoCase(common::ModelFile(path, kNodeMapExt)) ||
+                              common::FileExistsNoCase(common::ModelFile(path, kElementMapExt));
+        if (!mapWaits && common::FilesWithOldLabels(path).empty()) {
+            try {
+                common::WriteOldLabelFiles(path, {});
+            } catch (const std::exception& e) {
+                report.failed.push_back(e.what());
+            }
+        }
     }
     return report;
 }

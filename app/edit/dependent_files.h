@@ -18,7 +18,9 @@
 namespace edit {
 
 struct MapApplication {
-    // The renumbered flags: a map is applied only while its flag is 1.
+    // The maps to apply: each that waits, whether its renumbering was made
+    // since the last save or a save before left the files on the labels
+    // before it (a map not asked for stays).
     bool nodes = false, elements = false;
     // When each map was started: a group set the program saved later already
     // holds current labels and is left as it is.

@@ -61,6 +61,18 @@ struct MapTimes {
     std::optional<std::filesystem::file_time_type> nodes, elements;
 };
 
+// True while a map of the node (`nodes`) or element labels waits for the
+// files: made by a renumbering since the last save, or left by a save that
+// kept the files on the labels before it. A save that brings the files to
+// the new labels carries every map that waits, and a save that leaves them
+// lists every file such a map bears on.
+bool MapWaits(const shell::Session& s, bool nodes)
+{
+    return (nodes ? s.NodesRenumbered : s.ElementsRenumbered) == 1 ||
+           common::FileExistsNoCase(
+               common::ModelFile(s.store.ModelPath, nodes ? kNodeMapExt : kElementMapExt));
+}
+
 RenumberEnv EnvOf(shell::Session& s, const std::shared_ptr<MapTimes>& times)
 {
     RenumberEnv env;
@@ -153,17 +165,14 @@ void InstallEditServices(shell::Session& s)
     n.ApplyRenumberMaps = [&s, times](model::CarriedFiles& carried, const std::function<void()>& giveBack) {
         // The maps go once applied: a save that does not go through puts
         // them back with the files.
-        for (const char* ext : {kNodeMapExt, kElementMapExt}) {
+        for (const char* ext : {kNodeMapExt, kElementMapExt, common::kOldLabelsExt}) {
             carried.Note(common::ModelFile(s.store.ModelPath, ext));
         }
-        for (const std::string& f :
-             FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1)) {
+        const bool nodes = MapWaits(s, true), elements = MapWaits(s, false);
+        for (const std::string& f : FilesNamingLabels(s.store, nodes, elements)) {
             carried.Note(f);
         }
-
-        MapApplication what{
-
-            s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes, times->elements, {}};
+        MapApplication what{nodes, elements, times->nodes, times->elements, {}};
         if (what.elements) {
             what.elementLoadHolds =
                 s.PendingLabelEdits.HoldRenumberedParents(int(s.store.MaxElems) + int(s.store.MaxCouples));
@@ -187,7 +196,7 @@ void InstallEditServices(shell::Session& s)
     n.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
     n.KeepOldLabelFiles = [&s] {
         const std::vector<std::string> files =
-            FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1);
+            FilesNamingLabels(s.store, MapWaits(s, true), MapWaits(s, false));
         std::string text = OldLabelsText(files);
         if (text.empty()) {
             return;

@@ -1,7 +1,7 @@
 // Random sequences of the edits that take labels away or give them back
 // (deletions by menu and by definition line, sub-meshes, elements and
 // couples written over standing labels, pastes whose buffer deletes its own
-// items, renumberings of elements and couples answered Yes and No, bends
+// items, renumberings of elements, couples and nodes answered Yes and No, bends
 // inserted at a corner accepted and declined, Undo and Re-do, saves and saves
 // under another name), in the real main window on the portal frame with a
 // couple on the beam's axes, an offset of the right column's top taken in
@@ -451,12 +451,27 @@ protected:
                             : " by a transition");
     }
 
+    // Re-Number of menu item `item`, its question answered Yes or No; over
+    // labels 1..`count` where the command takes a range (`count` -1: none).
+    std::string Renumber(std::mt19937& rng, const std::string& item, int count, const std::string& what)
+    {
+        ++epoch;
+        const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+        prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
+        if (count >= 0) {
+            Range(1, std::max(count, 1));
+        }
+        Trigger(item);
+        QApplication::processEvents();
+        return "renumber " + what + (yes ? "" : ", answered No");
+    }
+
     // One random step, described in the returned text.
     std::string Step(std::mt19937& rng)
     {
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
-        const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, nodeRenumbering ? 20 : 19)(rng);
         switch (kind) {
             case 0:
             case 1: {
@@ -540,23 +555,10 @@ protected:
                 Typed(line);
                 return line;
             }
-            case 12: {
-                ++epoch;
-                const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
-                prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
-                Range(1, std::max<int>(mdiStore.ElementCount, 1));
-                Trigger(Indexed("mnuElems", 9));
-                QApplication::processEvents();
-                return yes ? "renumber elements" : "renumber elements, answered No";
-            }
-            case 13: {
-                ++epoch;
-                const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
-                prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
-                Trigger(Indexed("mnuSprings", 5));
-                QApplication::processEvents();
-                return yes ? "renumber couples" : "renumber couples, answered No";
-            }
+            case 12:
+                return Renumber(rng, Indexed("mnuElems", 9), mdiStore.ElementCount, "elements");
+            case 13:
+                return Renumber(rng, Indexed("mnuSprings", 5), -1, "couples");
             case 14:
                 return PasteDeletingItsOwn();
             case 15:
@@ -567,6 +569,8 @@ protected:
                 return InsertBend(rng, false);
             case 19:
                 return InsertBend(rng, true);
+            case 20:
+                return Renumber(rng, Indexed("mnuNodes", 6), mdiStore.NodeCount, "nodes");
             default: {
                 if (nodes.empty()) {
                     return "no node";
@@ -1021,8 +1025,9 @@ protected:
 
     // Runs `steps` random steps from `seed`; the first fault found is
     // reported with the seed, the step and the steps that led to it.
-    void Run(unsigned seed, int steps)
+    void Run(unsigned seed, int steps, bool withNodeRenumbering = false)
     {
+        nodeRenumbering = withNodeRenumbering;
         std::mt19937 rng(seed);
         std::vector<std::string> log;
         for (int step = 1; step <= steps; ++step) {
@@ -1053,13 +1058,30 @@ protected:
     // The plate's field as first written, then every face a saved record
     // loaded with the field it gave there.
     std::vector<PressedFace> pressed = {PressedFace{{kPlate.begin(), kPlate.end()}, kPlatePressure}};
-    int copies = 0;           // the saves under another name so far
-    std::vector<Bend> bends;  // the bends made so far
+    bool nodeRenumbering = false;  // node renumberings are among the steps drawn
+    int copies = 0;                // the saves under another name so far
+    std::vector<Bend> bends;       // the bends made so far
     // Steps outside the Undo history (definition lines, pastes,
     // renumberings) so far, and what each model saved was saved with.
     int epoch = 0;
     std::map<std::string, std::array<std::vector<std::string>, 3>> savedFor;
 };
+
+// The seeds of the list given in KESTRAV_LABEL_EDIT_SEEDS.
+std::vector<unsigned> SeedsAsked()
+{
+    std::vector<unsigned> seeds;
+    if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
+        std::stringstream in(more);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            if (!common::Trim(item).empty()) {
+                seeds.push_back(unsigned(std::stoul(item)));
+            }
+        }
+    }
+    return seeds;
+}
 
 std::vector<unsigned> Seeds()
 {
@@ -1078,15 +1100,19 @@ std::vector<unsigned> Seeds()
     // members it named were deleted while it waited on the old labels.
     std::vector<unsigned> seeds = {1,  2,  3,  4,  5,  8,  12, 13, 24, 25, 30, 31, 32,  34, 39,
                                    44, 46, 48, 50, 53, 55, 70, 75, 80, 89, 95, 97, 114, 272};
-    if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
-        std::stringstream in(more);
-        std::string item;
-        while (std::getline(in, item, ',')) {
-            if (!common::Trim(item).empty()) {
-                seeds.push_back(unsigned(std::stoul(item)));
-            }
-        }
-    }
+    const std::vector<unsigned> more = SeedsAsked();
+    seeds.insert(seeds.end(), more.begin(), more.end());
+    return seeds;
+}
+
+// With node renumberings drawn too (answered Yes and No, before and after
+// element renumberings, the maps carried by later saves); the draws above
+// are left as they are, so that each seed there keeps its sequence.
+std::vector<unsigned> NodeSeeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<unsigned> more = SeedsAsked();
+    seeds.insert(seeds.end(), more.begin(), more.end());
     return seeds;
 }
 
@@ -1098,6 +1124,15 @@ TEST_P(LabelEditsRandomSeeds, EveryEntryStaysOnItsItemOrIsNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomSeeds, ::testing::ValuesIn(Seeds()));
+
+class LabelEditsRandomNodeSeeds : public LabelEditsRandom, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LabelEditsRandomNodeSeeds, EveryEntryStaysOnItsItemOrIsNamed)
+{
+    Run(GetParam(), 200, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomNodeSeeds, ::testing::ValuesIn(NodeSeeds()));
 
 }  // namespace
 }  // namespace shelltest

@@ -1327,6 +1327,8 @@ struct RenumberedRow {
     bool leftOld = false;
     // What the last "Accept Changes" names as going.
     std::vector<const char*> asked = {};
+    // The member design file the last save leaves (not checked when null).
+    const char* design = nullptr;
     // The labels of the member design entries the last save leaves; empty:
     // not checked.
     std::vector<int> designed = {};
@@ -1367,6 +1369,17 @@ constexpr const char* kColumnPiecesCase =
 constexpr const char* kColumnCase =
     "LCASE,1\r\nUDL,1,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
 
+// The beam alone, on label 1, its node 2 on label 1.
+constexpr const char* kBeamOnNode1Case =
+    "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nNF,1,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+// The design entries of the beam and column 3 on labels 1 and 2, and of the
+// beam alone on label 1.
+constexpr const char* kTwoMembersDesign =
+    "Member design data\r\nME,1         4.000 1.000    4.000 1.000    2.000\r\n"
+    "ME,2         3.000 0.700    3.000 1.000    3.000\r\n";
+constexpr const char* kBeamDesign =
+    "Member design data\r\nME,1         4.000 1.000    4.000 1.000    2.000\r\n";
+
 class RenumberingCarried : public EditSaveSequences, public ::testing::WithParamInterface<RenumberedRow> {};
 
 TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
@@ -1394,6 +1407,16 @@ TEST_P(RenumberingCarried, TheGroupSetFollowsTheMap)
             }
         }
         EXPECT_EQ(designed, GetParam().designed) << saved.back().design;
+    }
+    if (GetParam().design != nullptr) {
+        EXPECT_EQ(DesignItems(modelPath), GetParam().design);
+    }
+    // A save that brought the files to the new labels leaves no map and no
+    // list of files on old labels waiting.
+    if (!GetParam().leftOld) {
+        for (const std::string ext : {".OLDLAB", ".~RENN", ".~RENE"}) {
+            EXPECT_FALSE(common::FileExistsNoCase(modelPath + ext)) << ext;
+        }
     }
     for (const char* named : GetParam().asked) {
         EXPECT_NE(LastAsk("Accept Changes").find(named), std::string::npos) << named << "\n"
@@ -1465,6 +1488,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
                       false,
                       {},
+                      nullptr,
                       {2, 3}},
         // Undo to the renumbering across a save that
         // carried edits made after it (or after a
@@ -1583,7 +1607,56 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberedRow{"brace type nrenum saveold cross save type nrenum save",
                       "LCASE,1\r\nUDL,5,0,-3000,0,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                       "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}, {1, 5, 3}}}));
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}, {1, 5, 3}}},
+        // Node 1 deleted with column 1 and the nodes renumbered (2, 3 and 4
+        // take 1, 2 and 3), saved with the files left on the labels before,
+        // then the elements renumbered and saved to the new labels: the node
+        // map that waits is carried with the element map, whether column 3
+        // went before the node renumbering, after it or with a save between.
+        RenumberedRow{"del1 node1 nrenum saveold renum save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,1,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 1, 3}, {1, 2, 4}, {2, 1, 1}},
+                      false,
+                      {},
+                      kTwoMembersDesign},
+        // Undone across that save to an edit made before it: the files, the
+        // maps and the list given back are those the save left.
+        RenumberedRow{"del1 node1 nrenum saveold renum del2 save undo save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,1,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 1, 3}, {1, 2, 4}, {2, 1, 1}},
+                      false,
+                      {},
+                      kTwoMembersDesign},
+        RenumberedRow{"del1 node1 nrenum saveold del3 renum save",
+                      kBeamOnNode1Case,
+                      {{1, 1, 3}, {2, 1, 1}},
+                      false,
+                      {},
+                      kBeamDesign},
+        RenumberedRow{"del1 node1 nrenum saveold del3 save renum save",
+                      kBeamOnNode1Case,
+                      {{1, 1, 3}, {2, 1, 1}},
+                      false,
+                      {},
+                      kBeamDesign},
+        // The files left on the labels before an element renumbering, then
+        // before a node renumbering: the design file stays listed for the
+        // element map, so that column 3 (label 2 now) deleted meanwhile takes
+        // its own entry from it, not the beam's, which the map then brings to
+        // label 1.
+        RenumberedRow{"del1 renum saveold type nrenum saveold",
+                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                      "END OF FILE\r\n",
+                      {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                      true},
+        RenumberedRow{"del1 renum saveold type nrenum saveold del2 save type nrenum save",
+                      "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{1, 1, 3}, {2, 2, 1}},
+                      false,
+                      {},
+                      kBeamDesign}));
 
 // Node 2 left free (the column 1 and the beam deleted) and deleted, while the
 // files stay on the labels before an element renumbering: before the
