@@ -185,6 +185,7 @@ void InstallEditServices(shell::Session& s)
         }
     };
     n.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
+    n.CarryGeomCodes = [&s] { CarryGeomCodes(s); };
     n.KeepOldLabelFiles = [&s] {
         const std::vector<std::string> files =
             FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1);
