@@ -118,39 +118,42 @@ std::vector<bool> GeomCodesUsed(const model::ModelStore& st)
     return used;
 }
 
-// The code map as the load cases take it: [old] = new, 0 deleted.
-common::Array1<std::int16_t> CaseMap(const Renumbering& r)
+// `pending` (the codes the load cases name, mapped to the codes before this
+// compaction; empty: the same codes) taken on through it: [old] = new, 0
+// deleted.
+std::vector<std::int16_t> Followed(const std::vector<std::int16_t>& pending, const Renumbering& geom)
 {
-    common::Array1<std::int16_t> map(0, int(r.newOf.size()) - 1);
-    for (std::size_t m = 1; m < r.newOf.size(); ++m) {
-        map[int(m)] = std::int16_t(r.newOf[m]);
+    if (pending.empty()) {
+        std::vector<std::int16_t> now(geom.newOf.size(), 0);
+        for (std::size_t m = 1; m < geom.newOf.size(); ++m) {
+            now[m] = std::int16_t(geom.newOf[m]);
+        }
+        return now;
+    }
+    std::vector<std::int16_t> now = pending;
+    for (std::size_t m = 1; m < now.size(); ++m) {
+        const int code = now[m];
+        now[m] = std::int16_t(code >= 1 && code < int(geom.newOf.size()) ? geom.newOf[std::size_t(code)] : 0);
+    }
+    return now;
+}
+
+// The code map as the load cases take it.
+common::Array1<std::int16_t> CaseMap(const std::vector<std::int16_t>& codes)
+{
+    common::Array1<std::int16_t> map(0, int(codes.size()) - 1);
+    for (std::size_t m = 1; m < codes.size(); ++m) {
+        map[int(m)] = codes[m];
     }
     return map;
 }
 
-// `pending` (the codes the load cases name, mapped to the codes before this
-// compaction) taken on through it.
-void FollowGeomCodes(std::vector<std::int16_t>& pending, const Renumbering& geom)
-{
-    if (pending.empty()) {
-        pending.assign(geom.newOf.size(), 0);
-        for (std::size_t m = 1; m < geom.newOf.size(); ++m) {
-            pending[m] = std::int16_t(geom.newOf[m]);
-        }
-        return;
-    }
-    for (std::size_t m = 1; m < pending.size(); ++m) {
-        const int now = pending[m];
-        pending[m] =
-            std::int16_t(now >= 1 && now < int(geom.newOf.size()) ? geom.newOf[std::size_t(now)] : 0);
-    }
-}
-
 }  // namespace
 
-std::string DeletedCodeLoadsNotice(const model::ModelStore& st)
+std::string DeletedCodeLoadsNotice(const shell::Session& s)
 {
-    const std::vector<std::string> named = loads::LoadsTakenAway(st, 3, CaseMap(Compact(GeomCodesUsed(st))));
+    const std::vector<std::string> named = loads::LoadsTakenAway(
+        s.store, 3, CaseMap(Followed(s.PendingGeomCodes, Compact(GeomCodesUsed(s.store)))));
     if (named.empty()) {
         return {};
     }
@@ -168,12 +171,9 @@ void CarryGeomCodes(shell::Session& s)
     if (s.PendingGeomCodes.empty()) {
         return;
     }
-    common::Array1<std::int16_t> map(0, int(s.PendingGeomCodes.size()) - 1);
-    for (std::size_t m = 1; m < s.PendingGeomCodes.size(); ++m) {
-        map[int(m)] = s.PendingGeomCodes[m];
-    }
     std::vector<std::string> dropped;
-    const std::vector<std::string> failed = loads::RenumberLoadFiles(s.store, 3, map, &dropped);
+    const std::vector<std::string> failed =
+        loads::RenumberLoadFiles(s.store, 3, CaseMap(s.PendingGeomCodes), &dropped);
     s.PendingGeomCodes.clear();
     std::string text;
     if (!dropped.empty()) {
@@ -216,7 +216,7 @@ void DeleteUnusedProperties(EditContext& c)
     const Renumbering geom = Compact(GeomCodesUsed(st)), mat = Compact(matUsed);
     // The load cases name codes until the save brings them up.
     if (geom.Count() != st.GeomCount) {
-        FollowGeomCodes(c.s.PendingGeomCodes, geom);
+        c.s.PendingGeomCodes = Followed(c.s.PendingGeomCodes, geom);
     }
     for (int e = 1; e <= elements; ++e) {
         if (st.ElemGeom[e] >= 0) {

@@ -27,10 +27,6 @@
 #include <memory>
 #include <string>
 
-namespace model {
-class ModelStore;
-}
-
 namespace shell {
 class Session;
 }
@@ -42,8 +38,10 @@ class EditContext;
 void DeleteUnusedProperties(EditContext& c);
 // The text naming the load records (PUDL, PTEMP, PPRESS) of the load cases
 // in use that name a geometric code DeleteUnusedProperties would delete,
-// for the question put before it acts; empty when there are none.
-std::string DeletedCodeLoadsNotice(const model::ModelStore& st);
+// for the question put before it acts, as the cases stand (on the codes
+// before any compaction the save has not yet carried); empty when there are
+// none.
+std::string DeletedCodeLoadsNotice(const shell::Session& s);
 // Brings the records keyed by a geometric code in the load cases in use up
 // to Session::PendingGeomCodes, drops and names those of deleted codes,
 // names the cases it could not rewrite, and forgets the map.

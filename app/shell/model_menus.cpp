@@ -529,7 +529,7 @@ void DeleteUnusedPropertiesCommand(Session& s)
     const std::string undo = EndsUndo(s);
     // Loads on a code that goes would act on nothing, or on the property
     // that takes the code: they are named before the user says yes.
-    const std::string loads = edit::DeletedCodeLoadsNotice(s.store);
+    const std::string loads = edit::DeletedCodeLoadsNotice(s);
     if (s.prompter.Ask("This will DELETE all unused properties  - Are you SURE" +
                            (loads.empty() ? loads : "\r\r" + loads) +
                            (undo.empty() ? undo : "\r\r" + undo.substr(0, undo.size() - 2)),

@@ -1672,15 +1672,28 @@ TEST_F(LabelEditsWindow, CommandsThatEndTheUndoHistorySaySo)
 // so that the beam keeps its PUDL and PTEMP rather than a load on code 3 the
 // model no longer has. A record on the deleted code 2 would otherwise fall
 // on the beam: it is named before the user says yes and removed at the save.
+// Run again before the save, once the beam has moved to code 1, the command
+// names the beam's records by the codes the case still holds.
 TEST_F(LabelEditsWindow, DeletingUnusedPropertiesCarriesTheCodeKeyedLoads)
 {
-    const struct {
-        const char* name;
-        bool saveAs;
-    } rows[] = {{"save", false}, {"save as", true}};
     const std::string kept =
         "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nPUDL,2,-2,-300\r\nPTEMP,2,40\r\nPPRESS,1,100000,0\r\n"
         "END OF FILE\r\n";
+    const struct {
+        const char* name;
+        bool saveAs, again;
+        std::string file;
+        std::vector<std::string> dropped;
+    } rows[] = {
+        {"save", false, false, kept, {"PUDL,2,-2,-50"}},
+        {"twice, then save",
+         false,
+         true,
+         "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nPPRESS,1,100000,0\r\nEND OF FILE\r\n",
+         {"PUDL,3,-2,-300", "PTEMP,3,40", "PUDL,2,-2,-50"}},
+        // Last: the model in hand is the copy from here on.
+        {"save as", true, false, kept, {"PUDL,2,-2,-50"}},
+    };
     const std::string copy = (fs::path(modelPath).parent_path() / "portal2").string();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1708,9 +1721,18 @@ TEST_F(LabelEditsWindow, DeletingUnusedPropertiesCarriesTheCodeKeyedLoads)
         shell::DeleteUnusedPropertiesCommand(s());
         ASSERT_EQ(mdiStore.GeomCount, 2);
         ASSERT_EQ(mdiStore.ElemGeom[2], 2);
-        const std::string asked = LastAsk("This will DELETE all unused properties");
+        std::string asked = LastAsk("This will DELETE all unused properties");
         EXPECT_NE(asked.find("portal.L1: PUDL,2,-2,-50"), std::string::npos) << asked;
         EXPECT_EQ(asked.find("PUDL,3"), std::string::npos) << asked;
+        if (row.again) {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,1", false).empty());
+            prompter.QueueAnswer(Answer::Yes);
+            shell::DeleteUnusedPropertiesCommand(s());
+            ASSERT_EQ(mdiStore.GeomCount, 1);
+            asked = LastAsk("This will DELETE all unused properties");
+            EXPECT_NE(asked.find("portal.L1: PUDL,3,-2,-300\rportal.L1: PTEMP,3,40"), std::string::npos)
+                << asked;
+        }
         EXPECT_EQ(ReadText(modelPath + ".L1"), before) << "written before the save";
 
         std::string saved = modelPath;
@@ -1726,9 +1748,11 @@ TEST_F(LabelEditsWindow, DeletingUnusedPropertiesCarriesTheCodeKeyedLoads)
         } else {
             Trigger(shell::kSave);
         }
-        EXPECT_EQ(ReadText(saved + ".L1"), kept);
+        EXPECT_EQ(ReadText(saved + ".L1"), row.file);
         EXPECT_TRUE(s().PendingGeomCodes.empty());
-        EXPECT_TRUE(Asked(fs::path(saved).filename().string() + ".L1: PUDL,2,-2,-50"));
+        for (const std::string& d : row.dropped) {
+            EXPECT_TRUE(Asked(fs::path(saved).filename().string() + ".L1: " + d)) << d;
+        }
     }
 }
 
