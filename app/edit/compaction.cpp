@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/edit/edit_context.h"
+#include "app/loads/load_maintenance.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/pipe_params.h"
@@ -103,7 +104,98 @@ bool CasesHoldPropertyLoads(const model::ModelStore& st)
     return false;
 }
 
+// The geometric codes the elements use (their own and their taper's).
+std::vector<bool> GeomCodesUsed(const model::ModelStore& st)
+{
+    const int elements = std::min<int>(st.ElementCount, st.ElemGeom.Hi());
+    std::vector<bool> used(std::size_t(std::max<int>(st.GeomCount, 0)) + 1, false);
+    for (int e = 1; e <= elements; ++e) {
+        if (st.ElemGeom[e] >= 0) {
+            Mark(used, st.ElemGeom[e]);
+        }
+        Mark(used, std::abs(int(st.ElemTaper[e])));
+    }
+    return used;
+}
+
+// `pending` (the codes the load cases name, mapped to the codes before this
+// compaction; empty: the same codes) taken on through it: [old] = new, 0
+// deleted.
+std::vector<std::int16_t> Followed(const std::vector<std::int16_t>& pending, const Renumbering& geom)
+{
+    if (pending.empty()) {
+        std::vector<std::int16_t> now(geom.newOf.size(), 0);
+        for (std::size_t m = 1; m < geom.newOf.size(); ++m) {
+            now[m] = std::int16_t(geom.newOf[m]);
+        }
+        return now;
+    }
+    std::vector<std::int16_t> now = pending;
+    for (std::size_t m = 1; m < now.size(); ++m) {
+        const int code = now[m];
+        now[m] = std::int16_t(code >= 1 && code < int(geom.newOf.size()) ? geom.newOf[std::size_t(code)] : 0);
+    }
+    return now;
+}
+
+// The code map as the load cases take it.
+common::Array1<std::int16_t> CaseMap(const std::vector<std::int16_t>& codes)
+{
+    common::Array1<std::int16_t> map(0, int(codes.size()) - 1);
+    for (std::size_t m = 1; m < codes.size(); ++m) {
+        map[int(m)] = codes[m];
+    }
+    return map;
+}
+
 }  // namespace
+
+std::string DeletedCodeLoadsNotice(const shell::Session& s)
+{
+    const std::vector<std::string> named = loads::LoadsTakenAway(
+        s.store, 3, CaseMap(Followed(s.PendingGeomCodes, Compact(GeomCodesUsed(s.store)))));
+    if (named.empty()) {
+        return {};
+    }
+    std::string text =
+        "These loads name geometric property codes that no element uses, which are deleted; they are "
+        "removed from the load cases when the model is saved:";
+    for (const std::string& n : named) {
+        text += "\r" + n;
+    }
+    return text;
+}
+
+void CarryGeomCodes(shell::Session& s)
+{
+    if (s.PendingGeomCodes.empty()) {
+        return;
+    }
+    std::vector<std::string> dropped;
+    const std::vector<std::string> failed =
+        loads::RenumberLoadFiles(s.store, 3, CaseMap(s.PendingGeomCodes), &dropped);
+    s.PendingGeomCodes.clear();
+    std::string text;
+    if (!dropped.empty()) {
+        text = "These loads named geometric property codes that were deleted as unused, and were removed:\r";
+        for (const std::string& d : dropped) {
+            text += d + "\r";
+        }
+    }
+    if (!failed.empty()) {
+        text += (text.empty() ? "" : "\r");
+        text +=
+            "These load cases could not be brought up to the new property codes and were left as they "
+            "were:\r";
+        for (const std::string& f : failed) {
+            text += f + "\r";
+        }
+        text += "\rCheck them before the model is analysed.";
+    }
+    if (!text.empty()) {
+        s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+    }
+}
 
 void DeleteUnusedProperties(EditContext& c)
 {
@@ -115,18 +207,17 @@ void DeleteUnusedProperties(EditContext& c)
             shell::kProduct);
     }
     const int elements = std::min<int>(st.ElementCount, st.ElemGeom.Hi());
-    std::vector<bool> geomUsed(std::size_t(std::max<int>(st.GeomCount, 0)) + 1, false);
     std::vector<bool> matUsed(std::size_t(std::max<int>(st.MatCount, 0)) + 1, false);
     bool typeSeven = false;
     for (int e = 1; e <= elements; ++e) {
-        if (st.ElemGeom[e] >= 0) {
-            Mark(geomUsed, st.ElemGeom[e]);
-        }
-        Mark(geomUsed, std::abs(int(st.ElemTaper[e])));
         Mark(matUsed, st.ElemMat[e]);
         typeSeven = typeSeven || st.BeamType[e] == 7;
     }
-    const Renumbering geom = Compact(geomUsed), mat = Compact(matUsed);
+    const Renumbering geom = Compact(GeomCodesUsed(st)), mat = Compact(matUsed);
+    // The load cases name codes until the save brings them up.
+    if (geom.Count() != st.GeomCount) {
+        c.s.PendingGeomCodes = Followed(c.s.PendingGeomCodes, geom);
+    }
     for (int e = 1; e <= elements; ++e) {
         if (st.ElemGeom[e] >= 0) {
             st.ElemGeom[e] = std::int16_t(geom.Map(st.ElemGeom[e]));

@@ -194,6 +194,7 @@ void InstallEditServices(shell::Session& s)
         }
     };
     n.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
+    n.CarryGeomCodes = [&s] { CarryGeomCodes(s); };
     n.KeepOldLabelFiles = [&s] {
         const std::vector<std::string> files =
             FilesNamingLabels(s.store, MapWaits(s, true), MapWaits(s, false));

@@ -29,6 +29,22 @@ namespace {
 
 using model::ModelStore;
 
+// The records whose first field RenumberLoadFiles renumbers in `mode`.
+std::vector<const char*> RenumberedKeywords(int mode)
+{
+    switch (mode) {
+        case 1:
+            return {"ED", "EP", "FP", "UDL", "TEPR", "ESTR", "SEFO"};
+        case 2:
+            return {"ND", "NF", "NT"};
+        case 3:
+            return {"PUDL", "PTEMP", "PPRESS"};
+        default:
+            break;
+    }
+    throw std::invalid_argument("Renumbering mode " + std::to_string(mode) + " is not 1, 2 or 3");
+}
+
 // The line with its label field renumbered, or the line as it is.
 std::string RenumberLine(const std::string& raw, const std::vector<const char*>& keywords,
                          const common::Array1<std::int16_t>& map, bool& gone)
@@ -1535,18 +1551,34 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
     return problems;
 }
 
+std::vector<std::string> LoadsTakenAway(const model::ModelStore& s, int mode,
+                                        const common::Array1<std::int16_t>& map)
+{
+    const std::vector<const char*> keywords = RenumberedKeywords(mode);
+    std::vector<std::string> named;
+    for (const std::string& path : CaseFilesInUse(s, named)) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        try {
+            common::TextReader in(path);
+            while (auto line = in.ReadLine()) {
+                bool gone = false;
+                const std::string now = RenumberLine(*line, keywords, map, gone);
+                if (gone) {
+                    named.push_back(name + ": " + now);
+                }
+            }
+        } catch (const std::exception& e) {
+            named.push_back(e.what());
+        }
+    }
+    return named;
+}
+
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
                                            const common::Array1<std::int16_t>& map,
                                            std::vector<std::string>* dropped)
 {
-    std::vector<const char*> keywords;
-    if (mode == 2) {
-        keywords = {"ND", "NF", "NT"};
-    } else if (mode == 1) {
-        keywords = {"ED", "EP", "FP", "UDL", "TEPR", "ESTR", "SEFO"};
-    } else {
-        throw std::invalid_argument("Renumbering mode " + std::to_string(mode) + " is not 1 or 2");
-    }
+    const std::vector<const char*> keywords = RenumberedKeywords(mode);
     std::vector<std::string> problems;
     const std::vector<std::string> files = CaseFilesInUse(s, problems);
     for (const std::string& path : files) {

@@ -49,6 +49,7 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
 // Renumbers every load-case file whose ".NSL" entry exists: mode 2 applies
 // map (old label -> new label, 0 = deleted) to the node of ND, NF and NT
 // records, mode 1 to the element of ED, EP, FP, UDL, TEPR, ESTR and SEFO
+// records, mode 3 to the geometric property code of PUDL, PTEMP and PPRESS
 // records, keywords in any letter case. Every line is written trimmed; lines
 // of other kinds, and labels outside the map, stay; a line whose label the
 // map takes to 0 is dropped and named in `dropped` (file name and line),
@@ -60,6 +61,12 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int mode,
                                            const common::Array1<std::int16_t>& map,
                                            std::vector<std::string>* dropped = nullptr);
+
+// The lines RenumberLoadFiles(store, mode, map) would drop, as it names
+// them ("<file>: <line>"), and the cases that cannot be read; nothing is
+// written.
+std::vector<std::string> LoadsTakenAway(const model::ModelStore& store, int mode,
+                                        const common::Array1<std::int16_t>& map);
 
 // The edits that take labels away, as the load cases meet them.
 struct LabelCarry {

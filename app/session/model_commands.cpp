@@ -174,6 +174,7 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     // Edits of the model in memory end with it, its renumberings too: the
     // next save asks nothing about labels the model read no longer has.
     s.PendingLabelEdits.Clear();
+    s.PendingGeomCodes.clear();
     s.NodesRenumbered = 0;
     s.ElementsRenumbered = 0;
     model::ReadModelHooks hooks;
@@ -212,6 +213,7 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     // whose files stand as the last save left them.
     s.PendingLabelEdits.Clear();
     s.PendingFileRestores.clear();
+    s.PendingGeomCodes.clear();
     ResetUndoJournal(s);
     ForgetEntryState(s);
     return r.Ok();
@@ -361,6 +363,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
     };
     const FileRestores restoresBefore = s.PendingFileRestores;
     const LabelEdits editsBefore = s.PendingLabelEdits;
+    const std::vector<std::int16_t> codesBefore = s.PendingGeomCodes;
     LabelEdits editsOfPreparation;
     bool carried = false;
     std::optional<model::CarriedFiles> own;
@@ -384,7 +387,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
             }
             carried = true;
         };
-        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty() ||
+        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty() || !s.PendingGeomCodes.empty() ||
             renumbering != Renumbering::None) {
             noteDependents();
             for (const auto& [file, restore] : s.PendingFileRestores) {
@@ -396,6 +399,11 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
             SettleRenumbering(s, renumbering, *noted);
         }
         GiveBackFiles(s);
+        // The records keyed by a property code follow the codes, on the files
+        // as given back (they stand on the codes before the renumbering).
+        if (!s.PendingGeomCodes.empty() && s.services.CarryGeomCodes) {
+            s.services.CarryGeomCodes();
+        }
         // Deletions and sub-meshes: their loads go to the items that replace
         // them or are dropped and named, before a freed label is saved (files
         // a renumbering left on old labels are left alone).
@@ -452,6 +460,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
         // What was to be given back and carried still is, for the next save.
         s.PendingFileRestores = restoresBefore;
         s.PendingLabelEdits = Rejoined(editsBefore, editsOfPreparation);
+        s.PendingGeomCodes = codesBefore;
     }
     return ok;
 }

@@ -167,6 +167,9 @@ struct Neighbours {
     // The deletions and sub-meshes of PendingLabelEdits carried into the load
     // cases, groups and design data (named to the user), then forgotten.
     std::function<void()> CarryLabelEdits;
+    // PendingGeomCodes applied to the load cases (the records of deleted
+    // codes dropped and named to the user), then forgotten.
+    std::function<void()> CarryGeomCodes;
     // The undo journal of the Model Definition task. ResetUndoJournal empties
     // it (a renumbering leaves the steps before it naming old labels);
     // OpenUndoStep opens a step; JournalNode, JournalElement and JournalCouple
@@ -477,6 +480,11 @@ public:
     // What the saves an Undo went back across took from the load cases,
     // group sets and design data, given back by the next save.
     FileRestores PendingFileRestores;
+    // The geometric property codes renumbered since the model was last
+    // saved or read (Delete Unused Properties), by the code the load cases
+    // name: [old] = the code now, 0 deleted; empty: none. The save brings
+    // the records keyed by a code (PUDL, PTEMP, PPRESS) up to it.
+    std::vector<std::int16_t> PendingGeomCodes;
     // Design Parameters: design data changed since written.
     std::int16_t MemberDesignDirty = 0, JointDesignDirty = 0;
     // Load Definition and Output/Results switches.

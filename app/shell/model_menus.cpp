@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/edit/compaction.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
@@ -526,7 +527,11 @@ void RenumberCouplesCommand(Session& s)
 void DeleteUnusedPropertiesCommand(Session& s)
 {
     const std::string undo = EndsUndo(s);
+    // Loads on a code that goes would act on nothing, or on the property
+    // that takes the code: they are named before the user says yes.
+    const std::string loads = edit::DeletedCodeLoadsNotice(s);
     if (s.prompter.Ask("This will DELETE all unused properties  - Are you SURE" +
+                           (loads.empty() ? loads : "\r\r" + loads) +
                            (undo.empty() ? undo : "\r\r" + undo.substr(0, undo.size() - 2)),
                        "Delete Unused Properties", Buttons::YesNo, Icon::Question,
                        Answer::No) != Answer::Yes) {

@@ -304,6 +304,7 @@ void EnterModelDefinition(Session& s)
     s.ElementsRenumbered = 0;
     s.PendingLabelEdits.Clear();
     s.PendingFileRestores.clear();
+    s.PendingGeomCodes.clear();
     // Renumbering maps left from an earlier session describe labels that no
     // longer hold.
     try {

@@ -201,7 +201,7 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
     EXPECT_TRUE(loads::RenumberLoadFiles(store, 1, map).empty());
     EXPECT_NE(Read(File(".L2")).find("EP,12,1,1,0,-1\r\n"), std::string::npos);
     EXPECT_NE(Read(File(".L2")).find("ND,12,0,0,1"), std::string::npos);
-    EXPECT_THROW(loads::RenumberLoadFiles(store, 3, map), std::invalid_argument);
+    EXPECT_THROW(loads::RenumberLoadFiles(store, 4, map), std::invalid_argument);
 }
 
 // Every kind of load record against every edit that takes a label away: a

@@ -1799,6 +1799,96 @@ TEST_F(LabelEditsWindow, CommandsThatEndTheUndoHistorySaySo)
     EXPECT_EQ(couples.find("CDISP Load Case commands may require"), std::string::npos) << couples;
 }
 
+// Prop > Delete Unused Properties on codes 1 (columns), 2 (unused) and 3
+// (the beam): the beam takes code 2, and the records keyed by a code follow
+// it in the load cases when the model is saved or saved under another name,
+// so that the beam keeps its PUDL and PTEMP rather than a load on code 3 the
+// model no longer has. A record on the deleted code 2 would otherwise fall
+// on the beam: it is named before the user says yes and removed at the save.
+// Run again before the save, once the beam has moved to code 1, the command
+// names the beam's records by the codes the case still holds.
+TEST_F(LabelEditsWindow, DeletingUnusedPropertiesCarriesTheCodeKeyedLoads)
+{
+    const std::string kept =
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nPUDL,2,-2,-300\r\nPTEMP,2,40\r\nPPRESS,1,100000,0\r\n"
+        "END OF FILE\r\n";
+    const struct {
+        const char* name;
+        bool saveAs, again;
+        std::string file;
+        std::vector<std::string> dropped;
+    } rows[] = {
+        {"save", false, false, kept, {"PUDL,2,-2,-50"}},
+        {"twice, then save",
+         false,
+         true,
+         "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nPPRESS,1,100000,0\r\nEND OF FILE\r\n",
+         {"PUDL,3,-2,-300", "PTEMP,3,40", "PUDL,2,-2,-50"}},
+        // Last: the model in hand is the copy from here on.
+        {"save as", true, false, kept, {"PUDL,2,-2,-50"}},
+    };
+    const std::string copy = (fs::path(modelPath).parent_path() / "portal2").string();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string gtab =
+            "GTAB1,#,1,UB,254146,I, 0, 0\nGTAB2,#,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\n"
+            "GTAB3,#,.00163,.00193,.000433,.0000788,0\nGTAB4,#,.1274,.0516,-.1274,-.0516\n"
+            "GTAB5,#,.1274,-.0516,-.1274,.0516,0";
+        for (const char* code : {"2", "3"}) {
+            std::string lines = gtab;
+            for (std::size_t at = lines.find('#'); at != std::string::npos; at = lines.find('#')) {
+                lines.replace(at, 1, code);
+            }
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty());
+        }
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,3", false).empty());
+        ASSERT_EQ(mdiStore.GeomCount, 3);
+        ASSERT_EQ(mdiStore.ElemGeom[2], 3);
+        Trigger(shell::kSave);
+        const std::string before =
+            "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nPUDL,3,-2,-300\r\nPTEMP,3,40\r\n"
+            "PPRESS,1,100000,0\r\nPUDL,2,-2,-50\r\nEND OF FILE\r\n";
+        WriteText(modelPath + ".L1", before);
+
+        prompter.QueueAnswer(Answer::Yes);
+        shell::DeleteUnusedPropertiesCommand(s());
+        ASSERT_EQ(mdiStore.GeomCount, 2);
+        ASSERT_EQ(mdiStore.ElemGeom[2], 2);
+        std::string asked = LastAsk("This will DELETE all unused properties");
+        EXPECT_NE(asked.find("portal.L1: PUDL,2,-2,-50"), std::string::npos) << asked;
+        EXPECT_EQ(asked.find("PUDL,3"), std::string::npos) << asked;
+        if (row.again) {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,1", false).empty());
+            prompter.QueueAnswer(Answer::Yes);
+            shell::DeleteUnusedPropertiesCommand(s());
+            ASSERT_EQ(mdiStore.GeomCount, 1);
+            asked = LastAsk("This will DELETE all unused properties");
+            EXPECT_NE(asked.find("portal.L1: PUDL,3,-2,-300\rportal.L1: PTEMP,3,40"), std::string::npos)
+                << asked;
+        }
+        EXPECT_EQ(ReadText(modelPath + ".L1"), before) << "written before the save";
+
+        std::string saved = modelPath;
+        if (row.saveAs) {
+            mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
+                return std::optional<std::string>(copy + ".XYZ");
+            });
+            Trigger(shell::kSaveAs);
+            ASSERT_EQ(mdiStore.ModelPath, copy);
+            saved = copy;
+            // The set left behind still holds the codes its case names.
+            EXPECT_EQ(ReadText(modelPath + ".L1"), before);
+        } else {
+            Trigger(shell::kSave);
+        }
+        EXPECT_EQ(ReadText(saved + ".L1"), row.file);
+        EXPECT_TRUE(s().PendingGeomCodes.empty());
+        for (const std::string& d : row.dropped) {
+            EXPECT_TRUE(Asked(fs::path(saved).filename().string() + ".L1: " + d)) << d;
+        }
+    }
+}
+
 // A give-back that finds its file changed since the save names, with the
 // file, the lines the user must put back: those the save took out, never a
 // line the save left that the user has changed since.
