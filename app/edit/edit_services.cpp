@@ -193,7 +193,7 @@ void InstallEditServices(shell::Session& s)
             s.prompter.Message(message, shell::kProduct, common::Icon::Exclamation);
         }
     };
-    n.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
+    InstallLabelCarry(s);
     n.CarryGeomCodes = [&s] { CarryGeomCodes(s); };
     n.KeepOldLabelFiles = [&s] {
         const std::vector<std::string> files =
@@ -218,6 +218,11 @@ void InstallEditServices(shell::Session& s)
         }
         s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
     };
+}
+
+void InstallLabelCarry(shell::Session& s)
+{
+    s.services.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
 }
 
 std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick)

@@ -18,8 +18,17 @@ class PickMachine;
 namespace edit {
 
 // Fills the session's services WavefrontSort, BandwidthRenumber,
-// RenumberNodes, RenumberElements and ApplyRenumberMaps.
+// RenumberNodes, RenumberElements, ApplyRenumberMaps and those of
+// InstallLabelCarry.
 void InstallEditServices(shell::Session& s);
+
+// Fills the session's service CarryLabelEdits, by which every save takes
+// the loads, group set entries and design entries of the items taken away
+// (by an edit, or by the save's own clearing of one-node members and unused
+// nodes) out of the files beside the model, or hands them to the pieces
+// that replace them, and names what it took out. Every session that saves
+// a model has it, the batch interpretation's too.
+void InstallLabelCarry(shell::Session& s);
 
 class EditContext;
 

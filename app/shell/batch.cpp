@@ -175,6 +175,11 @@ int RunBatchInterpretation(Session& s)
                            " was written or changed while it was read: it is left in place and the model "
                            "was not saved.");
     }
+    // The text builds the model anew: an item it writes over or deletes
+    // was never saved, and takes nothing from the files beside the model.
+    // Only what the save itself clears (a one-node member, a node used by
+    // nothing) takes its loads and entries with it.
+    s.PendingLabelEdits.Clear();
     if (!SaveCurrentModel(s)) {
         undo();
         return Fail(s, "The model " + st.ModelPath + " could not be saved.");

@@ -1,5 +1,6 @@
 #include "app/shell/main_session.h"
 
+#include "app/edit/edit_services.h"
 #include "app/session/controls.h"
 #include "app/session/session.h"
 #include "app/shell/design_menus.h"
@@ -197,6 +198,10 @@ void PrepareMainSession(Session& s)
 {
     s.controls = DesignControls();
     InstallGroupSetServices(s);
+    // A save without the editing windows (the batch interpretation) clears
+    // one-node members and unused nodes as every save does: what names them
+    // in the files beside the model goes with them, named.
+    edit::InstallLabelCarry(s);
 }
 
 }  // namespace shell

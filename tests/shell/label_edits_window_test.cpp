@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -2945,6 +2946,160 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {LeftByDeletion(5, "the couple is")}}),
     [](const ::testing::TestParamInfo<FreedNodeRow>& info) { return std::string(info.param.name); });
+
+// A member written on one node (element 5 on node 2, with an offset), with a
+// load, a point load, a group entry and a design entry in the files beside
+// the model, by every path that reaches the save: the batch interpretation of
+// the model's text, File > Open of a set that holds it and Save, and
+// Interpret File. The save removes it and names it, and its entries go with
+// it, named, so that no later element on label 5 takes them.
+struct ClearingRow {
+    const char* name;
+    const char* path;  // "batch", "open", "file"
+};
+
+void PrintTo(const ClearingRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class OneNodeMemberEntries : public LabelEditsWindow {
+public:
+    using LabelEditsWindow::SubMeshMember;
+    void Typed(const char* lines) { ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty()); }
+    model::ModelStore& Store() { return mdiStore; }
+
+protected:
+    // The entries of element 5 beside the beam's, in the set at `path`.
+    void WriteEntriesOf5(const std::string& path)
+    {
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(path, ".NSL", 1, used);
+        loads::WriteNamedSet(path, ".NSG", 1, used);
+        WriteText(path + ".L1", kCaseOf5);
+        WriteText(path + ".G1", kGroups() + loads::GroupLine(1, 5, 4) + "\r\n");
+        WriteText(path + ".ELN", std::string(kDesign) + kDesignOf5);
+    }
+    // The portal's text with `lines` before its end, as the set `name` of
+    // the user folder, saved by the batch interpretation.
+    std::string BatchSet(const std::string& name, const std::string& lines, bool entries)
+    {
+        std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+        text.insert(text.find("END OF DATA"), lines);
+        const std::string path = (user / name).string();
+        WriteText(path + ".MDL", text);
+        if (entries) {
+            WriteEntriesOf5(path);
+        }
+        common::WriteNameFile(user / "BATCH.NAM", {path, name, user.string()});
+        store.InitModelStore();
+        EXPECT_EQ(shell::RunBatchInterpretation(*session), 0);
+        return path;
+    }
+    // File > Open of the set at `path`, then on in Model Definition.
+    void Open(const std::string& path)
+    {
+        mdi->SetFileDialogHook([path](bool, const std::string&, const std::string&, const std::string&) {
+            return std::optional<std::string>(path + ".XYZ");
+        });
+        // The model in hand is saved or unchanged: no task asks about it.
+        Trigger(Indexed("mnuTASK", shell::kTaskPrimary));
+        ASSERT_EQ(s().TaskMode, shell::kTaskPrimary);
+        Trigger(shell::kOpen);
+        mdi->SetFileDialogHook({});
+        ASSERT_EQ(mdiStore.ModelPath, path);
+        Trigger(Indexed("mnuTASK", shell::kTaskModelDefinition));
+        ASSERT_EQ(s().TaskMode, shell::kTaskModelDefinition);
+        QApplication::processEvents();
+    }
+    // The entries of the group set `path`.G1 (of `text` when given).
+    std::vector<std::array<long, 3>> GroupEntries(const std::string& path, std::string text = {})
+    {
+        std::istringstream in(text.empty() ? ReadText(path + ".G1") : text);
+        std::vector<std::array<long, 3>> entries;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (const auto e = loads::ParseGroupLine(line)) {
+                entries.push_back(*e);
+            }
+        }
+        return entries;
+    }
+    static constexpr const char* kCaseOf5 =
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,5,0,-700,0,1\r\nEP,5,1,1,0,-2000,0,0,0,0\r\nEND OF FILE\r\n";
+    static constexpr const char* kDesignOf5 = "ME, 5         3.000 1.000    3.000 1.000    3.000\r\n";
+};
+
+class SaveClearing : public OneNodeMemberEntries, public ::testing::WithParamInterface<ClearingRow> {};
+
+TEST_P(SaveClearing, TakesTheEntriesOfAOneNodeMemberWithIt)
+{
+    const std::string path = GetParam().path;
+    std::string set = modelPath;
+    if (path == "batch") {
+        // The text also writes the beam again the other way round: the
+        // model is built anew from it, and the beam keeps what the files
+        // give it.
+        set = BatchSet("deg", "E,2,3,2\r\nE,5,2,2\r\nEOF,5,1,0,0,0,.1\r\n", true);
+    } else if (path == "open") {
+        // A set whose element 5 stands on one node when it is read (the
+        // member on nodes 2 and 4 saved, then its end 2 put on node 2 in
+        // the element file).
+        set = BatchSet("deg", "E,5,2,4\r\nEOF,5,1,0,0,0,.1\r\n", false);
+        {
+            std::fstream xec(common::ResolveNoCase(set + ".XEC"),
+                             std::ios::in | std::ios::out | std::ios::binary);
+            ASSERT_TRUE(xec.is_open());
+            const char node2[2] = {2, 0};
+            xec.seekp((5 - 1) * 28 + 2);
+            xec.write(node2, 2);
+        }
+        WriteEntriesOf5(set);
+        Open(set);
+        ASSERT_EQ(mdiStore.ElemNode2[5], 2);
+        Trigger(shell::kSave);
+    } else {
+        WriteEntriesOf5(set);
+        const std::string file = modelPath + "_edit.UM1";
+        WriteText(file, "E,5,2,2\r\nEOF,5,1,0,0,0,.1\r\n");
+        mdi->SetFileDialogHook(
+            [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+        shell::InterpretFile(s());
+        mdi->SetFileDialogHook({});
+        Trigger(shell::kSave);
+    }
+    const std::string name = fs::path(set).filename().string();
+    const std::string saved = ReadText(common::ResolveNoCase(set + ".MDL"));
+    EXPECT_EQ(saved.find("\nE,5,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nEOF,5,"), std::string::npos) << saved;
+    EXPECT_EQ(ReadText(set + ".L1"), "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEND OF FILE\r\n");
+    ASSERT_EQ(GroupEntries(modelPath, kGroups()).size(), 3u);
+    EXPECT_EQ(GroupEntries(set), GroupEntries(modelPath, kGroups()));
+    const std::string design = DesignItems(set);
+    EXPECT_EQ(design.find("ME, 5 "), std::string::npos) << design;
+    EXPECT_NE(design.find("ME, 2 "), std::string::npos) << design;
+    std::string told;
+    for (const std::string& m : prompter.Messages()) {
+        told += m + "\n";
+    }
+    for (const std::string& named : std::vector<std::string>{
+             "Element 5 names node 2 at both ends: it is no member and was removed with its offsets",
+             name + ".L1: UDL,5,0,-700,0,1", name + ".L1: EP,5,1,1,0,-2000,0,0,0,0",
+             name + ".G1: element 5 in group 4", name + ".ELN: ME, 5 "}) {
+        EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveClearing,
+                         ::testing::Values(ClearingRow{"BatchInterpretation", "batch"},
+                                           ClearingRow{"OpenAndSave", "open"},
+                                           ClearingRow{"InterpretFile", "file"}),
+                         [](const ::testing::TestParamInfo<ClearingRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The beam with offsets at its ends (0.1 m up at both ends in global axes;
 // 0.1 m along its own axes at end 1), divided into 3 by Sub Mesh, divided by
