@@ -764,7 +764,17 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             if (!anchored_) {
                 baseFiles_ = FilesOf(savingBase_.value_or(filesBefore));
                 if (savingHolds_) {
-                    baseEdits_.TakeHolds(*savingHolds_);
+                    // The edits of step 0 and of the steps made since name
+                    // the parents as those files do.
+                    const bool mapped =
+                        savingBaseMaps_ && savingBaseMaps_->count(common::UCase(kElementMapExt)) == 0;
+                    baseEdits_.TakeHolds(*savingHolds_, mapped);
+                    for (Step& s : steps_) {
+                        if (s.made) {
+                            s.made->TakeHolds(*savingHolds_, mapped);
+                        }
+                        s.pending.TakeHolds(*savingHolds_, mapped);
+                    }
                 }
                 for (const auto& [path, r] : savingRestores_) {
                     const std::string ext = std::filesystem::path(path).extension().string();

@@ -424,18 +424,26 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
     return holds;
 }
 
-void LabelEdits::TakeHolds(const LabelEdits& held)
+void LabelEdits::TakeHolds(const LabelEdits& held, bool elementMapApplied)
 {
     for (Replaced& r : replaced) {
-        if (r.carry.parent != 0 || r.fileParent == 0) {
+        if (r.fileParent == 0 || (r.carry.parent != 0 && !elementMapApplied)) {
             continue;
         }
         const auto h = std::find_if(held.replaced.begin(), held.replaced.end(), [&r](const Replaced& h) {
             return h.carry.order == r.carry.order && h.fileParent == r.fileParent && h.carry.parent != 0;
         });
-        if (h != held.replaced.end()) {
+        if (h == held.replaced.end()) {
+            continue;
+        }
+        if (r.carry.parent == 0) {
             r.carry.parent = h->carry.parent;
             r.before = h->before;
+        }
+        // The files the map brought to the new labels name the parent by its
+        // label now (or the holding label), as a later renumbering starts.
+        if (elementMapApplied) {
+            r.fileParent = h->carry.parent;
         }
     }
 }

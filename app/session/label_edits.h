@@ -236,8 +236,11 @@ struct LabelEdits {
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
     // The holding labels that `held` (a later state of these edits, after
     // HoldRenumberedParents) gave to replacements held here too, taken over,
-    // so that files already carrying a holding label find its pieces.
-    void TakeHolds(const LabelEdits& held);
+    // so that files already carrying a holding label find its pieces. When
+    // that save applied the element map (`elementMapApplied`), every
+    // replacement held in both also names its parent as those files do
+    // now: by its label at the save, or the holding label.
+    void TakeHolds(const LabelEdits& held, bool elementMapApplied);
 };
 
 // An entry a save took out of a file of the set and named: the file's name,

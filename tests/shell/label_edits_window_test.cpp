@@ -1512,6 +1512,13 @@ INSTANTIATE_TEST_SUITE_P(
         // pieces keep its own load and group entry, though the save finds
         // both parents waiting on labels that hold them.
         RenumberedRow{"sub2 renum del1 save undo sub2 renum save", kBothCase, kBothGroups},
+        // Column 3 divided after a renumbering, the save carrying it
+        // undone across, and the elements renumbered again, which takes
+        // the column's label away: the files given back name the column by
+        // its label after the first map, and its pieces take its load and
+        // group entry, none the beam's.
+        RenumberedRow{"del1 renum sub2 del1 save undo renum save", kBeamBack, kBeamBackGroups},
+        RenumberedRow{"del1 renum sub2 del1 save undo renum saveas", kBeamBack, kBeamBackGroups},
         // Column 3 deleted and saved while the files wait on the labels
         // before a renumbering, then the beam divided (a piece takes the
         // column's label) and renumbered: the column's load and group
