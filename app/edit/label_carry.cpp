@@ -1548,6 +1548,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // replacements only once the map brings them up: those whose parent
     // the files can name are held for that save.
     std::vector<shell::LabelEdits::Replaced> waiting;
+    std::vector<std::int16_t> letGo;
     if (!staleElements.empty()) {
         for (shell::LabelEdits::Replaced r : pending.replaced) {
             const bool still =
@@ -1583,6 +1584,9 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
             if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
                 r.onOldLabelsOnly = true;
                 waiting.push_back(r);
+            } else if (r.onOldLabelsOnly && r.carry.parent != 0) {
+                // Held for those files until now: the map drops the parent.
+                letGo.push_back(r.carry.parent);
             }
         }
     }
@@ -1661,11 +1665,21 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     }
     // The files a renumbering left on the labels before it name these items
     // by their base labels: the waiting map takes them out, so that a later
-    // item on a freed label takes none of their entries.
+    // item on a freed label takes none of their entries. A parent whose
+    // replacement is held for those files stays in the map, which brings its
+    // loads and entries to its label for that replacement to hand to the
+    // pieces (a renumbering that takes the label away gives it a holding
+    // label instead); it goes once the replacement is no longer held.
+    std::vector<std::int16_t> mapGoneElements = goneElements;
+    std::erase_if(mapGoneElements, [&waiting](std::int16_t e) {
+        return std::any_of(waiting.begin(), waiting.end(),
+                           [e](const shell::LabelEdits::Replaced& w) { return w.carry.parent == e; });
+    });
+    mapGoneElements.insert(mapGoneElements.end(), letGo.begin(), letGo.end());
     for (const bool nodes : {true, false}) {
         try {
             DropFromMapFile(common::ModelFile(st.ModelPath, nodes ? kNodeMapExt : kElementMapExt),
-                            nodes ? goneNodes : goneElements);
+                            nodes ? goneNodes : mapGoneElements);
         } catch (const std::exception& e) {
             failed.push_back(e.what());
         }

@@ -3944,6 +3944,9 @@ struct UnevenPressureRow {
     // and carried by the last save once beam 3 is deleted and the elements
     // renumbered again.
     bool renumberedAfter = false;
+    // With `renumbered`: the second renumbering is of the nodes, and the
+    // last save carries the element map the first left waiting with it.
+    bool nodesLast = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -4024,9 +4027,17 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
             Trigger(shell::kSave);
             ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
         }
-        AnswerRange(1, mdiStore.ElementCount);
-        Answered(Indexed("mnuElems", 9), {Answer::Yes});
-        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(pieces)) << "the plate's label is kept";
+        if (row.nodesLast) {
+            // A node apart from the others, which the renumbering moves down.
+            ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "N,90,9,9,9", false).empty());
+            AnswerRange(1, 90);
+            Answered(Indexed("mnuNodes", 6), {Answer::Yes});
+            ASSERT_EQ(mdi->session().NodesRenumbered, 1);
+        } else {
+            AnswerRange(1, mdiStore.ElementCount);
+            Answered(Indexed("mnuElems", 9), {Answer::Yes});
+            ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(pieces)) << "the plate's label is kept";
+        }
         prompter.QueueAnswer(Answer::Yes);
     }
     Trigger(shell::kSave);
@@ -4152,6 +4163,15 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr,
                           true,
                           true},
+        UnevenPressureRow{.name = "TwistIntoTrianglesSavedThenNodesRenumberedTheElementsLeftOut",
+                          .menu = 1,
+                          .typed = {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          .p = {-1000, -2000, -3000, -4000},
+                          .pieces = 8,
+                          .twistedOnShapes = true,
+                          .renumbered = true,
+                          .savedBeforeRenumbering = true,
+                          .nodesLast = true},
         UnevenPressureRow{"TwistByATransitionAPieceIntoTrianglesBetweenRenumberingsTheFirstLeftOut",
                           2,
                           {"txtNODE(7)", "2", "txtNODE(8)", "2"},
