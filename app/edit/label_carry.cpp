@@ -1581,6 +1581,14 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                     pieceTaken = pieceTaken || m.first == p.label;
                 }
             }
+            // A member deleted, or written over, before the element then at
+            // its label was divided: this save takes the member out of the
+            // map, which drops what the files hold on its label; the pieces
+            // of the other element take none of it, now or once a later
+            // renumbering takes the parent's label away.
+            if (pending.ParentDeletedBefore(r)) {
+                r.fileParent = 0;
+            }
             if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
                 r.onOldLabelsOnly = true;
                 waiting.push_back(r);

@@ -108,13 +108,7 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
         // renumbering takes the label away, nothing is to hand them to the
         // pieces; the map drops them as the deleted member's.
         for (Replaced& r : replaced) {
-            const bool deletedBefore = r.carry.parent != 0 && Step(step, r.carry.parent) == 0 &&
-                                       std::any_of(deleted.begin(), deleted.end(), [&r](const Deleted& d) {
-                                           return !d.node && !d.couple && d.into == 0 &&
-                                                  d.label == r.carry.parent && d.order < r.carry.order &&
-                                                  d.before != r.before;
-                                       });
-            if (deletedBefore) {
+            if (r.carry.parent != 0 && Step(step, r.carry.parent) == 0 && ParentDeletedBefore(r)) {
                 r.fileParent = 0;
             }
         }
@@ -383,6 +377,14 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
         out.push_back(r);
     }
     return out;
+}
+
+bool LabelEdits::ParentDeletedBefore(const Replaced& r) const
+{
+    return r.carry.parent != 0 && std::any_of(deleted.begin(), deleted.end(), [&r](const Deleted& d) {
+               return !d.node && !d.couple && d.into == 0 && d.label == r.carry.parent &&
+                      d.order < r.carry.order && d.before != r.before;
+           });
 }
 
 std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedParents(int highest)

@@ -197,6 +197,11 @@ struct LabelEdits {
     // stays linked to that piece (ElementPiece::dividedBy) rather than to a
     // label in the load cases, none of which names it.
     void Renumbered(bool nodes, const std::vector<std::int16_t>& step);
+    // True when a deletion held here took away the member at the label of
+    // `r`'s parent (deleted, or written over by a line) before the element
+    // then standing there was divided: what the files hold on that label is
+    // the deleted member's, and nothing of it goes to the pieces.
+    bool ParentDeletedBefore(const Replaced& r) const;
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
     std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;

@@ -1539,6 +1539,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "LCASE,1\r\nUDL,2,0,-1000,0,1\r\n"
                       "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
                       {{1, 2, 4}, {2, 2, 1}}},
+        // The same while the files wait on the labels before a renumbering,
+        // with a save between the division and the renumbering: that save
+        // takes the beam out of the waiting map, and the pieces take nothing
+        // from its label when the map is carried.
+        RenumberedRow{"del1 renum saveold over1 sub1 save renum save", kColumnCase, {{1, 1, 4}, {2, 2, 1}}},
         // Column 3 deleted and saved while the files wait on the labels before
         // a renumbering (the waiting map takes it out), then undone across that
         // save: the map holds the column again, so that when the beam is
