@@ -1274,8 +1274,25 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
         }
     }
     named = NamedBesideCasesOnOldLabels(s, std::move(named), carry);
-    if (!cornerNamed.empty()) {
-        cornerNamed = WithoutCasesOnOldLabels(s.store, cornerNamed);
+    if (corner != 0) {
+        // The files on the labels before a renumbering lose the corner's
+        // loads as the save takes them: a corner the save clears goes from
+        // them with its group entries, one kept as the bend's third node
+        // loses its loads only.
+        loads::LabelCarry cleared;
+        if (cornerKept) {
+            if (const std::int16_t inCases = FileLabel(s, true, corner); inCases != 0) {
+                cleared.unloadedNodes.push_back(inCases);
+            }
+        } else {
+            cleared.deletedNodes.push_back(corner);
+        }
+        cornerNamed = NamedBesideCasesOnOldLabels(s, std::move(cornerNamed), cleared);
+        if (!cornerKept) {
+            Append(cornerNamed,
+                   Texts(GroupEntriesOf(s.store, OnOldLabelsCarry(s, {corner}, {}, {}).deletedNodes, {}, {},
+                                        true)));
+        }
     }
     const std::string offsets =
         Paragraph("These offsets stood at the corner node " + std::to_string(corner) +
