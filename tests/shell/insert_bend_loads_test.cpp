@@ -26,7 +26,6 @@
 #include "app/model/store/element_offsets.h"
 #include "app/props/forms/frm_insert_bend.h"
 #include "app/shell/interp_commands.h"
-#include "app/views/forms/frm_selrange.h"
 #include "app/views/pick_services.h"
 #include "common/files.h"
 #include "common/old_labels.h"
@@ -390,19 +389,10 @@ TEST_P(InsertBendLoads, DeclinedChangesNothing)
 // Changes" names them first.
 TEST_P(InsertBendLoads, NamesTheCornerInTheFilesOnOldLabels)
 {
-    ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "N,20,1,1,0", false).empty());
-    const int nodes = mdiStore.NodeCount;
-    const auto range = when_shown::WhenModal<viewforms::FrmSelRange>([nodes](viewforms::FrmSelRange& r) {
-        r.Box(0)->setText(QStringLiteral("1"));
-        r.Box(1)->setText(QString::number(nodes));
-        r.OkButton()->click();
-    });
-    prompter.QueueAnswer(Answer::Yes);
-    shell::RenumberNodesCommand(mdi->session());
-    QApplication::processEvents();
-    ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
-    prompter.QueueAnswer(Answer::No);
-    Trigger(shell::kSave);
+    SaveLeavingNodeRenumberingOut("1,1,0");
+    if (HasFatalFailure()) {
+        return;
+    }
     ASSERT_FALSE(common::FilesWithOldLabels(modelPath).empty());
     InsertBend(GetParam(), Answer::Ok);
     const std::string notice = LastAccept();

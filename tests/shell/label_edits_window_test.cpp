@@ -3872,14 +3872,10 @@ class SubMeshIntoAnotherFamily : public LoadedPortalWindow, public ::testing::Wi
 TEST_P(SubMeshIntoAnotherFamily, NamesThePressureFirst)
 {
     if (GetParam()) {
-        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "N,20,9,9,0", false).empty());
-        AnswerRange(1, mdiStore.NodeCount);
-        prompter.QueueAnswer(Answer::Yes);
-        shell::RenumberNodesCommand(mdi->session());
-        QApplication::processEvents();
-        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
-        prompter.QueueAnswer(Answer::No);
-        Trigger(shell::kSave);
+        SaveLeavingNodeRenumberingOut("9,9,0");
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_EQ(common::FilesWithOldLabels(modelPath).size(), 1u);
     }
     SubMeshPlate(5, "30", "4");
