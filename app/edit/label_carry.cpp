@@ -422,6 +422,42 @@ bool ElementLabelsCurrent(const model::ModelStore& st)
            !common::FileExistsNoCase(common::ModelFile(st.ModelPath, kElementMapExt));
 }
 
+// The map the joint design files on old labels take for the nodes of
+// `onOld` (by those files' labels, as OnOldLabelsCarry gives them): a
+// deleted node's entries go, a merged node's follow the element ends to the
+// node kept.
+common::Array1<std::int16_t> OldLabelJointMap(const model::ModelStore& st, const loads::LabelCarry& onOld)
+{
+    std::vector<std::int16_t> gone = onOld.deletedNodes;
+    for (const auto& m : onOld.mergedNodes) {
+        gone.push_back(m.first);
+    }
+    auto joints = DropMap(st.NodeCount, gone);
+    for (const auto& [g, kept] : onOld.mergedNodes) {
+        joints[g] = kept;
+    }
+    return joints;
+}
+
+// The node entries the joint design files on old labels lose with the
+// nodes of `onOld`, named before the edit as the save takes them.
+std::vector<std::string> OldLabelJointEntriesOf(const model::ModelStore& st, const loads::LabelCarry& onOld)
+{
+    if (onOld.deletedNodes.empty() && onOld.mergedNodes.empty()) {
+        return {};
+    }
+    try {
+        const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+        if (stale.empty()) {
+            return {};
+        }
+        const auto joints = OldLabelJointMap(st, onOld);
+        return DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, false, true);
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+}
+
 // The design entries that go with the deleted nodes and elements (and, from
 // the joint files only, with the replaced elements), named before the edit:
 // labels as the files hold them.
@@ -860,6 +896,7 @@ std::vector<std::string> GoingWith(const shell::Session& s,
     Append(named,
            Texts(GroupEntriesOf(st, onOld.deletedNodes, onOld.deletedElements, onOld.deletedCouples, true)));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
+    Append(named, OldLabelJointEntriesOf(st, onOld));
     return named;
 }
 
@@ -1237,8 +1274,25 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
         }
     }
     named = NamedBesideCasesOnOldLabels(s, std::move(named), carry);
-    if (!cornerNamed.empty()) {
-        cornerNamed = WithoutCasesOnOldLabels(s.store, cornerNamed);
+    if (corner != 0) {
+        // The files on the labels before a renumbering lose the corner's
+        // loads as the save takes them: a corner the save clears goes from
+        // them with its group entries, one kept as the bend's third node
+        // loses its loads only.
+        loads::LabelCarry cleared;
+        if (cornerKept) {
+            if (const std::int16_t inCases = FileLabel(s, true, corner); inCases != 0) {
+                cleared.unloadedNodes.push_back(inCases);
+            }
+        } else {
+            cleared.deletedNodes.push_back(corner);
+        }
+        cornerNamed = NamedBesideCasesOnOldLabels(s, std::move(cornerNamed), cleared);
+        if (!cornerKept) {
+            Append(cornerNamed,
+                   Texts(GroupEntriesOf(s.store, OnOldLabelsCarry(s, {corner}, {}, {}).deletedNodes, {}, {},
+                                        true)));
+        }
     }
     const std::string offsets =
         Paragraph("These offsets stood at the corner node " + std::to_string(corner) +
@@ -1294,6 +1348,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
                         const std::vector<std::string>& offsets)
 {
     std::vector<std::int16_t> nodes, elements, oldNodes;
+    std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes;
     // Elements whose ends met: their loads go too; and elements kept on a
     // member that runs the other way or on other axes: the loads that
     // cannot be turned onto it go.
@@ -1303,6 +1358,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
         // merged node by the label the map started from.
         if (const std::int16_t onOld = d.node ? MapStartLabel(s, true, d.label) : 0; onOld != 0) {
             oldNodes.push_back(onOld);
+            mergedNodes.emplace_back(d.label, d.into);
         }
         if (const std::int16_t inFiles = FileLabel(s, d.node, d.label); inFiles != 0) {
             (d.node ? nodes : elements).push_back(inFiles);
@@ -1327,6 +1383,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
                                        ElementLabelsCurrent(s.store) ? elements : std::vector<std::int16_t>{},
                                        {}, true)));
     Append(named, DesignEntriesOf(s.store, {}, elements));
+    Append(named, OldLabelJointEntriesOf(s.store, OnOldLabelsCarry(s, {}, mergedNodes, {})));
     return JoinedNotices(
         Paragraph("These name the merged items, and are removed from the load cases, the group "
                   "sets and the design data when the model is saved:",
@@ -1836,10 +1893,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                 Append(failed, loads::RenumberGroupFiles(st, 2, DropMap(highestOldNode, goneOldNodes),
                                                          onlyOld, nullptr));
             }
-            auto joints = DropMap(highestOldNode, goneOldNodes);
-            for (const auto& [gone, kept] : onOld.mergedNodes) {
-                joints[gone] = kept;
-            }
+            const auto joints = OldLabelJointMap(st, onOld);
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true, true));
         }
         takeGroups(takenNodes, nodeGroups);

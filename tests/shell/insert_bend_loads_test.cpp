@@ -28,6 +28,7 @@
 #include "app/shell/interp_commands.h"
 #include "app/views/pick_services.h"
 #include "common/files.h"
+#include "common/old_labels.h"
 #include "tests/shell/face_pressures.h"
 #include "tests/shell/member_load_places.h"
 #include "tests/shell/window_fixture.h"
@@ -380,6 +381,30 @@ TEST_P(InsertBendLoads, DeclinedChangesNothing)
     EXPECT_EQ(mdiStore.ElemNode2[1], 2);
     EXPECT_EQ(mdiStore.ElemNode1[2], 2);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
+}
+
+// A node renumbering left out of a save leaves the case and the group set
+// on the node labels before it: the save takes the corner's force from the
+// case there and, where it clears the corner, its group entry; "Accept
+// Changes" names them first.
+TEST_P(InsertBendLoads, NamesTheCornerInTheFilesOnOldLabels)
+{
+    SaveLeavingNodeRenumberingOut("1,1,0");
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_FALSE(common::FilesWithOldLabels(modelPath).empty());
+    InsertBend(GetParam(), Answer::Ok);
+    const std::string notice = LastAccept();
+    EXPECT_NE(notice.find("NF,2,1000"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("node 2 in group 1") != std::string::npos, GetParam().option == 0) << notice;
+    // The save, leaving the renumbering out again, takes from those files
+    // what was named.
+    prompter.QueueAnswer(Answer::No);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1").find("NF,2,"), std::string::npos) << ReadText(modelPath + ".L1");
+    const std::string groups = ReadText(common::ResolveNoCase(modelPath + ".G1"));
+    EXPECT_EQ(groups.find(loads::GroupLine(2, 2, 1)) != std::string::npos, GetParam().option != 0) << groups;
 }
 
 // A corner that a third member and a couple also join is refused before

@@ -1605,6 +1605,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 2, 3}, {2, 2, 1}},
                       false,
                       {"portal.ECI: CN, 3 ,     3 ,"}},
+        // Node 3 deleted there once the members at it are: the joint
+        // entries at it go from the joint design file by its label there,
+        // and "Accept Changes" names them.
+        RenumberedRow{"joint type nrenum saveold del2 del3 node3 save type nrenum save",
+                      "LCASE,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                      {{2, 2, 1}},
+                      false,
+                      {"portal.ECI: CN, 3 ,     3 ,", "portal.ECI: CN, 2 ,     3 ,"}},
         RenumberedRow{"type nrenum saveold del3 save undo save del3 save type nrenum save",
                       kBeamCase,
                       {{1, 2, 3}, {2, 2, 1}}},
@@ -3869,14 +3877,10 @@ class SubMeshIntoAnotherFamily : public LoadedPortalWindow, public ::testing::Wi
 TEST_P(SubMeshIntoAnotherFamily, NamesThePressureFirst)
 {
     if (GetParam()) {
-        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "N,20,9,9,0", false).empty());
-        AnswerRange(1, mdiStore.NodeCount);
-        prompter.QueueAnswer(Answer::Yes);
-        shell::RenumberNodesCommand(mdi->session());
-        QApplication::processEvents();
-        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
-        prompter.QueueAnswer(Answer::No);
-        Trigger(shell::kSave);
+        SaveLeavingNodeRenumberingOut("9,9,0");
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_EQ(common::FilesWithOldLabels(modelPath).size(), 1u);
     }
     SubMeshPlate(5, "30", "4");

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,11 +23,14 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/interp_commands.h"
 #include "app/shell/model_menus.h"
+#include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
 #include "common/process.h"
 #include "shell_fixture.h"
+#include "tests/ui/when_shown.h"
 #include "ui/field_kit.h"
 #include "ui/image_canvas.h"
 
@@ -193,6 +197,25 @@ protected:
         ASSERT_NE(activeView, nullptr);
         mdi->session().services.ViewCommand(2);
         QApplication::processEvents();
+    }
+    // Node 20 typed at `at` ("x,y,z") and every node renumbered, then the
+    // model saved with the renumbering left out of its files: they stay on
+    // the node labels before it.
+    void SaveLeavingNodeRenumberingOut(const char* at)
+    {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), std::string("N,20,") + at, false).empty());
+        const int nodes = mdiStore.NodeCount;
+        const auto range = when_shown::WhenModal<viewforms::FrmSelRange>([nodes](viewforms::FrmSelRange& r) {
+            r.Box(0)->setText(QStringLiteral("1"));
+            r.Box(1)->setText(QString::number(nodes));
+            r.OkButton()->click();
+        });
+        prompter.QueueAnswer(common::Answer::Yes);
+        shell::RenumberNodesCommand(mdi->session());
+        QApplication::processEvents();
+        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(common::Answer::No);
+        Trigger(shell::kSave);
     }
     // The pixel of the active view window where model point (x, y, z) is drawn.
     QPoint ModelPixel(float x, float y, float z)
