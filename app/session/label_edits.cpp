@@ -646,77 +646,85 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
                 Bytes(target), common::FilesWithOldLabels((target.parent_path() / target.stem()).string()));
         }
     }
-    for (auto& [from, r] : restores) {
-        // A save under another name since: the set being saved takes what
-        // Undo gives back; the set the save left stays as it is.
-        const std::string path = RestoreTarget(from, modelPath);
-        r.wanted = ForTarget(r.wanted, path, modelPath);
-        const std::string name = std::filesystem::path(path).filename().string();
-        // Something that stands there but cannot be read is never written
-        // over: the user has it in hand.
-        std::error_code ec;
-        const std::filesystem::file_status there = std::filesystem::status(path, ec);
-        const bool absent = there.type() == std::filesystem::file_type::not_found;
-        std::optional<std::string> now =
-            absent || there.type() != std::filesystem::file_type::regular ? std::nullopt : Bytes(path);
-        if (!absent && !now) {
-            refused.push_back(name + ": could not be read, and was left as it is");
-            continue;
-        }
-        if (IsOldLabelList(path)) {
-            now = lists[path];
-        }
-        if (now == r.wanted) {
-            // Already as it is to be given back (the user removed a file
-            // the give-back removes): nothing to write, nothing lost.
-            continue;
-        }
-        if (now != r.left) {
-            std::string text = name + (now ? ": changed" : ": removed") + " since the model was saved";
-            // Only what the save took out is the Undo's to give back; a line
-            // the save left and the user changed since stays the user's.
-            std::string takenOut;
-            for (const std::string& l : LinesMissing(r.wanted, r.left)) {
-                takenOut += l + "\n";
+    // A list of files on old labels is given back after every other file:
+    // a file given back on old labels is then not newer than the list,
+    // whatever its name sorts as.
+    for (const bool listsPass : {false, true}) {
+        for (auto& [from, r] : restores) {
+            // A save under another name since: the set being saved takes what
+            // Undo gives back; the set the save left stays as it is.
+            const std::string path = RestoreTarget(from, modelPath);
+            if (IsOldLabelList(path) != listsPass) {
+                continue;
             }
-            const std::vector<std::string> missing = LinesMissing(takenOut, now);
-            if (!missing.empty()) {
-                text += "; the lines to put back:";
-                for (const std::string& l : missing) {
-                    text += "\r  " + l;
+            r.wanted = ForTarget(r.wanted, path, modelPath);
+            const std::string name = std::filesystem::path(path).filename().string();
+            // Something that stands there but cannot be read is never written
+            // over: the user has it in hand.
+            std::error_code ec;
+            const std::filesystem::file_status there = std::filesystem::status(path, ec);
+            const bool absent = there.type() == std::filesystem::file_type::not_found;
+            std::optional<std::string> now =
+                absent || there.type() != std::filesystem::file_type::regular ? std::nullopt : Bytes(path);
+            if (!absent && !now) {
+                refused.push_back(name + ": could not be read, and was left as it is");
+                continue;
+            }
+            if (IsOldLabelList(path)) {
+                now = lists[path];
+            }
+            if (now == r.wanted) {
+                // Already as it is to be given back (the user removed a file
+                // the give-back removes): nothing to write, nothing lost.
+                continue;
+            }
+            if (now != r.left) {
+                std::string text = name + (now ? ": changed" : ": removed") + " since the model was saved";
+                // Only what the save took out is the Undo's to give back; a line
+                // the save left and the user changed since stays the user's.
+                std::string takenOut;
+                for (const std::string& l : LinesMissing(r.wanted, r.left)) {
+                    takenOut += l + "\n";
                 }
-            }
-            refused.push_back(text);
-            continue;
-        }
-        try {
-            if (r.wanted) {
-                std::error_code timeError;
-                const auto time = std::filesystem::last_write_time(path, timeError);
-                common::WriteFileAtomic(path, std::string_view(*r.wanted));
-                const bool onOldLabels = std::any_of(
-                    stale.begin(), stale.end(),
-                    [&path](const std::string& f) { return common::UCase(f) == common::UCase(path); });
-                if (onOldLabels && !timeError) {
-                    std::filesystem::last_write_time(path, time, timeError);
-                }
-            } else {
-                std::filesystem::remove(path);
-            }
-            if (removed != nullptr) {
-                for (const std::string& l : LinesMissing(r.left, r.wanted)) {
-                    const auto n = std::find_if(r.named.begin(), r.named.end(), [&l](const NamedRemoval& n) {
-                        return common::Trim(n.line) == common::Trim(l);
-                    });
-                    if (n != r.named.end()) {
-                        NamedRemoval again = *n;
-                        again.file = name;
-                        removed->push_back(std::move(again));
+                const std::vector<std::string> missing = LinesMissing(takenOut, now);
+                if (!missing.empty()) {
+                    text += "; the lines to put back:";
+                    for (const std::string& l : missing) {
+                        text += "\r  " + l;
                     }
                 }
+                refused.push_back(text);
+                continue;
             }
-        } catch (const std::exception& e) {
-            refused.push_back(name + ": " + e.what());
+            try {
+                if (r.wanted) {
+                    std::error_code timeError;
+                    const auto time = std::filesystem::last_write_time(path, timeError);
+                    common::WriteFileAtomic(path, std::string_view(*r.wanted));
+                    const bool onOldLabels = std::any_of(
+                        stale.begin(), stale.end(),
+                        [&path](const std::string& f) { return common::UCase(f) == common::UCase(path); });
+                    if (onOldLabels && !timeError) {
+                        std::filesystem::last_write_time(path, time, timeError);
+                    }
+                } else {
+                    std::filesystem::remove(path);
+                }
+                if (removed != nullptr) {
+                    for (const std::string& l : LinesMissing(r.left, r.wanted)) {
+                        const auto n = std::find_if(
+                            r.named.begin(), r.named.end(),
+                            [&l](const NamedRemoval& n) { return common::Trim(n.line) == common::Trim(l); });
+                        if (n != r.named.end()) {
+                            NamedRemoval again = *n;
+                            again.file = name;
+                            removed->push_back(std::move(again));
+                        }
+                    }
+                }
+            } catch (const std::exception& e) {
+                refused.push_back(name + ": " + e.what());
+            }
         }
     }
     restores.clear();

@@ -12,6 +12,8 @@
 #include "app/edit/renumber_maps.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
+#include "app/session/label_edits.h"
+#include "common/old_labels.h"
 #include "tests/common/temp_folder.h"
 #include "tests/edit/edit_fixture.h"
 
@@ -437,5 +439,30 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapGivenBack,
                                            MapRow{edit::kElementMapExt, false},
                                            MapRow{edit::kNodeMapExt, true},
                                            MapRow{edit::kElementMapExt, true}));
+
+}  // namespace
+
+namespace {
+
+// Undo gives back, across a save that brought them to the new labels, the
+// files a renumbering had left on the labels before it, with the list that
+// names them: each reads as on those labels afterwards, whether its name
+// sorts before the list's or after it.
+TEST(FilesGivenBack, StayOnTheLabelsTheirListNames)
+{
+    testing_support::TempFolder folder;
+    const std::string model = (folder.Path() / "m").string();
+    const std::vector<std::string> files = {model + ".ECI", model + ".L1", model + ".UJClass"};
+    shell::FileRestores restores;
+    std::string list;
+    for (const std::string& f : files) {
+        std::ofstream(f, std::ios::binary) << "JCH,1\r\n";
+        restores[f] = shell::FileRestore{std::string("JCH,2\r\n"), std::string("JCH,1\r\n")};
+        list += f + "\r\n";
+    }
+    restores[model + common::kOldLabelsExt] = shell::FileRestore{list, std::nullopt};
+    EXPECT_TRUE(shell::ApplyFileRestores(restores, model).empty());
+    EXPECT_EQ(common::FilesWithOldLabels(model), files);
+}
 
 }  // namespace
