@@ -77,10 +77,13 @@ function(kestrav_test name)
     add_test(NAME ${name}.whole COMMAND ${name})
     set(whole_env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole"
         "QT_QPA_PLATFORM=offscreen" ${sanitizer_env})
+    # One process runs every test of the program in turn, so it takes far
+    # longer than the default limit for a single test allows.
     set_tests_properties(${name}.whole PROPERTIES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       ENVIRONMENT "${whole_env}"
-      LABELS whole)
+      LABELS whole
+      TIMEOUT 2400)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
