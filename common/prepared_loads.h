@@ -224,6 +224,15 @@ bool IsPreparationSummary(std::string_view line);
 // preparation and the solver in turn says so.
 inline constexpr int kCaseWithoutLoadStatus = 2;
 
+// The exit status of a preparation or a solver run that went to its end but
+// named a load it did not apply as written (a record that cannot act where
+// it stands, a line a wave-load case drops, an initial strain the options
+// leave out), or a combined case that is not the factored sum of its cases:
+// the run is not complete, and its last line says why. A failure (1), a case
+// without load (2, the preparation), or a case not solved or not converged
+// (3 and 2, the solver) takes precedence.
+inline constexpr int kLoadsNotAppliedStatus = 4;
+
 // ---- the end of a solver run ------------------------------------------------------
 
 // The exit status of a solver run that went on past a case it could not solve
