@@ -54,15 +54,20 @@ const LoadRecordCombining kCombining[] = {
     {"TEPR", InCase::Adds, AcrossCases::FactoredRise},     // element temperatures and pressures
     {"ND", InCase::FirstHolds, AcrossCases::Factored},     // a node's prescribed displacements
     {"NT", InCase::LastHolds, AcrossCases::FactoredRise},  // a node's temperature
-    {"ESTR", InCase::Adds, AcrossCases::Factored},         // element initial strains
-    {"SEFO", InCase::Adds, AcrossCases::Factored},         // element initial forces
-    {"ETPR", InCase::Sets, AcrossCases::Refused},          // a temperature profile along a chain
-    {"PUDL", InCase::Adds, AcrossCases::Factored},         // a property code's uniform loads
-    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a code's temperature (CodeTemperatureCarried)
-    {"PPRESS", InCase::Adds, AcrossCases::Factored},       // a property code's pressures
-    {"CDISP", InCase::Entries, AcrossCases::Factored},     // couple displacements
-    {"CFACT", InCase::Entries, AcrossCases::Unfactored},   // a couple's time curve
-    {"AMBT", InCase::LastHolds, AcrossCases::FirstCase},   // the ambient temperature
+    // Element initial strains: whether one acts depends on the options the
+    // case is solved with, which the solver judges.
+    {"ESTR", InCase::Adds, AcrossCases::Factored, Reach::Solver, true},
+    // Element initial forces: the solver reads no such section.
+    {"SEFO", InCase::Adds, AcrossCases::Factored, Reach::NotSolved, true},
+    {"ETPR", InCase::Sets, AcrossCases::Refused, Reach::MainProgram},  // a temperature profile along a chain
+    {"PUDL", InCase::Adds, AcrossCases::Factored},                     // a property code's uniform loads
+    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},  // a code's temperature (CodeTemperatureCarried)
+    {"PPRESS", InCase::Adds, AcrossCases::Factored},     // a property code's pressures
+    // Couple displacements and a couple's time curve: the solver reads
+    // neither section.
+    {"CDISP", InCase::Entries, AcrossCases::Factored, Reach::NotSolved, true},
+    {"CFACT", InCase::Entries, AcrossCases::Unfactored, Reach::NotSolved, true},
+    {"AMBT", InCase::LastHolds, AcrossCases::FirstCase},  // the ambient temperature
 };
 
 const LoadRecordKinds* FindRecord(std::string_view keyword)
@@ -150,6 +155,115 @@ const LoadRecordCombining* CombiningOf(std::string_view keyword)
         }
     }
     return nullptr;
+}
+
+std::string NotSolvedText(std::string_view keyword)
+{
+    const LoadRecordCombining* r = CombiningOf(keyword);
+    if (r == nullptr || r->reach == Reach::Solver) {
+        return {};
+    }
+    const std::string k(keyword);
+    if (r->reach == Reach::MainProgram) {
+        return k +
+               " is applied by the main program: open the case there and save it, which writes its "
+               "temperatures as TEPR lines";
+    }
+    if (k == "SEFO") {
+        return k + " is not read by the solver: an element's initial force is not applied";
+    }
+    if (k == "CDISP") {
+        return k + " is not read by the solver: a couple's displacement is not applied";
+    }
+    if (k == "CFACT") {
+        return k + " is not read by the solver: a couple's time curve is not applied";
+    }
+    return k + " is not read by the solver: it is not applied";
+}
+
+std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines)
+{
+    // The line of each item that holds: the first ND line on a node, the
+    // last NT line on a node, the last AMBT line.
+    struct Held {
+        std::string keyword;
+        long long item = 0;
+        int line = 0;
+    };
+    std::vector<Held> held;
+    std::vector<std::pair<std::size_t, std::size_t>> read;  // (line index, held index)
+    std::vector<std::size_t> zeroLines;                     // ND lines of no value but 0
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LoadLineKind kind = KindOfLoadLine(lines[i]);
+        std::string keyword;
+        long long item = 0;
+        if (kind == LoadLineKind::Ambient) {
+            if (!AmbientValue(lines[i])) {
+                continue;
+            }
+            keyword = "AMBT";
+        } else if (kind == LoadLineKind::Record) {
+            std::string record = Trim(lines[i]);
+            for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
+                record.replace(p, 2, ", ,");
+            }
+            LoadRecordFields fields;
+            if (!ReadLoadRecordFields(record, fields).empty() || !fields.Value[1]) {
+                continue;
+            }
+            keyword = fields.Keyword;
+            item = (long long)std::llround(*fields.Value[1]);
+            // A prescribed displacement of 0 leaves its freedom free (the
+            // prepared file holds a freedom by a value other than 0): a line
+            // with no other value holds nothing.
+            if (keyword == "ND" &&
+                std::all_of(fields.Value.begin() + 2, fields.Value.begin() + 8,
+                            [](const std::optional<double>& v) { return !v || *v == 0.0; })) {
+                zeroLines.push_back(i);
+            }
+        } else {
+            continue;
+        }
+        const LoadRecordCombining* rule = CombiningOf(keyword);
+        if (rule == nullptr || (rule->inCase != InCase::FirstHolds && rule->inCase != InCase::LastHolds)) {
+            continue;
+        }
+        auto h = std::find_if(held.begin(), held.end(),
+                              [&](const Held& x) { return x.keyword == keyword && x.item == item; });
+        if (h == held.end()) {
+            held.push_back({keyword, item, int(i) + 1});
+            h = held.end() - 1;
+        } else if (rule->inCase == InCase::LastHolds) {
+            h->line = int(i) + 1;
+        }
+        read.emplace_back(i, std::size_t(h - held.begin()));
+    }
+    std::vector<PassedOverLine> out;
+    for (const auto& [i, k] : read) {
+        const Held& h = held[k];
+        if (h.line == int(i) + 1) {
+            if (std::find(zeroLines.begin(), zeroLines.end(), i) != zeroLines.end()) {
+                out.push_back({int(i) + 1, Trim(lines[i]),
+                               "node " + std::to_string(h.item) +
+                                   " is held at no freedom: a prescribed displacement of 0 leaves its "
+                                   "freedom free"});
+            }
+            continue;
+        }
+        const std::string at = "line " + std::to_string(h.line);
+        std::string why;
+        if (h.keyword == "ND") {
+            why = "node " + std::to_string(h.item) + " takes its prescribed displacements from " + at +
+                  ", its first ND line";
+        } else if (h.keyword == "NT") {
+            why =
+                "node " + std::to_string(h.item) + " takes its temperature from " + at + ", its last NT line";
+        } else {
+            why = "the case takes its ambient temperature from " + at + ", its last AMBT line";
+        }
+        out.push_back({int(i) + 1, Trim(lines[i]), why});
+    }
+    return out;
 }
 
 float CaseAmbient(std::span<const std::string> lines)

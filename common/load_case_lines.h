@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -40,16 +41,51 @@ enum class AcrossCases {
     FirstCase,     // the combined case keeps the value of the first case holding temperatures
     Refused,       // cannot be combined: a combination holding it is refused naming the line
 };
+// Where a record's loads end up: in the prepared files the solver reads, in
+// a section of them the solver never reads (the run names every such line as
+// not applied), or nowhere outside the main program (which turns the record
+// into lines of another record when it saves the case).
+enum class Reach {
+    Solver,       // the solver applies it
+    NotSolved,    // written to the prepared files, never read by the solver
+    MainProgram,  // applied by the main program alone
+};
 struct LoadRecordCombining {
     std::string_view keyword;
     InCase inCase;
     AcrossCases across;
+    Reach reach = Reach::Solver;
+    // A wave-load case applies its own files and, of its text, only the
+    // records marked here; every other load line of its text is named as
+    // not applied.
+    bool waveCase = false;
 };
 // Every load record the merge reads, AMBT included, with its two rules.
 std::span<const LoadRecordCombining> LoadCombiningTable();
 // The rules of a record (keyword in capitals); nothing for a keyword no
 // record has.
 const LoadRecordCombining* CombiningOf(std::string_view keyword);
+
+// What a run says of a line of a record its solver never reads, or the main
+// program alone applies (Reach): "SEFO is not read by the solver: ...".
+// Empty for a record the solver applies.
+std::string NotSolvedText(std::string_view keyword);
+
+// A line of a case that does not act because another line of the same
+// record on the same item holds (InCase::FirstHolds, InCase::LastHolds):
+// its line number (1-based), its text as written and why, naming the line
+// that holds.
+struct PassedOverLine {
+    int Line = 0;
+    std::string Text;
+    std::string Why;
+};
+// The lines of a case's text that do not act, in line order: every ND line
+// on a node after the first on it, every NT line on a node before the last on
+// it, every AMBT line before the last, and an ND line that holds on its node
+// no value but 0 (a freedom prescribed 0 is left free). Lines the case
+// reader refuses are passed over here (they are refused on their own).
+std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines);
 
 // The ambient temperature a case's lines give it: the value of its last AMBT
 // line, 0 without one (a refused AMBT line reads 0 here; the readers refuse

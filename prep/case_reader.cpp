@@ -335,6 +335,12 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
     }
     switch (handler(s)) {
         case RecordOutcome::Stored:
+            // A record the solver never reads is kept in the prepared files
+            // as before, and named as not applied.
+            if (std::string why = common::NotSolvedText(keyword); !why.empty()) {
+                s.Misfit = std::move(why);
+                return ParseOutcome::CannotAct;
+            }
             return ParseOutcome::Stored;
         case RecordOutcome::CannotAct:
             return ParseOutcome::CannotAct;
@@ -352,6 +358,17 @@ void ReadLoadCase(PrepState& s)
     s.ScdPending.clear();
     RequireFile(s.CaseFilePath);
     CaseReadScope reading(s);
+    // A second line of a record on an item that takes one line (a node's
+    // prescribed displacements, its temperature) does not act: it is named.
+    std::vector<common::PassedOverLine> passedOver;
+    {
+        std::vector<std::string> lines;
+        common::TextReader all(s.CaseFilePath);
+        while (auto l = all.ReadLine()) {
+            lines.push_back(std::move(*l));
+        }
+        passedOver = common::LinesPassedOver(lines);
+    }
     common::TextReader in(s.CaseFilePath);
     std::vector<DroppedRecord> loadLines;
     while (auto line = in.ReadLine()) {
@@ -369,6 +386,12 @@ void ReadLoadCase(PrepState& s)
             } else if (outcome == ParseOutcome::CannotAct) {
                 reason = DropReason::CannotAct;
                 cause = s.Misfit;
+            } else if (const auto over = std::find_if(
+                           passedOver.begin(), passedOver.end(),
+                           [&](const common::PassedOverLine& p) { return p.Line == in.LineNumber(); });
+                       outcome == ParseOutcome::Stored && over != passedOver.end()) {
+                reason = DropReason::CannotAct;
+                cause = over->Why;
             } else if (outcome == ParseOutcome::Stored && CarriesLoad(s, *line)) {
                 loadLines.push_back({in.LineNumber(), DropReason::NotApplied, common::Trim(original), {}});
             }
@@ -402,7 +425,8 @@ void ReadLoadCase(PrepState& s)
     if (outsideMotion || outsideWave) {
         for (const DroppedRecord& d : loadLines) {
             const std::string k = KeywordOf(d.Text);
-            const bool applied = outsideWave && (k == "ESTR" || k == "SEFO" || k == "CDISP" || k == "CFACT");
+            const common::LoadRecordCombining* rule = common::CombiningOf(k);
+            const bool applied = outsideWave && rule != nullptr && rule->waveCase;
             if (!applied) {
                 s.Dropped.push_back(d);
             }

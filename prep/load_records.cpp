@@ -529,9 +529,8 @@ RecordOutcome LoadRecCDISP(PrepState& s)
         c.CDispCount += 1;  // an empty entry follows
     }
     // The entry goes to the prepared file as before; the solver reads no
-    // couple displacement.
-    s.Misfit = "CDISP is not read by the solver: a couple's displacement is not applied";
-    return RecordOutcome::CannotAct;
+    // couple displacement (ParseLoadRecord names it).
+    return RecordOutcome::Stored;
 }
 
 RecordOutcome LoadRecCFACT(PrepState& s)
@@ -551,15 +550,13 @@ RecordOutcome LoadRecCFACT(PrepState& s)
     return RecordOutcome::Stored;
 }
 
-RecordOutcome LoadRecETPR(PrepState& s)
+RecordOutcome LoadRecETPR(PrepState&)
 {
     // The profile along a chain of elements is read from the model's
     // temperature profile file by the main program alone, which writes the
-    // temperatures it sets as TEPR lines when it saves the case.
-    s.Misfit =
-        "ETPR is applied by the main program: open the case there and save it, which writes its "
-        "temperatures as TEPR lines";
-    return RecordOutcome::CannotAct;
+    // temperatures it sets as TEPR lines when it saves the case
+    // (ParseLoadRecord names the line).
+    return RecordOutcome::Stored;
 }
 
 RecordHandler HandlerFor(std::string_view keyword)

@@ -66,6 +66,7 @@ public:
     void Run()
     {
         const int ne = s_.EC();
+        ClearTextTemperaturesAndPressures();
         const std::vector<WaveNodeForce> nodeForces = ReadWaveNodeFile(s_);
         const std::string wavePath = CaseFile(s_, ".W");
         const std::vector<std::uint8_t> wave = ReadWaveIfPresent(wavePath);
@@ -177,6 +178,25 @@ public:
     }
 
 private:
+    // The temperatures and pressures of the case's text are no loads of a
+    // wave-load case (the case reader names their lines as not applied):
+    // its pressures are those of its own nodal file, and no element of it
+    // takes a temperature, a bend no more than a straight member.
+    void ClearTextTemperaturesAndPressures()
+    {
+        for (int e = 0; e <= s_.EC(); ++e) {
+            for (auto* t :
+                 {&c_.ElemTemp, &c_.ElemTempOpp, &c_.ElemPressIn, &c_.ElemPressOut, &c_.ElemPressForce}) {
+                if (t->InRange(e)) {
+                    (*t)[e] = 0.0f;
+                }
+            }
+            if (c_.ElemTempGiven.InRange(e)) {
+                c_.ElemTempGiven[e] = 0;
+            }
+        }
+    }
+
     common::EndLoadRecord Record(int e) const
     {
         common::EndLoadRecord r;

@@ -1,9 +1,11 @@
 #include "app/loads/batch_merge.h"
 
 #include <exception>
+#include <string>
 
 #include "app/loads/load_maintenance.h"
 #include "app/model/store/model_store.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 
 namespace loads {
@@ -19,13 +21,20 @@ BatchMergeOutcome RunBatchMerge(model::ModelStore& store, LoadSession& session, 
         store.EraseLoadTables();
         store.AllocLoadTables();
         session.LoadMergeMode = 2;
+        session.LinesNotActing.clear();
         ok = MergeCombinationCase(ctx, commandLine);
     } catch (const std::exception& e) {
         prompter.Message(e.what());
         ok = false;
     }
+    if (ok && !session.LinesNotActing.empty()) {
+        prompter.Message("The merged case is written, but " + std::to_string(session.LinesNotActing.size()) +
+                         " line(s) of its cases named above do not act: the run is not complete");
+    }
     BatchMergeOutcome out;
-    out.ExitStatus = ok ? 0 : 1;
+    // A case written whole that holds a line named as not acting is not
+    // what its files say line by line: the run says so by its status.
+    out.ExitStatus = !ok ? 1 : session.LinesNotActing.empty() ? 0 : common::kLoadsNotAppliedStatus;
     out.Messages = prompter.Messages();
     return out;
 }

@@ -16,7 +16,9 @@ class ModelStore;
 namespace loads {
 
 struct BatchMergeOutcome {
-    int ExitStatus = 0;                 // 0 when the case was written, 1 otherwise
+    // 0 when the case was written, 1 otherwise; common::kLoadsNotAppliedStatus
+    // when it was written but a line of its cases was named as not acting.
+    int ExitStatus = 0;
     std::vector<std::string> Messages;  // every message of the run, in order
 };
 

@@ -577,14 +577,14 @@ bool LoadCmdND(LoadContext& ctx)
     const int top = std::min<int>(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()));
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
-            if (read.Reading) {
+            for (int j = 1; j <= 6; ++j) {
+                const float held = s.NodeDispValue(j, i), added = Scaled(ses, j + 1);
                 // A freedom the cases prescribe stays held where their sum
-                // is exactly 0 (common::CombinedDisplacement).
-                for (int j = 1; j <= 6; ++j) {
-                    const float held = s.NodeDispValue(j, i), added = Scaled(ses, j + 1);
-                    s.NodeDispValue(j, i) =
-                        common::CombinedDisplacement(held + added, held != 0 || added != 0);
-                }
+                // is exactly 0 (common::CombinedDisplacement); a typed line
+                // gives the node the values it holds.
+                s.NodeDispValue(j, i) =
+                    read.Reading ? common::CombinedDisplacement(held + added, held != 0 || added != 0)
+                                 : added;
             }
             return true;
         }
@@ -630,7 +630,16 @@ bool LoadCmdNT(LoadContext& ctx)
         read.NodeTempStart.emplace(node, from);
         return true;
     }
-    const int i = NewEntry(s.NodeTempCount, hi, "nodal temperatures");
+    // A typed line gives the node its one temperature.
+    int i = 0;
+    for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
+        if (s.NodeTempNode[k] == node) {
+            i = k;
+        }
+    }
+    if (i == 0) {
+        i = NewEntry(s.NodeTempCount, hi, "nodal temperatures");
+    }
     s.NodeTempNode[i] = std::int16_t(node);
     s.NodeTempValue[i] = Scaled(ses, 2);
     return true;
@@ -1151,6 +1160,10 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         }
         beforeMerge = s.CopyLoadCase();
     }
+    // A line that another line of its record on the same item overrides is
+    // named: the case in hand, and any case written from it, holds the line
+    // that acts, as the preparation reads the file.
+    const std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
     const CaseReadScope reading(s, ses, lines);
     const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
@@ -1218,6 +1231,17 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             RecountElemTemp(s);
             return OpenResult::Refused;
         }
+    }
+    if (!passedOver.empty()) {
+        std::string text = "Lines that do not act, as another line on the same item holds";
+        text +=
+            merge ? " (the merged case holds the lines that act):" : " (a save of the case leaves them out):";
+        for (const common::PassedOverLine& p : passedOver) {
+            const std::string named = fileName + " line " + std::to_string(p.Line) + ": " + p.Text;
+            text += "\n" + named + " - " + p.Why;
+            ses.LinesNotActing.push_back(named);
+        }
+        ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
     }
     CarryCodeLoads(s, ses.Case, temperaturesBefore);
     RecountElemTemp(s);

@@ -101,6 +101,11 @@ struct LoadSession {
         std::vector<char> ElemTempGiven, PropTempGiven, NodeDispGiven;
         std::map<int, float> NodeTempStart;
     } Case;
+
+    // The lines of the case files read since the batch merge began that do
+    // not act (common::LinesPassedOver), as named to the user: a run that
+    // named one is not complete.
+    std::vector<std::string> LinesNotActing;
 };
 
 // What the load routines work on: the store, the session and the user.

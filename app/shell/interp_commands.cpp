@@ -21,6 +21,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/text.h"
 
@@ -476,10 +477,17 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     const std::int16_t modified = s.store.ModelModified;
     s.window.SetWaitCursor(true);
     s.store.ModelModified = 1;
+    // The file is a case text: a line that another line of its record on the
+    // same item overrides does not act here either, and is named.
+    const std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
     std::vector<model::MdlError> failed;
     int number = 0;
     for (const std::string& line : lines) {
         ++number;
+        if (std::any_of(passedOver.begin(), passedOver.end(),
+                        [number](const common::PassedOverLine& p) { return p.Line == number; })) {
+            continue;
+        }
         std::string reason;
         if (!InterpretLoadLine(s, line, reason)) {
             failed.push_back({name, number, line, reason});
@@ -493,6 +501,12 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     s.window.SetWaitCursor(false);
     if (!failed.empty()) {
         RefuseText(s, name, failed);
+    } else if (!passedOver.empty()) {
+        std::string text = "Lines that do not act, as another line on the same item holds:";
+        for (const common::PassedOverLine& p : passedOver) {
+            text += "\n" + name + " line " + std::to_string(p.Line) + ": " + p.Text + " - " + p.Why;
+        }
+        s.prompter.Message(text, kProduct, Icon::Exclamation);
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         "nf,2,,,-10,",  // letter case does not matter; a trailing comma adds a 0
         "NF,9,1",       // no node 9
         "ND,1,0,0,1",
-        "ND,1,0,0,2",    // a node has one prescribed displacement
+        "ND,1,0,0,2",    // a typed line gives the node its one prescribed displacement
         "UDL,2,0,-3,0",  // no code: global
         "UDL,3,0,-1,0,3",
         "EP,5,1,1,0,-1",   // a shell takes no point load
@@ -99,9 +99,9 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         "PUDL,2,1,3",     // the last sign decides the code
         "CDISP,1,7,0.5",  // freedom out of 1..6
         "CDISP,1,3,0.5",
-        "CFACT,1,0",  // time curve below 1
-        "CFACT,2,2",      "NT,0,5",          "NT,4,60",         "ESTR,2,0.001",
-        "SEFO,3,100",     "ACCEL,0,-9.81,0", "ACCEL,0,-0.19,1", "AMBT,25",
+        "CFACT,1,0",                                                    // time curve below 1
+        "CFACT,2,2",      "NT,0,5",      "NT,4,60",         "NT,4,70",  // and its one temperature
+        "ESTR,2,0.001",   "SEFO,3,100",  "ACCEL,0,-9.81,0", "ACCEL,0,-0.19,1", "AMBT,25",
     });
     ASSERT_EQ(store.NodeForceCount, 2);
     for (int i = 1; i <= 2; ++i) {
@@ -110,7 +110,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         EXPECT_EQ(store.NodeForceValue(1, i) + store.NodeForceValue(2, i) + store.NodeForceValue(4, i), 0);
     }
     EXPECT_EQ(store.NodeDispCount, 1);
-    EXPECT_EQ(store.NodeDispValue(3, 1), 1);
+    EXPECT_EQ(store.NodeDispValue(3, 1), 2);
     ASSERT_EQ(store.DistLoadCount, 2);
     EXPECT_EQ(store.DistLoadCode[1], 1);
     EXPECT_EQ(store.DistLoadValue(3, 1), -3);
@@ -139,6 +139,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_EQ(store.CFactValue(0, 1), 2);
     EXPECT_EQ(store.NodeTempCount, 1);
     EXPECT_EQ(store.NodeTempNode[1], 4);
+    EXPECT_EQ(store.NodeTempValue[1], 70);
     EXPECT_FLOAT_EQ(store.ElemStrain[2], 0.001f);
     EXPECT_EQ(store.ElemForce[3], 100);
     EXPECT_FLOAT_EQ(store.AccelY, -10);

@@ -414,7 +414,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         {"PTEMP,1,60", false},
         {"PPRESS,1,1E6,0", false},
         {"ESTR,1,0.001", true},
-        {"SEFO,1,5", true},
+        {"SEFO,1,5", true, "SEFO is not read by the solver: an element's initial force is not applied"},
     };
     // A record no case of this model applies (a node temperature on line
     // elements) is named with its own reason, wave or motion case or not. An
@@ -441,6 +441,15 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         const auto f = Load("8");
         ASSERT_EQ(f.NodalForces.size(), 1u);  // the wave program's force alone
         EXPECT_EQ(f.Acceleration, (std::array<float, 3>{}));
+        // The text's temperatures and pressures are named, and act on no
+        // element: the pressures are the wave program's (tube 3 alone).
+        ASSERT_EQ(f.CaseTerms.size(), std::size_t(kElements));
+        for (int e = 1; e <= kElements; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_EQ(f.CaseTerms[std::size_t(e - 1)].ThermalStrain, 0.0f);
+            EXPECT_EQ(f.CaseTerms[std::size_t(e - 1)].PressureDifference, e == 3 ? 8.0e5f : 0.0f);
+            EXPECT_EQ(f.CaseTerms[std::size_t(e - 1)].ExternalPressure, e == 3 ? 2.0e5f : 0.0f);
+        }
 
         std::filesystem::remove(ModelFile(".LOG"));
         tmp.Write("models/RACK.W9", Bytes().F32(float(kElements)).Str());

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/loads/batch_merge.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "common/load_case_lines.h"
+#include "common/prepared_loads.h"
 #include "prep/case_reader.h"
 #include "prep/load_records.h"
+#include "prep/scratch_files.h"
 #include "tests/loads/load_fixture.h"
 
 namespace {
@@ -112,6 +116,7 @@ protected:
         ps.CaseText = "9";
         ps.ElementCount = 5;
         ps.NodeCount = 6;
+        ps.CoupleCount = 2;
         ps.GeomCount = 2;
         ps.MaxLoadEntries = 100;
         prep::AllocateTables(ps);
@@ -199,6 +204,134 @@ TEST_F(LoadCombiningTest, TheMergeItsCaseAndThePreparationHoldTheFactoredSum)
             EXPECT_NEAR(q.prepared(combined), q.expected, tolerance) << q.what << " prepared";
             EXPECT_NEAR(q.prepared(written), q.expected, tolerance) << q.what << " written";
         }
+    }
+}
+
+// A line that another line of its record on the same item overrides (a
+// node's second ND line, a node's earlier NT line, an earlier AMBT line), and
+// a line the solver never reads, acts in no reader: the preparation names it
+// as not applied, and the main program's open, merge and batch merge name it
+// with its line; the value that acts is the one line that holds, everywhere.
+TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
+{
+    using S = model::ModelStore;
+    using P = prep::PrepState;
+    struct Named {
+        int line;
+        const char* why;  // what the preparation and the main program say of it
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // from line 2 of the file on (line 1 is LCASE)
+        std::vector<Named> named;
+        bool mainProgramNames;  // a line the solver never reads is the preparation's to name
+        std::vector<Quantity> quantities;
+    };
+    const auto storeDisp = [](const S& s, int node, int j) {
+        for (int i = 1; i <= s.NodeDispCount; ++i) {
+            if (s.NodeDispNode[i] == node) {
+                return s.NodeDispValue(j, i);
+            }
+        }
+        return -1.0f;
+    };
+    // The preparation's prescribed displacements, in its scratch file.
+    const std::string scratch = store.ModelPath + ".~SCD";
+    const auto scratchDisp = [&](int node, int j) {
+        for (const prep::ScratchEntry& e : prep::ReadScratchEntries(scratch, 6)) {
+            if (e.Node == float(node)) {
+                return e.Values[std::size_t(j - 1)];
+            }
+        }
+        return -1.0f;
+    };
+    const Case cases[] = {
+        {"ND: the first line on a node holds",
+         {"ND,2,0,-0.01,0,0,0,0", "NF,3,0,-10", "ND,2,0.02,0,0,0,0,0"},
+         {{4, "node 2 takes its prescribed displacements from line 2, its first ND line"}},
+         true,
+         {{"node 2 Y", [&](const S& s) { return storeDisp(s, 2, 2); },
+           [&](const P&) { return scratchDisp(2, 2); }, -0.01f},
+          {"node 2 X", [&](const S& s) { return storeDisp(s, 2, 1); },
+           [&](const P&) { return scratchDisp(2, 1); }, 0}}},
+        {"ND: a line of no value but 0 holds nothing",
+         {"ND,2,0,0,0,0,0,0", "ND,3,,0", "ND,4,0,-0.01"},
+         {{2, "node 2 is held at no freedom: a prescribed displacement of 0 leaves its freedom free"},
+          {3, "node 3 is held at no freedom: a prescribed displacement of 0 leaves its freedom free"}},
+         true,
+         {{"node 4 Y", [&](const S& s) { return storeDisp(s, 4, 2); },
+           [&](const P&) { return scratchDisp(4, 2); }, -0.01f}}},
+        {"NT: the last line on a node holds",
+         {"NT,3,50", "NT,4,20", "NT,3,60"},
+         {{2, "node 3 takes its temperature from line 4, its last NT line"}},
+         true,
+         {{"node 3", [](const S& s) { return StoreNodeTemp(s, 3); },
+           [](const P& p) { return PrepNodeTemp(p, 3); }, 60}}},
+        {"AMBT: the last line holds",
+         {"AMBT,10", "PTEMP,1,70", "AMBT,20"},
+         {{2, "the case takes its ambient temperature from line 4, its last AMBT line"}},
+         true,
+         {{"ambient", [](const S& s) { return s.AmbientTemp; }, [](const P& p) { return p.AmbientTemp; },
+           20}}},
+        {"SEFO, CDISP and CFACT: the solver reads none",
+         {"SEFO,1,100", "CDISP,1,2,0.001", "CFACT,2,3"},
+         {{2, "SEFO is not read by the solver: an element's initial force is not applied"},
+          {3, "CDISP is not read by the solver: a couple's displacement is not applied"},
+          {4, "CFACT is not read by the solver: a couple's time curve is not applied"}},
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCase(1, c.lines);
+        std::vector<std::string> file = {"LCASE,1"};
+        file.insert(file.end(), c.lines.begin(), c.lines.end());
+
+        // Quenlap: each such line is named as not applied, with why.
+        std::filesystem::remove(scratch);
+        prep::PrepState prepared;
+        Prepare(prepared, {{1, 1.0f}});
+        ASSERT_EQ(prepared.Dropped.size(), c.named.size());
+        for (std::size_t k = 0; k < c.named.size(); ++k) {
+            const prep::DroppedRecord& d = prepared.Dropped[k];
+            EXPECT_EQ(d.LineNumber, c.named[k].line);
+            EXPECT_EQ(d.Reason, prep::DropReason::CannotAct);
+            EXPECT_EQ(d.Text, file[std::size_t(c.named[k].line - 1)]);
+            EXPECT_EQ(d.Cause, c.named[k].why);
+        }
+
+        // The main program: an open and a merge name the line where it does
+        // not act; the batch merge says so by its status.
+        for (std::int16_t mode : {0, 2}) {
+            SCOPED_TRACE(mode);
+            store.EraseLoadTables();
+            store.AllocLoadTables();
+            store.AmbientTemp = 0;
+            store.LoadCaseNo = -1;
+            session.CombCount = 1;
+            store.CombFactors[1] = 1;
+            session.DialogResult = 1;
+            store.LoadCaseText = "1";
+            const std::size_t before = prompter.Messages().size();
+            auto ctx = Ctx();
+            ASSERT_EQ(loads::OpenLoadCase(ctx, mode), loads::OpenResult::Opened);
+            std::string told;
+            for (std::size_t m = before; m < prompter.Messages().size(); ++m) {
+                told += prompter.Messages()[m] + "\n";
+            }
+            for (const Named& n : c.named) {
+                const std::string line =
+                    "frame.L1 line " + std::to_string(n.line) + ": " + file[std::size_t(n.line - 1)];
+                EXPECT_EQ(told.find(line + " - " + n.why) != std::string::npos, c.mainProgramNames) << told;
+            }
+            for (const Quantity& q : c.quantities) {
+                EXPECT_NEAR(q.merged(store), q.expected, 1e-6f) << q.what;
+                EXPECT_NEAR(q.prepared(prepared), q.expected, 1e-6f) << q.what;
+            }
+        }
+        folder.Write("frame.C2", " 1 \r\n1              1 \r\nBatch\r\n");
+        const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
+        EXPECT_EQ(out.ExitStatus, c.mainProgramNames ? common::kLoadsNotAppliedStatus : 0);
     }
 }
 

@@ -183,6 +183,29 @@ TEST_F(InterpCommands, InterpretFileOfALoadCase)
     EXPECT_EQ(views.back(), 0);
 }
 
+// A load file is a case text: a line that another line of its record on the
+// same item overrides acts here as it does in an open of the case and in the
+// preparation (the first ND line on a node holds, the last NT line), and is
+// named with its line.
+TEST_F(InterpCommands, ALoadFileNamesTheLinesThatDoNotAct)
+{
+    session->TaskMode = kTaskLoadDefinition;
+    store.AllocLoadTables();
+    const std::size_t messages = prompter.Messages().size();
+    window.files.push_back(Command("loads.txt", "ND,2,0,-0.01,0,0,0,0\r\nND,2,0.02,0,0,0,0,0\r\n"));
+    InterpretFile(*session);
+    ASSERT_EQ(store.NodeDispCount, 1);
+    EXPECT_EQ(store.NodeDispNode[1], 2);
+    EXPECT_EQ(store.NodeDispValue(1, 1), 0.0f);
+    EXPECT_EQ(store.NodeDispValue(2, 1), -0.01f);
+    ASSERT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_NE(
+        prompter.Messages().back().find("loads.txt line 2: ND,2,0.02,0,0,0,0,0 - node 2 takes its prescribed "
+                                        "displacements from line 1, its first ND line"),
+        std::string::npos)
+        << prompter.Messages().back();
+}
+
 // A load file holding a line the case reader refuses, or one naming what
 // the model does not hold (refused as a typed line is), is refused whole:
 // the message names the file, the line and the field or cause, and nothing
