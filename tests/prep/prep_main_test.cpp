@@ -303,7 +303,11 @@ TEST_F(PrepMainTest, FullLoadListEndsTheRunWithTheLoadSizeMessage)
     WriteModelText(".L2", {"SEFO,1,5", "SEFO,2,6", "SEFO,4,7"});
     EXPECT_EQ(Run("2/0/0/"), 1);
     EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 2 1 Record(s) Dropped: 1 Load List Full\r\n"
+              "QUENLAP  Load Case 2 3 Record(s) Dropped: 1 Load List Full, 2 Not Applied\r\n"
+              "QUENLAP  Load Case 2 Line 1 Not Applied: SEFO,1,5 - SEFO is not read by the solver: an "
+              "element's initial force is not applied\r\n"
+              "QUENLAP  Load Case 2 Line 2 Not Applied: SEFO,2,6 - SEFO is not read by the solver: an "
+              "element's initial force is not applied\r\n"
               "QUENLAP  Load Case 2 Line 3 Load List Full: SEFO,4,7\r\n"
               "QUENLAP  Fatal Error - Possible load size limit exceeded\r\n");
     EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
