@@ -213,14 +213,6 @@ std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines)
             }
             keyword = fields.Keyword;
             item = (long long)std::llround(*fields.Value[1]);
-            // A prescribed displacement of 0 leaves its freedom free (the
-            // prepared file holds a freedom by a value other than 0): a line
-            // with no other value holds nothing.
-            if (keyword == "ND" &&
-                std::all_of(fields.Value.begin() + 2, fields.Value.begin() + 8,
-                            [](const std::optional<double>& v) { return !v || *v == 0.0; })) {
-                zeroLines.push_back(i);
-            }
         } else {
             continue;
         }
@@ -242,12 +234,6 @@ std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines)
     for (const auto& [i, k] : read) {
         const Held& h = held[k];
         if (h.line == int(i) + 1) {
-            if (std::find(zeroLines.begin(), zeroLines.end(), i) != zeroLines.end()) {
-                out.push_back({int(i) + 1, Trim(lines[i]),
-                               "node " + std::to_string(h.item) +
-                                   " is held at no freedom: a prescribed displacement of 0 leaves its "
-                                   "freedom free"});
-            }
             continue;
         }
         const std::string at = "line " + std::to_string(h.line);

@@ -82,9 +82,8 @@ struct PassedOverLine {
 };
 // The lines of a case's text that do not act, in line order: every ND line
 // on a node after the first on it, every NT line on a node before the last on
-// it, every AMBT line before the last, and an ND line that holds on its node
-// no value but 0 (a freedom prescribed 0 is left free). Lines the case
-// reader refuses are passed over here (they are refused on their own).
+// it, every AMBT line before the last. Lines the case reader refuses are
+// passed over here (they are refused on their own).
 std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines);
 
 // The ambient temperature a case's lines give it: the value of its last AMBT

@@ -62,6 +62,9 @@ struct Row {
     std::vector<Component> components;
     std::vector<std::string> byHand;  // the same loads as the user writes them in one case
     double reaction;                  // closed form, N
+    // A line of its cases does not act (a second line on one item): the
+    // merge and the preparation name it and end with the status that says so.
+    bool named = false;
 };
 
 std::string CaseText(int n, const std::vector<std::string>& records)
@@ -98,13 +101,13 @@ double Reaction(const Chain& chain, const std::string& label, int component = 0)
 // Prepares case (or pre-combination) `caseField`, solves it and gives the
 // reaction of the results `label`.
 double Solved(Chain& chain, const std::string& caseField, const std::string& label, const std::string& what,
-              int component = 0, bool noLoad = false)
+              int component = 0, bool noLoad = false, bool named = false)
 {
     // A case whose loads all stand at nothing (a temperature at the
     // ambient) is prepared and named as applying no load.
     const ProgramOutput prepared = chain.Prepare(caseField);
-    EXPECT_EQ(prepared.status, noLoad ? common::kCaseWithoutLoadStatus : 0) << what << "\n"
-                                                                            << prepared.out << prepared.err;
+    const int status = noLoad ? common::kCaseWithoutLoadStatus : named ? common::kLoadsNotAppliedStatus : 0;
+    EXPECT_EQ(prepared.status, status) << what << "\n" << prepared.out << prepared.err;
     const ProgramOutput solved = chain.Solve();
     EXPECT_EQ(solved.status, 0) << what << "\n" << solved.out << solved.err;
     return Reaction(chain, label, component);
@@ -140,7 +143,7 @@ void RunRows(Chain& chain, std::span<const Row> rows, int component = 0)
         const int pre = next++;
         Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), combination);
         EXPECT_NEAR(Solved(chain, "P" + std::to_string(pre), std::to_string(pre), row.what, component,
-                           row.reaction == 0),
+                           row.reaction == 0, row.named),
                     row.reaction, tol);
 
         const bool inPlace = terms.size() == 1 && terms[0].second == 1;
@@ -148,7 +151,7 @@ void RunRows(Chain& chain, std::span<const Row> rows, int component = 0)
         const std::string t = std::to_string(target);
         Chain::WriteText(chain.ModelFile(".C" + t), combination);
         const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
-        ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
+        ASSERT_EQ(merged.status, row.named ? common::kLoadsNotAppliedStatus : 0) << merged.out << merged.err;
         fs::remove(chain.ModelFile(".C" + t));
         EXPECT_NEAR(Solved(chain, t, t, row.what, component, row.reaction == 0), row.reaction, tol)
             << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
@@ -162,7 +165,8 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
         {"ND, two lines in a case: the first holds",
          {{{"ND,3,0.001,0,0,0,0,0", "ND,3,0.002,0,0,0,0,0"}, 1}},
          {"ND,3,0.001"},
-         DisplacementReaction(0.001)},
+         DisplacementReaction(0.001),
+         true},
         {"ND, a combination adds",
          {{{"ND,3,0.001,0,0,0,0,0"}, 1}, {{"ND,3,0.002,0,0,0,0,0"}, 1}},
          {"ND,3,0.003"},
@@ -646,19 +650,33 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         std::vector<std::pair<int, double>> terms;
         std::vector<double> sum;
         std::string written;
+        // A second ND line on node 3, or a second AMBT line, in one case does
+        // not act: the runs that read it name it and end with the status
+        // that says so.
+        bool named = false;
+        const auto statusTaken = [&named](int status) {
+            return status == 0 || status == common::kCaseWithoutLoadStatus ||
+                   (named && status == common::kLoadsNotAppliedStatus);
+        };
         for (int k = 0; k < cases; ++k) {
             std::vector<std::string> records;
             const int count = std::uniform_int_distribution<int>(1, 5)(rng);
+            int nd = 0, ambt = 0;
             for (int j = 0; j < count; ++j) {
                 records.push_back(RandomRecord(rng));
+                nd += records.back().starts_with("ND,") ? 1 : 0;
+                ambt += records.back().starts_with("AMBT,") ? 1 : 0;
             }
+            const bool caseNamed = nd > 1 || ambt > 1;
+            named = named || caseNamed;
             const int n = next++;
             const double factor = std::uniform_int_distribution<int>(-15, 20)(rng) / 10.0;
             Chain::WriteText(chain.ModelFile(".L" + std::to_string(n)), CaseText(n, records));
             written += "case " + std::to_string(n) + " x " + Decimal(factor) + ":\n" + TextOf(records);
             terms.push_back({n, factor});
             const ProgramOutput prepared = chain.Prepare(std::to_string(n));
-            ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus)
+            ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus ||
+                        (caseNamed && prepared.status == common::kLoadsNotAppliedStatus))
                 << written << prepared.out << prepared.err;
             ASSERT_EQ(chain.Solve().status, 0) << written;
             const std::vector<double> own = Figures(chain, std::to_string(n));
@@ -676,15 +694,16 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         const int pre = next++;
         Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), combination);
         const ProgramOutput prepared = chain.Prepare("P" + std::to_string(pre));
-        ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus)
-            << written << prepared.out << prepared.err;
+        ASSERT_TRUE(statusTaken(prepared.status)) << written << prepared.out << prepared.err;
         ASSERT_EQ(chain.Solve().status, 0) << written;
         const std::vector<double> byPreparation = Figures(chain, std::to_string(pre));
 
         const std::string t = std::to_string(next++);
         Chain::WriteText(chain.ModelFile(".C" + t), combination);
         const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
-        ASSERT_EQ(merged.status, 0) << written << merged.out << merged.err;
+        ASSERT_EQ(merged.status, named ? common::kLoadsNotAppliedStatus : 0)
+            << written << merged.out << merged.err;
+        // The merged case holds the lines that act alone.
         const ProgramOutput mergedPrepared = chain.Prepare(t);
         ASSERT_TRUE(mergedPrepared.status == 0 || mergedPrepared.status == common::kCaseWithoutLoadStatus)
             << written << mergedPrepared.out << mergedPrepared.err;
