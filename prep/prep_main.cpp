@@ -107,6 +107,12 @@ public:
             if (!failed.empty()) {
                 return 1;
             }
+            // The run's last line says why it is not complete; a case
+            // without load outweighs a load not applied.
+            if (!notApplied_.empty()) {
+                std::cerr << "Quenlap: the preparation is not complete: loads of "
+                          << common::CaseListText(notApplied_) << " were not applied" << std::endl;
+            }
             if (!withoutLoad_.empty()) {
                 std::string cases;
                 for (std::size_t k = 0; k < withoutLoad_.size(); ++k) {
@@ -118,7 +124,7 @@ public:
                           << std::endl;
                 return common::kCaseWithoutLoadStatus;
             }
-            return 0;
+            return notApplied_.empty() ? 0 : common::kLoadsNotAppliedStatus;
         } catch (const PrepAbort& e) {
             std::cerr << "Quenlap: " << e.what() << std::endl;
             return 1;
@@ -395,6 +401,9 @@ private:
             s_.ComponentCase[1] = std::int16_t(entry);
         }
         s_.CurrentComponent = 1;
+        // Loads a case that failed before its summary named are that case's,
+        // never this one's.
+        ctx_.TakeNotApplied();
         ctx_.ShowProgress(0, " Preparing Load Case " + s_.CaseText);
         try {
             SetCasePrepared(s_.ModelPath, entry, false);
@@ -466,7 +475,11 @@ private:
         if (!appliesLoad) {
             withoutLoad_.push_back(s_.CaseText);
         }
-        for (const std::string& line : PrepSummaryLines(s_.CaseText, ctx_.TakeNotApplied(), appliesLoad)) {
+        const std::vector<std::string> notApplied = ctx_.TakeNotApplied();
+        if (!notApplied.empty()) {
+            notApplied_.push_back(s_.CaseText);
+        }
+        for (const std::string& line : PrepSummaryLines(s_.CaseText, notApplied, appliesLoad)) {
             ctx_.LogLine(line);
         }
     }
@@ -500,7 +513,9 @@ private:
             c.CDispCount = 0;
             c.CFactCount = 0;
             s_.AmbientTemp = 0;
-            ReadCase(component);
+            // The component's text was read, and what it drops named, with
+            // the other components: read again, it is not named twice.
+            ReadCase(component, false);
             PrepareCase();
             MergeComponentLoads(s_, ctx_);
             MergeComponentElementLoads(s_);
@@ -518,21 +533,25 @@ private:
         return {s_.loads.SumFx, s_.loads.SumFy, s_.loads.SumFz};
     }
 
-    void ReadCase(const std::string& component)
+    // Reads the case file of a component; `report`: names the records it
+    // drops, each among the loads the entry leaves not applied.
+    void ReadCase(const std::string& component, bool report = true)
     {
         if (const std::string old = common::OldLabelCaseWarning(s_.ModelPath, s_.CaseFilePath);
-            !old.empty()) {
+            report && !old.empty()) {
             ctx_.LogLine(old);
             if (s_.BatchMode != 1) {
                 ctx_.Message(old, "Quenlap");
             }
         }
         ReadLoadCase(s_);
-        for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
-            ctx_.LogLine(line);
-        }
-        for (const DroppedRecord& d : s_.Dropped) {
-            ctx_.LoadNotApplied(DroppedLoadName(d));
+        if (report) {
+            for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
+                ctx_.LogLine(line);
+            }
+            for (const DroppedRecord& d : s_.Dropped) {
+                ctx_.LoadNotApplied(DroppedLoadName(d));
+            }
         }
         RequireReadCase(s_);
     }
@@ -614,6 +633,7 @@ private:
     bool singleCase_ = false;
     std::optional<common::ModelRunLock> runLock_;  // held from the model's naming to the end
     std::vector<std::string> withoutLoad_;         // the cases prepared that apply no load
+    std::vector<std::string> notApplied_;          // the cases prepared that left loads not applied
     int stage_ = kStageStart;
 };
 
@@ -671,8 +691,9 @@ bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, 
     } catch (const common::FormatError&) {
         return true;
     }
-    if (nonZero(f.Acceleration) || !f.PrescribedDisplacements.empty() || !f.ElementForces.empty() ||
-        !f.CoupleDisplacements.empty()) {
+    // A couple's displacement (section 7) is not read by the solver: it
+    // moves nothing, and the preparation names it as not applied.
+    if (nonZero(f.Acceleration) || !f.PrescribedDisplacements.empty() || !f.ElementForces.empty()) {
         return true;
     }
     for (const common::EndLoadRecord& r : f.EndLoads) {
@@ -698,8 +719,11 @@ bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, 
                 return true;
             }
         }
-        if (!faces.Temperatures.empty()) {
-            return true;
+        // A node at the ambient temperature has no strain.
+        for (const common::NodalTemperatureItem& t : faces.Temperatures) {
+            if (t.Temperature != faces.AmbientTemperature) {
+                return true;
+            }
         }
     }
     return false;

@@ -50,9 +50,11 @@ struct PrepEnvironment {
 // unapplied, or applies none, is summed up in the log and on standard error
 // (PrepSummaryLines). Returns 0 when the run completed, 1 when it failed
 // (every failure has been reported: message box or standard error; in a
-// batch run the model's .LOG) and common::kCaseWithoutLoadStatus when every
-// case was prepared but one or more applies none of its loads, named on
-// standard error.
+// batch run the model's .LOG), common::kCaseWithoutLoadStatus when every
+// case was prepared but one or more applies none of its loads, and otherwise
+// common::kLoadsNotAppliedStatus when every case was prepared but one or more
+// left a load it names not applied; the last line on standard error then
+// names those cases.
 int PrepMain(const std::string& commandLine, PrepEnvironment& env);
 
 // The summary of a prepared case (common::kLoadsNotAppliedText and
@@ -62,7 +64,8 @@ std::vector<std::string> PrepSummaryLines(const std::string& caseText,
                                           const std::vector<std::string>& notApplied, bool appliesLoad);
 // Whether the prepared files of the case (.1 of a model with ne elements and
 // .1F) hold any load: a force, moment, acceleration, prescribed value, strain,
-// temperature, pressure or face load that is not zero. True for a case whose
+// temperature off the ambient, pressure or face load that is not zero (a
+// couple's displacement, which the solver does not read, is none). True for a case whose
 // load file is not there or not of this model's layout (a motion case,
 // prepared apart).
 bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, int ne);

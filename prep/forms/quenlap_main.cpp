@@ -4,7 +4,9 @@
 // line starts it with the fields alone, the model then named by BATCH.NAM.
 // Exit status 0 when every case of the run was prepared and the run's control
 // file written, 1 after a reported failure, 2 (common::kCaseWithoutLoadStatus)
-// when every case was prepared but one applies none of its loads.
+// when every case was prepared but one applies none of its loads, 4
+// (common::kLoadsNotAppliedStatus) when every case was prepared but one left
+// a load it names not applied.
 #include <QApplication>
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 
 namespace {
 
@@ -200,8 +201,9 @@ TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
     const std::string merged = testing_support::TempFolder::Read(chain.ModelFile(".L1"));
     EXPECT_NE(merged.find("\r\nSCASE,WLOAD 1 year\r\n"), std::string::npos) << merged;
 
+    // The line it drops leaves the preparation not complete.
     const ProgramOutput prepared = chain.Prepare("1");
-    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    ASSERT_EQ(prepared.status, common::kLoadsNotAppliedStatus) << prepared.out << prepared.err;
     const std::string log = testing_support::TempFolder::Read(chain.ModelFile(".LOG"));
     EXPECT_NE(log.find("Not Applied by a Wave-Load or Motion Case: ACCEL,0,-9.81,0"), std::string::npos)
         << log;

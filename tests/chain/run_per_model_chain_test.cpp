@@ -283,11 +283,15 @@ TEST_F(TwoModels, PreparationSumsUpLoadsNotAppliedAndACaseWithoutLoad)
             Chain::WriteText(frame() + ".L" + n, c.text);
         }
         const ProgramOutput prepared = Prepare(frame(), n);
-        // A case that applies none of its loads is prepared, and the run ends 2.
+        // A case that applies none of its loads is prepared, and the run ends
+        // 2; one that left a load not applied ends 4.
         const bool none = std::any_of(c.said.begin(), c.said.end(), [](const std::string& s) {
             return s.find(common::kAppliesNoLoadText) != std::string::npos;
         });
-        ASSERT_EQ(prepared.status, none ? common::kCaseWithoutLoadStatus : 0) << prepared.err;
+        ASSERT_EQ(prepared.status, none             ? common::kCaseWithoutLoadStatus
+                                   : c.said.empty() ? 0
+                                                    : common::kLoadsNotAppliedStatus)
+            << prepared.err;
         std::size_t summaries = 0;
         for (const std::string& s : c.said) {
             EXPECT_NE(prepared.err.find(s), std::string::npos) << prepared.err;

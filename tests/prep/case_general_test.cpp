@@ -389,6 +389,25 @@ TEST_F(RackTest, PreCombinationWithAWaveComponent)
     EXPECT_EQ(wave.CaseTerms[0], common::ElementCaseTerms{});
 }
 
+// A line the wave component of a pre-combination drops is named once, and
+// counted once among the loads the combination leaves not applied.
+TEST_F(RackTest, PreCombinationNamesALineItsWaveComponentDropsOnce)
+{
+    WriteWaveCase(tmp, "8");
+    tmp.Write("models/RACK.L8", "LDESC,Waves\r\nSCASE,WLOAD 100 year\r\nACCEL,0,-9.81,0\r\n");
+    WriteModelText(".L1", {"UDL,1,0,-1000,0"});
+    WriteModelText(".C10", {" 2 ", "1             1 ", "8             2 ", "Beam and waves"});
+    EXPECT_EQ(Run("MP10/0/0/"), common::kLoadsNotAppliedStatus);
+    const std::string log = ReadModelFile(".LOG");
+    const std::string dropped =
+        "QUENLAP  Load Case 8 Line 3 Not Applied by a Wave-Load or Motion Case: ACCEL,0,-9.81,0\r\n";
+    const std::size_t first = log.find(dropped);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(dropped, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("QUENLAP  Load Case 10  1 Load(s) Not Applied: ACCEL 0\r\n"), std::string::npos)
+        << log;
+}
+
 // A wave-load case applies the loads of its own files, the initial strains
 // and the element forces and couple records of its text; a motion case comes
 // prepared. Every other load its text holds is named in the log with its
@@ -433,8 +452,10 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         WriteWaveCase(tmp, "8");
         tmp.Write("models/RACK.L8",
                   std::string("LDESC,Waves\r\nSCASE,WLOAD 100 year\r\n") + row.line + "\r\n");
-        EXPECT_EQ(Run("M8/0/0/"), 0);
-        EXPECT_EQ(named("8", row), !row.appliedByWave || row.own != nullptr) << ReadModelFile(".LOG");
+        // A line named leaves the preparation not complete.
+        const bool namedByWave = !row.appliedByWave || row.own != nullptr;
+        EXPECT_EQ(Run("M8/0/0/"), namedByWave ? common::kLoadsNotAppliedStatus : 0);
+        EXPECT_EQ(named("8", row), namedByWave) << ReadModelFile(".LOG");
         EXPECT_EQ(ReadModelFile(".#8").find("ESTR elements 1\r\n") != std::string::npos,
                   std::string(row.line).starts_with("ESTR"))
             << ReadModelFile(".#8");
@@ -456,7 +477,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         tmp.Write("models/RACK.29", "listing");
         tmp.Write("models/RACK.19", "prepared by the motion program");
         tmp.Write("models/RACK.L9", std::string("LDESC,Motion\r\nSCASE,MOTION\r\n") + row.line + "\r\n");
-        EXPECT_EQ(Run("M9/0/0/"), 0);
+        EXPECT_EQ(Run("M9/0/0/"), common::kLoadsNotAppliedStatus);
         EXPECT_TRUE(named("9", row)) << ReadModelFile(".LOG");
         EXPECT_EQ(ReadModelFile(".19"), "prepared by the motion program");
     }

@@ -336,7 +336,7 @@ TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
 {
     WriteModelText(".L3", {"NF,0,5", "NF,99999,5", "NF,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
                            "NF,1E39,1", "NF,2,5", "LSUM, 5, 0, 0"});
-    ASSERT_EQ(Run("M3/0/0/"), 0);
+    ASSERT_EQ(Run("M3/0/0/"), common::kLoadsNotAppliedStatus);
     EXPECT_EQ(
         ReadModelFile(".LOG"),
         "QUENLAP  Load Case 3 4 Record(s) Dropped: 2 Label Out of Range, 1 More than 20 Fields, 1 Value Too "
@@ -352,6 +352,35 @@ TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
     const std::size_t section3 = 4 * 54 + 12;
     EXPECT_EQ(one.substr(section3, 4 + 32), Bytes().F32(1).F32(2).F32(5).Zeros(6 * 4).Str());
     EXPECT_EQ(ReadModelFile(".#3").substr(0, 10), " 5  0  0\r\n");
+}
+
+// A case applies a load only by what the solver reads and acts on: a
+// couple's displacement (which the solver does not read) and a node at the
+// ambient temperature move nothing, and a case of them alone is said to apply
+// none; beside a load that acts, the couple's displacement is a load not
+// applied.
+TEST_F(PrepMainTest, ACaseOfLoadsThatMoveNothingAppliesNone)
+{
+    struct Row {
+        std::vector<std::string> lines;
+        int status;
+        bool appliesNone;
+    };
+    const Row rows[] = {
+        {{"CDISP,1,1,0.5"}, common::kCaseWithoutLoadStatus, true},
+        {{"AMBT,20", "NT,1,20"}, common::kCaseWithoutLoadStatus, true},
+        {{"AMBT,20", "NT,1,21"}, 0, false},
+        {{"CDISP,1,1,0.5", "NF,2,5"}, common::kLoadsNotAppliedStatus, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.front());
+        std::filesystem::remove(ModelFile(".LOG"));
+        WriteModelText(".L5", row.lines);
+        EXPECT_EQ(Run("M5/0/0/"), row.status);
+        const std::string log = ReadModelFile(".LOG");
+        EXPECT_EQ(log.find("QUENLAP  Load Case 5  Applies No Load") != std::string::npos, row.appliesNone)
+            << log;
+    }
 }
 
 TEST_F(PrepMainTest, EachEntryStartsWithoutTheAmbientTemperatureAndDescriptionOfTheLast)
