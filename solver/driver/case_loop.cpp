@@ -131,11 +131,12 @@ bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
 // with: an initial strain acts in a P-delta run only, and a run without
 // P-delta names each element whose ESTR it leaves out, as the preparation
 // names a record it cannot apply, so that the run is not called complete.
-void NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std::string& label,
+// Returns whether it named any.
+bool NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std::string& label,
                                   const std::vector<int>& strained)
 {
     if (strained.empty() || common::SolverOptions{run.PDELTA, run.TCONLY}.InitialStrainActs()) {
-        return;
+        return false;
     }
     constexpr std::size_t kShown = 5;
     std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(strained.size()) +
@@ -147,13 +148,17 @@ void NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std:
         t += ", ...";
     }
     con.Line(t + " - " + common::kInitialStrainNotAppliedText);
+    return true;
 }
+
+struct CaseLoads {
+    bool NoLoad = false;      // no load on an element or a node, no prescribed displacement
+    bool NotApplied = false;  // a load of the case was named as not applied
+};
 
 // Steps 2 to 8: the case's element load file .~T7 with every load of the
 // case, and the totals in the case title file.
-// Returns true when the case holds no load at all: no load on an element or
-// a node, no prescribed displacement.
-bool BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
+CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
 {
     RestoreModelRestraints(run);
     std::int32_t nloads = 0;
@@ -179,8 +184,8 @@ bool BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
     const bool noLoad = run.UnheldLoadNodes == 0 && npresc == 0 && ElementLoadsAllZero(run);
     const std::vector<int> strained = RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
-    NameInitialStrainsNotApplied(run, con, label, strained);
-    return noLoad;
+    const bool notApplied = NameInitialStrainsNotApplied(run, con, label, strained);
+    return {noLoad, notApplied};
 }
 
 }  // namespace
@@ -225,7 +230,8 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
     con.Line("READING LOAD CASE " + label);
     // The results of an earlier run stay until this case's are whole: both
     // files are written under temporary names and renamed over them at the end.
-    const bool noLoad = BuildCaseLoads(run, con, label);
+    const CaseLoads loads = BuildCaseLoads(run, con, label);
+    const bool noLoad = loads.NoLoad;
     con.Line("START OF MATRIX SOLUTION");
     con.Line("");
     IterationOutcome passes;
@@ -241,7 +247,7 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
         run.T9.Rewind();
         CloseAndDelete(run.T7);
         run.T4.Close(true);
-        return {common::Trim(label), e.Short()};
+        return {common::Trim(label), e.Short(), loads.NotApplied};
     }
     if (passes.LimitReached) {
         notConverged.push_back(common::Trim(label));
@@ -277,7 +283,7 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
         std::filesystem::remove(MemberForceTempName(run, label), ec);
         throw;
     }
-    return {common::Trim(label), {}};
+    return {common::Trim(label), {}, loads.NotApplied};
 }
 
 CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con)
@@ -294,6 +300,9 @@ CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con)
     const std::int32_t cases = run.runList.CaseCount();
     for (std::int32_t k = 1; k <= cases; ++k) {
         CaseEnd end = RunCase(run, con, k, notConverged);
+        if (end.LoadsNotApplied) {
+            outcome.NotApplied.push_back(end.Label);
+        }
         if (!end.NotSolved.empty()) {
             outcome.NotSolved.emplace_back(end.Label, std::move(end.NotSolved));
         } else {
@@ -314,6 +323,12 @@ CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con)
     if (!outcome.NotSolved.empty()) {
         // The run's last line names what it solved and what it did not.
         con.Errors({ConsoleText(" "), ConsoleText(common::CasesSolvedText(solved, outcome.NotSolved))});
+    } else if (!outcome.NotApplied.empty() && !outcome.NotConverged) {
+        // Every case solved, but not with every load it names: the last line
+        // says so, as the status does.
+        con.Errors(
+            {ConsoleText(" "), ConsoleText("The solution is not complete: loads of " +
+                                           common::CaseListText(outcome.NotApplied) + " were not applied")});
     }
     return outcome;
 }

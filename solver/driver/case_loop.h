@@ -29,12 +29,18 @@ namespace solver {
 // its results are not written, and the run goes on to the next case (each
 // case of a non-linear run is solved from its own first pass); the run's
 // last error line then names the cases solved and those not solved
-// (common::CasesSolvedText). Throws as the steps do (the case's earlier
-// result files then stay as they were).
+// (common::CasesSolvedText). A case solved without a load it names (an
+// initial strain without P-delta) is named on the console; when every case
+// was solved and converged, the run's last error line then names those cases
+// ("The solution is not complete: loads of load case 1 were not applied").
+// Throws as the steps do (the case's earlier result files then stay as they
+// were).
 struct CaseLoopOutcome {
     bool NotConverged = false;  // the warning above was given
     // Each case not solved, with why: "unstable, ...".
     std::vector<std::pair<std::string, std::string>> NotSolved;
+    // Each case that named a load of its own as not applied.
+    std::vector<std::string> NotApplied;
 };
 CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con);
 
@@ -43,6 +49,7 @@ CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con);
 struct CaseEnd {
     std::string Label;
     std::string NotSolved;
+    bool LoadsNotApplied = false;  // the case named a load of its own as not applied
 };
 
 // One case of the loop: case k (1-based) of the run list. Adds the case's

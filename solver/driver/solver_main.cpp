@@ -50,7 +50,10 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         if (!outcome.NotSolved.empty()) {
             return common::kCaseNotSolvedStatus;
         }
-        return outcome.NotConverged ? kNotConverged : 0;
+        if (outcome.NotConverged) {
+            return kNotConverged;
+        }
+        return outcome.NotApplied.empty() ? 0 : common::kLoadsNotAppliedStatus;
     } catch (const common::RunInProgress& busy) {
         // The other run's scratch files are its own: nothing is removed.
         con.Errors(ErrorReport({ConsoleText("File in Use by another Running Application"),

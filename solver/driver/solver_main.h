@@ -14,7 +14,10 @@ inline constexpr int kNotConverged = 2;
 // Runs the solver and returns the process's exit status: 0 when the run
 // completed; kNotConverged when it completed without converging;
 // common::kCaseNotSolvedStatus when it went past a case it could not solve
-// (the other cases solved, the last error line naming which); 1 after any
+// (the other cases solved, the last error line naming which);
+// common::kLoadsNotAppliedStatus when it solved every case, converged, but
+// left a load a case names not applied (the last error line naming those
+// cases); 1 after any
 // error it reported (no load case, bad or missing input, a front too wide, a
 // mechanism, memory short, another run of the model in progress). Errors go to the
 // console's error stream; the pause "Hit Return" after a fatal error waits

@@ -255,7 +255,8 @@ TEST(CaseLoopChain, AnInitialStrainIsJudgedByTheOptionsTheCaseIsSolvedWith)
             << prepared.out << prepared.err;
         Chain::WriteText(chain.ModelFile(".UPT"), row.solved);
         const ProgramOutput solved = chain.Solve();
-        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        // A strain left out leaves the run not complete; its results are written.
+        ASSERT_EQ(solved.status, row.acts ? 0 : common::kLoadsNotAppliedStatus) << solved.out << solved.err;
         const std::string said = solved.out + solved.err;
         EXPECT_EQ(said.find(named) != std::string::npos, !row.acts) << said;
         EXPECT_EQ(said.find("an initial strain (ESTR) acts in a P-delta run only") != std::string::npos,
