@@ -190,8 +190,8 @@ bool SolutionChain::Start(const ChainRequest& request)
     request_ = request;
     outcome_.clear();
     report_.clear();
-    noLoad_ = false;
-    preparedWithoutLoad_ = false;
+    notComplete_ = false;
+    preparedNotComplete_ = false;
     // The window's model as it stands now: what other windows open since
     // changes nothing of this run.
     modelPath_ = s_.store.ModelPath;
@@ -232,8 +232,8 @@ bool SolutionChain::StartStage(const std::string& program, const std::vector<std
     if (!launcher_.Present(line.Program)) {
         std::string text = shell::ProgramNotFoundMessage(line.Program);
         if (program == kPostProcessor) {
-            text += noLoad_ ? "\n\nThe solution itself ended, but is not complete:"
-                            : "\n\nThe solution itself is complete.";
+            text += notComplete_ ? "\n\nThe solution itself ended, but is not complete:"
+                                 : "\n\nThe solution itself is complete.";
             if (!report_.empty()) {
                 text += "\n\n" + report_;
             }
@@ -300,10 +300,12 @@ std::string SolutionChain::PreparationFailure() const
 
 void SolutionChain::PreparationEnded(int status)
 {
-    // A case that applies no load was prepared all the same: it is solved,
-    // and the end of the run says it is not complete, naming the case.
-    preparedWithoutLoad_ = status == common::kCaseWithoutLoadStatus;
-    if (status != 0 && !preparedWithoutLoad_) {
+    // A case that applies no load, or a case that left a load it names not
+    // applied, was prepared all the same: it is solved, and the end of the
+    // run says it is not complete, naming the case.
+    preparedNotComplete_ =
+        status == common::kCaseWithoutLoadStatus || status == common::kLoadsNotAppliedStatus;
+    if (status != 0 && !preparedNotComplete_) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
         const std::string why = PreparationFailure();
         if (!common::FileExistsNoCase(common::RunControlFile(modelPath_))) {
@@ -331,6 +333,13 @@ void SolutionChain::PreparationEnded(int status)
 
 void SolutionChain::SolverEnded(int status)
 {
+    if (status == common::kLoadsNotAppliedStatus) {
+        // Every case solved and its results written, but a load a case names
+        // was not applied: the run goes on as one that ended well, and its
+        // end says it is not complete.
+        SolutionEnded(status);
+        return;
+    }
     if (status != 0) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
         std::string text = head + ".";
@@ -378,22 +387,21 @@ std::string NonLinearCombinationText(const std::vector<CombinationTerm>& terms)
 
 }  // namespace
 
-std::string SolutionChain::RunReport(bool& noLoad) const
+std::string SolutionChain::RunReport(bool& notComplete) const
 {
+    // Each summary line of the preparation names a load not applied or a
+    // case that applies none: either leaves the run not complete.
     std::vector<std::string> lines =
         LinesOf(OutputFileOf(modelPath_, kPreparationProgram),
                 [](const std::string& l) { return common::IsPreparationSummary(l); });
-    noLoad = false;
-    for (const std::string& l : lines) {
-        noLoad = noLoad || l.find(common::kAppliesNoLoadText) != std::string::npos;
-    }
+    notComplete = !lines.empty();
     // The solver names a case that holds no load, and the loads it leaves out
     // by the options it solves with (an initial strain without P-delta).
     for (const std::string& l : LinesOf(OutputFileOf(modelPath_, Solver()), [](const std::string& l) {
              return l.find(kHoldsNoLoad) != std::string::npos || common::IsPreparationSummary(l);
          })) {
         lines.push_back(l);
-        noLoad = true;
+        notComplete = true;
     }
     // A combination of the standard analysis is solved case by case; its
     // figures are no file's.
@@ -415,7 +423,7 @@ std::string SolutionChain::RunReport(bool& noLoad) const
                                 : common::CaseListText(solved) + " solved";
             t += "; " + common::CaseListText(unsolved) + " not solved (no case file or no results)";
             t += ": the combination's figures cannot be formed from this run.";
-            noLoad = true;
+            notComplete = true;
             lines.push_back(t);
             return Joined(lines);
         }
@@ -435,19 +443,26 @@ std::string SolutionChain::RunReport(bool& noLoad) const
     return Joined(lines);
 }
 
-void SolutionChain::SolutionEnded()
+void SolutionChain::SolutionEnded(int status)
 {
-    report_ = RunReport(noLoad_);
-    noLoad_ = noLoad_ || preparedWithoutLoad_;
+    report_ = RunReport(notComplete_);
+    notComplete_ = notComplete_ || preparedNotComplete_ || status != 0;
+    if (status != 0 && report_.empty()) {
+        // The solver's last line says why the run is not complete.
+        if (const auto tail = TailLines(output_, 1); !tail.empty()) {
+            report_ = common::Trim(tail.back());
+        }
+    }
     // The run is over with the solver's last result file: the post-processor
     // reads the results and holds the model no longer.
     lock_.reset();
     if (!followWithPost_) {
         if (!report_.empty()) {
             s_.prompter.Message(report_, kTitle,
-                                noLoad_ ? common::Icon::Exclamation : common::Icon::Information);
+                                notComplete_ ? common::Icon::Exclamation : common::Icon::Information);
         }
-        End(EndedText(program_ + " ended normally"));
+        End(EndedText(program_ + (status == 0 ? std::string(" ended normally")
+                                              : " ended with status " + std::to_string(status))));
         return;
     }
     StartPostProcessor();
@@ -461,7 +476,7 @@ void SolutionChain::StartPostProcessor()
     if (started) {
         if (!report_.empty()) {
             s_.prompter.Message(report_, kTitle,
-                                noLoad_ ? common::Icon::Exclamation : common::Icon::Information);
+                                notComplete_ ? common::Icon::Exclamation : common::Icon::Information);
         }
         End(EndedText(std::string(kPostProcessor) + " started"));
     }
@@ -469,7 +484,7 @@ void SolutionChain::StartPostProcessor()
 
 std::string SolutionChain::EndedText(const std::string& what) const
 {
-    std::string t = (noLoad_ ? "Solution NOT complete - " : "Solution complete - ") + what;
+    std::string t = (notComplete_ ? "Solution NOT complete - " : "Solution complete - ") + what;
     if (!report_.empty()) {
         // The report's first sentence: the status line is one line.
         const std::string first = report_.substr(0, report_.find('\n'));

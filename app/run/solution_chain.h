@@ -10,7 +10,10 @@
 //
 // The chain stops at the first program that cannot be started or that ends
 // with a status other than 0, with a message naming the program and the
-// status: the next program never runs on stale files. A preparation that
+// status: the next program never runs on stale files. A preparation or a
+// solver that went to its end but left a load not applied (and a preparation
+// with a case that applies no load) is no stop: its run goes on and ends
+// "Solution NOT complete". A preparation that
 // failed for some cases but prepared others (it wrote the run control file)
 // names the failed cases and offers the solution of the prepared ones. The
 // message says why a program failed: it sends the user to the model's log
@@ -22,10 +25,10 @@
 // (the model's own control file hands the run over, never the user folder's
 // ANAL.CNT or MODEL.NAM), and the chain holds the model's run lock from the
 // preparation's start to the solver's end, handing it to both programs. The
-// message at the end says what was solved: the loads the preparation did not
-// apply (how many, the first labels), a case that applies no load (which is
-// not called complete), and for a combination the cases solved and how its
-// figures are formed.
+// message at the end says what was solved: the loads the preparation or the
+// solver did not apply (how many, the first labels) and a case that applies
+// no load, neither of which is called complete, and for a combination the
+// cases solved and how its figures are formed.
 #pragma once
 
 #include <chrono>
@@ -136,14 +139,17 @@ private:
     void End(const std::string& outcome);
     std::string Solver() const;
     // What the run did beyond its programs' statuses, for the end's message:
-    // the preparation's summary lines, the solver's cases without load and a
-    // combination's cases. noLoad: a case applied no load.
-    std::string RunReport(bool& noLoad) const;
-    // The end of a solver that ended well, before the post-processor.
-    void SolutionEnded();
+    // the preparation's summary lines, the solver's cases without load and
+    // loads not applied, and a combination's cases. notComplete: a line of
+    // the report says the run is not complete (a load not applied, a case
+    // without load, a case of the combination not solved).
+    std::string RunReport(bool& notComplete) const;
+    // The end of a solver that solved every case and wrote its results
+    // (status 0, or common::kLoadsNotAppliedStatus), before the post-processor.
+    void SolutionEnded(int status = 0);
     // The outcome of a solution that ran to its end: "Solution complete - "
-    // and what, or "Solution NOT complete - " when a case applied no load,
-    // and the report's first line.
+    // and what, or "Solution NOT complete - " when the run did not apply
+    // every load its cases name, and the report's first line.
     std::string EndedText(const std::string& what) const;
 
     shell::Session& s_;
@@ -152,8 +158,10 @@ private:
     std::string modelPath_;
     std::optional<common::ModelRunLock> lock_;
     std::string report_;  // RunReport as the solver ended
-    bool noLoad_ = false;
-    bool preparedWithoutLoad_ = false;  // the preparation ended with common::kCaseWithoutLoadStatus
+    bool notComplete_ = false;
+    // The preparation ended with common::kCaseWithoutLoadStatus or
+    // common::kLoadsNotAppliedStatus.
+    bool preparedNotComplete_ = false;
     ChainStage stage_ = ChainStage::Idle;
     bool postProcessing_ = true;
     bool followWithPost_ = false;  // postProcessing_ as the solver started

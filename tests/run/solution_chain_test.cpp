@@ -291,6 +291,61 @@ TEST_F(ChainFixture, ALoadTheSolverLeavesOutMakesTheRunNotComplete)
     EXPECT_NE(prompter.Messages().back().find(line), std::string::npos) << prompter.Messages().back();
 }
 
+TEST_F(ChainFixture, ARunThatLeftALoadNotAppliedGoesOnAndEndsNotComplete)
+{
+    // The preparation's or the solver's status for a run that went to its end
+    // but left a load not applied is no stop: the solver runs and the results
+    // stand, and the end never calls the solution complete. A summary line of
+    // the preparation says the same whatever its status.
+    const std::string prepLine = "QUENLAP  Load Case 1  1 Load(s) Not Applied: UDL 9";
+    const std::string solverLine =
+        "** Load Case 1  1 Load(s) Not Applied: ESTR 3 - an initial strain (ESTR) acts in a P-delta run only";
+    const std::string four = std::to_string(common::kLoadsNotAppliedStatus);
+    struct Row {
+        const char* what;
+        std::string quenlapStatus, quenlapSays, brevostStatus, brevostSays;
+        bool post;  // the post-processor follows, and is missing
+        std::string outcome;
+        std::string said;  // in the last message
+    };
+    const Row rows[] = {
+        {"the preparation's status", four, prepLine, "0", "", false,
+         "Solution NOT complete - Brevost ended normally - Load Case 1  1 Load(s) Not Applied: UDL 9",
+         "Load Case 1  1 Load(s) Not Applied: UDL 9"},
+        {"the preparation's summary line", "0", prepLine, "0", "", false,
+         "Solution NOT complete - Brevost ended normally - Load Case 1  1 Load(s) Not Applied: UDL 9",
+         "Load Case 1  1 Load(s) Not Applied: UDL 9"},
+        {"the solver's status", "0", "", four, solverLine, false,
+         "Solution NOT complete - Brevost ended with status " + four + " - " + solverLine, solverLine},
+        {"the solver's status with its last line", "0", "", four, "", false,
+         "Solution NOT complete - Brevost ended with status " + four + " - Brevost console line 2",
+         "Brevost console line 2"},
+        {"the preparation's status, the post-processor missing", four, prepLine, "0", "", true,
+         "Solution NOT complete - Tessaly NOT found - Load Case 1  1 Load(s) Not Applied: UDL 9",
+         "The solution itself ended, but is not complete:\n\nLoad Case 1  1 Load(s) Not Applied: UDL 9"},
+    };
+    fs::remove(program / "Tessaly");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove(user / "chain.log");
+        WriteText(user / "Quenlap.status", row.quenlapStatus);
+        WriteText(user / "Quenlap.say", row.quenlapSays.empty() ? "" : row.quenlapSays + "\n");
+        WriteText(user / "Brevost.status", row.brevostStatus);
+        WriteText(user / "Brevost.say", row.brevostSays.empty() ? "" : row.brevostSays + "\n");
+        prompter = common::ScriptedPrompter();
+        SolutionChain chain(*session, launcher);
+        chain.SetPostProcessing(row.post);
+        ASSERT_TRUE(chain.Start({5, "1/0/0/", "1"}));
+        RunToEnd(chain);
+        EXPECT_EQ(chain.Outcome(), row.outcome);
+        EXPECT_EQ(Log(2).size(), 2u);  // the solver ran
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_NE(prompter.Messages().back().find(row.said), std::string::npos) << prompter.Messages().back();
+        EXPECT_EQ(prompter.Messages().back().find("The solution itself is complete"), std::string::npos)
+            << prompter.Messages().back();
+    }
+}
+
 TEST_F(ChainFixture, MissingProgramsAreNamed)
 {
     // A missing solver stops the chain; a missing post-processor leaves a

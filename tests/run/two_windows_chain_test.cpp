@@ -163,8 +163,8 @@ TEST_F(TwoWindows, EndMessageSaysWhatWasSolvedAndWhatWasNot)
         {"a load not applied",
          "3",
          2,
-         "Solution complete - Tessaly NOT found - Load Case 3  1 Load(s) Not Applied: UDL 9",
-         {"The solution itself is complete.", "Load Case 3  1 Load(s) Not Applied: UDL 9"}},
+         "Solution NOT complete - Tessaly NOT found - Load Case 3  1 Load(s) Not Applied: UDL 9",
+         {"The solution itself ended, but is not complete:", "Load Case 3  1 Load(s) Not Applied: UDL 9"}},
         {"a case without load",
          "4",
          2,
@@ -183,7 +183,7 @@ TEST_F(TwoWindows, EndMessageSaysWhatWasSolvedAndWhatWasNot)
                 << a->prompter.Messages().back();
         }
         EXPECT_EQ(a->prompter.Messages().back().find("The solution itself is complete.") == std::string::npos,
-                  c.kind == 2 && c.typed == "4");
+                  c.kind == 2);
     }
 }
 
