@@ -691,9 +691,11 @@ bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, 
     } catch (const common::FormatError&) {
         return true;
     }
-    // A couple's displacement (section 7) is not read by the solver: it
-    // moves nothing, and the preparation names it as not applied.
-    if (nonZero(f.Acceleration) || !f.PrescribedDisplacements.empty() || !f.ElementForces.empty()) {
+    // The solver reads sections 1 to 5 alone: an element's initial force
+    // (section 6) and a couple's displacement (section 7) move nothing, and
+    // the preparation names their lines as not applied
+    // (common::NotSolvedText).
+    if (nonZero(f.Acceleration) || !f.PrescribedDisplacements.empty()) {
         return true;
     }
     for (const common::EndLoadRecord& r : f.EndLoads) {

@@ -64,8 +64,9 @@ std::vector<std::string> PrepSummaryLines(const std::string& caseText,
                                           const std::vector<std::string>& notApplied, bool appliesLoad);
 // Whether the prepared files of the case (.1 of a model with ne elements and
 // .1F) hold any load: a force, moment, acceleration, prescribed value, strain,
-// temperature off the ambient, pressure or face load that is not zero (a
-// couple's displacement, which the solver does not read, is none). True for a case whose
+// temperature off the ambient, pressure or face load that is not zero (an
+// element's initial force or a couple's displacement, which the solver does
+// not read, is none). True for a case whose
 // load file is not there or not of this model's layout (a motion case,
 // prepared apart).
 bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, int ne);

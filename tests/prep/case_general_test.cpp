@@ -368,7 +368,8 @@ TEST_F(RackTest, PreCombinationWithAWaveComponent)
     WriteWaveCase(tmp, "8");
     WriteModelText(".L1", {"UDL,1,0,-1000,0", "SEFO,1,5", "AMBT,20", "TEPR,1,70"});
     WriteModelText(".C10", {" 2 ", "1             1 ", "8             2 ", "Beam and waves"});
-    ASSERT_EQ(Run("MP10/0/0/"), 0);
+    // The SEFO line is named as not applied: the solver reads no element force.
+    ASSERT_EQ(Run("MP10/0/0/"), common::kLoadsNotAppliedStatus);
     const auto f = Load("10");
     EXPECT_NEAR(f.EndLoads[0].Load1[1], -2000.0f, 1e-2);
     EXPECT_NEAR(f.EndLoads[2].Load1[1], -200.0f, 1e-3);

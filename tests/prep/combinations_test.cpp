@@ -68,7 +68,8 @@ TEST_F(CombinationTest, PreCombinationBecomesAGeneratedCase)
     WriteModelText(".L1", {"LDESC,Dead", "NF,1,10", "SEFO,2,4"});
     WriteModelText(".L2", {"LDESC,Live", "NF,2,0,4", "NT,3,10", "AMBT,5"});
 
-    ASSERT_EQ(Run("MP3/0/0/"), 0);
+    // Case 2's NT and case 1's SEFO are named as not applied (below).
+    ASSERT_EQ(Run("MP3/0/0/"), common::kLoadsNotAppliedStatus);
     EXPECT_EQ(AnalCnt(), ModelPath() + "\r\n" + ModelPath() + ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n");
     const auto f = Prepared("3");
     ASSERT_EQ(f.NodalForces.size(), 2u);
@@ -97,7 +98,7 @@ TEST_F(CombinationTest, PreCombinationBecomesAGeneratedCase)
     EXPECT_EQ(r.DateTime, std::string(kFixedDate) + " " + kFixedTime + " ");
 
     // The generated case may be prepared again under the same number.
-    ASSERT_EQ(Run("MP3/0/0/"), 0);
+    ASSERT_EQ(Run("MP3/0/0/"), common::kLoadsNotAppliedStatus);
 }
 
 TEST_F(CombinationTest, TimeHistoryCombinationGetsAHeaderOnlyCase)

@@ -324,7 +324,9 @@ TEST_F(PrepMainTest, AnUnreadableCapacityIsNamedWithTheValueUsed)
 {
     tmp.Write("user/config.ini", "Load entries,2.5\r\nElements,100\r\n");
     WriteModelText(".L2", {"SEFO,1,5", "SEFO,2,6", "SEFO,4,7"});
-    EXPECT_EQ(Run("2/0/0/"), 0);
+    // Every entry is taken; the solver reads none of them (named as not
+    // applied), so the case applies no load.
+    EXPECT_EQ(Run("2/0/0/"), common::kCaseWithoutLoadStatus);
     const std::string log = ReadModelFile(".LOG");
     EXPECT_EQ(
         log.substr(0, log.find("\r\n")),
@@ -354,11 +356,11 @@ TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
     EXPECT_EQ(ReadModelFile(".#3").substr(0, 10), " 5  0  0\r\n");
 }
 
-// A case applies a load only by what the solver reads and acts on: a
-// couple's displacement (which the solver does not read) and a node at the
-// ambient temperature move nothing, and a case of them alone is said to apply
-// none; beside a load that acts, the couple's displacement is a load not
-// applied.
+// A case applies a load only by what the solver reads and acts on: an
+// element's initial force and a couple's displacement (which the solver does
+// not read) and a node at the ambient temperature move nothing, and a case of
+// them alone is said to apply none; beside a load that acts, a record the
+// solver does not read is a load not applied.
 TEST_F(PrepMainTest, ACaseOfLoadsThatMoveNothingAppliesNone)
 {
     struct Row {
@@ -368,6 +370,7 @@ TEST_F(PrepMainTest, ACaseOfLoadsThatMoveNothingAppliesNone)
     };
     const Row rows[] = {
         {{"CDISP,1,1,0.5"}, common::kCaseWithoutLoadStatus, true},
+        {{"SEFO,1,5"}, common::kCaseWithoutLoadStatus, true},
         {{"AMBT,20", "NT,1,20"}, common::kCaseWithoutLoadStatus, true},
         {{"AMBT,20", "NT,1,21"}, 0, false},
         {{"CDISP,1,1,0.5", "NF,2,5"}, common::kLoadsNotAppliedStatus, false},

@@ -53,7 +53,7 @@ void WriteWaveFiles(Chain& chain, const std::string& n)
 constexpr const char* kLinear = "0\r\n0\r\n1E-05\r\n30\r\n";
 constexpr const char* kPDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
 
-TEST(LoadsNotAppliedChain, ARunThatNamesALoadNotAppliedEndsWithItsOwnStatusAndSaysSoLast)
+TEST(UnappliedLoadsChain, ARunThatNamesALoadNotAppliedEndsWithItsOwnStatusAndSaysSoLast)
 {
     Chain chain("cantilever");
     ASSERT_EQ(chain.Define(CantileverDefinition()).status, 0);
@@ -180,7 +180,7 @@ TEST(LoadsNotAppliedChain, ARunThatNamesALoadNotAppliedEndsWithItsOwnStatusAndSa
 
 // A case that fails in a run of several leaves nothing of its own to the
 // summary of the case prepared after it.
-TEST(LoadsNotAppliedChain, ACaseThatFailsLeavesNoLoadNotAppliedToTheNextCase)
+TEST(UnappliedLoadsChain, ACaseThatFailsLeavesNoLoadNotAppliedToTheNextCase)
 {
     Chain chain("cantilever");
     ASSERT_EQ(chain.Define(CantileverDefinition()).status, 0);
