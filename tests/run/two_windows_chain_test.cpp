@@ -240,8 +240,9 @@ TEST_F(TwoWindows, ACaseThatAppliesNoneOfItsLoadsEndsNonZeroInEveryFormOfTheChai
     // MODEL.NAM, a batch line through BATCH.NAM), the bundled run script's
     // whole analysis of a case, and the window's chain. A case whose every
     // load names a label the model does not hold, or that holds none, ends
-    // non-zero naming the case; one that applies some or all of its loads
-    // ends 0.
+    // non-zero naming the case; one that applies some of its loads and names
+    // the others as not applied ends non-zero too, naming them; one that
+    // applies all of its loads ends 0.
     const fs::path script = chain.Program() / "analyse-case";
     Chain::WriteText(script, "#!/bin/bash\nset -euo pipefail\nuser=\"$1\" bin=\"$2\" tools=\"" +
                                  std::string(KESTRAV_PROGRAM_DIR) +
@@ -319,9 +320,12 @@ TEST_F(TwoWindows, ACaseThatAppliesNoneOfItsLoadsEndsNonZeroInEveryFormOfTheChai
                 continue;
             }
             const auto [status, said] = f.run(n);
-            EXPECT_EQ(status != 0, !c.applies) << said;
+            EXPECT_EQ(status != 0, !c.applies || c.unknownLabel) << said;
             if (!c.applies) {
                 EXPECT_NE(said.find("Load Case " + n + "  Applies No Load"), std::string::npos) << said;
+            } else if (c.unknownLabel) {
+                EXPECT_NE(said.find("Load Case " + n + "  1 Load(s) Not Applied: UDL 9"), std::string::npos)
+                    << said;
             }
         }
     }
