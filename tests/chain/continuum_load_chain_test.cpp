@@ -290,8 +290,21 @@ TEST(ContinuumLoadChain, ARestrainedBodyCarriesTheThermalStress)
         }
         m.element.push_back({r.kind.type, nodes, r.kind.option});
         Chain chain("held");
-        ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("held", E, nu, rest, {}, r.kind.thickness),
-                                        ThermalCase(int(nodes.size()), 20, r.rise)));
+        const std::string mdl = m.Definition("held", E, nu, rest, {}, r.kind.thickness);
+        const std::string loads = ThermalCase(int(nodes.size()), 20, r.rise);
+        if (r.rise == 0) {
+            // Temperatures at the ambient alone: the case applies no load, and
+            // the preparation says so; it is solved all the same.
+            ASSERT_EQ(chain.Define(mdl).status, 0);
+            ASSERT_EQ(chain.AddCase(1, loads, "Verification load").status, 0);
+            const ProgramOutput prepared = chain.Prepare("1");
+            ASSERT_EQ(prepared.status, common::kCaseWithoutLoadStatus) << prepared.out << prepared.err;
+            EXPECT_NE(prepared.err.find("Load Case 1  Applies No Load"), std::string::npos) << prepared.err;
+            const ProgramOutput solved = chain.Solve();
+            ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Analyse(chain, mdl, loads));
+        }
         const result_testing::ResultFile res = chain.Result("1");
         const result_testing::StressBlock& blk = res.Stress(1);
         for (int n = 1; n <= int(blk.node.size()); ++n) {
