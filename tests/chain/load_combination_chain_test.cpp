@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -617,18 +619,145 @@ std::string RandomRecord(std::mt19937& rng)
     }
 }
 
-// The results of `label`: node 2's displacements and the reactions at
-// nodes 1 and 3, in one list.
-std::vector<double> Figures(const Chain& chain, const std::string& label)
+// The kind of quantity a figure of the results is: each is held against the
+// scale of its own kind, never against a larger one of another (a
+// displacement of 1E-04 m beside a reaction of 1E+04 N).
+enum class FigureKind { Displacement, Force, Stress };
+
+const char* FigureKindName(FigureKind k)
 {
-    const result_testing::ResultFile r = chain.Result(label);
-    std::vector<double> out;
-    for (float d : r.disp.at(1)) {
-        out.push_back(d);
+    switch (k) {
+        case FigureKind::Displacement:
+            return "displacement";
+        case FigureKind::Force:
+            return "force";
+        case FigureKind::Stress:
+            return "stress";
     }
+    return "";
+}
+
+struct Figure {
+    FigureKind kind = FigureKind::Force;
+    double value = 0;
+};
+// Figures by a name that says where they stand ("node 2 freedom 3").
+using Figures = std::map<std::string, Figure>;
+
+// The factored sum of the cases' own figures, and for each kind the largest
+// factored figure of a case: the scale a combination's figure of that kind
+// is held to.
+struct FactoredSum {
+    Figures sum;
+    std::map<FigureKind, double> scale;
+
+    void Add(const Figures& own, double factor)
+    {
+        for (const auto& [name, f] : own) {
+            Figure& s = sum[name];
+            s.kind = f.kind;
+            s.value += factor * f.value;
+            scale[f.kind] = std::max(scale[f.kind], std::fabs(factor * f.value));
+        }
+    }
+};
+
+// Each figure of `got` equals the factored sum to 1E-04 of its kind's scale;
+// a figure one side lacks is 0 there. The text of the failures, empty when
+// there are none.
+std::string FactoredSumFaults(const Figures& got, const FactoredSum& expected)
+{
+    std::string faults;
+    std::set<std::string> names;
+    for (const auto* figures : {&got, &expected.sum}) {
+        for (const auto& [name, f] : *figures) {
+            names.insert(name);
+        }
+    }
+    for (const std::string& name : names) {
+        const auto g = got.find(name);
+        const auto e = expected.sum.find(name);
+        const FigureKind kind = g != got.end() ? g->second.kind : e->second.kind;
+        const double value = g != got.end() ? g->second.value : 0.0;
+        const double sum = e != expected.sum.end() ? e->second.value : 0.0;
+        const auto scale = expected.scale.find(kind);
+        const double tolerance = 1e-4 * (scale != expected.scale.end() ? scale->second : 0.0);
+        if (!(std::fabs(value - sum) <= tolerance)) {
+            faults += "  " + name + ": " + Decimal(value) + ", factored sum " + Decimal(sum) + " (" +
+                      FigureKindName(kind) + "s to " + Decimal(tolerance) + ")\n";
+        }
+    }
+    return faults;
+}
+
+// The results of `label`: every node's displacements, every element's and
+// couple's end forces, the reactions of the model's restraints and of the
+// case's prescribed displacements on other nodes (by node, 0 where a case
+// prescribes none), and the stresses of the elements `shells` (twelve
+// values a node).
+Figures ResultFigures(const Chain& chain, const std::string& label, const std::set<int>& shells = {})
+{
+    const result_testing::ResultFile r = chain.Result(label, shells);
+    Figures out;
+    for (std::size_t n = 0; n < r.disp.size(); ++n) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            out["node " + std::to_string(n + 1) + " freedom " + std::to_string(k + 1)] = {
+                FigureKind::Displacement, r.disp[n][k]};
+        }
+    }
+    for (std::size_t e = 0; e < r.force.size(); ++e) {
+        for (std::size_t k = 0; k < 12; ++k) {
+            out["element " + std::to_string(e + 1) + " end force " + std::to_string(k + 1)] = {
+                FigureKind::Force, r.force[e][k]};
+        }
+    }
+    for (std::size_t i = 0; i < r.reactions.size(); ++i) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            out["restraint " + std::to_string(i + 1) + " at node " + std::to_string(r.reactions[i].node) +
+                " freedom " + std::to_string(k + 1)] = {FigureKind::Force, r.reactions[i].value[k]};
+        }
+    }
+    // A prescribed node the model restrains has its reactions among the
+    // restraints' in every case; those of a node held by the case alone
+    // stand in the case's own block.
+    std::set<int> restrained;
     for (const result_testing::ReactionGroup& g : r.reactions) {
-        for (float f : g.value) {
-            out.push_back(f);
+        restrained.insert(g.node);
+    }
+    for (const result_testing::ReactionGroup& g : r.prescribed) {
+        if (restrained.count(g.node) != 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < 6; ++k) {
+            Figure& f =
+                out["prescribed node " + std::to_string(g.node) + " freedom " + std::to_string(k + 1)];
+            f.kind = FigureKind::Force;
+            f.value += g.value[k];
+        }
+    }
+    for (const result_testing::StressBlock& b : r.stresses) {
+        if (shells.count(b.label) == 0) {
+            continue;
+        }
+        for (std::size_t n = 0; n < b.node.size(); ++n) {
+            for (std::size_t k = 0; k < b.node[n].size(); ++k) {
+                out["element " + std::to_string(b.label) + " stress at node " + std::to_string(n + 1) +
+                    " value " + std::to_string(k + 1)] = {FigureKind::Stress, b.node[n][k]};
+            }
+        }
+    }
+    return out;
+}
+
+// The figures of the bar's results: node 2's displacements and the
+// reactions at nodes 1 and 3.
+Figures BarFigures(const Chain& chain, const std::string& label)
+{
+    Figures all = ResultFigures(chain, label);
+    Figures out;
+    for (const auto& [name, f] : all) {
+        if (name.starts_with("node 2 ") || name.starts_with("restraint ")) {
+            out[name] = f;
         }
     }
     return out;
@@ -637,7 +766,9 @@ std::vector<double> Figures(const Chain& chain, const std::string& label)
 // Random cases of random records, values 0 and negative among them, combined
 // with random factors: the solved combination, by the preparation's own
 // combination and by the main program's merge, equals the factored sum the
-// test forms from the cases' own result files.
+// test forms from the cases' own result files: node 2's displacements to
+// 1E-04 of the largest factored displacement of a case, the reactions to
+// 1E-04 of the largest factored reaction.
 TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResults)
 {
     Chain chain("bar");
@@ -648,7 +779,7 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         std::mt19937 rng(seed);
         const int cases = std::uniform_int_distribution<int>(2, 3)(rng);
         std::vector<std::pair<int, double>> terms;
-        std::vector<double> sum;
+        FactoredSum sum;
         std::string written;
         // A second ND line on node 3, or a second AMBT line, in one case does
         // not act: the runs that read it name it and end with the status
@@ -679,15 +810,7 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
                         (caseNamed && prepared.status == common::kLoadsNotAppliedStatus))
                 << written << prepared.out << prepared.err;
             ASSERT_EQ(chain.Solve().status, 0) << written;
-            const std::vector<double> own = Figures(chain, std::to_string(n));
-            sum.resize(own.size(), 0.0);
-            for (std::size_t i = 0; i < own.size(); ++i) {
-                sum[i] += factor * own[i];
-            }
-        }
-        double scale = 1;
-        for (double x : sum) {
-            scale = std::max(scale, std::fabs(x));
+            sum.Add(BarFigures(chain, std::to_string(n)), factor);
         }
         const std::string combination = CombinationText(terms);
 
@@ -696,7 +819,7 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         const ProgramOutput prepared = chain.Prepare("P" + std::to_string(pre));
         ASSERT_TRUE(statusTaken(prepared.status)) << written << prepared.out << prepared.err;
         ASSERT_EQ(chain.Solve().status, 0) << written;
-        const std::vector<double> byPreparation = Figures(chain, std::to_string(pre));
+        EXPECT_EQ(FactoredSumFaults(BarFigures(chain, std::to_string(pre)), sum), "") << written;
 
         const std::string t = std::to_string(next++);
         Chain::WriteText(chain.ModelFile(".C" + t), combination);
@@ -708,18 +831,8 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         ASSERT_TRUE(mergedPrepared.status == 0 || mergedPrepared.status == common::kCaseWithoutLoadStatus)
             << written << mergedPrepared.out << mergedPrepared.err;
         ASSERT_EQ(chain.Solve().status, 0) << written;
-        const std::vector<double> byMerge = Figures(chain, t);
-
-        ASSERT_EQ(byPreparation.size(), sum.size());
-        ASSERT_EQ(byMerge.size(), sum.size());
-        for (std::size_t i = 0; i < sum.size(); ++i) {
-            // Displacements are small beside forces: each figure against
-            // its own kind's scale.
-            EXPECT_NEAR(byPreparation[i], sum[i], 1e-4 * scale + 1e-4 * std::fabs(sum[i])) << written << i;
-            EXPECT_NEAR(byMerge[i], sum[i], 1e-4 * scale + 1e-4 * std::fabs(sum[i]))
-                << written << i << "\n"
-                << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
-        }
+        EXPECT_EQ(FactoredSumFaults(BarFigures(chain, t), sum), "")
+            << written << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
     }
 }
 
