@@ -57,7 +57,7 @@ const LoadRecordCombining kCombining[] = {
     {"ESTR", InCase::Adds, AcrossCases::Factored},         // element initial strains
     {"SEFO", InCase::Adds, AcrossCases::Factored},         // element initial forces
     {"ETPR", InCase::Sets, AcrossCases::Refused},          // a temperature profile along a chain
-    {"PUDL", InCase::Adds, AcrossCases::Factored},         // a property code's uniform loads
+    {"PUDL", InCase::Adds, AcrossCases::Factored},         // a code's uniform loads, by direction and kind
     {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a code's temperature (CodeTemperatureCarried)
     {"PPRESS", InCase::Adds, AcrossCases::Factored},       // a property code's pressures
     {"CDISP", InCase::Entries, AcrossCases::Factored},     // couple displacements
