@@ -60,7 +60,7 @@ const LoadRecordCombining kCombining[] = {
     // Element initial forces: the solver reads no such section.
     {"SEFO", InCase::Adds, AcrossCases::Factored, Reach::NotSolved, true},
     {"ETPR", InCase::Sets, AcrossCases::Refused, Reach::MainProgram},  // a temperature profile along a chain
-    {"PUDL", InCase::Adds, AcrossCases::Factored},                     // a property code's uniform loads
+    {"PUDL", InCase::Adds, AcrossCases::Factored},                     // a code's uniform loads, by direction and kind
     {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},  // a code's temperature (CodeTemperatureCarried)
     {"PPRESS", InCase::Adds, AcrossCases::Factored},     // a property code's pressures
     // Couple displacements and a couple's time curve: the solver reads

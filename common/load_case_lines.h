@@ -85,6 +85,24 @@ struct PassedOverLine {
 // it, every AMBT line before the last. Lines the case reader refuses are
 // passed over here (they are refused on their own).
 std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines);
+// A property code's uniform loads (PUDL) are held in six columns: X, Y and Z
+// per unit length as given (columns 0..2, directions 1..3) and per unit
+// projected length (columns 3..5, directions -1..-3). Each line adds into the
+// column of its own direction and kind, so that lines of both kinds on one
+// code act side by side as written; every reader and the case writer hold
+// them so.
+inline constexpr int kPropUDLColumns = 6;
+// The column of PUDL direction `dir` (-3..-1 or 1..3), -1 for any other.
+constexpr int PropUDLColumn(int dir)
+{
+    return dir >= 1 && dir <= 3 ? dir - 1 : dir >= -3 && dir <= -1 ? 2 - dir : -1;
+}
+// The direction a PUDL line of column `column` (0..5) is written with: the
+// negative directions for the projected columns.
+constexpr int PropUDLDirection(int column)
+{
+    return column < 3 ? column + 1 : 2 - column;
+}
 
 // The ambient temperature a case's lines give it: the value of its last AMBT
 // line, 0 without one (a refused AMBT line reads 0 here; the readers refuse

@@ -60,8 +60,11 @@ BodyLoad ElementBodyLoads(const PrepState& s, int e, float pipeWeightFactor, con
     }
     b.MassLine = (a1 + a2) * w / 2.0f * std::fabs(c.AccelY);
 
-    const float prop[3] = {c.PropUDL(g1, 1), c.PropUDL(g1, 2), c.PropUDL(g1, 3)};
-    AddUniform(b.Intensity, b.MassLine, c.PropUDLCode[g1], prop, pf);
+    // The code's lines, those as given and those projected.
+    const float propGiven[3] = {c.PropUDL(g1, 0), c.PropUDL(g1, 1), c.PropUDL(g1, 2)};
+    AddUniform(b.Intensity, b.MassLine, 1, propGiven, pf);
+    const float propProjected[3] = {c.PropUDL(g1, 3), c.PropUDL(g1, 4), c.PropUDL(g1, 5)};
+    AddUniform(b.Intensity, b.MassLine, 3, propProjected, pf);
     // The element's own lines, those as given and those projected.
     const float given[3] = {c.ElemUDL(e, 0), c.ElemUDL(e, 1), c.ElemUDL(e, 2)};
     AddUniform(b.Intensity, b.MassLine, 1, given, pf);

@@ -34,7 +34,8 @@ struct BodyLoad {
 // ElementBodyLoads: self weight of element e (none for a pipe bend, whose
 // weight goes to the case totals) under the case accelerations, times
 // pipeWeightFactor, with the tapered section at end 2, plus the uniform loads
-// of its geometric code and its own (code 3: projected). The mass line holds
+// of its geometric code and its own, those as given and those projected side
+// by side (a negative PUDL direction, UDL code 3). The mass line holds
 // the weight per length under the Y acceleration and the Y uniform loads.
 BodyLoad ElementBodyLoads(const PrepState& s, int e, float pipeWeightFactor, const ProjectionFactors& pf);
 

@@ -308,19 +308,19 @@ RecordOutcome LoadRecPUDL(PrepState& s)
     if (!g) {
         return RecordOutcome::OutOfRange;
     }
-    const std::int16_t d = common::CInt(double(Field(s, 2)));
-    if (d < -3 || d > 3) {
+    const int column = common::PropUDLColumn(common::CInt(double(Field(s, 2))));
+    if (column < 0) {
         return RecordOutcome::OutOfRange;
     }
+    // Each line adds into its own direction and kind: a projected line and
+    // one as given on the same code both act.
     CaseTables& c = s.loads;
-    const int k = d < 0 ? -d : d;
-    float sum = c.PropUDL(*g, k);
+    float sum = c.PropUDL(*g, column);
     if (Given(Field(s, 3))) {
         Add(sum, Factored(s, 3));
     }
-    c.PropUDLCode[*g] = d < 0 ? 3 : 1;
     c.DistLoadsPresent = 1;
-    c.PropUDL(*g, k) = sum;
+    c.PropUDL(*g, column) = sum;
     return RecordOutcome::Stored;
 }
 

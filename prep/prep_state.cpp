@@ -1,5 +1,6 @@
 #include "prep/prep_state.h"
 
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace prep {
@@ -83,8 +84,7 @@ void AllocateTables(PrepState& s)
     }
     c.ElemForceElem.Resize(0, cap);
     c.ElemForceValue.Resize(0, cap);
-    c.PropUDL.Resize(0, gc, 0, 3);
-    c.PropUDLCode.Resize(0, gc);
+    c.PropUDL.Resize(0, gc, 0, common::kPropUDLColumns - 1);
     // A rigid link's code (-1) looks up these tables too.
     c.PropTemp.Resize(-1, gc);
     c.PropTempGiven.Resize(-1, gc);
@@ -122,7 +122,7 @@ void ClearCaseTables(PrepState& s)
     }
     for (auto* t : {&c.PointLoadElem, &c.PointLoadCode, &c.DistLoadCode, &c.ElemForceElem, &c.NodeTempNode,
                     &c.FacePressElem, &c.FacePressFace, &c.FacePressDir, &c.ElemTempGiven, &c.ElemStrainGiven,
-                    &c.PropTempGiven, &c.PropUDLCode}) {
+                    &c.PropTempGiven}) {
         t->Fill(0);
     }
     c.CDispCouple.Fill(0);

@@ -97,8 +97,10 @@ struct CaseTables {
     Tab1<std::int16_t> ElemForceElem;  // (0..CAP)
     Tab1<float> ElemForceValue;        // (0..CAP)
 
-    Tab2<float> PropUDL;                              // PUDL (0..GC, 0..3)
-    Tab1<std::int16_t> PropUDLCode;                   // (0..GC): 3 projected, 1 otherwise
+    // PUDL: (0..GC, 0..5) X, Y, Z per unit length as given (0..2) and per
+    // unit projected length (3..5), each line in the column of its own
+    // direction and kind (common::PropUDLColumn).
+    Tab2<float> PropUDL;
     Tab1<float> PropTemp, PropPressIn, PropPressOut;  // PTEMP, PPRESS (-1..GC)
     Tab1<std::int16_t> PropTempGiven;                 // 1 where a PTEMP line gives one (-1..GC)
 

@@ -80,6 +80,9 @@
 //                             Select (W / N per node, W / L per element)
 //   case save                 the load case written
 //                             (each of the three prints the load list counts)
+//   interp LINE               LINE entered in the command window ("Interp
+//                             Command") of the task in hand; each line it
+//                             refuses printed as "refused LINE"
 //   list FORM                 a load list window (frmNLList, frmNTList,
 //                             frmPTLIST, frmEDLIST, frmPRList) as it opens:
 //                             "counter" and its counter text, then "line" and
@@ -1021,6 +1024,16 @@ void Driver::Run(const std::vector<std::string>& w, const std::string& line)
             text.erase(0, 1);
         }
         view.prompter.QueueText(text);
+    } else if (cmd == "interp") {
+        std::string text = line.substr(line.find("interp") + 6);
+        if (!text.empty() && text[0] == ' ') {
+            text.erase(0, 1);
+        }
+        const std::vector<std::string> refused = shell::InterpretTypedLines(s, text, false);
+        PrintShown();
+        for (const std::string& r : refused) {
+            std::cout << "refused " << r << '\n';
+        }
     } else if (cmd == "form") {
         if (w.size() < 2) {
             throw BadLine{"form takes a dialog name"};

@@ -15,6 +15,7 @@
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -347,14 +348,16 @@ private:
 // strains and forces, couple records, totals and the end line.
 void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWriter& out, bool thermal)
 {
-    const int geomTop = std::min({int(s.GeomCount), s.PropUDL.Hi2(), s.PropUDLCode.Hi(), s.PropTemp.Hi(),
-                                  s.PropPressIn.Hi(), s.PropPressOut.Hi()});
+    const int geomTop = std::min(
+        {int(s.GeomCount), s.PropUDL.Hi2(), s.PropTemp.Hi(), s.PropPressIn.Hi(), s.PropPressOut.Hi()});
+    const int udlColumns = std::min(common::kPropUDLColumns, s.PropUDL.Hi1() + 1);
     for (int g = 1; g <= geomTop; ++g) {
-        for (int k = 0; k <= 2; ++k) {
+        // The loads as given, then the projected ones, each with the
+        // direction of its own kind.
+        for (int k = 0; k < udlColumns; ++k) {
             const float w = s.PropUDL(k, g);
             if (w != 0) {
-                const int dir = s.PropUDLCode[g] == 3 ? -(k + 1) : k + 1;
-                out.Line("PUDL," + I(g) + ", " + I(dir) + ", " + R(w));
+                out.Line("PUDL," + I(g) + ", " + I(common::PropUDLDirection(k)) + ", " + R(w));
             }
         }
         if (PropTempGiven(s, g)) {  // 0 degrees given is written

@@ -113,7 +113,7 @@ bool HasElemValues(const ModelStore& s, int e)
 
 bool IsGeomCode(const ModelStore& s, int g)
 {
-    return g >= 1 && g <= s.GeomCount && s.PropUDL.InRange(0, g) && s.PropUDLCode.InRange(g) &&
+    return g >= 1 && g <= s.GeomCount && s.PropUDL.InRange(common::kPropUDLColumns - 1, g) &&
            s.PropTemp.InRange(g) && s.PropPressIn.InRange(g) && s.PropPressOut.InRange(g);
 }
 
@@ -677,14 +677,14 @@ bool LoadCmdPUDL(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int g = Label16(ses, 1);
-    const int dir = Label16(ses, 2);
-    if (!IsGeomCode(s, g) || dir == 0 || dir < -3 || dir > 3) {
+    // A negative direction is a load per unit projected length: each line
+    // adds into its own direction and kind, so lines of both kinds on one
+    // code act side by side.
+    const int column = common::PropUDLColumn(Label16(ses, 2));
+    if (!IsGeomCode(s, g) || column < 0) {
         return false;
     }
-    // A negative direction is a load per unit projected length; the last
-    // record of a code decides for all its directions.
-    s.PropUDLCode[g] = dir > 0 ? 1.0f : 3.0f;
-    s.PropUDL(std::abs(dir) - 1, g) += Scaled(ses, 3);
+    s.PropUDL(column, g) += Scaled(ses, 3);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
@@ -191,8 +192,8 @@ bool ElementUsable(const model::ModelStore& st, int e)
     const int g1 = st.ElemGeom[e];
     const int g2 = st.ElemTaper[e] != 0 ? std::abs(int(st.ElemTaper[e])) : g1;
     return st.NodeX.InRange(st.ElemNode1[e]) && st.NodeX.InRange(st.ElemNode2[e]) &&
-           st.GeomArea.InRange(g1) && st.GeomArea.InRange(g2) && st.PropUDL.Hi2() >= g1 &&
-           st.PropUDLCode.InRange(g1) && st.MatDensity.InRange(st.ElemMat[e]);
+           st.GeomArea.InRange(g1) && st.GeomArea.InRange(g2) &&
+           st.PropUDL.InRange(common::kPropUDLColumns - 1, g1) && st.MatDensity.InRange(st.ElemMat[e]);
 }
 
 // Self weight and the property loads of the element's geometric code, as one
@@ -208,10 +209,9 @@ void SelfWeight(model::ModelStore& st, Span& s, int e, float pipeFactor)
     const float a1 = f * st.GeomArea[g1], a2 = f * st.GeomArea[g2];
     F3 wa{a1 * st.AccelX, a1 * st.AccelY, a1 * st.AccelZ};
     F3 wb{a2 * st.AccelX, a2 * st.AccelY, a2 * st.AccelZ};
-    F3 q{st.PropUDL(0, g1), st.PropUDL(1, g1), st.PropUDL(2, g1)};
-    if (st.PropUDLCode[g1] == 3) {
-        q = {s.px * q.x, s.py * q.y, s.pz * q.z};
-    }
+    // The code's loads as given and its projected loads, each of its own kind.
+    const F3 q{st.PropUDL(0, g1) + s.px * st.PropUDL(3, g1), st.PropUDL(1, g1) + s.py * st.PropUDL(4, g1),
+               st.PropUDL(2, g1) + s.pz * st.PropUDL(5, g1)};
     wa = {wa.x + q.x, wa.y + q.y, wa.z + q.z};
     wb = {wb.x + q.x, wb.y + q.y, wb.z + q.z};
     if (st.DistLoadStartEnd.Hi2() >= 0) {

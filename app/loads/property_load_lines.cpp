@@ -7,6 +7,7 @@
 #include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace loads {
@@ -26,12 +27,23 @@ const char* ListPattern(float v)
     return std::fabs(v) > 10000 ? "0.000E+00" : "####0.0##";
 }
 
+// The first PropUDL column of the projected loads.
+constexpr int kProjectedColumn = common::PropUDLColumn(-1);
+
+bool AnyLoad(const std::array<float, 3>& udl)
+{
+    return std::any_of(udl.begin(), udl.end(), [](float v) { return v != 0; });
+}
+
 }  // namespace
 
 int PropCodeSlots(const model::ModelStore& s)
 {
-    const int top = std::min({int(s.GeomCount), s.PropUDL.Hi2(), s.PropUDLCode.Hi(), s.PropTemp.Hi(),
-                              s.PropPressIn.Hi(), s.PropPressOut.Hi()});
+    if (s.PropUDL.Hi1() < common::kPropUDLColumns - 1) {
+        return 0;
+    }
+    const int top = std::min(
+        {int(s.GeomCount), s.PropUDL.Hi2(), s.PropTemp.Hi(), s.PropPressIn.Hi(), s.PropPressOut.Hi()});
     return std::max(top, 0);
 }
 
@@ -40,20 +52,31 @@ bool IsPropCode(const model::ModelStore& s, int code)
     return code >= 1 && code <= PropCodeSlots(s);
 }
 
-PropLoads ReadPropLoads(const model::ModelStore& s, int code)
+PropLoads ReadPropLoads(const model::ModelStore& s, int code, bool projected)
 {
     PropLoads out;
     if (!IsPropCode(s, code)) {
         return out;
     }
+    out.Projected = projected;
+    const int shown = projected ? kProjectedColumn : 0;
+    const int other = projected ? 0 : kProjectedColumn;
     for (int k = 0; k < 3; ++k) {
-        out.Values[std::size_t(k)] = s.PropUDL(k, code);
+        out.Values[std::size_t(k)] = s.PropUDL(shown + k, code);
+        out.Other[std::size_t(k)] = s.PropUDL(other + k, code);
     }
     out.Values[3] = s.PropTemp[code];
     out.Values[4] = s.PropPressIn[code];
     out.Values[5] = s.PropPressOut[code];
-    out.Projected = s.PropUDLCode[code] == 3;
     return out;
+}
+
+PropLoads ReadPropLoads(const model::ModelStore& s, int code)
+{
+    const PropLoads given = ReadPropLoads(s, code, false);
+    const bool none =
+        std::all_of(given.Values.begin(), given.Values.begin() + 3, [](float v) { return v == 0; });
+    return none && AnyLoad(given.Other) ? ReadPropLoads(s, code, true) : given;
 }
 
 bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
@@ -64,24 +87,44 @@ bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
     // A temperature typed over one given, or one not 0, is given; a code
     // whose loads are all cleared holds none.
     const bool cleared =
-        std::all_of(loads.Values.begin(), loads.Values.end(), [](float v) { return v == 0; });
+        std::all_of(loads.Values.begin(), loads.Values.end(), [](float v) { return v == 0; }) &&
+        !AnyLoad(loads.Other);
     const bool given = !cleared && (PropTempGiven(s, code) || loads.Values[3] != 0);
     // The loads the code holds already, to the bit, store and mark nothing.
-    const PropLoads held = ReadPropLoads(s, code);
-    if (held.Projected == loads.Projected && given == PropTempGiven(s, code) &&
-        std::memcmp(held.Values.data(), loads.Values.data(), sizeof held.Values) == 0) {
+    const PropLoads held = ReadPropLoads(s, code, loads.Projected);
+    if (given == PropTempGiven(s, code) &&
+        std::memcmp(held.Values.data(), loads.Values.data(), sizeof held.Values) == 0 &&
+        std::memcmp(held.Other.data(), loads.Other.data(), sizeof held.Other) == 0) {
         return true;
     }
+    const int shown = loads.Projected ? kProjectedColumn : 0;
+    const int other = loads.Projected ? 0 : kProjectedColumn;
     for (int k = 0; k < 3; ++k) {
-        s.PropUDL(k, code) = loads.Values[std::size_t(k)];
+        s.PropUDL(shown + k, code) = loads.Values[std::size_t(k)];
+        s.PropUDL(other + k, code) = loads.Other[std::size_t(k)];
     }
     MarkPropTempGiven(s, code, given);
     s.PropTemp[code] = loads.Values[3];
     s.PropPressIn[code] = loads.Values[4];
     s.PropPressOut[code] = loads.Values[5];
-    s.PropUDLCode[code] = loads.Projected ? 3.0f : 0.0f;
     s.ModelModified = 1;
     return true;
+}
+
+PropLoads SwitchPropKind(const PropLoads& shown, bool projected)
+{
+    PropLoads out = shown;
+    if (projected == shown.Projected) {
+        return out;
+    }
+    out.Projected = projected;
+    if (AnyLoad(shown.Other)) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            out.Values[k] = shown.Other[k];
+            out.Other[k] = shown.Values[k];
+        }
+    }
+    return out;
 }
 
 int NextPropCode(int code, int codeCount)
@@ -128,7 +171,7 @@ std::string PropLoadLine(const model::ModelStore& s, int code)
     const PropLoads p = ReadPropLoads(s, code);
     std::string line = std::to_string(code);
     PadLine(line, 6);
-    line += p.Projected ? "P" : " ";
+    line += p.Projected ? "P" : AnyLoad(p.Other) ? "+" : " ";
     const std::size_t udlEnds[] = {18, 31, 44};
     for (int k = 0; k < 3; ++k) {
         const float v = p.Values[std::size_t(k)];

@@ -28,20 +28,36 @@ int PropCodeSlots(const model::ModelStore& s);
 bool IsPropCode(const model::ModelStore& s, int code);
 
 // The loads of one code in the order of the entry window's fields: X, Y, Z
-// distributed load, temperature, Pi, Po; and whether the load is projected.
+// distributed load of the kind `Projected` names (per unit projected length,
+// as a negative PUDL direction reads, or per unit length as given),
+// temperature, Pi, Po; and the code's X, Y, Z distributed load of the other
+// kind, which the window does not show and keeps as it stands. A case may
+// give one code loads of both kinds.
 struct PropLoads {
     std::array<float, 6> Values{};
     bool Projected = false;
+    std::array<float, 3> Other{};
 };
 
-// The stored loads of a code (zeros for a code without a slot). A code is
-// projected when its PropUDLCode is 3, as a negative PUDL direction reads.
+// The stored loads of a code (zeros for a code without a slot), showing its
+// projected loads when it holds those and none as given, otherwise those as
+// given.
 PropLoads ReadPropLoads(const model::ModelStore& s, int code);
-// Stores the loads of a code: PropUDLCode 3 when projected, otherwise 0,
-// and marks the model modified; the loads the code holds already (to the
-// bit, projected or not, the temperature given or not) store and mark
-// nothing. False, and nothing stored, for a code without a slot.
+// The same, showing the kind `projected` names.
+PropLoads ReadPropLoads(const model::ModelStore& s, int code, bool projected);
+// Stores the loads of a code, both kinds, and marks the model modified; the
+// loads the code holds already (to the bit, the temperature given or not)
+// store and mark nothing. False, and nothing stored, for a code without a
+// slot.
 bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads);
+
+// The loads the entry window holds once its switch is turned to `projected`
+// from `shown`. When the code holds nothing of that kind, the values shown
+// are taken as that kind (the window's switch says of which kind the typed
+// values are); otherwise the window shows that kind's values and keeps the
+// ones shown for the kind it leaves, so that neither kind is lost or turned
+// into the other.
+PropLoads SwitchPropKind(const PropLoads& shown, bool projected);
 
 // The code the entry window moves to after storing code: the next one, or
 // the last code when code is the last (or beyond it).
@@ -67,11 +83,11 @@ struct PropListScroll {
 PropListScroll PropListScrollRange(int codeCount);
 
 // One line of the list for a code: the code padded to 6 characters, "P" for
-// a projected load, X, Y and Z right-aligned in 10 characters ending at
-// columns 18, 31 and 44, the temperature ending at 57, Pi and Po, blanks to
-// 80 characters. Values above 10000 in magnitude are shown in "0.000E+00",
-// others in "####0.0##"; Pi decides the pattern of both pressures. A code
-// without a slot gives an empty line.
+// a projected load ("+" for a code that holds projected loads besides the
+// loads as given shown), X, Y and Z of the kind ReadPropLoads shows
+// right-aligned in 10 characters ending at columns 18, 31 and 44, the temperature ending at 57, Pi and Po,
+// blanks to 80 characters. Values above 10000 in magnitude are shown in "0.000E+00", others in "####0.0##";
+// Pi decides the pattern of both pressures. A code without a slot gives an empty line.
 std::string PropLoadLine(const model::ModelStore& s, int code);
 // The page of the list from code first: page lines.
 std::vector<std::string> PropLoadPage(const model::ModelStore& s, int first, int page);

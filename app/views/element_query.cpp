@@ -618,14 +618,14 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     }
 
     const float ux = st_.PropUDL.At(0, c), uy = st_.PropUDL.At(1, c), uz = st_.PropUDL.At(2, c);
-    if (ux != 0 || uy != 0 || uz != 0) {
-        float fx = ux * memberLength, fy = uy * memberLength, fz = uz * memberLength;
-        // Code 3 gives a load per projected length, as the load totals take it.
-        if (st_.PropUDLCode.At(c) == 3) {
-            fx = fx * px;
-            fy = fy * py;
-            fz = fz * pz;
-        }
+    const float vx = st_.PropUDL.At(3, c), vy = st_.PropUDL.At(4, c), vz = st_.PropUDL.At(5, c);
+    if (ux != 0 || uy != 0 || uz != 0 || vx != 0 || vy != 0 || vz != 0) {
+        // The loads as given act over the length, the projected ones over
+        // its projection, as the load totals take them; the code's lines of
+        // both kinds add.
+        const float fx = ux * memberLength + vx * memberLength * px;
+        const float fy = uy * memberLength + vy * memberLength * py;
+        const float fz = uz * memberLength + vz * memberLength * pz;
         w_.T(kTotalsHeader).End().T("Total UDL by Prop Code Ref (Global) ");
         TotalValues(fx, fy, fz);
         w_.End();

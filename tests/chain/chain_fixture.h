@@ -209,6 +209,24 @@ public:
 
     ProgramOutput Solve() { return Run("Brevost", {}); }
 
+    // The editing driver modeledit run on the model with the script `lines`
+    // (one command a line: "case open N", "interp LINE", "case save", ...),
+    // as the main program's commands act without a window.
+    ProgramOutput Edit(const std::string& lines)
+    {
+        const fs::path program = Program() / "modeledit";
+        if (!fs::exists(program)) {
+            std::error_code ec;
+            fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", program, ec);
+            if (ec) {
+                fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", program);
+            }
+        }
+        const fs::path script = User() / "edit.txt";
+        WriteText(script, lines);
+        return Run("modeledit", {ModelPath(), script.string()});
+    }
+
     // The definition text and its load case 1 through the definition, the
     // batch merge and the preparation, each of which must succeed (a failure
     // is a test failure), then the solver, whose output is returned.

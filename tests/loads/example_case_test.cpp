@@ -69,8 +69,8 @@ TEST_F(ExampleCaseTest, EveryRecordFitsTheModelAndWritesBackUnchanged)
     EXPECT_EQ(store.PointLoadCount, 1);
     EXPECT_EQ(store.DistLoadCount, 4);
     EXPECT_EQ(store.FacePressCount, 1);
-    EXPECT_EQ(store.PropUDL(1, 2), -300);
-    EXPECT_EQ(store.PropUDLCode[2], 3);
+    EXPECT_EQ(store.PropUDL(4, 2), -300);  // projected Y
+    EXPECT_EQ(store.PropUDL(1, 2), 0);
     EXPECT_FLOAT_EQ(store.AccelY, -9.81f);
     EXPECT_EQ(store.LoadDesc, "Self weight, pipe and floor loads");
 

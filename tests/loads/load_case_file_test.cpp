@@ -87,8 +87,7 @@ protected:
         store.ElemTempOpp[1] = 40;
         store.ElemTempCount = 1;
         store.PropTemp[1] = 30;
-        store.PropUDL(1, 2) = -2.5f;
-        store.PropUDLCode[2] = 3;
+        store.PropUDL(4, 2) = -2.5f;  // projected Y
         store.PropPressIn[2] = 1.5f;
         store.NodeTempCount = 1;
         store.NodeTempNode[1] = 3;
@@ -196,8 +195,7 @@ TEST_F(LoadCaseFileTest, AmendmentKeepsTheUsersLayoutAndDropsDeletedLoads)
     AddDist(store, 4, 1, 0.5f, 2, {0, 0, -1, -4, 0, 0});
     store.ElemTemp[1] = 40;
     store.ElemTempOpp[1] = 40;
-    store.PropUDL(1, 2) = -2.5f;
-    store.PropUDLCode[2] = 3;
+    store.PropUDL(4, 2) = -2.5f;  // projected Y
     store.AmbientTemp = 15;
 
     loads::WriteLoadCase(store, session);

@@ -96,7 +96,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         "FP,1,1,1,5",      // a line element takes no face pressure
         "FP,5,,,5,5,5,5",  // face and direction default to 1
         "TEPR,1,40",      "PUDL,2,-2,5",
-        "PUDL,2,1,3",     // the last sign decides the code
+        "PUDL,2,1,3",     // each line keeps its own kind
         "CDISP,1,7,0.5",  // freedom out of 1..6
         "CDISP,1,3,0.5",
         "CFACT,1,0",                                                    // time curve below 1
@@ -125,10 +125,10 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_EQ(store.ElemTempOpp[1], 40);
     EXPECT_EQ(store.ElemPressIn[1], 0);
     EXPECT_EQ(store.ElemTempCount, 1);
-    EXPECT_EQ(store.PropUDLCode[2], 1);
-    EXPECT_EQ(store.PropUDL(0, 2), 3);
-    EXPECT_EQ(store.PropUDL(1, 2), 5);
-    EXPECT_EQ(store.PropUDL(2, 2), 0);
+    // X as given 3, Y projected 5: no line of one kind becomes the other.
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(store.PropUDL(k, 2), k == 0 ? 3 : k == 4 ? 5 : 0) << k;
+    }
     // A direction of 0 names none: refused naming the field.
     std::string noDirection = "PUDL,2,0,9";
     auto refusing = Ctx();

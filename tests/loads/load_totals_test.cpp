@@ -173,6 +173,19 @@ TEST_F(LoadTotals, HandCases)
              Dist(4, 3, 0, 0, {0, 0, -1, -1, 0, 0});
          },
          -3, 1.5f},
+        {"property loads of both kinds on the brace: as given over 3 sqrt 2, projected over 3",
+         [this] {
+             store.NodeX[5] = 3;
+             store.NodeY[5] = 0;
+             for (int e = 1; e <= 3; ++e) {
+                 store.ElemGeom[e] = -1;
+             }
+             store.PropUDL(0, 1) = 1;   // X as given
+             store.PropUDL(3, 1) = 2;   // X projected
+             store.PropUDL(1, 1) = -1;  // Y as given
+             store.PropUDL(4, 1) = -2;  // Y projected
+         },
+         -3 * sq2 - 2 * 3, 1.5f, 3 * sq2 + 2 * 3},
         {"local load on the brace: local y is perpendicular",
          [this] {
              store.NodeX[5] = 3;

@@ -232,9 +232,8 @@ TEST(ModelStoreLoadTables, AllocAndErase)
         Of1("ElemForce", s.ElemForce, 0, 7),
         Of1("NodeTempNode", s.NodeTempNode, 0, 9),
         Of1("NodeTempValue", s.NodeTempValue, 0, 9),
-        OfInner("PropUDL j", s.PropUDL, 0, 2),
+        OfInner("PropUDL j", s.PropUDL, 0, 5),
         OfOuter("PropUDL g", s.PropUDL, 0, 3),
-        Of1("PropUDLCode", s.PropUDLCode, 0, 3),
     });
     const char* letters[] = {"x", "y", "z", "x", "y", "z", "n"};
     for (int i = 1; i <= 7; ++i) {

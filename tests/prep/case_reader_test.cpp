@@ -187,9 +187,9 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     EXPECT_EQ(c.ElemUDL(4, 4), -0.5f);
     EXPECT_EQ(c.DistLoadsPresent, 1);
 
+    // A negative direction is per unit projected length, in columns 3..5.
     Parse("PUDL,3,-2,5", 2.0f);
-    EXPECT_EQ(c.PropUDL(3, 2), 10.0f);
-    EXPECT_EQ(c.PropUDLCode[3], 3);
+    EXPECT_EQ(c.PropUDL(3, 4), 10.0f);
     // A direction out of range or not given is refused naming the field.
     for (const auto& [line, why] : std::vector<std::pair<const char*, const char*>>{
              {"PUDL,3,4,5", "field 2 is outside -3 to 3"},
@@ -202,10 +202,15 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
             EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(c.PropUDLCode[3], 3);
+    // A line of the other kind keeps its own column beside it; one of the
+    // same kind and direction adds.
     Parse("PUDL,3,2,1");
-    EXPECT_EQ(c.PropUDLCode[3], 1);
-    EXPECT_EQ(c.PropUDL(3, 2), 11.0f);
+    Parse("PUDL,3,-2,0.5");
+    EXPECT_EQ(c.PropUDL(3, 1), 1.0f);
+    EXPECT_EQ(c.PropUDL(3, 4), 10.5f);
+    for (int k : {0, 2, 3, 5}) {
+        EXPECT_EQ(c.PropUDL(3, k), 0.0f) << k;
+    }
 }
 
 TEST_F(CaseReaderTest, ListRecords)

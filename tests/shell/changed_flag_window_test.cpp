@@ -247,8 +247,11 @@ protected:
     std::vector<float> PropLoadsOf(int g)
     {
         model::ModelStore& st = mdiStore;
-        return {st.PropUDL(0, g), st.PropUDL(1, g),  st.PropUDL(2, g),   st.PropUDLCode[g],
-                st.PropTemp[g],   st.PropPressIn[g], st.PropPressOut[g], float(loads::PropTempGiven(st, g))};
+        return {st.PropUDL(0, g),   st.PropUDL(1, g),
+                st.PropUDL(2, g),   st.PropUDL(3, g),
+                st.PropUDL(4, g),   st.PropUDL(5, g),
+                st.PropTemp[g],     st.PropPressIn[g],
+                st.PropPressOut[g], float(loads::PropTempGiven(st, g))};
     }
     // The pipe fitting record of element e as its file holds it.
     std::vector<float> FittingOf(int e)
@@ -957,11 +960,11 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
          }},
         {"Loads of property code 1, Enter/Add to Table", shell::kTaskLoadDefinition,
          [&] {
-             ASSERT_TRUE(st.PropUDL.InRange(2, 1) && st.PropTemp.InRange(1));
+             ASSERT_TRUE(st.PropUDL.InRange(5, 1) && st.PropTemp.InRange(1));
+             // As positive directions read: loads as given, none projected.
              for (int k = 0; k < 3; ++k) {
                  st.PropUDL(k, 1) = k == 1 ? v : small;
              }
-             st.PropUDLCode[1] = 1;  // as a positive direction reads
              st.PropTemp[1] = 0.7f;
              loads::MarkPropTempGiven(st, 1, true);
              st.PropPressIn[1] = 1234568.0f;

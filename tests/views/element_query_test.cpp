@@ -463,6 +463,23 @@ TEST_F(ElementQueryLoadsTest, CodesOutsideTheTablesAndZeroLengthsListZeros)
               lines.end());
 }
 
+// The uniform loads of the element's code of both kinds add into one total:
+// element 4 runs at 45 degrees in X-Y, 1000 sqrt 2 long and 1000 projected
+// normal to X or Y. X as given 1 per length: 1414.2; Y projected -3 per
+// projected length: -3000.
+TEST_F(ElementQueryLoadsTest, PropertyLoadsOfBothKindsAddIntoTheTotal)
+{
+    store.view.LoadEngUnits = 0;
+    const int code = store.ElemGeom[4];
+    ASSERT_TRUE(store.PropUDL.InRange(4, code));
+    store.PropUDL(0, code) = 1;
+    store.PropUDL(4, code) = -3;
+    const Texts lines = List(1, 4, std::sqrt(2.0f) * 1000);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Total UDL by Prop Code Ref (Global)   1.414E+03 -3.000E+03  0.000E+00"),
+              lines.end());
+}
+
 // A temperature given is listed, 0 degrees included: the element's own and
 // its code's; one not given is not.
 TEST_F(ElementQueryLoadsTest, ATemperatureOfZeroGivenIsListed)

@@ -126,6 +126,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
     top->addLayout(buttons);
 
     connect(txtCODE, &ui::NumberBox::Changed, this, [this] { CodeChanged(); });
+    connect(optCOORD[0], &QRadioButton::toggled, this, [this] { KindSwitched(); });
     connect(UpDown2, &ui::UpDown::Up, this, [this] { Step(1); });
     connect(UpDown2, &ui::UpDown::Down, this, [this] { Step(-1); });
     Connect(Command2[0], [this] { Store(false); });
@@ -156,13 +157,41 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
 
 void FrmPROPLOADS::INSERT(int code)
 {
-    const loads::PropLoads p = loads::ReadPropLoads(ctx_.store, code);
+    shown_ = loads::ReadPropLoads(ctx_.store, code);
+    shownCode_ = code;
     for (std::size_t i = 0; i < txtPROP.size(); ++i) {
-        std::string text = common::ExactPlainFormSingle(p.Values[i]);
+        std::string text = common::ExactPlainFormSingle(shown_.Values[i]);
         loads::PropValueLeaveCheck(text);
         txtPROP[i]->setText(ui::FromWindows1252(text));
     }
-    optCOORD[p.Projected ? 0 : 1]->setChecked(true);
+    // shown_ names the kind already: the switch's change swaps nothing.
+    optCOORD[shown_.Projected ? 0 : 1]->setChecked(true);
+}
+
+void FrmPROPLOADS::ShowUDL()
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::string text = common::ExactPlainFormSingle(shown_.Values[i]);
+        loads::PropValueLeaveCheck(text);
+        txtPROP[i]->setText(ui::FromWindows1252(text));
+    }
+}
+
+void FrmPROPLOADS::KindSwitched()
+{
+    const bool projected = optCOORD[0]->isChecked();
+    if (projected == shown_.Projected) {
+        return;
+    }
+    // The values in the fields belong to the kind the switch leaves.
+    for (std::size_t i = 0; i < 3; ++i) {
+        shown_.Values[i] = loads::PropFieldValue(txtPROP[i]->Bytes());
+    }
+    const loads::PropLoads before = shown_;
+    shown_ = loads::SwitchPropKind(shown_, projected);
+    if (shown_.Values != before.Values) {
+        ShowUDL();
+    }
 }
 
 void FrmPROPLOADS::CodeChanged()
@@ -213,6 +242,9 @@ void FrmPROPLOADS::Store(bool clear)
     }
     ui::Beep();
     if (clear) {
+        // Every load of the code goes, of both kinds.
+        shown_ = loads::PropLoads{};
+        shownCode_ = code;
         for (ui::NumberBox* box : txtPROP) {
             box->setText(QStringLiteral("0"));
         }
@@ -223,6 +255,10 @@ void FrmPROPLOADS::Store(bool clear)
         p.Values[i] = loads::PropFieldValue(txtPROP[i]->Bytes());
     }
     p.Projected = optCOORD[0]->isChecked();
+    // The kind the fields do not show is stored as it stands.
+    p.Other = shownCode_ == code && shown_.Projected == p.Projected
+                  ? shown_.Other
+                  : loads::ReadPropLoads(ctx_.store, code, p.Projected).Other;
     loads::StorePropLoads(ctx_.store, code, p);
     // The next code's stored loads show through the code field's change.
     txtCODE->SetProgramText(QString::number(loads::NextPropCode(code, loads::PropCodeSlots(ctx_.store))));

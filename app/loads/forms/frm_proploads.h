@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "app/loads/property_load_lines.h"
 #include "app/session/load_session.h"
 #include "ui/field_kit.h"
 
@@ -17,9 +18,12 @@ namespace loadsforms {
 
 // The entry window, opened on a code. Typing or stepping to a code shows its
 // loads at once; "Enter/Add to Table" stores the fields for the code and
-// moves on to the next code, "Delete Loads" stores zeros. A code outside
-// 1..GeomCount is refused with "Code Out of Range"; a model without
-// geometric property codes gets a notice and nothing can be stored.
+// moves on to the next code, "Delete Loads" stores zeros (of both kinds). A
+// code outside 1..GeomCount is refused with "Code Out of Range"; a model
+// without geometric property codes gets a notice and nothing can be stored.
+// The switch names the kind of distributed load the X, Y and Z fields show
+// (as given or projected); a code's loads of the other kind are kept as
+// they stand (loads::SwitchPropKind).
 class FrmPROPLOADS : public ui::KitDialog {
     Q_OBJECT
 public:
@@ -38,12 +42,19 @@ public:
 
 private:
     void CodeChanged();
+    void KindSwitched();
+    void ShowUDL();
     void CodeLeaveCheck(std::string& text);
     void Step(int by);
     void Store(bool clear);
 
     loads::LoadContext ctx_;
     bool refusedOnLeave_ = false;  // the code field's check has just refused its code
+    // The loads of the code shown (shownCode_), as the switch and the
+    // fields have left them: the kind the fields show and the other kind's
+    // values, which the fields do not show.
+    loads::PropLoads shown_;
+    int shownCode_ = 0;
 };
 
 // The list of the loads of every code, a page at a time beside its scroll

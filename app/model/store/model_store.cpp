@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace model {
@@ -287,12 +288,11 @@ void ModelStore::AllocLoadTables()
     FacePressValue.Resize(0, 4, 0, entries);
     NodeTempNode.Resize(0, nodes);
     NodeTempValue.Resize(0, nodes);
-    PropUDL.Resize(0, 2, 0, geoms);
+    PropUDL.Resize(0, common::kPropUDLColumns - 1, 0, geoms);
     PropTemp.Resize(0, geoms);
     PropTempGiven.Resize(0, geoms);
     PropPressIn.Resize(0, geoms);
     PropPressOut.Resize(0, geoms);
-    PropUDLCode.Resize(0, geoms);
     CDispNode.Resize(0, entries);
     CDispValue.Resize(0, 1, 0, entries);
     CFactValue.Resize(0, 1, 0, entries);
@@ -314,7 +314,7 @@ void ModelStore::EraseLoadTables()
     }
     for (Array1<float>* a :
          {&PointLoadDist, &ElemTemp, &ElemPressIn, &ElemPressOut, &ElemTempOpp, &ElemStrain, &ElemForce,
-          &NodeTempValue, &PropTemp, &PropPressIn, &PropPressOut, &PropUDLCode}) {
+          &NodeTempValue, &PropTemp, &PropPressIn, &PropPressOut}) {
         a->Clear();
     }
     for (Array2<float>* a : {&NodeDispValue, &NodeForceValue, &DistLoadValue, &DistLoadStartEnd,
@@ -353,7 +353,7 @@ void ModelStore::VisitLoadCase(Self& s, F&& f)
     }
     for (auto* a :
          {&s.PointLoadDist, &s.ElemTemp, &s.ElemPressIn, &s.ElemPressOut, &s.ElemTempOpp, &s.ElemStrain,
-          &s.ElemForce, &s.NodeTempValue, &s.PropTemp, &s.PropPressIn, &s.PropPressOut, &s.PropUDLCode}) {
+          &s.ElemForce, &s.NodeTempValue, &s.PropTemp, &s.PropPressIn, &s.PropPressOut}) {
         f(*a);
     }
     for (auto* a : {&s.NodeDispValue, &s.NodeForceValue, &s.DistLoadValue, &s.DistLoadStartEnd,

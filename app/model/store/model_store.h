@@ -384,8 +384,11 @@ public:
     Array1<std::int16_t> NodeTempNode;
     Array1<float> NodeTempValue;
     // Per geometric code, 0..GeomCount.
-    Array2<float> PropUDL;  // (j 0..2, g)
-    Array1<float> PropTemp, PropPressIn, PropPressOut, PropUDLCode;
+    // (j 0..5, g): uniform loads in X, Y, Z per unit length as given (j 0..2)
+    // and per unit projected length (j 3..5), each PUDL line in the column of
+    // its own direction and kind (common::PropUDLColumn).
+    Array2<float> PropUDL;
+    Array1<float> PropTemp, PropPressIn, PropPressOut;
     // The case's scalars.
     std::int16_t LoadCaseNo = -1;     // -1 = no case in memory
     std::string LoadCaseText = "-1";  // "-1" when none

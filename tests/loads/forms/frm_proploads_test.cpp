@@ -90,7 +90,7 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     d.optCOORD[0]->setChecked(true);
     d.Command2[0]->click();
     EXPECT_EQ(Stored(1), (std::array<float, 6>{300, 0, -2, 20, 7.5f, 0}));
-    EXPECT_EQ(store.PropUDLCode[1], 3);
+    EXPECT_TRUE(loads::ReadPropLoads(store, 1).Projected);
     EXPECT_EQ(d.txtCODE->text(), "2");
     EXPECT_EQ(d.txtPROP[1]->text(), "1.250E04");
 
@@ -101,7 +101,7 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     EXPECT_EQ(d.txtCODE->text(), "3");
     EXPECT_EQ(d.txtPROP[3]->text(), "-40.0");
     EXPECT_EQ(store.PropTemp[3], -40);
-    EXPECT_EQ(store.PropUDLCode[3], 0);
+    EXPECT_FALSE(loads::ReadPropLoads(store, 3).Projected);
     EXPECT_TRUE(prompter.Messages().empty());
 
     // The display patterns round no digit away: shown and stored as typed.
@@ -125,7 +125,7 @@ TEST_F(PropLoadWindows, DeleteLoadsLeavesNoLineInTheCaseFile)
     FrmPROPLOADS d(Ctx(), 1, nullptr);
     d.Command2[1]->click();
     EXPECT_EQ(Stored(1), (std::array<float, 6>{}));
-    EXPECT_EQ(store.PropUDLCode[1], 0);
+    EXPECT_FALSE(loads::ReadPropLoads(store, 1).Projected);
     EXPECT_EQ(d.txtCODE->text(), "2");
     EXPECT_TRUE(CodeLines(1).empty());
     EXPECT_EQ(CodeLines(2), (std::vector<std::string>{"PUDL,2, 2, 6"}));
@@ -143,6 +143,55 @@ TEST_F(PropLoadWindows, NegativeDirectionInACaseFileOpensProjected)
     Type(d.txtCODE, "1");
     EXPECT_TRUE(d.optCOORD[1]->isChecked());
     EXPECT_EQ(d.txtPROP[2]->text(), "1.25");
+}
+
+// A case may give one code loads of both kinds: the window shows and edits
+// the kind its switch names and keeps the other as it stands, so that what
+// it stores writes back the case's lines as they act.
+TEST_F(PropLoadWindows, ACodeHoldingBothKindsKeepsTheKindNotShown)
+{
+    WriteLines(".L1", {"PUDL,1,-2,-300", "PUDL,1,1,100", "PTEMP,1,20", "END OF FILE"});
+    store.LoadCaseText = "1";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+    const std::vector<std::string> asRead = {"PUDL,1, 1, 100", "PUDL,1, -2, -300", "PTEMP,1, 20"};
+    ASSERT_EQ(CodeLines(1), asRead);
+
+    // The list marks the projected loads besides those shown.
+    {
+        FrmPRPLDSList l(Ctx(), nullptr);
+        EXPECT_EQ(Lines(l)[0].substr(0, 18), "1     +     100.0 ");
+    }
+
+    FrmPROPLOADS d(Ctx(), 1, nullptr);
+    EXPECT_TRUE(d.optCOORD[1]->isChecked());
+    EXPECT_EQ(Fields(d), (std::vector<QString>{"100.0", "0.0", "0.0", "20.0", "0.0", "0.0"}));
+    // Enter with nothing changed stores the code's loads as they were.
+    store.ModelModified = 0;
+    d.Command2[0]->click();
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_EQ(CodeLines(1), asRead);
+
+    // The switch shows the projected loads; what was typed for the other
+    // kind comes back with it.
+    Type(d.txtCODE, "1");
+    Type(d.txtPROP[2], "7");
+    d.optCOORD[0]->setChecked(true);
+    EXPECT_EQ(Fields(d), (std::vector<QString>{"0.0", "-300.0", "0.0", "20.0", "0.0", "0.0"}));
+    Type(d.txtPROP[0], "5");
+    d.optCOORD[1]->setChecked(true);
+    EXPECT_EQ(Fields(d), (std::vector<QString>{"100.0", "0.0", "7.0", "20.0", "0.0", "0.0"}));
+    d.optCOORD[0]->setChecked(true);
+    EXPECT_EQ(Fields(d), (std::vector<QString>{"5.0", "-300.0", "0.0", "20.0", "0.0", "0.0"}));
+    d.Command2[0]->click();
+    EXPECT_EQ(CodeLines(1), (std::vector<std::string>{"PUDL,1, 1, 100", "PUDL,1, 3, 7", "PUDL,1, -1, 5",
+                                                      "PUDL,1, -2, -300", "PTEMP,1, 20"}));
+
+    // Delete Loads takes every load of the code, of both kinds.
+    Type(d.txtCODE, "1");
+    EXPECT_TRUE(d.optCOORD[1]->isChecked());
+    d.Command2[1]->click();
+    EXPECT_TRUE(CodeLines(1).empty());
 }
 
 TEST_F(PropLoadWindows, CodeStaysWithinTheCodesInUse)
