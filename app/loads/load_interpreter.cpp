@@ -603,21 +603,25 @@ bool LoadCmdNT(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
-    if (node < 1 || node > s.NodeCount || s.NodeTempCount >= s.NodeCount) {
+    if (!IsLoadNode(s, node)) {
         return false;
     }
-    const int hi = std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi());
+    // The list holds one entry a node (NodeCount entries): a node that has
+    // its entry takes it whatever the count; only a new entry needs room,
+    // and a full list is told as such (NewEntry), never as a node the model
+    // does not hold.
+    const int hi = std::min({s.NodeTempNode.Hi(), s.NodeTempValue.Hi(), int(s.NodeCount)});
+    int held = 0;
+    for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
+        if (s.NodeTempNode[k] == node) {
+            held = k;
+        }
+    }
     LoadSession::CaseRead& read = ctx.session.Case;
     if (read.Reading) {
         // A node has one temperature: within a case the last line holds, and
         // a case of a combination adds its factored rise over its own
         // ambient (common::LoadCombiningTable).
-        int held = 0;
-        for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
-            if (s.NodeTempNode[k] == node) {
-                held = k;
-            }
-        }
         auto start = read.NodeTempStart.find(node);
         const float from =
             start != read.NodeTempStart.end()
@@ -630,7 +634,8 @@ bool LoadCmdNT(LoadContext& ctx)
         read.NodeTempStart.emplace(node, from);
         return true;
     }
-    const int i = NewEntry(s.NodeTempCount, hi, "nodal temperatures");
+    // A typed line gives the node its one temperature.
+    const int i = held != 0 ? held : NewEntry(s.NodeTempCount, hi, "nodal temperatures");
     s.NodeTempNode[i] = std::int16_t(node);
     s.NodeTempValue[i] = Scaled(ses, 2);
     return true;
