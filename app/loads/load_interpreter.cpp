@@ -186,6 +186,28 @@ std::string MemberLoadPlace(ModelStore& s, const common::LoadRecordFields& field
                                         span.shift);
 }
 
+// Why an ETPR line cannot set its temperatures: the profile file it names
+// does not exist (the system's own words, and the file). Empty when the
+// file exists or the line names no profile.
+std::string MissingProfile(const ModelStore& s, std::string_view line)
+{
+    std::string l = common::Trim(line);
+    ReplaceEmptyFields(l);
+    common::LoadRecordFields fields;
+    if (!common::ReadLoadRecordFields(l, fields).empty() || fields.Keyword != "ETPR" || !fields.Value[3]) {
+        return {};
+    }
+    const double profile = *fields.Value[3];
+    if (!(std::fabs(profile) < 2147483647.0)) {
+        return {};
+    }
+    const std::string path = ProfilePath(s, std::int32_t(profile));
+    if (common::FileExistsNoCase(path)) {
+        return {};
+    }
+    return "Temp Dist File does not exist: " + std::filesystem::path(path).filename().string();
+}
+
 }  // namespace
 
 std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
@@ -245,9 +267,15 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
 
 std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
 {
+    if (std::string code = common::LoadCodeNotTaken(line); !code.empty()) {
+        return code;
+    }
     const std::string upper = common::UCase(common::Trim(line));
     const std::size_t c = upper.find(',');
     const std::string key = common::Trim(upper.substr(0, c));
+    if (key == "ETPR") {
+        return MissingProfile(s, line);
+    }
     const common::LoadTarget target = common::LoadTargetOf(key);
     if (c == std::string::npos || target == common::LoadTarget::Other) {
         return {};
@@ -313,6 +341,11 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
     // totals may hold any number of commas and numbers of any size, and must
     // never stop the reading of a case.
     const std::string key = common::Trim(line.substr(0, line.find(',')));
+    // A code its record does not take: the line is read and not applied
+    // (common::LoadCodeNotTaken), whatever the model holds.
+    if (!common::LoadCodeNotTaken(line).empty()) {
+        return false;
+    }
     for (const auto& [name, handler] : kHandlers) {
         if (key == name) {
             int count = 0;
@@ -817,8 +850,10 @@ bool LoadCmdETPR(LoadContext& ctx)
 
     const std::string path = ProfilePath(s, profile);
     if (!common::FileExistsNoCase(path)) {
+        // The line sets nothing: it is not applied, and kept (RecordMisfit
+        // names the file).
         ctx.prompter.Message("Temp Dist File does not exist");
-        return true;
+        return false;
     }
     const TempProfile profileRead = ReadTempProfile(path);
     const std::vector<float>& d = profileRead.d;

@@ -35,8 +35,9 @@ public:
 
 // Executes one record. The line is trimmed and put into capitals in place.
 // Comment, header and total lines are taken whatever their fields. Returns
-// false for a record whose label or code names nothing the model holds (it
-// is not stored); true otherwise.
+// false for a record not applied (common::LoadCodeNotTaken and the verdict
+// beside it): its label names nothing the model holds, or RecordMisfit says
+// why it cannot act (it is not stored); true otherwise.
 // LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
 // store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
 // warning); AMBT sets store.AmbientTemp (a case file's ambient is taken by
@@ -48,10 +49,12 @@ public:
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 
-// Why an element record that InterpretLoadCommand did not take cannot load
-// the element it names when that element stands but is of another kind
-// ("element 5 is a finite element (type 50): UDL loads line elements
-// only"); empty when the record names no standing element (or no element).
+// Why a record that InterpretLoadCommand did not take cannot act where it
+// stands, when the model holds what it names: a code its record does not
+// take (common::LoadCodeNotTaken), an element of another kind ("element 5 is
+// a finite element (type 50): UDL loads line elements only"), or an ETPR
+// profile file that does not exist ("Temp Dist File does not exist:
+// frame.UTP7"); empty when the record names nothing the model holds.
 std::string RecordMisfit(const model::ModelStore& store, const std::string& line);
 
 // Why a line of a load text (a case file, a file of load commands) is refused

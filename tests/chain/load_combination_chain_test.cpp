@@ -322,11 +322,9 @@ namespace {
 using namespace chain_testing;
 
 // A member load placed off its element (each element of the bar is 1 m
-// long), or given a load system no reader knows (1 global, 2 local, and 3
-// projected for a distributed load), is refused by every reader, naming its
-// line and the field: the preparation of the case as written, the
-// preparation's combination of it, and the main program's merge, which
-// writes no case.
+// long) is refused by every reader, naming its line and the field: the
+// preparation of the case as written, the preparation's combination of it,
+// and the main program's merge, which writes no case.
 TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheField)
 {
     struct Misplaced {
@@ -338,9 +336,6 @@ TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheF
         {"ED,1,1,0.3,0.1,0,0,-100,-100,0,0", "field 3 (start .3) lies after field 4 (end .1)"},
         {"EP,1,1,1.2,0,-100", "field 3 (distance 1.2) lies beyond"},
         {"EP,1,1,-0.2,0,-100", "field 3 (distance -.2) lies before"},
-        {"ED,1,0,0,0,0,0,-100,-100,0,0", "field 2 is outside 1 to 3: \"0\""},
-        {"EP,1,0,0.5,0,-100", "field 2 is outside 1 to 2: \"0\""},
-        {"EP,1,3,0.5,0,-100", "field 2 is outside 1 to 2: \"3\""},
     };
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
