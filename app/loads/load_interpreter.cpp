@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/loads/load_entries.h"
@@ -991,7 +992,11 @@ bool HoldsTemperature(const ModelStore& s)
             return true;
         }
     }
-    return s.NodeTempCount > 0;
+    // A line kept not applied that gives a temperature holds one too: the
+    // merged case keeps the ambient it was carried over.
+    return s.NodeTempCount > 0 ||
+           std::any_of(s.KeptLoadLines.begin(), s.KeptLoadLines.end(),
+                       [](const std::string& l) { return common::LineGivesTemperature(l); });
 }
 
 // The case file being read: its own ambient, taken from its lines before
@@ -1194,8 +1199,14 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const CaseReadScope reading(s, ses, lines);
     const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
-    std::vector<std::string> notInModel;
-    bool absent = false, misfit = false;
+    // The lines not applied (common::LoadCodeNotTaken and the verdict beside
+    // it): named, and kept in the case read.
+    struct NotApplied {
+        std::string named;     // file, line and why
+        std::string original;  // as written
+    };
+    std::vector<NotApplied> notApplied;
+    bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
@@ -1203,13 +1214,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             const std::string original = l;
             if (!InterpretLoadCommand(ctx, l)) {
                 const std::string why = RecordMisfit(s, original);
-                (why.empty() ? absent : misfit) = true;
-                notInModel.push_back(fileName + " line " + std::to_string(lineNo) + ": " + original +
-                                     (why.empty() ? std::string() : " (" + why + ")"));
-                // The open case keeps the line for its save.
-                if (!merge) {
-                    s.KeptLoadLines.push_back(common::Trim(original));
-                }
+                const bool ofKind = !why.empty() && common::LoadCodeNotTaken(original).empty() &&
+                                    MissingProfile(s, original).empty();
+                (why.empty() ? absent : ofKind ? misfit : other) = true;
+                notApplied.push_back({fileName + " line " + std::to_string(lineNo) + ": " + original +
+                                          (why.empty() ? std::string() : " (" + why + ")"),
+                                      original});
             }
         }
     } catch (const LoadRecordError& e) {
@@ -1238,26 +1248,45 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         }
         throw;
     }
-    if (!notInModel.empty()) {
-        // An open case keeps such lines for its save; a merge, whose factor
-        // they could not take, is refused whole, so that no case written
-        // from it loses them.
-        const std::string which = absent && misfit ? "Loads on items the model does not hold or of a kind "
-                                                     "their record does not fit"
-                                  : misfit         ? "Loads on items of a kind their record does not fit"
-                                                   : "Loads on items the model does not hold";
-        std::string text = which + (merge ? ": the case was not merged and nothing was changed:"
-                                          : ", kept in the case file:");
-        for (const std::string& l : notInModel) {
-            text += "\n" + l;
+    if (!notApplied.empty()) {
+        // Never lost: an open case keeps such lines as written for its save;
+        // a merge carries them into the merged case times the case's factor
+        // (common::CarriedLoadLine), and names one it cannot carry.
+        const std::string which = other              ? "Loads not applied"
+                                  : absent && misfit ? "Loads on items the model does not hold or of a kind "
+                                                       "their record does not fit"
+                                  : misfit           ? "Loads on items of a kind their record does not fit"
+                                                     : "Loads on items the model does not hold";
+        const std::size_t heldBefore = s.KeptLoadLines.size();
+        std::string kept, notCarried;
+        for (const NotApplied& n : notApplied) {
+            std::optional<std::string> carried = common::Trim(n.original);
+            if (merge) {
+                const std::span<const std::string> held(s.KeptLoadLines);
+                carried =
+                    common::CarriedLoadLine(n.original, {ses.LoadFactor, ses.Case.Ambient, s.AmbientTemp,
+                                                         held.first(heldBefore), held.subspan(heldBefore)});
+            }
+            if (carried) {
+                s.KeptLoadLines.push_back(*carried);
+                kept += "\n" + n.named;
+            } else {
+                notCarried += "\n" + n.named;
+            }
+        }
+        std::string text;
+        if (!kept.empty()) {
+            text = which +
+                   (merge ? ", carried into the merged case times its factor:" : ", kept in the case file:") +
+                   kept;
+        }
+        if (!notCarried.empty()) {
+            text += std::string(text.empty() ? "" : "\n") + which +
+                    ", not carried into the merged case: a line a case merged before gives the same item "
+                    "holds there:" +
+                    notCarried;
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
-        if (merge) {
-            s.RestoreLoadCase(std::move(*beforeMerge));
-            RestoreCurrentCase(s, ses, true);
-            RecountElemTemp(s);
-            return OpenResult::Refused;
-        }
     }
     CarryCodeLoads(s, ses.Case, temperaturesBefore);
     RecountElemTemp(s);

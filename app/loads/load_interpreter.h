@@ -116,8 +116,8 @@ enum class OpenResult {
     Cancelled,      // a merge whose load factor was not given: nothing changed
     BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
     CapacityError,  // a load list was full: reported; nothing of the case is kept
-    Refused,        // a line LoadTextLineRefusal refuses, or a merge names items the model does not
-                    // hold: reported, nothing changed
+    Refused,        // a line LoadTextLineRefusal refuses, or a merge of a record no combination
+                    // carries: reported, nothing changed
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:
@@ -127,9 +127,12 @@ enum class OpenResult {
 // current case (LoadCaseNo not -1) that case keeps its number and
 // description, whatever the outcome, so a later save writes the right file;
 // session.LoadComment names the merged case and its factor. Every line is
-// checked first: a refused line is named and nothing changes. Lines on
-// labels the model does not hold are named; an open keeps them in
-// store.KeptLoadLines for its save.
+// checked first: a refused line is named and nothing changes. Lines not
+// applied (on labels the model does not hold, of a kind their record does
+// not fit, with a code their record does not take, an ETPR whose profile is
+// missing) are named and kept in store.KeptLoadLines for the case's save:
+// an open keeps them as written, a merge carries them times the case's
+// factor (common::CarriedLoadLine).
 OpenResult OpenLoadCase(LoadContext& ctx);
 // The same with the mode given (0, 1 or 2; any other throws std::invalid_argument).
 OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode);

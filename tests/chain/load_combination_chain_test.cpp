@@ -468,10 +468,12 @@ using namespace chain_testing;
 // A record that cannot act is never passed over in silence: a temperature
 // line on a shell (only line elements read an element's own temperature), a
 // temperature profile (read by the main program alone), a node temperature
-// on a node of line elements only (only shells and solids read one) are
-// each named as not applied, with the line and why, by the preparation. The main program's merge refuses a
-// combination of the first two naming the line, writing nothing; the others it carries, and the preparation
-// of the merged case names them again.
+// on a node of line elements only (only shells and solids read one), a
+// member load with a load system no reader knows are each named as not
+// applied, with the line and why, by the preparation. The main program's
+// merge refuses a combination of the profile naming the line, writing
+// nothing (a profile cannot be combined); the others it carries, and the
+// preparation of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -492,11 +494,15 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         const char* mergeWhy;  // as the merge refuses a combination of it; none when it carries it
     };
     const Unfit rows[] = {
-        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only",
-         "TEPR loads line elements only"},
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only", nullptr},
         {"ETPR,1,1,4", "Not Applied: ETPR 1", "ETPR is applied by the main program",
          "ETPR cannot be combined"},
         {"NT,5,50", "Not Applied: NT 5", "node 5 is on no finite element", nullptr},
+        // A load system no reader knows, as an older build wrote one (1
+        // global, 2 local, and 3 projected for a distributed load).
+        {"EP,2,3,0.5,0,-100", "Not Applied: EP 2", "field 2 is outside 1 to 2: \"3\"", nullptr},
+        {"EP,2,0,0.5,0,-100", "Not Applied: EP 2", "field 2 is outside 1 to 2: \"0\"", nullptr},
+        {"ED,2,0,0,0,0,0,-100,-100,0,0", "Not Applied: ED 2", "field 2 is outside 1 to 3: \"0\"", nullptr},
     };
     int next = 60;
     for (const Unfit& row : rows) {
