@@ -411,21 +411,32 @@ void InterpretModelFile(Session& s, const std::string& chosen)
     s.ViewCommand(2);
 }
 
-// Interprets one line of the load command language; false when it failed.
-bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
+// What became of one line of the load command language.
+enum class LoadLine {
+    Taken,
+    NotApplied,  // read, but cannot act where it stands: kept in the case in hand, and named
+    Failed,      // refused, or the list is full: nothing of it is kept
+};
+
+// Interprets one line of the load command language. A line not applied
+// (common::LoadCodeNotTaken and the verdict beside it) is kept in the case in
+// hand as written, as Open Loads keeps it, so that the case's save holds it;
+// `reason` says why it does not act, or why the line failed.
+LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
 {
     s.loads.LoadFactor = 1.0f;
     loads::LoadContext ctx{s.store, s.loads, s.prompter};
+    const std::string written = common::Trim(line);
     try {
         if (loads::InterpretLoadCommand(ctx, line)) {
-            return true;
+            return LoadLine::Taken;
         }
-        // Said at entry, while the typed line is still there to mend.
         reason = loads::RecordMisfit(s.store, line);
         if (reason.empty()) {
             reason = "its label or code names nothing the model holds";
         }
-        return false;
+        s.store.KeptLoadLines.push_back(written);
+        return LoadLine::NotApplied;
     } catch (const loads::LoadRecordError& e) {
         reason = e.what();
     } catch (const common::OverflowError&) {
@@ -433,7 +444,17 @@ bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
     } catch (const std::out_of_range&) {
         reason = "a label is outside the tables";
     }
-    return false;
+    return LoadLine::Failed;
+}
+
+// Names the lines kept in the case in hand but not applied.
+void ReportNotApplied(Session& s, const std::vector<model::MdlError>& lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    s.prompter.Message("Loads not applied, kept in the case:" + ListedLines(lines), kProduct,
+                       Icon::Exclamation);
 }
 
 void InterpretLoadFile(Session& s, const std::string& chosen)
@@ -469,20 +490,24 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     if (s.store.LoadListCapacity == 0) {
         s.store.AllocLoadTables();
     }
-    // A line naming what the model does not hold is refused as a typed one
-    // is, and refuses the file: the case in hand is put back as it was, so
-    // that the mended file is interpreted again onto the case it had.
+    // A line not applied is named and kept in the case, the rest taken; a
+    // line that fails (a full list) refuses the file: the case in hand is
+    // put back as it was, so that the mended file is interpreted again onto
+    // the case it had.
     model::LoadCaseCopy before = s.store.CopyLoadCase();
     const std::int16_t modified = s.store.ModelModified;
     s.window.SetWaitCursor(true);
     s.store.ModelModified = 1;
-    std::vector<model::MdlError> failed;
+    std::vector<model::MdlError> failed, notApplied;
     int number = 0;
     for (const std::string& line : lines) {
         ++number;
         std::string reason;
-        if (!InterpretLoadLine(s, line, reason)) {
+        const LoadLine taken = InterpretLoadLine(s, line, reason);
+        if (taken == LoadLine::Failed) {
             failed.push_back({name, number, line, reason});
+        } else if (taken == LoadLine::NotApplied) {
+            notApplied.push_back({name, number, line, reason});
         }
     }
     if (!failed.empty()) {
@@ -493,6 +518,8 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     s.window.SetWaitCursor(false);
     if (!failed.empty()) {
         RefuseText(s, name, failed);
+    } else {
+        ReportNotApplied(s, notApplied);
     }
 }
 
@@ -728,7 +755,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     }
     pieces.push_back(piece);
 
-    std::vector<model::MdlError> failed;
+    std::vector<model::MdlError> failed, notApplied;
     std::vector<std::string> released;
     s.Interpreter().DeletedItemNodes.clear();
     s.Interpreter().ReplacedItemNodes.clear();
@@ -764,9 +791,13 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             anyTaken = anyTaken || taken;
         } else if (s.TaskMode == kTaskLoadDefinition) {
             std::string reason;
-            if (!InterpretLoadLine(s, line, reason)) {
+            const LoadLine taken = InterpretLoadLine(s, line, reason);
+            if (taken == LoadLine::Failed) {
                 failed.push_back({"", 0, line, reason});
             } else {
+                if (taken == LoadLine::NotApplied) {
+                    notApplied.push_back({"", 0, line, reason});
+                }
                 anyTaken = true;
             }
         }
@@ -795,6 +826,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
         }
     }
     ReportLines(s, failed);
+    ReportNotApplied(s, notApplied);
     if (s.TaskMode == kTaskModelDefinition) {
         model::MdlInterpreter& in = s.Interpreter();
         in.ReleasedAxes = released;

@@ -183,10 +183,11 @@ TEST_F(InterpCommands, InterpretFileOfALoadCase)
     EXPECT_EQ(views.back(), 0);
 }
 
-// A load file holding a line the case reader refuses, or one naming what
-// the model does not hold (refused as a typed line is), is refused whole:
-// the message names the file, the line and the field or cause, and nothing
-// of the file joins the case, the lines before the refused one included.
+// A load file holding a line the case reader refuses is refused whole: the
+// message names the file, the line and the field or cause, and nothing of
+// the file joins the case, the lines before the refused one included. (A
+// line naming what the model does not hold is not applied: named and kept,
+// the rest taken; tests/shell/line_verdicts_test.cpp.)
 TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
 {
     session->TaskMode = kTaskLoadDefinition;
@@ -204,7 +205,6 @@ TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
         }
     }
     rows.push_back({"XX,5,0,-20000", "unknown record"});
-    rows.push_back({"NF,99,10000,0,0,0,0,0,0", "its label or code names nothing the model holds"});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         const std::size_t messages = prompter.Messages().size();
