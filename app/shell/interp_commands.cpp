@@ -248,6 +248,60 @@ void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
     in.ReplacedItemNodes.clear();
 }
 
+// An item of the model in hand as it stood before a text that initialises
+// the model was read.
+struct HeldItem {
+    model::LabelKind kind;
+    std::int16_t label;
+    model::ItemPrint print;
+};
+
+std::vector<HeldItem> HeldItems(const model::ModelStore& st)
+{
+    std::vector<HeldItem> held;
+    const std::pair<model::LabelKind, int> counts[] = {{model::LabelKind::Node, st.NodeCount},
+                                                       {model::LabelKind::Element, st.ElementCount},
+                                                       {model::LabelKind::Couple, st.CoupleCount}};
+    for (const auto& [kind, count] : counts) {
+        for (int label = 1; label <= count && label <= 32767; ++label) {
+            if (model::ItemPrint print = model::PrintOf(st, kind, label); model::Stands(print)) {
+                held.push_back({kind, std::int16_t(label), std::move(print)});
+            }
+        }
+    }
+    return held;
+}
+
+// A text that initialises the model takes away each item of the model it
+// replaces that it does not hold as it stood: a node it leaves out, an
+// element or couple it leaves out or writes on other nodes. Each is told to
+// the store as a deletion tells it, so that the save drops the loads, group
+// and design entries that name it and names them, and nothing lands on an
+// item the text wrote at a freed label; the user is told now what goes.
+void TakeAwayItemsLeftOut(Session& s, const std::vector<HeldItem>& held)
+{
+    model::ModelStore& st = s.store;
+    std::vector<std::int16_t> nodes, elements, couples;
+    for (const HeldItem& h : held) {
+        const model::ItemPrint now = model::PrintOf(st, h.kind, h.label);
+        // A node moved is the same node; one left out is gone.
+        if (h.kind == model::LabelKind::Node ? model::Stands(now) : now == h.print) {
+            continue;
+        }
+        if (st.hooks.LabelRemoved) {
+            st.hooks.LabelRemoved(h.kind, h.label, h.print);
+        }
+        (h.kind == model::LabelKind::Node      ? nodes
+         : h.kind == model::LabelKind::Element ? elements
+                                               : couples)
+            .push_back(h.label);
+    }
+    if (const std::string notice = edit::EntriesGoingNotice(s, "deleted", elements, couples, nodes);
+        !notice.empty()) {
+        s.prompter.Message(notice, kProduct, Icon::Information);
+    }
+}
+
 // How a definition text is read into the model.
 enum class TextInto {
     // A new model under the open model's name (the store initialised, the
@@ -282,6 +336,8 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     // a text refused or unread changes nothing, whichever way it was read.
     std::optional<TextBefore> before;
     bool read = true;
+    const std::vector<HeldItem> held =
+        into == TextInto::NewModel ? HeldItems(s.store) : std::vector<HeldItem>();
     s.window.SetWaitCursor(true);
     try {
         before.emplace(s, in);
@@ -325,6 +381,8 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     ReportLines(s, in.Errors());
     if (checked) {
         TellReleasedAxes(s, in);
+    } else if (read) {
+        TakeAwayItemsLeftOut(s, held);
     }
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
