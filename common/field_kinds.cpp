@@ -157,8 +157,22 @@ std::string KindRefusal(int k, FieldKind kind, std::string_view text)
     return {};
 }
 
+std::string FieldOutsideRange(std::string_view kinds, int k, std::string_view text)
+{
+    const std::optional<FieldRule> rule = FieldRuleOf(kinds, k);
+    if (!rule || !rule->lo || Blank(text)) {
+        return {};
+    }
+    const std::optional<double> v = ReadNumberField(text);
+    if (!v || (*v >= *rule->lo && *v <= *rule->hi)) {
+        return {};
+    }
+    return "field " + std::to_string(k) + " is outside " + std::to_string(*rule->lo) + " to " +
+           std::to_string(*rule->hi) + ": \"" + std::string(text) + "\"";
+}
+
 std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
-                                const std::vector<std::string>& fields)
+                                const std::vector<std::string>& fields, Ranges ranges)
 {
     const std::vector<FieldKind> expanded = ExpandFieldKinds(kinds, fields);
     for (std::size_t k = 1; k < fields.size(); ++k) {
@@ -178,11 +192,9 @@ std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds
         if (rule && rule->required && (Blank(text) || *ReadNumberField(text) == 0)) {
             return NotGivenRefusal(int(k), keyword, text);
         }
-        if (rule && rule->lo && !Blank(text)) {
-            const double v = *ReadNumberField(text);
-            if (v < *rule->lo || v > *rule->hi) {
-                return "field " + std::to_string(k) + " is outside " + std::to_string(*rule->lo) + " to " +
-                       std::to_string(*rule->hi) + ": \"" + text + "\"";
+        if (ranges == Ranges::Refuse) {
+            if (std::string outside = FieldOutsideRange(kinds, int(k), text); !outside.empty()) {
+                return outside;
             }
         }
     }

@@ -70,6 +70,28 @@ const LoadRecordCombining kCombining[] = {
     {"AMBT", InCase::LastHolds, AcrossCases::FirstCase},  // the ambient temperature
 };
 
+// What each field of a record (field 1 first) is to the factor of a case
+// in a combination: F a value taken times the factor, T a temperature (the
+// case's rise over its own ambient times the factor), - taken as written (a
+// label, a code, a place, a lumped mass, a couple's time curve). The
+// readers' handlers factor the fields so.
+const std::pair<std::string_view, std::string_view> kFactorRoles[] = {
+    {"ACCEL", "FFF"},  {"NF", "-FFFFFF-"}, {"EP", "---FFFFFF"}, {"ED", "----FFFFFF"}, {"UDL", "-FFF-"},
+    {"FP", "---FFFF"}, {"TEPR", "-TFTF"},  {"ND", "-FFFFFF"},   {"NT", "-T"},         {"ESTR", "-F"},
+    {"SEFO", "-F"},    {"ETPR", "---"},    {"PUDL", "--F"},     {"PTEMP", "-T"},      {"PPRESS", "-FF"},
+    {"CDISP", "--F"},  {"CFACT", "--"},
+};
+
+std::string_view FactorRoles(std::string_view keyword)
+{
+    for (const auto& [k, roles] : kFactorRoles) {
+        if (k == keyword) {
+            return roles;
+        }
+    }
+    return {};
+}
+
 const LoadRecordKinds* FindRecord(std::string_view keyword)
 {
     for (const LoadRecordKinds& r : kRecords) {
@@ -416,7 +438,9 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
     if (const LoadRecordKinds* r = FindRecord(fields.Keyword)) {
         std::vector<std::string> texts = SplitAtCommas(line);
         if (texts.size() <= std::size_t(kMaxLoadRecordFields) + 1) {
-            const std::string refusal = RecordFieldsRefusal(fields.Keyword, r->kinds, texts);
+            // A code outside its range is read: the line is named as not
+            // applied (LoadCodeNotTaken), never refused.
+            const std::string refusal = RecordFieldsRefusal(fields.Keyword, r->kinds, texts, Ranges::Leave);
             if (!refusal.empty()) {
                 return refusal;
             }
@@ -470,6 +494,157 @@ std::optional<double> AmbientValue(std::string_view line)
         return std::nullopt;
     }
     return v;
+}
+
+namespace {
+
+// A record line as every reader reads it: trimmed, an empty field between
+// two commas a field not given.
+std::string RecordText(std::string_view line)
+{
+    std::string record = Trim(line);
+    for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
+        record.replace(p, 2, ", ,");
+    }
+    return record;
+}
+
+// The fields of a record line the reader takes, or nothing.
+std::optional<LoadRecordFields> TakenFields(std::string_view line)
+{
+    if (KindOfLoadLine(line) != LoadLineKind::Record) {
+        return std::nullopt;
+    }
+    LoadRecordFields fields;
+    if (!ReadLoadRecordFields(RecordText(line), fields).empty()) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::string LoadCodeNotTaken(std::string_view line)
+{
+    if (!TakenFields(line)) {
+        return {};
+    }
+    const std::string record = Trim(line);
+    const std::vector<std::string> texts = SplitAtCommas(record);
+    const LoadRecordKinds* r = FindRecord(KeywordOf(record));
+    for (std::size_t k = 1; r != nullptr && k < texts.size(); ++k) {
+        if (std::string outside = FieldOutsideRange(r->kinds, int(k), texts[k]); !outside.empty()) {
+            return outside;
+        }
+    }
+    return {};
+}
+
+bool LineGivesTemperature(std::string_view line)
+{
+    const std::optional<LoadRecordFields> fields = TakenFields(line);
+    if (!fields) {
+        return false;
+    }
+    const LoadRecordCombining* rule = CombiningOf(fields->Keyword);
+    const std::string_view roles = FactorRoles(fields->Keyword);
+    // A profile sets temperatures; a node's one temperature is set by its
+    // line, given or not.
+    if (rule != nullptr && (rule->inCase == InCase::Sets || (rule->inCase == InCase::LastHolds &&
+                                                             roles.find('T') != std::string_view::npos))) {
+        return true;
+    }
+    for (std::size_t k = 1; k <= roles.size() && k <= std::size_t(fields->Count); ++k) {
+        if (roles[k - 1] == 'T' && fields->Value[k]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLineCarry& carry)
+{
+    const std::optional<LoadRecordFields> fields = TakenFields(line);
+    const LoadRecordCombining* rule = fields ? CombiningOf(fields->Keyword) : nullptr;
+    if (rule == nullptr || rule->across == AcrossCases::Refused) {
+        return std::nullopt;
+    }
+    const std::string_view roles = FactorRoles(fields->Keyword);
+    const auto item = [&fields](const std::string& other) {
+        const std::optional<LoadRecordFields> f = TakenFields(other);
+        return f && f->Keyword == fields->Keyword && f->Value[1] == fields->Value[1] ? f : std::nullopt;
+    };
+    // The lines of the record on the same item the merged case holds.
+    std::optional<LoadRecordFields> heldLast, heldTemperature, inCaseTemperature;
+    for (const std::string& held : carry.HeldBefore) {
+        if (const auto f = item(held)) {
+            heldLast = f;
+            if (LineGivesTemperature(held)) {
+                heldTemperature = f;
+            }
+        }
+    }
+    for (const std::string& carried : carry.CarriedInCase) {
+        if (item(carried) && LineGivesTemperature(carried)) {
+            inCaseTemperature = item(carried);
+        }
+    }
+    if (rule->inCase == InCase::FirstHolds && heldLast) {
+        return std::nullopt;  // the earlier case's line holds: this one would be passed over
+    }
+
+    // The temperature this line starts from, as the readers start an item's
+    // temperature in a case (CaseTemperatureStart): over the merged case's
+    // ambient once for an item whose lines add; for a record whose last
+    // line holds, over what the merged case held, on every line of the case.
+    const bool gives = LineGivesTemperature(line);
+    std::optional<float> start;
+    if (gives && rule->inCase == InCase::LastHolds) {
+        const std::size_t t = roles.find('T') + 1;
+        const bool holds = heldTemperature.has_value();
+        const float held = holds ? float(heldTemperature->Value[t].value_or(0.0)) : 0.0f;
+        start = CaseTemperatureStart(holds, held, carry.MergedAmbient, carry.CaseAmbient, carry.Factor);
+    } else if (gives && !inCaseTemperature) {
+        start = CaseTemperatureStart(heldTemperature.has_value(), 0.0f, carry.MergedAmbient,
+                                     carry.CaseAmbient, carry.Factor);
+    }
+
+    std::vector<std::string> texts = SplitAtCommas(Trim(line));
+    bool changed = false;
+    const std::size_t firstT = roles.find('T');
+    for (std::size_t k = 1; k <= roles.size(); ++k) {
+        const char role = roles[k - 1];
+        const std::optional<double>& v = fields->Value[k];
+        std::optional<float> value;
+        if (role == 'F' && v) {
+            value = float(*v) * carry.Factor;
+        } else if (role == 'T') {
+            // A later temperature left out takes the first's; the first left
+            // out while a later one is given stands at the start itself.
+            const float from = start.value_or(0.0f);
+            if (v || (start && rule->inCase == InCase::LastHolds)) {
+                value = from + float(v.value_or(0.0)) * carry.Factor;
+            } else if (start && k - 1 == firstT && *start != 0.0f) {
+                value = *start;
+            }
+        }
+        if (!value || (v && float(*v) == *value)) {
+            continue;
+        }
+        while (texts.size() <= k) {
+            texts.emplace_back();
+        }
+        texts[k] = PlainFormSingle(*value);
+        changed = true;
+    }
+    if (!changed) {
+        return Trim(line);
+    }
+    std::string out = texts[0];
+    for (std::size_t k = 1; k < texts.size(); ++k) {
+        out += "," + texts[k];
+    }
+    return out;
 }
 
 std::string LoadLineRefusal(std::string_view line)

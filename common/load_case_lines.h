@@ -250,4 +250,62 @@ std::string LoadLineRefusal(std::string_view line);
 // the format allows: 0 and nothing), or nothing when the line is refused.
 std::optional<double> AmbientValue(std::string_view line);
 
+// ---- the verdict on a line ----------------------------------------------------
+//
+// Every reader of a case gives each of its lines one verdict, the same in
+// every program: the main program's Open Loads, merges (by selection, by
+// combination and the batch merge), Interp Command, Interpret File and case
+// writer, and the preparation.
+//  - Taken as written.
+//  - Refused: a line that cannot be read (LoadLineRefusal: an unknown
+//    record, a field that is no number, a label with a fraction, a field
+//    beyond the record's, a required field left out) or a member load placed
+//    off its element. Named with its line and field; nothing of the text is
+//    taken.
+//  - Not applied: a line that is read but cannot act where it stands: its
+//    label names no item the model holds, the item is of a kind the record
+//    does not load (ElementMisfit), a code lies outside the range its record
+//    takes (LoadCodeNotTaken: an older build wrote EP with code 3 and ED with
+//    code 0), or ETPR names a temperature profile file that does not exist.
+//    Named with its line and why; the rest of the text is taken, and the
+//    line is never lost: every case written from the text holds it, as
+//    written (Open Loads keeps it for the case's save, a typed or interpreted
+//    line is kept in the case in hand) or times its factor (a merge carries
+//    it, CarriedLoadLine). The preparation names it "Not Applied" and
+//    prepares the rest.
+
+// Why a record that the reader takes (LoadLineRefusal empty) cannot act as
+// its codes stand, whatever the model: the first whole number outside the
+// range its field takes, quoted as written ("field 2 is outside 1 to 2:
+// \"3\""); an empty text when every code is one its record takes.
+std::string LoadCodeNotTaken(std::string_view line);
+
+// Whether a load record gives a temperature (a temperature field of TEPR,
+// NT, PTEMP given, or an ETPR profile): the case it stands in holds a
+// temperature, and is written with its ambient.
+bool LineGivesTemperature(std::string_view line);
+
+// What a merge needs to carry a line not applied of one of its cases into
+// the merged case.
+struct LoadLineCarry {
+    float Factor = 1;         // the case's factor
+    float CaseAmbient = 0;    // the case's own ambient (CaseAmbient)
+    float MergedAmbient = 0;  // the ambient of the merged case (CombinedAmbient)
+    // The lines the merged case keeps from before this case was read, and
+    // those carried from this case so far.
+    std::span<const std::string> HeldBefore, CarriedInCase;
+};
+// The line as the merged case holds it: each value of the record times the
+// case's factor, a temperature as the case's factored rise over its own
+// ambient, added over the merged case's ambient once for an item (or, for a
+// record whose last line holds, over what the merged case held for it), and
+// the labels, codes, places and the unfactored fields as written. Read as a
+// case of its own, the merged case then gives the item what the factored sum
+// of the cases would give it. The line as written when nothing changes (a
+// factor of 1 over the case's own ambient). Nothing when it cannot be
+// carried: an earlier case of the merge holds a line of the record on the
+// item and the record's second line does not add (ND), or the record cannot
+// be combined (ETPR); the merge names it.
+std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLineCarry& carry);
+
 }  // namespace common

@@ -333,6 +333,13 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
     if (handler == nullptr) {
         return ParseOutcome::Ignored;
     }
+    // A code its record does not take (an older build wrote EP with code 3,
+    // ED with code 0): the line is named as not applied, as in every reader
+    // (common::LoadCodeNotTaken), and the rest of the case is prepared.
+    if (std::string code = common::LoadCodeNotTaken(line); !code.empty()) {
+        s.Misfit = std::move(code);
+        return ParseOutcome::CannotAct;
+    }
     switch (handler(s)) {
         case RecordOutcome::Stored:
             // A record the solver never reads is kept in the prepared files

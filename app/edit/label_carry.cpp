@@ -913,9 +913,13 @@ std::string GoingParagraph(const std::string& what, const std::vector<std::strin
 
 std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
                                const std::vector<std::int16_t>& elements,
-                               const std::vector<std::int16_t>& couples)
+                               const std::vector<std::int16_t>& couples,
+                               const std::vector<std::int16_t>& nodes)
 {
     std::vector<std::pair<bool, std::int16_t>> items;
+    for (const std::int16_t n : nodes) {
+        items.emplace_back(true, n);
+    }
     for (const std::int16_t e : elements) {
         items.emplace_back(false, e);
     }

@@ -101,10 +101,12 @@ std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16
 // loads of the cases in use, the group set and design entries, each as the
 // save names it, and nothing of their offsets or nodes; empty when nothing
 // goes. What is named is read from the files by label, so the labels may
-// hold the items written there already.
+// hold the items written there already. `nodes` taken away too name their
+// loads and entries the same way (and the restraint the model holds).
 std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
                                const std::vector<std::int16_t>& elements,
-                               const std::vector<std::int16_t>& couples = {});
+                               const std::vector<std::int16_t>& couples = {},
+                               const std::vector<std::int16_t>& nodes = {});
 // Takes each of them away as a deletion does, journalled, before the new
 // elements are written (and before their own replacement is held, so that
 // the save drops what named the old element and gives the new one only its

@@ -552,12 +552,15 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     }
     writer.WriteRemainingEntries();
     const bool thermal = writer.WriteRemainingTEPR();
-    // The lines on items the model does not hold, named when the case was
-    // read, go back as they were read.
+    // The lines not applied, named when the case was read, go back as they
+    // were read (or as a merge carried them); one that gives a temperature
+    // keeps the ambient it stands over.
+    bool keptThermal = false;
     for (const std::string& l : store.KeptLoadLines) {
         out.Line(l);
+        keptThermal = keptThermal || common::LineGivesTemperature(l);
     }
-    WriteTail(store, session, out, thermal);
+    WriteTail(store, session, out, thermal || keptThermal);
     out.Commit();
 
     // Only a complete file is indexed, and only then are the results of the

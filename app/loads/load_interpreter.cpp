@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/loads/load_entries.h"
@@ -186,6 +187,28 @@ std::string MemberLoadPlace(ModelStore& s, const common::LoadRecordFields& field
                                         span.shift);
 }
 
+// Why an ETPR line cannot set its temperatures: the profile file it names
+// does not exist (the system's own words, and the file). Empty when the
+// file exists or the line names no profile.
+std::string MissingProfile(const ModelStore& s, std::string_view line)
+{
+    std::string l = common::Trim(line);
+    ReplaceEmptyFields(l);
+    common::LoadRecordFields fields;
+    if (!common::ReadLoadRecordFields(l, fields).empty() || fields.Keyword != "ETPR" || !fields.Value[3]) {
+        return {};
+    }
+    const double profile = *fields.Value[3];
+    if (!(std::fabs(profile) < 2147483647.0)) {
+        return {};
+    }
+    const std::string path = ProfilePath(s, std::int32_t(profile));
+    if (common::FileExistsNoCase(path)) {
+        return {};
+    }
+    return "Temp Dist File does not exist: " + std::filesystem::path(path).filename().string();
+}
+
 }  // namespace
 
 std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
@@ -245,9 +268,15 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
 
 std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
 {
+    if (std::string code = common::LoadCodeNotTaken(line); !code.empty()) {
+        return code;
+    }
     const std::string upper = common::UCase(common::Trim(line));
     const std::size_t c = upper.find(',');
     const std::string key = common::Trim(upper.substr(0, c));
+    if (key == "ETPR") {
+        return MissingProfile(s, line);
+    }
     const common::LoadTarget target = common::LoadTargetOf(key);
     if (c == std::string::npos || target == common::LoadTarget::Other) {
         return {};
@@ -313,6 +342,11 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
     // totals may hold any number of commas and numbers of any size, and must
     // never stop the reading of a case.
     const std::string key = common::Trim(line.substr(0, line.find(',')));
+    // A code its record does not take: the line is read and not applied
+    // (common::LoadCodeNotTaken), whatever the model holds.
+    if (!common::LoadCodeNotTaken(line).empty()) {
+        return false;
+    }
     for (const auto& [name, handler] : kHandlers) {
         if (key == name) {
             int count = 0;
@@ -603,21 +637,25 @@ bool LoadCmdNT(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
-    if (node < 1 || node > s.NodeCount || s.NodeTempCount >= s.NodeCount) {
+    if (!IsLoadNode(s, node)) {
         return false;
     }
-    const int hi = std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi());
+    // The list holds one entry a node (NodeCount entries): a node that has
+    // its entry takes it whatever the count; only a new entry needs room,
+    // and a full list is told as such (NewEntry), never as a node the model
+    // does not hold.
+    const int hi = std::min({s.NodeTempNode.Hi(), s.NodeTempValue.Hi(), int(s.NodeCount)});
+    int held = 0;
+    for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
+        if (s.NodeTempNode[k] == node) {
+            held = k;
+        }
+    }
     LoadSession::CaseRead& read = ctx.session.Case;
     if (read.Reading) {
         // A node has one temperature: within a case the last line holds, and
         // a case of a combination adds its factored rise over its own
         // ambient (common::LoadCombiningTable).
-        int held = 0;
-        for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
-            if (s.NodeTempNode[k] == node) {
-                held = k;
-            }
-        }
         auto start = read.NodeTempStart.find(node);
         const float from =
             start != read.NodeTempStart.end()
@@ -631,15 +669,7 @@ bool LoadCmdNT(LoadContext& ctx)
         return true;
     }
     // A typed line gives the node its one temperature.
-    int i = 0;
-    for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
-        if (s.NodeTempNode[k] == node) {
-            i = k;
-        }
-    }
-    if (i == 0) {
-        i = NewEntry(s.NodeTempCount, hi, "nodal temperatures");
-    }
+    const int i = held != 0 ? held : NewEntry(s.NodeTempCount, hi, "nodal temperatures");
     s.NodeTempNode[i] = std::int16_t(node);
     s.NodeTempValue[i] = Scaled(ses, 2);
     return true;
@@ -821,8 +851,10 @@ bool LoadCmdETPR(LoadContext& ctx)
 
     const std::string path = ProfilePath(s, profile);
     if (!common::FileExistsNoCase(path)) {
+        // The line sets nothing: it is not applied, and kept (RecordMisfit
+        // names the file).
         ctx.prompter.Message("Temp Dist File does not exist");
-        return true;
+        return false;
     }
     const TempProfile profileRead = ReadTempProfile(path);
     const std::vector<float>& d = profileRead.d;
@@ -960,7 +992,11 @@ bool HoldsTemperature(const ModelStore& s)
             return true;
         }
     }
-    return s.NodeTempCount > 0;
+    // A line kept not applied that gives a temperature holds one too: the
+    // merged case keeps the ambient it was carried over.
+    return s.NodeTempCount > 0 ||
+           std::any_of(s.KeptLoadLines.begin(), s.KeptLoadLines.end(),
+                       [](const std::string& l) { return common::LineGivesTemperature(l); });
 }
 
 // The case file being read: its own ambient, taken from its lines before
@@ -1167,8 +1203,14 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const CaseReadScope reading(s, ses, lines);
     const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
-    std::vector<std::string> notInModel;
-    bool absent = false, misfit = false;
+    // The lines not applied (common::LoadCodeNotTaken and the verdict beside
+    // it): named, and kept in the case read.
+    struct NotApplied {
+        std::string named;     // file, line and why
+        std::string original;  // as written
+    };
+    std::vector<NotApplied> notApplied;
+    bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
@@ -1176,13 +1218,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             const std::string original = l;
             if (!InterpretLoadCommand(ctx, l)) {
                 const std::string why = RecordMisfit(s, original);
-                (why.empty() ? absent : misfit) = true;
-                notInModel.push_back(fileName + " line " + std::to_string(lineNo) + ": " + original +
-                                     (why.empty() ? std::string() : " (" + why + ")"));
-                // The open case keeps the line for its save.
-                if (!merge) {
-                    s.KeptLoadLines.push_back(common::Trim(original));
-                }
+                const bool ofKind = !why.empty() && common::LoadCodeNotTaken(original).empty() &&
+                                    MissingProfile(s, original).empty();
+                (why.empty() ? absent : ofKind ? misfit : other) = true;
+                notApplied.push_back({fileName + " line " + std::to_string(lineNo) + ": " + original +
+                                          (why.empty() ? std::string() : " (" + why + ")"),
+                                      original});
             }
         }
     } catch (const LoadRecordError& e) {
@@ -1211,26 +1252,45 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         }
         throw;
     }
-    if (!notInModel.empty()) {
-        // An open case keeps such lines for its save; a merge, whose factor
-        // they could not take, is refused whole, so that no case written
-        // from it loses them.
-        const std::string which = absent && misfit ? "Loads on items the model does not hold or of a kind "
-                                                     "their record does not fit"
-                                  : misfit         ? "Loads on items of a kind their record does not fit"
-                                                   : "Loads on items the model does not hold";
-        std::string text = which + (merge ? ": the case was not merged and nothing was changed:"
-                                          : ", kept in the case file:");
-        for (const std::string& l : notInModel) {
-            text += "\n" + l;
+    if (!notApplied.empty()) {
+        // Never lost: an open case keeps such lines as written for its save;
+        // a merge carries them into the merged case times the case's factor
+        // (common::CarriedLoadLine), and names one it cannot carry.
+        const std::string which = other              ? "Loads not applied"
+                                  : absent && misfit ? "Loads on items the model does not hold or of a kind "
+                                                       "their record does not fit"
+                                  : misfit           ? "Loads on items of a kind their record does not fit"
+                                                     : "Loads on items the model does not hold";
+        const std::size_t heldBefore = s.KeptLoadLines.size();
+        std::string kept, notCarried;
+        for (const NotApplied& n : notApplied) {
+            std::optional<std::string> carried = common::Trim(n.original);
+            if (merge) {
+                const std::span<const std::string> held(s.KeptLoadLines);
+                carried =
+                    common::CarriedLoadLine(n.original, {ses.LoadFactor, ses.Case.Ambient, s.AmbientTemp,
+                                                         held.first(heldBefore), held.subspan(heldBefore)});
+            }
+            if (carried) {
+                s.KeptLoadLines.push_back(*carried);
+                kept += "\n" + n.named;
+            } else {
+                notCarried += "\n" + n.named;
+            }
+        }
+        std::string text;
+        if (!kept.empty()) {
+            text = which +
+                   (merge ? ", carried into the merged case times its factor:" : ", kept in the case file:") +
+                   kept;
+        }
+        if (!notCarried.empty()) {
+            text += std::string(text.empty() ? "" : "\n") + which +
+                    ", not carried into the merged case: a line a case merged before gives the same item "
+                    "holds there:" +
+                    notCarried;
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
-        if (merge) {
-            s.RestoreLoadCase(std::move(*beforeMerge));
-            RestoreCurrentCase(s, ses, true);
-            RecountElemTemp(s);
-            return OpenResult::Refused;
-        }
     }
     if (!passedOver.empty()) {
         std::string text = "Lines that do not act, as another line on the same item holds";

@@ -35,8 +35,9 @@ public:
 
 // Executes one record. The line is trimmed and put into capitals in place.
 // Comment, header and total lines are taken whatever their fields. Returns
-// false for a record whose label or code names nothing the model holds (it
-// is not stored); true otherwise.
+// false for a record not applied (common::LoadCodeNotTaken and the verdict
+// beside it): its label names nothing the model holds, or RecordMisfit says
+// why it cannot act (it is not stored); true otherwise.
 // LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
 // store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
 // warning); AMBT sets store.AmbientTemp (a case file's ambient is taken by
@@ -48,10 +49,12 @@ public:
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 
-// Why an element record that InterpretLoadCommand did not take cannot load
-// the element it names when that element stands but is of another kind
-// ("element 5 is a finite element (type 50): UDL loads line elements
-// only"); empty when the record names no standing element (or no element).
+// Why a record that InterpretLoadCommand did not take cannot act where it
+// stands, when the model holds what it names: a code its record does not
+// take (common::LoadCodeNotTaken), an element of another kind ("element 5 is
+// a finite element (type 50): UDL loads line elements only"), or an ETPR
+// profile file that does not exist ("Temp Dist File does not exist:
+// frame.UTP7"); empty when the record names nothing the model holds.
 std::string RecordMisfit(const model::ModelStore& store, const std::string& line);
 
 // Why a line of a load text (a case file, a file of load commands) is refused
@@ -113,8 +116,8 @@ enum class OpenResult {
     Cancelled,      // a merge whose load factor was not given: nothing changed
     BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
     CapacityError,  // a load list was full: reported; nothing of the case is kept
-    Refused,        // a line LoadTextLineRefusal refuses, or a merge names items the model does not
-                    // hold: reported, nothing changed
+    Refused,        // a line LoadTextLineRefusal refuses, or a merge of a record no combination
+                    // carries: reported, nothing changed
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:
@@ -124,9 +127,12 @@ enum class OpenResult {
 // current case (LoadCaseNo not -1) that case keeps its number and
 // description, whatever the outcome, so a later save writes the right file;
 // session.LoadComment names the merged case and its factor. Every line is
-// checked first: a refused line is named and nothing changes. Lines on
-// labels the model does not hold are named; an open keeps them in
-// store.KeptLoadLines for its save.
+// checked first: a refused line is named and nothing changes. Lines not
+// applied (on labels the model does not hold, of a kind their record does
+// not fit, with a code their record does not take, an ETPR whose profile is
+// missing) are named and kept in store.KeptLoadLines for the case's save:
+// an open keeps them as written, a merge carries them times the case's
+// factor (common::CarriedLoadLine).
 OpenResult OpenLoadCase(LoadContext& ctx);
 // The same with the mode given (0, 1 or 2; any other throws std::invalid_argument).
 OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode);

@@ -249,6 +249,60 @@ void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
     in.ReplacedItemNodes.clear();
 }
 
+// An item of the model in hand as it stood before a text that initialises
+// the model was read.
+struct HeldItem {
+    model::LabelKind kind;
+    std::int16_t label;
+    model::ItemPrint print;
+};
+
+std::vector<HeldItem> HeldItems(const model::ModelStore& st)
+{
+    std::vector<HeldItem> held;
+    const std::pair<model::LabelKind, int> counts[] = {{model::LabelKind::Node, st.NodeCount},
+                                                       {model::LabelKind::Element, st.ElementCount},
+                                                       {model::LabelKind::Couple, st.CoupleCount}};
+    for (const auto& [kind, count] : counts) {
+        for (int label = 1; label <= count && label <= 32767; ++label) {
+            if (model::ItemPrint print = model::PrintOf(st, kind, label); model::Stands(print)) {
+                held.push_back({kind, std::int16_t(label), std::move(print)});
+            }
+        }
+    }
+    return held;
+}
+
+// A text that initialises the model takes away each item of the model it
+// replaces that it does not hold as it stood: a node it leaves out, an
+// element or couple it leaves out or writes on other nodes. Each is told to
+// the store as a deletion tells it, so that the save drops the loads, group
+// and design entries that name it and names them, and nothing lands on an
+// item the text wrote at a freed label; the user is told now what goes.
+void TakeAwayItemsLeftOut(Session& s, const std::vector<HeldItem>& held)
+{
+    model::ModelStore& st = s.store;
+    std::vector<std::int16_t> nodes, elements, couples;
+    for (const HeldItem& h : held) {
+        const model::ItemPrint now = model::PrintOf(st, h.kind, h.label);
+        // A node moved is the same node; one left out is gone.
+        if (h.kind == model::LabelKind::Node ? model::Stands(now) : now == h.print) {
+            continue;
+        }
+        if (st.hooks.LabelRemoved) {
+            st.hooks.LabelRemoved(h.kind, h.label, h.print);
+        }
+        (h.kind == model::LabelKind::Node      ? nodes
+         : h.kind == model::LabelKind::Element ? elements
+                                               : couples)
+            .push_back(h.label);
+    }
+    if (const std::string notice = edit::EntriesGoingNotice(s, "deleted", elements, couples, nodes);
+        !notice.empty()) {
+        s.prompter.Message(notice, kProduct, Icon::Information);
+    }
+}
+
 // How a definition text is read into the model.
 enum class TextInto {
     // A new model under the open model's name (the store initialised, the
@@ -283,6 +337,8 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     // a text refused or unread changes nothing, whichever way it was read.
     std::optional<TextBefore> before;
     bool read = true;
+    const std::vector<HeldItem> held =
+        into == TextInto::NewModel ? HeldItems(s.store) : std::vector<HeldItem>();
     s.window.SetWaitCursor(true);
     try {
         before.emplace(s, in);
@@ -326,6 +382,8 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     ReportLines(s, in.Errors());
     if (checked) {
         TellReleasedAxes(s, in);
+    } else if (read) {
+        TakeAwayItemsLeftOut(s, held);
     }
     in.ReleasedAxes.clear();
     in.DeletedItemNodes.clear();
@@ -412,21 +470,32 @@ void InterpretModelFile(Session& s, const std::string& chosen)
     s.ViewCommand(2);
 }
 
-// Interprets one line of the load command language; false when it failed.
-bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
+// What became of one line of the load command language.
+enum class LoadLine {
+    Taken,
+    NotApplied,  // read, but cannot act where it stands: kept in the case in hand, and named
+    Failed,      // refused, or the list is full: nothing of it is kept
+};
+
+// Interprets one line of the load command language. A line not applied
+// (common::LoadCodeNotTaken and the verdict beside it) is kept in the case in
+// hand as written, as Open Loads keeps it, so that the case's save holds it;
+// `reason` says why it does not act, or why the line failed.
+LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
 {
     s.loads.LoadFactor = 1.0f;
     loads::LoadContext ctx{s.store, s.loads, s.prompter};
+    const std::string written = common::Trim(line);
     try {
         if (loads::InterpretLoadCommand(ctx, line)) {
-            return true;
+            return LoadLine::Taken;
         }
-        // Said at entry, while the typed line is still there to mend.
         reason = loads::RecordMisfit(s.store, line);
         if (reason.empty()) {
             reason = "its label or code names nothing the model holds";
         }
-        return false;
+        s.store.KeptLoadLines.push_back(written);
+        return LoadLine::NotApplied;
     } catch (const loads::LoadRecordError& e) {
         reason = e.what();
     } catch (const common::OverflowError&) {
@@ -434,7 +503,17 @@ bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
     } catch (const std::out_of_range&) {
         reason = "a label is outside the tables";
     }
-    return false;
+    return LoadLine::Failed;
+}
+
+// Names the lines kept in the case in hand but not applied.
+void ReportNotApplied(Session& s, const std::vector<model::MdlError>& lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    s.prompter.Message("Loads not applied, kept in the case:" + ListedLines(lines), kProduct,
+                       Icon::Exclamation);
 }
 
 void InterpretLoadFile(Session& s, const std::string& chosen)
@@ -470,9 +549,10 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     if (s.store.LoadListCapacity == 0) {
         s.store.AllocLoadTables();
     }
-    // A line naming what the model does not hold is refused as a typed one
-    // is, and refuses the file: the case in hand is put back as it was, so
-    // that the mended file is interpreted again onto the case it had.
+    // A line not applied is named and kept in the case, the rest taken; a
+    // line that fails (a full list) refuses the file: the case in hand is
+    // put back as it was, so that the mended file is interpreted again onto
+    // the case it had.
     model::LoadCaseCopy before = s.store.CopyLoadCase();
     const std::int16_t modified = s.store.ModelModified;
     s.window.SetWaitCursor(true);
@@ -480,7 +560,7 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     // The file is a case text: a line that another line of its record on the
     // same item overrides does not act here either, and is named.
     const std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
-    std::vector<model::MdlError> failed;
+    std::vector<model::MdlError> failed, notApplied;
     int number = 0;
     for (const std::string& line : lines) {
         ++number;
@@ -489,8 +569,11 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
             continue;
         }
         std::string reason;
-        if (!InterpretLoadLine(s, line, reason)) {
+        const LoadLine taken = InterpretLoadLine(s, line, reason);
+        if (taken == LoadLine::Failed) {
             failed.push_back({name, number, line, reason});
+        } else if (taken == LoadLine::NotApplied) {
+            notApplied.push_back({name, number, line, reason});
         }
     }
     if (!failed.empty()) {
@@ -501,12 +584,15 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     s.window.SetWaitCursor(false);
     if (!failed.empty()) {
         RefuseText(s, name, failed);
-    } else if (!passedOver.empty()) {
-        std::string text = "Lines that do not act, as another line on the same item holds:";
-        for (const common::PassedOverLine& p : passedOver) {
-            text += "\n" + name + " line " + std::to_string(p.Line) + ": " + p.Text + " - " + p.Why;
+    } else {
+        if (!passedOver.empty()) {
+            std::string text = "Lines that do not act, as another line on the same item holds:";
+            for (const common::PassedOverLine& p : passedOver) {
+                text += "\n" + name + " line " + std::to_string(p.Line) + ": " + p.Text + " - " + p.Why;
+            }
+            s.prompter.Message(text, kProduct, Icon::Exclamation);
         }
-        s.prompter.Message(text, kProduct, Icon::Exclamation);
+        ReportNotApplied(s, notApplied);
     }
 }
 
@@ -742,7 +828,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     }
     pieces.push_back(piece);
 
-    std::vector<model::MdlError> failed;
+    std::vector<model::MdlError> failed, notApplied;
     std::vector<std::string> released;
     s.Interpreter().DeletedItemNodes.clear();
     s.Interpreter().ReplacedItemNodes.clear();
@@ -778,9 +864,13 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             anyTaken = anyTaken || taken;
         } else if (s.TaskMode == kTaskLoadDefinition) {
             std::string reason;
-            if (!InterpretLoadLine(s, line, reason)) {
+            const LoadLine taken = InterpretLoadLine(s, line, reason);
+            if (taken == LoadLine::Failed) {
                 failed.push_back({"", 0, line, reason});
             } else {
+                if (taken == LoadLine::NotApplied) {
+                    notApplied.push_back({"", 0, line, reason});
+                }
                 anyTaken = true;
             }
         }
@@ -809,6 +899,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
         }
     }
     ReportLines(s, failed);
+    ReportNotApplied(s, notApplied);
     if (s.TaskMode == kTaskModelDefinition) {
         model::MdlInterpreter& in = s.Interpreter();
         in.ReleasedAxes = released;

@@ -47,8 +47,10 @@ void Paste(Session& s);
 // "Interpret File" of the current task. A command file read into the model
 // in hand is held to the checks of Paste; a definition text (.MDL) that
 // initialises the model is read as a whole definition text, the lines that
-// fail reported. A load file whose line names what the model does not hold
-// is refused whole, the case in hand left as it was.
+// fail reported. A load file's lines not applied (on an item the model does
+// not hold, of a code their record does not take, ...) are named and kept in
+// the case in hand as written; a line refused, or a full list, refuses the
+// file whole, the case in hand left as it was.
 void InterpretFile(Session& s);
 
 // "Interp Command": opens the command window.
@@ -63,7 +65,8 @@ inline constexpr const char* kInterpretEndsUndo =
 // The lines of the command window's text at an Enter: split at CR LF, every
 // non-empty piece trimmed and interpreted in the task's language (Model
 // Definition or Load Definition; other tasks discard them), the failed ones
-// reported. `redraw`: fit the view afterwards ("Auto re-draw"). Returns the
+// reported; a load line not applied is kept in the case in hand and named,
+// as a case file's is. `redraw`: fit the view afterwards ("Auto re-draw"). Returns the
 // lines refused, in order, so that the window keeps them to be mended. A
 // line taken marks the model modified; in Model Definition lines taken end
 // the Undo history, and when there was one the user is told

@@ -328,11 +328,9 @@ namespace {
 using namespace chain_testing;
 
 // A member load placed off its element (each element of the bar is 1 m
-// long), or given a load system no reader knows (1 global, 2 local, and 3
-// projected for a distributed load), is refused by every reader, naming its
-// line and the field: the preparation of the case as written, the
-// preparation's combination of it, and the main program's merge, which
-// writes no case.
+// long) is refused by every reader, naming its line and the field: the
+// preparation of the case as written, the preparation's combination of it,
+// and the main program's merge, which writes no case.
 TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheField)
 {
     struct Misplaced {
@@ -344,9 +342,6 @@ TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheF
         {"ED,1,1,0.3,0.1,0,0,-100,-100,0,0", "field 3 (start .3) lies after field 4 (end .1)"},
         {"EP,1,1,1.2,0,-100", "field 3 (distance 1.2) lies beyond"},
         {"EP,1,1,-0.2,0,-100", "field 3 (distance -.2) lies before"},
-        {"ED,1,0,0,0,0,0,-100,-100,0,0", "field 2 is outside 1 to 3: \"0\""},
-        {"EP,1,0,0.5,0,-100", "field 2 is outside 1 to 2: \"0\""},
-        {"EP,1,3,0.5,0,-100", "field 2 is outside 1 to 2: \"3\""},
     };
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
@@ -479,10 +474,12 @@ using namespace chain_testing;
 // A record that cannot act is never passed over in silence: a temperature
 // line on a shell (only line elements read an element's own temperature), a
 // temperature profile (read by the main program alone), a node temperature
-// on a node of line elements only (only shells and solids read one) are
-// each named as not applied, with the line and why, by the preparation. The main program's merge refuses a
-// combination of the first two naming the line, writing nothing; the others it carries, and the preparation
-// of the merged case names them again.
+// on a node of line elements only (only shells and solids read one), a
+// member load with a load system no reader knows are each named as not
+// applied, with the line and why, by the preparation. The main program's
+// merge refuses a combination of the profile naming the line, writing
+// nothing (a profile cannot be combined); the others it carries, and the
+// preparation of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -503,11 +500,15 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         const char* mergeWhy;  // as the merge refuses a combination of it; none when it carries it
     };
     const Unfit rows[] = {
-        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only",
-         "TEPR loads line elements only"},
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only", nullptr},
         {"ETPR,1,1,4", "Not Applied: ETPR 1", "ETPR is applied by the main program",
          "ETPR cannot be combined"},
         {"NT,5,50", "Not Applied: NT 5", "node 5 is on no finite element", nullptr},
+        // A load system no reader knows, as an older build wrote one (1
+        // global, 2 local, and 3 projected for a distributed load).
+        {"EP,2,3,0.5,0,-100", "Not Applied: EP 2", "field 2 is outside 1 to 2: \"3\"", nullptr},
+        {"EP,2,0,0.5,0,-100", "Not Applied: EP 2", "field 2 is outside 1 to 2: \"0\"", nullptr},
+        {"ED,2,0,0,0,0,0,-100,-100,0,0", "Not Applied: ED 2", "field 2 is outside 1 to 3: \"0\"", nullptr},
     };
     int next = 60;
     for (const Unfit& row : rows) {

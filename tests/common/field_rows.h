@@ -42,19 +42,27 @@ inline constexpr FieldRow kFieldRows[] = {
 // The whole numbers a field takes, where its record's table limits them,
 // and the value a blank field means there: stated here, not read from the
 // table the readers use.
+// A load record reads a code outside its range and names the line as not
+// applied (`named`); the language refuses it.
 struct FieldLimit {
     const char* keyword;
     int field;
     std::optional<double> blank;
     std::optional<std::pair<int, int>> range;
     bool required = false;  // must be given, and not 0
+    bool named = false;     // outside the range: read, and named as not applied
 };
 inline const FieldLimit kFieldLimits[] = {
-    {"EP", 2, 1, std::pair{1, 2}},        {"ED", 2, 1, std::pair{1, 3}},
-    {"UDL", 5, 1, std::pair{1, 3}},       {"PUDL", 2, {}, std::pair{-3, 3}, true},
-    {"REST", 1, {}, std::pair{1, 32767}}, {"REST", 2, {}, std::pair{0, 1}},
-    {"REST", 3, {}, std::pair{0, 1}},     {"REST", 4, {}, std::pair{0, 1}},
-    {"REST", 5, {}, std::pair{0, 1}},     {"REST", 6, {}, std::pair{0, 1}},
+    {"EP", 2, 1, std::pair{1, 2}, false, true},
+    {"ED", 2, 1, std::pair{1, 3}, false, true},
+    {"UDL", 5, 1, std::pair{1, 3}, false, true},
+    {"PUDL", 2, {}, std::pair{-3, 3}, true, true},
+    {"REST", 1, {}, std::pair{1, 32767}},
+    {"REST", 2, {}, std::pair{0, 1}},
+    {"REST", 3, {}, std::pair{0, 1}},
+    {"REST", 4, {}, std::pair{0, 1}},
+    {"REST", 5, {}, std::pair{0, 1}},
+    {"REST", 6, {}, std::pair{0, 1}},
     {"REST", 7, {}, std::pair{0, 1}},
 };
 
@@ -80,7 +88,23 @@ inline std::string RowRangeRefusal(std::string_view keyword, int k, const FieldR
         return "field " + std::to_string(k) + " is 0: " + std::string(keyword) +
                " needs a value other than 0";
     }
-    if (l == nullptr || !l->range || !row.value) {
+    if (l == nullptr || !l->range || !row.value || l->named) {
+        return {};
+    }
+    if (*row.value < l->range->first || *row.value > l->range->second) {
+        return "field " + std::to_string(k) + " is outside " + std::to_string(l->range->first) + " to " +
+               std::to_string(l->range->second) + ": \"" + row.text + "\"";
+    }
+    return {};
+}
+
+// Why a load record whose field k holds row, taken by its kind and not
+// refused, is named as not applied: a code outside the range its record
+// takes. Empty when the code is one it takes.
+inline std::string RowNotApplied(std::string_view keyword, int k, const FieldRow& row)
+{
+    const FieldLimit* l = LimitOf(keyword, k);
+    if (l == nullptr || !l->named || !l->range || !row.value) {
         return {};
     }
     if (*row.value < l->range->first || *row.value > l->range->second) {
@@ -148,6 +172,7 @@ struct RowLine {
     std::string line;
     int field;
     std::string refusal;
+    std::string notApplied;  // a load record read, and named as not applied (RowNotApplied)
 };
 
 inline std::string Joined(const std::vector<std::string>& fields)
@@ -192,14 +217,17 @@ inline std::vector<RowLine> RowLines(std::string_view keyword, std::string_view 
             }
             std::vector<std::string> fields = plain;
             fields[k] = row.text;
-            out.push_back({Joined(fields), int(k), refusal});
+            out.push_back({Joined(fields), int(k), refusal,
+                           refusal.empty() ? RowNotApplied(keyword, int(k), row) : std::string()});
         }
     }
     std::vector<std::string> surplus = plain;
     surplus.back() += ",5";
-    out.push_back({Joined(surplus), int(plain.size()),
+    out.push_back({Joined(surplus),
+                   int(plain.size()),
                    "field " + std::to_string(plain.size()) + " is beyond the " +
-                       std::to_string(plain.size() - 1) + " fields of " + std::string(keyword) + ": \"5\""});
+                       std::to_string(plain.size() - 1) + " fields of " + std::string(keyword) + ": \"5\"",
+                   {}});
     return out;
 }
 

@@ -1,7 +1,8 @@
 // Every field of every load record read by its kind in the main program: the
 // rows of the one table of field texts stand in each field of each record of
 // the load-case table; a refused line names its field, quoted as written, and
-// stores nothing. Combination lines hold a case and its factor.
+// stores nothing, and a code outside its record's range is named as not
+// applied. Combination lines hold a case and its factor.
 #include <gtest/gtest.h>
 
 #include "app/loads/combinations.h"
@@ -56,6 +57,13 @@ TEST_F(LoadFieldKindsTest, EveryFieldOfEveryRecordIsReadByItsKind)
             EXPECT_EQ(Interpret(r.line), r.refusal);
             EXPECT_EQ(common::LoadLineRefusal(r.line), r.refusal);
             if (!r.refusal.empty()) {
+                EXPECT_EQ(Lists(), before);
+            }
+            // A code its record does not take is read and named as not
+            // applied, storing nothing.
+            EXPECT_EQ(common::LoadCodeNotTaken(r.line), r.notApplied);
+            if (!r.notApplied.empty()) {
+                EXPECT_EQ(loads::RecordMisfit(store, r.line), r.notApplied);
                 EXPECT_EQ(Lists(), before);
             }
         }

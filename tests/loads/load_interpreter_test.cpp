@@ -638,27 +638,34 @@ TEST_F(RefusedLineTest, TheBatchMergeRefusesTheCombinationWhole)
     }
 }
 
-// A load on an element the model does not hold is kept by Open Loads; a
-// merge, which could not scale it, refuses the case whole: the batch merge
-// writes nothing and names the line.
-TEST_F(RefusedLineTest, TheBatchMergeRefusesACaseWithLoadsOnAbsentItems)
+// A load on an element the model does not hold is named as not applied by
+// every reader and kept in every case written from it: Open Loads keeps it
+// for the save, and the batch merge carries it into the merged case times
+// its factor, naming it, with the rest of the case.
+TEST_F(RefusedLineTest, TheBatchMergeCarriesLoadsOnAbsentItemsAndNamesThem)
 {
-    WriteLines(".C2", {" 1 ", "4              1", "Absent"});
+    WriteLines(".C2", {" 1 ", "4              1.5", "Absent"});
     folder.Write("frame.L4", std::string(kGoodLines) + "UDL,9,0,-1000,0,1\r\nEND OF FILE\r\n");
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
-    EXPECT_NE(out.ExitStatus, 0);
+    EXPECT_EQ(out.ExitStatus, 0);
     std::string all;
     for (const auto& m : out.Messages) {
         all += m + "\n";
     }
-    EXPECT_NE(all.find("frame.L4 line 4: UDL,9,0,-1000,0,1"), std::string::npos) << all;
-    EXPECT_FALSE(fs::exists(File(".L2")));
+    EXPECT_NE(
+        all.find("Loads on items the model does not hold, carried into the merged case times its factor:"
+                 "\nframe.L4 line 4: UDL,9,0,-1000,0,1"),
+        std::string::npos)
+        << all;
+    const std::string merged = Read(File(".L2"));
+    EXPECT_NE(merged.find("\r\nNF,2,0,-30000,0,0,0,0,0\r\n"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("\r\nUDL,9,0,-1500,0,1\r\n"), std::string::npos) << merged;
 }
 
 // A record that does not fit the kind of the element it names (a face
 // pressure on a member, a distributed load on a plate) is named as such by
-// the batch merge and by Open Loads, not as a load on an item the model does
-// not hold.
+// the batch merge, which carries it, and by Open Loads, not as a load on an
+// item the model does not hold.
 TEST_F(RefusedLineTest, ARecordOfAnotherKindIsNamedAsSuch)
 {
     store.ElemType[2] = 50;  // element 2 a plate
@@ -672,7 +679,7 @@ TEST_F(RefusedLineTest, ARecordOfAnotherKindIsNamedAsSuch)
     folder.Write("frame.L4",
                  std::string(kGoodLines) + "FP,1,1,1,-500\r\nUDL,2,0,-1000,0,1\r\nEND OF FILE\r\n");
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
-    EXPECT_NE(out.ExitStatus, 0);
+    EXPECT_EQ(out.ExitStatus, 0);
     std::string merged;
     for (const auto& m : out.Messages) {
         merged += m + "\n";

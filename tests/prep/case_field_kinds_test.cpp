@@ -30,13 +30,15 @@ protected:
     std::string Parse(const std::string& text)
     {
         std::string line = text;
+        s.Misfit.clear();
         try {
-            prep::ParseLoadRecord(s, line);
+            outcome = prep::ParseLoadRecord(s, line);
         } catch (const std::exception& e) {
             return e.what();
         }
         return {};
     }
+    prep::ParseOutcome outcome = prep::ParseOutcome::Ignored;
     prep::PrepState s;
 };
 
@@ -49,7 +51,14 @@ TEST_F(CaseFieldKindsTest, EveryFieldOfEveryRecordIsReadByItsKind)
             const float forces = s.loads.NodeForceCount;
             const float ambient = s.AmbientTemp;
             const std::string why = Parse(r.line);
-            if (r.refusal.empty()) {
+            if (!r.notApplied.empty()) {
+                // A code its record does not take: read, named as not
+                // applied, nothing stored.
+                EXPECT_EQ(why, "");
+                EXPECT_EQ(outcome, prep::ParseOutcome::CannotAct);
+                EXPECT_EQ(s.Misfit, r.notApplied);
+                EXPECT_EQ(s.ScfPending, scf);
+            } else if (r.refusal.empty()) {
                 EXPECT_FALSE(testing_support::RefusesForm(why, r.field)) << why;
             } else {
                 EXPECT_EQ(why, r.refusal);

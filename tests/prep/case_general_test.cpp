@@ -182,13 +182,16 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     EXPECT_FLOAT_EQ(written[7].Points[0].Position, 4.2f);
     EXPECT_NEAR(Totals("8")[1], -100.0f * 3.3f - 10 * 4.2f - 50, 1e-3);
 
-    // A load system no reader knows: the case is not prepared, naming the
-    // line and the field.
+    // A load system no reader knows: the line is named as not applied, with
+    // the field, and the rest of the case is prepared.
     WriteModelText(".L6", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,1,9,0,2,1,1,1,1,1,1"});
-    EXPECT_NE(Run("M6/0/0/"), 0);
+    Run("M6/0/0/");
     const std::string log = ReadModelFile(".LOG");
-    EXPECT_NE(log.find("line 2: field 2 is outside 1 to 3: \"9\""), std::string::npos) << log;
-    EXPECT_FALSE(ModelFileExists(".16"));
+    EXPECT_NE(log.find("Line 2 Not Applied: ED,1,9,0,2,1,1,1,1,1,1 - field 2 is outside 1 to 3: \"9\""),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Listing("6")[1].Dist.size(), 0u);
+    EXPECT_NEAR(Totals("6")[1], -100.0f * 2, 1e-3);
 }
 
 TEST_F(RackTest, CaseWithoutLoads)

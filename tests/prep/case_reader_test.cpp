@@ -190,9 +190,11 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     // A negative direction is per unit projected length, in columns 3..5.
     Parse("PUDL,3,-2,5", 2.0f);
     EXPECT_EQ(c.PropUDL(3, 4), 10.0f);
-    // A direction out of range or not given is refused naming the field.
+    // A direction not given is refused naming the field; one out of range is
+    // a code the record does not take: named as not applied.
+    EXPECT_EQ(Parse("PUDL,3,4,5"), prep::ParseOutcome::CannotAct);
+    EXPECT_EQ(s.Misfit, "field 2 is outside -3 to 3: \"4\"");
     for (const auto& [line, why] : std::vector<std::pair<const char*, const char*>>{
-             {"PUDL,3,4,5", "field 2 is outside -3 to 3"},
              {"PUDL,3,,5", "field 2 is not given: PUDL needs it"},
              {"PUDL,3,0,5", "field 2 is 0: PUDL needs a value other than 0"}}) {
         try {
@@ -281,20 +283,19 @@ TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
     EXPECT_THROW(Parse("FP,9,99999,1,1000"), common::OverflowError);
     EXPECT_EQ(c.FacePressCount, 0);
     // A load system other than 1 (global) or 2 (local) for a point load, or
-    // 1 to 3 (and projected) for a distributed one, is refused by the table
-    // every reader reads, naming the field.
+    // 1 to 3 (and projected) for a distributed one (an older build wrote EP
+    // with 3, ED with 0), is a code the table every reader reads does not
+    // take: the line is named as not applied, with the field, and stores
+    // nothing.
     for (const auto& [line, why] : {std::pair{"EP,2,99999,1", "field 2 is outside 1 to 2: \"99999\""},
                                     std::pair{"EP,2,0,1", "field 2 is outside 1 to 2: \"0\""},
                                     std::pair{"EP,2,3,1", "field 2 is outside 1 to 2: \"3\""},
                                     std::pair{"ED,2,0,0,0,1,1", "field 2 is outside 1 to 3: \"0\""},
                                     std::pair{"ED,2,4,0,0,1,1", "field 2 is outside 1 to 3: \"4\""}}) {
         SCOPED_TRACE(line);
-        try {
-            Parse(line);
-            ADD_FAILURE() << "taken";
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), why);
-        }
+        s.Misfit.clear();
+        EXPECT_EQ(Parse(line), prep::ParseOutcome::CannotAct);
+        EXPECT_EQ(s.Misfit, why);
     }
     EXPECT_EQ(c.PointLoadCount, 0.0f);
     EXPECT_EQ(c.DistLoadCount, 0.0f);

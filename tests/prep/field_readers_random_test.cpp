@@ -63,6 +63,7 @@ std::vector<unsigned> FieldSeeds()
 struct RandomLine {
     std::string text;
     std::string refusal;
+    std::string notApplied;      // read, and named as not applied (a code outside its range)
     std::vector<double> values;  // what each field must be read as
 };
 
@@ -132,6 +133,9 @@ RandomLine MakeLine(std::mt19937& rng, std::string_view keyword, std::string_vie
                 r.refusal = testing_support::RowRefusal(int(k), expanded[k - 1], row);
                 if (r.refusal.empty()) {
                     r.refusal = testing_support::RowRangeRefusal(keyword, int(k), row);
+                }
+                if (r.refusal.empty() && r.notApplied.empty()) {
+                    r.notApplied = testing_support::RowNotApplied(keyword, int(k), row);
                 }
             }
         }
@@ -307,6 +311,16 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
             if (!r.refusal.empty()) {
                 ASSERT_EQ(thrown, r.refusal);
                 ASSERT_EQ(ps.ScfPending, scf);
+            } else if (!r.notApplied.empty()) {
+                // Named as not applied by the preparation and by the main
+                // program, with the same words.
+                ASSERT_EQ(outcome, prep::ParseOutcome::CannotAct) << thrown;
+                ASSERT_EQ(ps.Misfit, r.notApplied);
+                ASSERT_EQ(ps.ScfPending, scf);
+                std::string mainLine = r.text;
+                loads::LoadContext ctx{loadStore, loadSession, prompter};
+                ASSERT_FALSE(loads::InterpretLoadCommand(ctx, mainLine));
+                ASSERT_EQ(loads::RecordMisfit(loadStore, r.text), r.notApplied);
             } else if (record.keyword == std::string_view("UDL") && r.values[0] == 1) {
                 ASSERT_EQ(outcome, prep::ParseOutcome::Stored) << thrown;
                 // The code of the uniform load on element 1, as the

@@ -317,7 +317,7 @@ TEST_F(BatchProgram, LoadCombinationWritesTheMergedCase)
 TEST_F(BatchProgram, ARefusedLoadCombinationSaysWhatToDoAndLeavesTheFolderAsItWas)
 {
     WriteFrameText();
-    WriteText(user / "frame.L1", "LCASE,1\r\nNF,2,0,-10,0,0,0,0,0\r\nUDL,2,0,-5000,0,0\r\nEND OF FILE\r\n");
+    WriteText(user / "frame.L1", "LCASE,1\r\nNF,2,0,-10,0,0,0,0,0\r\nUDL,2,0,-5000,0,one\r\nEND OF FILE\r\n");
     WriteText(user / "frame.L2", "LCASE,2\r\nNF,2,0,-10,0,0,0,0,0\r\nEND OF FILE\r\n");
     WriteText(user / "frame.C3", "1\r\n1             1.5 \r\nFactored\r\n");
     WriteText(user / "frame.C4", "1\r\n2             1.5 \r\nFactored\r\n");
@@ -328,7 +328,7 @@ TEST_F(BatchProgram, ARefusedLoadCombinationSaysWhatToDoAndLeavesTheFolderAsItWa
 
     EXPECT_NE(Run("L/3/12/Factored/"), 0);
     EXPECT_NE(err.find("Load Case 1 not read - mend frame.L1 at the line named and run the merge again:\n"
-                       "frame.L1 line 3: field 5 is outside 1 to 3: \"0\""),
+                       "frame.L1 line 3: field 5 is not a number: \"one\""),
               std::string::npos)
         << err;
     EXPECT_EQ(err.find("open it again"), std::string::npos) << err;

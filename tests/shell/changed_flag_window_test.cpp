@@ -462,7 +462,11 @@ TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
          },
          0},
         {"a refused line at Interp Command", shell::kTaskLoadDefinition,
-         [this] { shell::InterpretTypedLines(s(), "NF,99,1", false); }, 0},
+         [this] { shell::InterpretTypedLines(s(), "NF,2,ten", false); }, 0},
+        // A load on a node the model does not hold is kept in the case,
+        // not applied: the case's save writes it.
+        {"a line not applied at Interp Command", shell::kTaskLoadDefinition,
+         [this] { shell::InterpretTypedLines(s(), "NF,99,1", false); }, 1},
         {"a nodal load stored by Select and a pick", shell::kTaskLoadDefinition,
          [this] {
              mdiStore.input.SelectMode = shell::kSelectPick;

@@ -8,7 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "app/model/files/named_sets.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "app/model/store/restraints.h"
@@ -168,6 +170,50 @@ TEST_F(InterpCommands, InterpretFileOfADefinitionText)
     EXPECT_EQ(session->MergeMode, 0);
 }
 
+// A text that initialises the model and no longer holds an item of it (the
+// portal without element 2, element 3 on other nodes) takes that item away
+// as a deletion does: the user is told at once which loads go, and the save
+// removes them from the load cases and names them, so that no case keeps a
+// line on an item the model lost, or gives it to an item the text wrote at
+// its label. The loads of the items the text holds as they stood stay.
+TEST_F(InterpCommands, AnInitialisingTextTakesAwayTheLoadsOfTheItemsItLeavesOut)
+{
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(store.ModelPath, ".NSL", 1, used);
+    WriteText(store.ModelPath + ".L1",
+              "LCASE,1\r\nUDL,2,0,-1000,0,1\r\nUDL,3,0,-700,0,1\r\nUDL,4,0,-500,0,1\r\n"
+              "NF,2,0,-10,0,0,0,0,0\r\nEND OF FILE\r\n");
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "portal_frame.mdl");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"E,2,2,5\r\n", ""},
+                                   std::pair<std::string, std::string>{"E,3,5,3\r\n", "E,3,2,3\r\n"}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    window.files.push_back(Command("less.MDL", text));
+    prompter.QueueAnswer(Answer::Yes);  // Initialise Model Definition
+    const std::size_t told = prompter.Messages().size();
+    InterpretFile(*session);
+    ASSERT_EQ(store.ElementCount, 4);
+    ASSERT_EQ(model::ElementPrint(store, 2), model::ItemPrint{0});
+    ASSERT_EQ(prompter.Messages().size(), told + 1);
+    const std::string going = prompter.Messages().back();
+    EXPECT_NE(going.find("UDL,2,0,-1000,0,1"), std::string::npos) << going;
+    EXPECT_NE(going.find("UDL,3,0,-700,0,1"), std::string::npos) << going;
+    EXPECT_EQ(going.find("UDL,4"), std::string::npos) << going;
+
+    ASSERT_TRUE(SaveCurrentModel(*session));
+    const std::string saved = ReadText(store.ModelPath + ".L1");
+    EXPECT_EQ(saved.find("UDL,2,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("UDL,3,"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("UDL,4,0,-500,0,1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("NF,2,0,-10,0,0,0,0,0"), std::string::npos) << saved;
+    const std::string removed = prompter.Messages().back();
+    EXPECT_NE(removed.find(kLoadsRemovedHeading), std::string::npos) << removed;
+    EXPECT_NE(removed.find("UDL,2,0,-1000,0,1"), std::string::npos) << removed;
+}
+
 TEST_F(InterpCommands, InterpretFileOfALoadCase)
 {
     session->TaskMode = kTaskLoadDefinition;
@@ -206,10 +252,11 @@ TEST_F(InterpCommands, ALoadFileNamesTheLinesThatDoNotAct)
         << prompter.Messages().back();
 }
 
-// A load file holding a line the case reader refuses, or one naming what
-// the model does not hold (refused as a typed line is), is refused whole:
-// the message names the file, the line and the field or cause, and nothing
-// of the file joins the case, the lines before the refused one included.
+// A load file holding a line the case reader refuses is refused whole: the
+// message names the file, the line and the field or cause, and nothing of
+// the file joins the case, the lines before the refused one included. (A
+// line naming what the model does not hold is not applied: named and kept,
+// the rest taken; tests/shell/line_verdicts_test.cpp.)
 TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
 {
     session->TaskMode = kTaskLoadDefinition;
@@ -227,7 +274,6 @@ TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
         }
     }
     rows.push_back({"XX,5,0,-20000", "unknown record"});
-    rows.push_back({"NF,99,10000,0,0,0,0,0,0", "its label or code names nothing the model holds"});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         const std::size_t messages = prompter.Messages().size();

@@ -1,0 +1,339 @@
+// One verdict for one line of a load case in every reader. Each row's lines
+// are read by Open Loads (then Save Loads), the merge by selection (factor 2,
+// then Save Loads), the batch merge (factor 2), Interp Command, Interpret
+// File and the preparation, and each reader gives them the row's verdict:
+// taken as written (shown by the line the saved or merged case holds, or by
+// the preparation's totals), refused naming the line, or named as not
+// applied with the line, the rest of the case read, and the line kept in
+// every case written from it (as written, or carried times the merge's
+// factor). The model: a plate of four shells on nodes 1-9 and member 5 along
+// its edge from node 3 to node 6.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/loads/batch_merge.h"
+#include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
+#include "app/model/store/model_lock.h"
+#include "app/session/model_commands.h"
+#include "app/shell/interp_commands.h"
+#include "common/prepared_loads.h"
+#include "prep/prep_main.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace shell;
+using loads::OpenResult;
+
+enum class Verdict { Taken, Refused, NotApplied };
+
+struct Row {
+    const char* what;
+    std::vector<std::string> lines;
+    Verdict verdict;
+    // Refused: the refusal. Not applied: why, as the main program names it
+    // (none for an item the model does not hold).
+    std::string why;
+    // Taken: a line of the case as Save Loads writes it. Not applied: the
+    // line as kept.
+    std::string written;
+    // The line the merge at factor 2 writes or carries; none when the merge
+    // refuses the record (mergeWhy).
+    std::string merged;
+    std::string mergeWhy = {};
+};
+
+const Row kRows[] = {
+    // The last line on a node holds: ten lines on nine nodes fill no list.
+    {"ten node temperatures on nine nodes, node 1 twice",
+     {"NT,1,10", "NT,2,11", "NT,3,12", "NT,4,13", "NT,5,14", "NT,6,15", "NT,7,16", "NT,8,17", "NT,9,18",
+      "NT,1,20"},
+     Verdict::Taken,
+     "",
+     "NT,1, 20",
+     "NT,1, 40"},
+    {"a nodal force",
+     {"NF,2,0,-1000,0,0,0,0,0"},
+     Verdict::Taken,
+     "",
+     "NF,2,0,-1000,0,0,0,0,0",
+     "NF,2,0,-2000,0,0,0,0,0"},
+    {"a field that is no number",
+     {"NF,2,0,ten"},
+     Verdict::Refused,
+     "field 3 is not a number: \"ten\"",
+     "",
+     ""},
+    {"a uniform load on an element the model does not hold",
+     {"UDL,7,0,-1000,0,1"},
+     Verdict::NotApplied,
+     "",
+     "UDL,7,0,-1000,0,1",
+     "UDL,7,0,-2000,0,1"},
+    {"a point load an older build wrote with code 3",
+     {"EP,5,3,.5,0,-1000"},
+     Verdict::NotApplied,
+     "field 2 is outside 1 to 2: \"3\"",
+     "EP,5,3,.5,0,-1000",
+     "EP,5,3,.5,0,-2000"},
+    {"a distributed load an older build wrote with code 0",
+     {"ED,5,0,0,0,0,0,-100,-100,0,0"},
+     Verdict::NotApplied,
+     "field 2 is outside 1 to 3: \"0\"",
+     "ED,5,0,0,0,0,0,-100,-100,0,0",
+     "ED,5,0,0,0,0,0,-200,-200,0,0"},
+    {"a face pressure on a member",
+     {"FP,5,1,1,-500"},
+     Verdict::NotApplied,
+     "element 5 is a line element: FP loads finite elements (type 30 and above) only",
+     "FP,5,1,1,-500",
+     "FP,5,1,1,-1000"},
+    // A profile cannot be combined whatever its file: the merge refuses it
+    // as it refuses every ETPR line.
+    {"a temperature profile whose file does not exist",
+     {"ETPR,1,1,7"},
+     Verdict::NotApplied,
+     "Temp Dist File does not exist: plate.UTP7",
+     "ETPR,1,1,7",
+     "",
+     "ETPR cannot be combined"},
+};
+
+class LineVerdicts : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        store.ModelPath = BuildModel("plate_member.mdl", "plate");
+        store.InitModelStore();
+        ASSERT_TRUE(ReadCurrentModel(*session, model::kLockQuiet));
+        ASSERT_EQ(store.NodeCount, 9);
+        ASSERT_EQ(store.ElementCount, 5);
+        session->TaskMode = kTaskLoadDefinition;
+        session->loads.hooks.Now = [] { return std::tm{}; };
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    loads::LoadContext Ctx() { return {store, session->loads, prompter}; }
+    std::string Case(int n) const { return ReadText(store.ModelPath + ".L" + std::to_string(n)); }
+    void WriteCase(int n, const std::vector<std::string>& lines) const
+    {
+        std::string text = "LCASE," + std::to_string(n) + "\r\n";
+        for (const std::string& l : lines) {
+            text += l + "\r\n";
+        }
+        WriteText(store.ModelPath + ".L" + std::to_string(n), text + "END OF FILE\r\n");
+    }
+    // Opens case n, empty, as the case in hand.
+    void OpenEmpty(int n)
+    {
+        WriteCase(n, {});
+        store.LoadCaseText = std::to_string(n);
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    }
+    void Save()
+    {
+        session->loads.DialogResult = 0;
+        session->loads.MergeWriteMode = 0;
+        loads::WriteLoadCase(store, session->loads);
+    }
+    // The messages since `from`, one after the other.
+    std::string Told(std::size_t from) const
+    {
+        std::string all;
+        const auto m = prompter.Messages();
+        for (std::size_t i = from; i < m.size(); ++i) {
+            all += m[i] + "\n";
+        }
+        return all;
+    }
+    static bool Holds(const std::string& text, const std::string& line)
+    {
+        return text.find("\r\n" + line + "\r\n") != std::string::npos;
+    }
+    // The line as the main program's readers name it after its file and line.
+    static std::string Named(const Row& r, const std::string& where)
+    {
+        return where + r.lines[0] + (r.why.empty() ? std::string() : " (" + r.why + ")");
+    }
+};
+
+TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
+{
+    // Cases 1-5 for every row: the row's case, the cases in hand and the
+    // batch merge's target.
+    const int c = 1;
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.what);
+        fs::remove(store.ModelPath + ".L" + std::to_string(c + 2));
+        WriteCase(c, r.lines);
+        const std::string file = "plate.L" + std::to_string(c);
+
+        {  // Open Loads, then Save Loads.
+            SCOPED_TRACE("Open Loads");
+            const std::size_t from = prompter.Messages().size();
+            store.LoadCaseText = std::to_string(c);
+            auto ctx = Ctx();
+            const OpenResult opened = loads::OpenLoadCase(ctx, 0);
+            const std::string told = Told(from);
+            if (r.verdict == Verdict::Refused) {
+                EXPECT_EQ(opened, OpenResult::Refused);
+                EXPECT_NE(told.find(file + " line 2: " + r.why), std::string::npos) << told;
+            } else {
+                EXPECT_EQ(opened, OpenResult::Opened);
+                if (r.verdict == Verdict::Taken) {
+                    EXPECT_EQ(told, "");
+                    EXPECT_TRUE(store.KeptLoadLines.empty());
+                } else {
+                    EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
+                    EXPECT_EQ(store.KeptLoadLines, std::vector<std::string>{r.written});
+                }
+                Save();
+                EXPECT_TRUE(Holds(Case(c), r.written)) << Case(c);
+            }
+        }
+
+        {  // Merge by selection at factor 2 into a case in hand, then Save Loads.
+            SCOPED_TRACE("Merge by selection");
+            WriteCase(c, r.lines);  // as written, whatever the save before wrote
+            OpenEmpty(c + 1);
+            const std::size_t from = prompter.Messages().size();
+            store.LoadCaseText = std::to_string(c);
+            prompter.QueueText("2");
+            auto ctx = Ctx();
+            const OpenResult merged = loads::OpenLoadCase(ctx, 1);
+            const std::string told = Told(from);
+            EXPECT_EQ(store.LoadCaseText, std::to_string(c + 1));
+            if (r.verdict == Verdict::Refused || r.merged.empty()) {
+                EXPECT_EQ(merged, OpenResult::Refused);
+                EXPECT_NE(
+                    told.find(file + " line 2: " + (r.verdict == Verdict::Refused ? r.why : r.mergeWhy)),
+                    std::string::npos)
+                    << told;
+            } else {
+                EXPECT_EQ(merged, OpenResult::Opened);
+                if (r.verdict == Verdict::NotApplied) {
+                    EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
+                    EXPECT_NE(told.find("carried into the merged case times its factor"), std::string::npos)
+                        << told;
+                }
+                Save();
+                EXPECT_TRUE(Holds(Case(c + 1), r.merged)) << Case(c + 1);
+            }
+        }
+
+        {  // The batch merge at factor 2.
+            SCOPED_TRACE("Batch merge");
+            WriteCase(c, r.lines);
+            const std::string t = std::to_string(c + 2);
+            WriteText(store.ModelPath + ".C" + t,
+                      "1\r\n" + std::to_string(c) + std::string(12, ' ') + "2 \r\nTwice\r\n");
+            const auto out = loads::RunBatchMerge(store, session->loads, "L/" + t + "/" + t + "/Twice/");
+            std::string told;
+            for (const std::string& m : out.Messages) {
+                told += m + "\n";
+            }
+            if (r.verdict == Verdict::Refused || r.merged.empty()) {
+                EXPECT_NE(out.ExitStatus, 0);
+                EXPECT_NE(
+                    told.find(file + " line 2: " + (r.verdict == Verdict::Refused ? r.why : r.mergeWhy)),
+                    std::string::npos)
+                    << told;
+                EXPECT_FALSE(fs::exists(store.ModelPath + ".L" + t));
+            } else {
+                EXPECT_EQ(out.ExitStatus, 0) << told;
+                if (r.verdict == Verdict::NotApplied) {
+                    EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
+                } else {
+                    EXPECT_EQ(told, "");
+                }
+                EXPECT_TRUE(Holds(Case(c + 2), r.merged)) << Case(c + 2);
+            }
+        }
+
+        // Interp Command and Interpret File, into an empty case in hand.
+        const std::string typedWhy = r.why.empty() && r.verdict == Verdict::NotApplied
+                                         ? "its label or code names nothing the model holds"
+                                         : r.why;
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fromFile ? "Interpret File" : "Interp Command");
+            OpenEmpty(c + 3);
+            const std::size_t from = prompter.Messages().size();
+            std::string text;
+            for (const std::string& l : r.lines) {
+                text += l + "\r\n";
+            }
+            std::vector<std::string> handedBack;
+            if (fromFile) {
+                WriteText(user / "lines.txt", text);
+                window.files.push_back((user / "lines.txt").string());
+                InterpretFile(*session);
+            } else {
+                handedBack = InterpretTypedLines(*session, text, false);
+            }
+            const std::string told = Told(from);
+            const std::string where = fromFile ? "lines.txt line 1: " : "";
+            if (r.verdict == Verdict::Refused) {
+                EXPECT_NE(told.find(where + r.why + ": " + r.lines[0]), std::string::npos) << told;
+                if (!fromFile) {
+                    EXPECT_EQ(handedBack, r.lines);
+                }
+                continue;
+            }
+            EXPECT_TRUE(handedBack.empty());
+            if (r.verdict == Verdict::NotApplied) {
+                EXPECT_NE(told.find("Loads not applied, kept in the case:"), std::string::npos) << told;
+                EXPECT_NE(told.find(where + typedWhy + ": " + r.lines[0]), std::string::npos) << told;
+                EXPECT_EQ(store.KeptLoadLines, std::vector<std::string>{r.written});
+            } else {
+                EXPECT_EQ(told, "");
+            }
+            Save();
+            EXPECT_TRUE(Holds(Case(c + 3), r.written)) << Case(c + 3);
+        }
+
+        {  // The preparation of the case as written.
+            SCOPED_TRACE("Quenlap");
+            WriteCase(c + 4, r.lines);
+            common::ScriptedPrompter told;
+            prep::PrepEnvironment env;
+            env.userFolder = user.string();
+            env.programFolder = program.string();
+            env.modelPath = store.ModelPath;
+            env.prompter = &told;
+            const std::string logFile = store.ModelPath + ".LOG";
+            const std::size_t before = fs::exists(logFile) ? ReadText(logFile).size() : 0;
+            const int status = prep::PrepMain("M" + std::to_string(c + 4) + "/0/0/", env);
+            const std::string log = ReadText(logFile).substr(before);
+            const std::string caseFile = "plate.L" + std::to_string(c + 4);
+            switch (r.verdict) {
+                case Verdict::Refused:
+                    EXPECT_NE(status, 0);
+                    EXPECT_NE(log.find(caseFile + " line 2: " + r.why), std::string::npos) << log;
+                    break;
+                case Verdict::NotApplied:
+                    EXPECT_TRUE(log.find("Line 2 Not Applied: " + r.lines[0]) != std::string::npos ||
+                                log.find("Line 2 Label Out of Range: " + r.lines[0]) != std::string::npos)
+                        << log;
+                    break;
+                case Verdict::Taken:
+                    EXPECT_EQ(log.find("Not Applied"), std::string::npos) << log;
+                    EXPECT_EQ(log.find("Dropped"), std::string::npos) << log;
+                    break;
+            }
+            if (r.verdict == Verdict::Taken && r.lines[0].starts_with("NF")) {
+                const auto totals = common::ReadCaseTotals(store.ModelPath + ".#" + std::to_string(c + 4));
+                EXPECT_EQ(totals.Total[1], -1000.0f);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
