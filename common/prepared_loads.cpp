@@ -400,7 +400,8 @@ CaseTotals ReadCaseTotals(const std::filesystem::path& path)
 bool IsPreparationSummary(std::string_view line)
 {
     return line.find(kLoadsNotAppliedText) != std::string_view::npos ||
-           line.find(kAppliesNoLoadText) != std::string_view::npos;
+           line.find(kAppliesNoLoadText) != std::string_view::npos ||
+           line.find(kNotFactoredSumText) != std::string_view::npos;
 }
 
 std::string CaseListText(const std::vector<std::string>& cases)

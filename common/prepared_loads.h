@@ -216,7 +216,12 @@ CaseTotals ReadCaseTotals(const std::filesystem::path& path);
 // out: "** Load Case 1  1 Load(s) Not Applied: ESTR 3 - ...".
 inline constexpr std::string_view kLoadsNotAppliedText = " Load(s) Not Applied: ";
 inline constexpr std::string_view kAppliesNoLoadText = "  Applies No Load";
-// True for a summary line of either kind.
+// A case that Pre-Combine merged from cases whose own solutions it cannot
+// add up (common::NotFactoredSumItems): "QUENLAP  Load Case 7  Not the
+// Factored Sum of its Cases: node 5 Ty is held by load case 1 (ND) and free
+// in load case 2, which loads the model".
+inline constexpr std::string_view kNotFactoredSumText = "  Not the Factored Sum of its Cases: ";
+// True for a summary line of any of these kinds.
 bool IsPreparationSummary(std::string_view line);
 // The exit status of a preparation that prepared every case of its run, and
 // wrote the solver's control file, but one case or more applies none of its
@@ -227,7 +232,8 @@ inline constexpr int kCaseWithoutLoadStatus = 2;
 // The exit status of a preparation or a solver run that went to its end but
 // named a load it did not apply as written (a record that cannot act where
 // it stands, a line a wave-load case drops, an initial strain the options
-// leave out), or a combined case that is not the factored sum of its cases:
+// leave out), or a combined case that is not the factored sum of its cases
+// (Pre-Combine, and the main program's batch merge, which writes the case):
 // the run is not complete, and its last line says why. A failure (1), a case
 // without load (2, the preparation), or a case not solved or not converged
 // (3 and 2, the solver) takes precedence.

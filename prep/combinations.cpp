@@ -1,8 +1,11 @@
 #include "prep/combinations.h"
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
+#include "common/load_superposition.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
@@ -150,6 +153,33 @@ bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber)
         }
     }
     return false;
+}
+
+std::vector<std::string> PreCombinationNotSumItems(const PrepState& s)
+{
+    std::vector<common::CombinedCase> cases;
+    for (int k = 1; k <= s.ComponentCount; ++k) {
+        if (std::size_t(k) >= s.ComponentCase.size() || std::size_t(k) >= s.ComponentFactor.size()) {
+            break;
+        }
+        const std::string component = std::to_string(s.ComponentCase[std::size_t(k)]);
+        common::CombinedCase c{component, s.ComponentFactor[std::size_t(k)], {}};
+        try {
+            common::TextReader in(s.ModelPath + ".L" + component);
+            while (auto line = in.ReadLine()) {
+                c.Lines.push_back(std::move(*line));
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        cases.push_back(std::move(c));
+    }
+    const auto restrained = [&s](int node, int freedom) {
+        return std::ranges::any_of(s.model.Restraints, [&](const ModelTables::Restraint& r) {
+            return r.Node == node && r.Codes[std::size_t(freedom - 1)] >= 1;
+        });
+    };
+    return common::NotFactoredSumItems(cases, restrained);
 }
 
 std::string UserCaseClashText(int caseNumber)

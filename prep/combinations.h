@@ -59,6 +59,14 @@ void WriteGeneratedCaseEntry(const PrepState& s, const PrepContext& ctx, int cas
 // of the user's with that number must not be overwritten.
 bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber);
 
+// Why the case Pre-Combine merges from the components of the entry
+// (ComponentCase and ComponentFactor 1..ComponentCount, read before any is
+// merged) cannot be the factored sum of their own solutions
+// (common::NotFactoredSumItems), the model's restraints holding their
+// freedoms in every case; empty when it is. A component whose case file
+// cannot be read is passed over: reading it stops the entry.
+std::vector<std::string> PreCombinationNotSumItems(const PrepState& s);
+
 // The message of a combination that lists its own number.
 inline constexpr const char* kCaseNumberClash = "Load Case No and Comb No Same - Re-Number Combination";
 // The message of a combination whose number is that of a user's load case,

@@ -87,6 +87,17 @@ void ReadModelFiles(PrepState& s)
             m.NodeY[n] = r.F32();
             m.NodeZ[n] = r.F32();  // a record of 14 bytes
         }
+        // The restraint records follow, 14 bytes each: the node, then the
+        // codes of its six freedoms.
+        m.Restraints.clear();
+        for (std::int32_t k = 1; k <= common::CLng(m.RestCount); ++k) {
+            ModelTables::Restraint rest;
+            rest.Node = r.I16();
+            for (std::int16_t& code : rest.Codes) {
+                code = r.I16();
+            }
+            m.Restraints.push_back(rest);
+        }
     }
     {
         const std::string path = s.ModelPath + ".XEC";

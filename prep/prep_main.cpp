@@ -12,6 +12,7 @@
 #include "app/model/store/model_lock.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_superposition.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
 #include "common/prepared_loads.h"
@@ -108,10 +109,16 @@ public:
                 return 1;
             }
             // The run's last line says why it is not complete; a case
-            // without load outweighs a load not applied.
+            // without load outweighs a load not applied and a combined case
+            // that is not the factored sum of its cases.
             if (!notApplied_.empty()) {
                 std::cerr << "Quenlap: the preparation is not complete: loads of "
                           << common::CaseListText(notApplied_) << " were not applied" << std::endl;
+            }
+            if (!notSum_.empty()) {
+                std::cerr << "Quenlap: the preparation is not complete: " << common::CaseListText(notSum_)
+                          << (notSum_.size() == 1 ? " is" : " are")
+                          << " not the factored sum of its cases (named in its summary)" << std::endl;
             }
             if (!withoutLoad_.empty()) {
                 std::string cases;
@@ -124,7 +131,7 @@ public:
                           << std::endl;
                 return common::kCaseWithoutLoadStatus;
             }
-            return notApplied_.empty() ? 0 : common::kLoadsNotAppliedStatus;
+            return notApplied_.empty() && notSum_.empty() ? 0 : common::kLoadsNotAppliedStatus;
         } catch (const PrepAbort& e) {
             std::cerr << "Quenlap: " << e.what() << std::endl;
             return 1;
@@ -418,6 +425,11 @@ private:
         common::DeleteFileExact(s_.ScratchBase + ".~SCF");
         common::DeleteFileExact(s_.ScratchBase + ".~SCD");
 
+        // The components are judged as their files stand, before the merge
+        // marks those it has taken.
+        const std::vector<std::string> notSum =
+            s_.PreCombMode == 1 ? PreCombinationNotSumItems(s_) : std::vector<std::string>{};
+
         stage_ = kStageCase;
         for (int k = 1; k <= s_.ComponentCount; ++k) {
             s_.CurrentComponent = k;
@@ -479,7 +491,10 @@ private:
         if (!notApplied.empty()) {
             notApplied_.push_back(s_.CaseText);
         }
-        for (const std::string& line : PrepSummaryLines(s_.CaseText, notApplied, appliesLoad)) {
+        if (!notSum.empty()) {
+            notSum_.push_back(s_.CaseText);
+        }
+        for (const std::string& line : PrepSummaryLines(s_.CaseText, notApplied, appliesLoad, notSum)) {
             ctx_.LogLine(line);
         }
     }
@@ -634,6 +649,7 @@ private:
     std::optional<common::ModelRunLock> runLock_;  // held from the model's naming to the end
     std::vector<std::string> withoutLoad_;         // the cases prepared that apply no load
     std::vector<std::string> notApplied_;          // the cases prepared that left loads not applied
+    std::vector<std::string> notSum_;  // the combined cases that are not the factored sum of their cases
     int stage_ = kStageStart;
 };
 
@@ -648,7 +664,8 @@ int PrepMain(const std::string& commandLine, PrepEnvironment& env)
 }
 
 std::vector<std::string> PrepSummaryLines(const std::string& caseText,
-                                          const std::vector<std::string>& notApplied, bool appliesLoad)
+                                          const std::vector<std::string>& notApplied, bool appliesLoad,
+                                          const std::vector<std::string>& notSum)
 {
     constexpr std::size_t kLabelsShown = 5;
     const std::string head = "QUENLAP  Load Case " + caseText;
@@ -672,6 +689,10 @@ std::vector<std::string> PrepSummaryLines(const std::string& caseText,
     }
     if (!appliesLoad) {
         lines.push_back(head + std::string(common::kAppliesNoLoadText) + ": its results are all zero");
+    }
+    if (!notSum.empty()) {
+        lines.push_back(head + std::string(common::kNotFactoredSumText) +
+                        common::NotFactoredSumList(notSum, kLabelsShown, "; "));
     }
     return lines;
 }

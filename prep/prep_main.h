@@ -53,15 +53,19 @@ struct PrepEnvironment {
 // batch run the model's .LOG), common::kCaseWithoutLoadStatus when every
 // case was prepared but one or more applies none of its loads, and otherwise
 // common::kLoadsNotAppliedStatus when every case was prepared but one or more
-// left a load it names not applied; the last line on standard error then
-// names those cases.
+// left a load it names not applied, or Pre-Combine merged a case that is not
+// the factored sum of its cases (its summary names why); the last line on
+// standard error then names those cases.
 int PrepMain(const std::string& commandLine, PrepEnvironment& env);
 
-// The summary of a prepared case (common::kLoadsNotAppliedText and
-// kAppliesNoLoadText): the count of the loads not applied with the first
-// labels, and that the case applies no load; no line when neither holds.
+// The summary of a prepared case (common::kLoadsNotAppliedText,
+// kAppliesNoLoadText and kNotFactoredSumText): the count of the loads not
+// applied with the first labels, that the case applies no load, and the first
+// items that keep a combined case from being the factored sum of its cases
+// (common::NotFactoredSumItems); no line when none holds.
 std::vector<std::string> PrepSummaryLines(const std::string& caseText,
-                                          const std::vector<std::string>& notApplied, bool appliesLoad);
+                                          const std::vector<std::string>& notApplied, bool appliesLoad,
+                                          const std::vector<std::string>& notSum = {});
 // Whether the prepared files of the case (.1 of a model with ne elements and
 // .1F) hold any load: a force, moment, acceleration, prescribed value, strain,
 // temperature off the ambient, pressure or face load that is not zero (an

@@ -32,6 +32,13 @@ struct ModelTables {
 
     Tab1<std::int16_t> NodeDefined;   // per node: 0 = label not in use
     Tab1<float> NodeX, NodeY, NodeZ;  // per node: its point
+    // The restraints (.XYZ after the nodes): a restrained node and the codes
+    // of its six freedoms Tx..Rz, a code of 1 or more holding the freedom.
+    struct Restraint {
+        std::int16_t Node = 0;
+        std::array<std::int16_t, 6> Codes{};
+    };
+    std::vector<Restraint> Restraints;
 
     // Per element (labels 1..ElementCount).
     Tab1<std::int16_t> ElemNode1, ElemNode2;  // resolved end nodes (a rigid link: node 1 twice)

@@ -16,13 +16,14 @@ BatchMergeOutcome RunBatchMerge(model::ModelStore& store, LoadSession& session, 
     common::ScriptedPrompter prompter;
     LoadContext ctx{store, session, prompter};
     bool ok = false;
+    bool notFactoredSum = false;
     try {
         // The lists start empty whatever ran before in this store.
         store.EraseLoadTables();
         store.AllocLoadTables();
         session.LoadMergeMode = 2;
         session.LinesNotActing.clear();
-        ok = MergeCombinationCase(ctx, commandLine);
+        ok = MergeCombinationCase(ctx, commandLine, &notFactoredSum);
     } catch (const std::exception& e) {
         prompter.Message(e.what());
         ok = false;
@@ -33,8 +34,11 @@ BatchMergeOutcome RunBatchMerge(model::ModelStore& store, LoadSession& session, 
     }
     BatchMergeOutcome out;
     // A case written whole that holds a line named as not acting is not
-    // what its files say line by line: the run says so by its status.
-    out.ExitStatus = !ok ? 1 : session.LinesNotActing.empty() ? 0 : common::kLoadsNotAppliedStatus;
+    // what its files say line by line, nor is one that cannot be the
+    // factored sum of its cases: the run says so by its status.
+    out.ExitStatus = !ok                                                 ? 1
+                     : session.LinesNotActing.empty() && !notFactoredSum ? 0
+                                                                         : common::kLoadsNotAppliedStatus;
     out.Messages = prompter.Messages();
     return out;
 }

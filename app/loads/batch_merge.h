@@ -17,7 +17,8 @@ namespace loads {
 
 struct BatchMergeOutcome {
     // 0 when the case was written, 1 otherwise; common::kLoadsNotAppliedStatus
-    // when it was written but a line of its cases was named as not acting.
+    // when it was written but a line of its cases was named as not acting, or
+    // it is not the factored sum of its cases (a message says why).
     int ExitStatus = 0;
     std::vector<std::string> Messages;  // every message of the run, in order
 };

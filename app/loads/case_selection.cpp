@@ -328,6 +328,7 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
     // switch is left as it was found.
     const std::int16_t echo = ses.DialogResult;
     const std::int16_t count = ses.CombCount;
+    std::vector<int> merged;
     for (std::int16_t k = 1; k <= count; ++k) {
         ses.DialogResult = k;
         st.LoadCaseText = std::to_string(st.CombCases[k]);
@@ -335,6 +336,9 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
         if (r == OpenResult::Missing) {
             env.ctx.prompter.Message("Load case " + st.LoadCaseText + " DOES not Exist", "Merge Loads",
                                      common::Icon::Exclamation);
+        }
+        if (r == OpenResult::Opened) {
+            merged.push_back(k);
         }
         if (ses.MergeLoadsMethod == 2) {
             ses.MergeWriteMode = 1;
@@ -348,6 +352,14 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
     ses.LoadComment = "Combination C" + ses.CurComb;
     if (env.ViewCommand) {
         env.ViewCommand(0);
+    }
+    // The merge stands as the user asked for it; where the cases merged
+    // cannot add up to the factored sum of their own solutions, it says so.
+    const std::vector<std::string> items = CombinationNotSumItems(env.ctx, merged);
+    if (!items.empty()) {
+        env.ctx.prompter.Message(
+            NotFactoredSumMessage("Combination " + ses.CurComb + " was merged into the loads in hand", items),
+            "Merge Loads", common::Icon::Exclamation);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
+#include "common/load_superposition.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
@@ -211,6 +212,46 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
     }
     WriteNamedSet(s.ModelPath, kCombinationIndex, m, ses.CurNamedSet);
     return true;
+}
+
+std::vector<std::string> CombinationNotSumItems(const LoadContext& ctx, const std::vector<int>& entries)
+{
+    const model::ModelStore& s = ctx.store;
+    std::vector<common::CombinedCase> cases;
+    for (const int k : entries) {
+        if (!s.CombCases.InRange(k) || !s.CombFactors.InRange(k)) {
+            continue;
+        }
+        common::CombinedCase c{std::to_string(s.CombCases[k]), s.CombFactors[k], {}};
+        try {
+            common::TextReader in(common::CaseFile(s.ModelPath, ".L", s.CombCases[k]));
+            while (auto line = in.ReadLine()) {
+                c.Lines.push_back(std::move(*line));
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        cases.push_back(std::move(c));
+    }
+    const int top = std::min({int(s.RestCount), s.RestNode.Hi(), s.RestCodes.Hi2()});
+    const auto restrained = [&s, top](int node, int freedom) {
+        for (int r = 1; r <= top; ++r) {
+            if (s.RestNode[r] == node && s.RestCodes.At(freedom, r) >= 1) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return common::NotFactoredSumItems(cases, restrained);
+}
+
+std::string NotFactoredSumMessage(const std::string& head, const std::vector<std::string>& items)
+{
+    constexpr std::size_t kItemsShown = 20;
+    return head +
+           ". The merged case is not the factored sum of its cases: solved as one case, it differs from "
+           "their own results added with their factors:\n" +
+           common::NotFactoredSumList(items, kItemsShown, "\n");
 }
 
 bool ResultSetFile(LoadContext& ctx, std::int16_t mode)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/session/load_session.h"
 
@@ -32,6 +33,18 @@ namespace loads {
 // combination stays), common::FileError for a file that cannot be read or
 // written.
 bool CombinationFile(LoadContext& ctx, std::int16_t mode);
+
+// Why the case merged from the cases of the current combination listed in
+// `entries` (indices 1..CombCount into the store's CombCases and CombFactors)
+// cannot be the factored sum of the cases' own solutions
+// (common::NotFactoredSumItems), the model's restraints holding their
+// freedoms in every case; empty when it is. A case file that cannot be read
+// is passed over: the merge itself names it.
+std::vector<std::string> CombinationNotSumItems(const LoadContext& ctx, const std::vector<int>& entries);
+
+// The message that names them after `head` ("Combination 3 was merged"), one
+// item a line: the merged case is kept as the user asked for it.
+std::string NotFactoredSumMessage(const std::string& head, const std::vector<std::string>& items);
 
 // Result set file: the title, then one case number per line. Modes as
 // CombinationFile, with ".Q" and ".NSS"; mode 1 skips empty fields, refuses

@@ -143,8 +143,11 @@ void ComputeElementLengths(model::ModelStore& s)
     }
 }
 
-bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
+bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine, bool* notFactoredSum)
 {
+    if (notFactoredSum != nullptr) {
+        *notFactoredSum = false;
+    }
     ModelStore& s = ctx.store;
     LoadSession& ses = ctx.session;
     const MergeCommand cmd = SplitMergeCommandLine(commandLine);
@@ -247,6 +250,22 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
         ctx.prompter.Message(e.what());
         ctx.prompter.Message("Load Case " + std::to_string(*target) + " not written");
         return false;
+    }
+    // The case is written as the user asked for it; where it cannot be the
+    // factored sum of its cases, the run says so last.
+    std::vector<int> entries;
+    for (int i = 1; i <= ses.CombCount; ++i) {
+        entries.push_back(i);
+    }
+    const std::vector<std::string> items = CombinationNotSumItems(ctx, entries);
+    if (!items.empty()) {
+        ctx.prompter.Message(NotFactoredSumMessage("Load Case " + std::to_string(*target) +
+                                                       " was written from Combination " + ses.CurComb,
+                                                   items),
+                             "Load Case Combinations", common::Icon::Exclamation);
+        if (notFactoredSum != nullptr) {
+            *notFactoredSum = true;
+        }
     }
     return true;
 }

@@ -43,8 +43,11 @@ void ComputeElementLengths(model::ModelStore& store);
 // must be dimensioned. Nothing is written, and false is returned with the
 // reason shown, when a number is not a whole number 0..MaxNamedSets, the
 // combination is missing, unreadable or empty, a case of it has no load-case file,
-// a case cannot be read whole, or the write fails.
-bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
+// a case cannot be read whole, or the write fails. A case written that cannot
+// be the factored sum of its cases' own solutions (CombinationNotSumItems) is
+// kept, and a last message names the cases and the items; *notFactoredSum
+// (when given) is then true.
+bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine, bool* notFactoredSum = nullptr);
 
 // Renumbers every load-case file whose ".NSL" entry exists: mode 2 applies
 // map (old label -> new label, 0 = deleted) to the node of ND, NF and NT

@@ -6,7 +6,8 @@
 // file written, 1 after a reported failure, 2 (common::kCaseWithoutLoadStatus)
 // when every case was prepared but one applies none of its loads, 4
 // (common::kLoadsNotAppliedStatus) when every case was prepared but one left
-// a load it names not applied.
+// a load it names not applied, or is a combined case (Pre-Combine) that is not
+// the factored sum of its cases.
 #include <QApplication>
 
 #include <cstdlib>

@@ -1,13 +1,16 @@
 // The load records of a combination through the whole chain: the main
 // program's merge (and its case writer), the preparation's own combination
 // and the preparation of the same loads written by hand by the user, each
-// against the closed-form reaction of a bar held at both ends.
+// against the closed-form reaction of a bar held at both ends; and the
+// combinations whose merged case cannot be the factored sum of their cases,
+// which every merge names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <span>
@@ -15,8 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/case_selection.h"
+#include "app/loads/load_maintenance.h"
+#include "app/model/files/model_read.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/model_store.h"
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
+#include "common/prompter.h"
 
 namespace {
 
@@ -834,6 +843,236 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         ASSERT_EQ(chain.Solve().status, 0) << written;
         EXPECT_EQ(FactoredSumFaults(BarFigures(chain, t), sum), "")
             << written << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
+// A combination whose merged case cannot be the factored sum of its cases'
+// own solutions, through every program that merges one: the main program's
+// merge by combination (in the window, run here in-process on the model set
+// as saved), the batch merge "Pelgrave L/..." and the preparation's
+// Pre-Combine. Each says so, naming the cases and the item, and the merged
+// case is still made as asked; a merge whose cases superpose says nothing.
+
+// The main program's merge by combination, as the window runs it once the
+// user has picked combination `comb` under "Merge Load Cases by Comb": the
+// model set read as the window reads it, no case in hand. Gives the
+// messages shown; `forces` and `displacements` the entries merged.
+std::vector<std::string> MergeInWindow(const Chain& chain, int comb, int& forces, int& displacements)
+{
+    auto store = std::make_unique<model::ModelStore>();
+    store->InitModelStore();
+    store->ModelPath = chain.ModelPath();
+    store->ModelName = fs::path(chain.ModelPath()).filename().string();
+    store->ModelDir = chain.User().string();
+    common::ScriptedPrompter prompter;
+    if (!model::ReadModel(*store, model::kLockQuiet, prompter).Ok()) {
+        ADD_FAILURE() << "the model set cannot be read";
+        return {};
+    }
+    store->EraseLoadTables();
+    store->AllocLoadTables();
+    store->LoadCaseNo = -1;
+    store->LoadCaseText = "-1";
+    loads::ComputeElementLengths(*store);
+    loads::LoadSession session;
+    session.LoadMergeMode = 2;
+    session.MergeLoadsMethod = 1;
+    std::int16_t dialogMode = 11, groupSet = 0;
+    std::string groupTitle, fileName, status;
+    loads::SelectionEnv env{loads::LoadContext{*store, session, prompter},
+                            dialogMode,
+                            2,
+                            groupSet,
+                            groupTitle,
+                            fileName,
+                            status,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            {},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {}};
+    loads::SelectionOk(env, std::to_string(comb), "");
+    forces = store->NodeForceCount;
+    displacements = store->NodeDispCount;
+    model::LockModel(*store, model::kLockRelease, prompter);
+    return prompter.Messages();
+}
+
+std::string MessagesText(const std::vector<std::string>& lines)
+{
+    std::string t;
+    for (const std::string& l : lines) {
+        t += l + "\n";
+    }
+    return t;
+}
+
+TEST(LoadCombinationChain, EveryMergeSaysWhereItsCaseIsNotTheFactoredSum)
+{
+    struct Example {
+        const char* what;
+        std::vector<std::string> first, second;  // the two cases' records
+        double firstFactor, secondFactor;
+        const char* item;  // the notice's item, as written; null: the cases superpose
+    };
+    // The cantilever's tip is node 5, free; its root node 1 is held.
+    const Example examples[] = {
+        {"the tip prescribed by one case and loaded by the other",
+         {"ND,5,0,-0.01"},
+         {"NF,5,0,-1000"},
+         1,
+         1.5,
+         "node 5 Ty is held by load case 11 (ND) and free in load case 12, which loads the model"},
+        {"a lumped mass at the tip in one case, the other's acceleration",
+         {"NF,5,0,-1000,0,0,0,0,100"},
+         {"ACCEL,0,-9.81,0"},
+         1,
+         1,
+         "the lumped mass at node 5 of load case 11 (NF) meets the acceleration of load case 12 (ACCEL)"},
+        {"the held root prescribed by one case, the tip loaded by the other",
+         {"ND,1,0,-0.01"},
+         {"NF,5,0,-1000"},
+         1,
+         1.5,
+         nullptr},
+    };
+    int next = 30;
+    for (const Example& ex : examples) {
+        SCOPED_TRACE(ex.what);
+        // Each example in a model set of its own: the cases are 11 and 12.
+        Chain chain("cantilever");
+        ASSERT_EQ(chain.Define(CantileverDefinition()).status, 0);
+        Chain::WriteText(chain.ModelFile(".L11"), CaseText(11, ex.first));
+        Chain::WriteText(chain.ModelFile(".L12"), CaseText(12, ex.second));
+        const std::string combination = CombinationText({{11, ex.firstFactor}, {12, ex.secondFactor}});
+        const std::string item = ex.item != nullptr ? ex.item : "";
+        const int expectedStatus = ex.item != nullptr ? common::kLoadsNotAppliedStatus : 0;
+
+        {
+            SCOPED_TRACE("the batch merge");
+            const std::string t = std::to_string(next++);
+            Chain::WriteText(chain.ModelFile(".C" + t), combination);
+            const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+            const std::string said = merged.out + merged.err;
+            EXPECT_EQ(merged.status, expectedStatus) << said;
+            // The case is written as asked, whatever the notice says.
+            EXPECT_TRUE(fs::exists(chain.ModelFile(".L" + t))) << said;
+            if (ex.item != nullptr) {
+                EXPECT_NE(said.find("Load Case " + t + " was written from Combination " + t),
+                          std::string::npos)
+                    << said;
+                EXPECT_NE(said.find("is not the factored sum of its cases"), std::string::npos) << said;
+                EXPECT_NE(said.find(item), std::string::npos) << said;
+            } else {
+                EXPECT_EQ(said.find("factored sum"), std::string::npos) << said;
+            }
+        }
+        {
+            SCOPED_TRACE("Pre-Combine");
+            const std::string t = std::to_string(next++);
+            Chain::WriteText(chain.ModelFile(".C" + t), combination);
+            const ProgramOutput prepared = chain.Prepare("P" + t);
+            const std::string said = prepared.out + prepared.err;
+            EXPECT_EQ(prepared.status, expectedStatus) << said;
+            const std::string log = testing_support::TempFolder::Read(chain.ModelFile(".LOG"));
+            if (ex.item != nullptr) {
+                const std::string summary =
+                    "QUENLAP  Load Case " + t + std::string(common::kNotFactoredSumText) + item;
+                EXPECT_NE(said.find(summary), std::string::npos) << said;
+                EXPECT_NE(log.find(summary), std::string::npos) << log;
+                EXPECT_TRUE(common::IsPreparationSummary(summary));
+                EXPECT_NE(said.find("load case " + t + " is not the factored sum of its cases"),
+                          std::string::npos)
+                    << said;
+            } else {
+                EXPECT_EQ(said.find(common::kNotFactoredSumText), std::string::npos) << said;
+            }
+            // The case is prepared all the same: the solver runs it.
+            EXPECT_EQ(chain.Solve().status, 0);
+        }
+        {
+            SCOPED_TRACE("the main program's merge by combination");
+            const int t = next++;
+            Chain::WriteText(chain.ModelFile(".C" + std::to_string(t)), combination);
+            int forces = 0, displacements = 0;
+            const std::string said = MessagesText(MergeInWindow(chain, t, forces, displacements));
+            // The merge stands: every line of both cases is in hand.
+            EXPECT_EQ(forces, ex.first[0].starts_with("NF") ? 1 : ex.second[0].starts_with("NF") ? 1 : 0);
+            EXPECT_EQ(displacements, ex.first[0].starts_with("ND") ? 1 : 0);
+            if (ex.item != nullptr) {
+                EXPECT_NE(
+                    said.find("Combination " + std::to_string(t) + " was merged into the loads in hand"),
+                    std::string::npos)
+                    << said;
+                EXPECT_NE(said.find(item), std::string::npos) << said;
+            } else {
+                EXPECT_EQ(said.find("factored sum"), std::string::npos) << said;
+            }
+        }
+    }
+}
+
+// The numbers of the first example: the cantilever of four 1 m beams (EI =
+// 2E+06 N m2, L = 4 m) with its tip moved 0.01 m down (case 11) carries the
+// tip force 3 EI d / L^3 = 937.5 N, a root moment of 3,750 N m; 1,000 N on
+// the tip (case 12) gives 4,000 N m. The combination 11 + 1.5 x 12 is by
+// hand 3,750 + 6,000 = 9,750 N m; merged into one case the tip is held where
+// case 11 puts it, the load goes into that hold, and the root takes 3,750 N m.
+// Each case and the merged case against the closed form, 1E-4 relative.
+TEST(LoadCombinationChain, AMergedCaseTheRunNamesDiffersFromTheFactoredSumByHand)
+{
+    const double ei = 2.0e6, length = 4.0, d = 0.01, load = 1000, factor = 1.5;
+    const double heldTip = 3 * ei * d / (length * length * length) * length;  // 3,750
+    const double loadedTip = load * length;                                   // 4,000
+    const double sumByHand = heldTip + factor * loadedTip;                    // 9,750
+
+    Chain chain("cantilever");
+    ASSERT_EQ(chain.Define(CantileverDefinition()).status, 0);
+    Chain::WriteText(chain.ModelFile(".L11"), CaseText(11, {"ND,5,0,-0.01"}));
+    Chain::WriteText(chain.ModelFile(".L12"), CaseText(12, {"NF,5,0,-1000"}));
+    const auto rootMoment = [&chain](const std::string& label) {
+        for (const result_testing::ReactionGroup& g : chain.Result(label).reactions) {
+            if (g.node == 1) {
+                return std::fabs(double(g.value[5]));
+            }
+        }
+        ADD_FAILURE() << "no reaction at node 1 in case " << label;
+        return 0.0;
+    };
+    for (const auto& [c, expected] : {std::pair{11, heldTip}, std::pair{12, loadedTip}}) {
+        ASSERT_EQ(chain.Prepare(std::to_string(c)).status, 0);
+        ASSERT_EQ(chain.Solve().status, 0);
+        EXPECT_NEAR(rootMoment(std::to_string(c)), expected, 1e-4 * expected) << "case " << c;
+    }
+
+    Chain::WriteText(chain.ModelFile(".C21"), CombinationText({{11, 1}, {12, factor}}));
+    const ProgramOutput prepared = chain.Prepare("P21");
+    EXPECT_EQ(prepared.status, common::kLoadsNotAppliedStatus) << prepared.out << prepared.err;
+    ASSERT_EQ(chain.Solve().status, 0);
+    const double byPreCombine = rootMoment("21");
+
+    Chain::WriteText(chain.ModelFile(".C22"), CombinationText({{11, 1}, {12, factor}}));
+    const ProgramOutput merged = chain.Run("Pelgrave", {"L/22/22/merged/"});
+    EXPECT_EQ(merged.status, common::kLoadsNotAppliedStatus) << merged.out << merged.err;
+    ASSERT_EQ(chain.Prepare("22").status, 0);
+    ASSERT_EQ(chain.Solve().status, 0);
+    const double byMerge = rootMoment("22");
+
+    for (const double m : {byPreCombine, byMerge}) {
+        EXPECT_NEAR(m, heldTip, 1e-4 * heldTip);
+        EXPECT_GT(std::fabs(m - sumByHand), 0.5 * sumByHand);
     }
 }
 
