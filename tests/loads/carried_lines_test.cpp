@@ -12,6 +12,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "common/load_case_lines.h"
+#include "common/prepared_loads.h"
 #include "load_fixture.h"
 
 namespace {
@@ -86,8 +87,17 @@ TEST_F(CarriedLinesTest, CarriedLinesReadAsACaseGiveWhatTheMergeGives)
     EXPECT_EQ(*common::CarriedLoadLine("TEPR,2, , ,40", {1.0f, 5.0f, 5.0f, {}, {}}), "TEPR,2, , ,40");
 
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/Both/");
-    ASSERT_EQ(out.ExitStatus, 0);
-    EXPECT_TRUE(out.Messages.empty()) << out.Messages.front();
+    // Node 4's two NT lines in case 4: the earlier does not act and is named;
+    // case 4 holds node 3 that case 5 loads free: not the factored sum. The
+    // batch merge writes the case and says so by its status.
+    ASSERT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
+    ASSERT_EQ(out.Messages.size(), 3u);
+    EXPECT_NE(out.Messages[0].find("frame.L4 line 13: NT,4,30 - node 4 takes its temperature from line 14"),
+              std::string::npos)
+        << out.Messages[0];
+    EXPECT_NE(out.Messages[1].find("The merged case is not the factored sum of its cases"), std::string::npos)
+        << out.Messages[1];
+    EXPECT_NE(out.Messages[2].find("do not act"), std::string::npos) << out.Messages[2];
 
     folder.Write("frame.L3", "LCASE,3\r\nAMBT,10\r\n" + carried + "END OF FILE\r\n");
     store.LoadCaseText = "3";

@@ -45,7 +45,32 @@ struct Row {
     // refuses the record (mergeWhy).
     std::string merged;
     std::string mergeWhy = {};
+    // A line of the row's text that another line on its item overrides: a
+    // case read names it (common::LinesPassedOver) besides the row's verdict.
+    const char* passedOver = nullptr;
 };
+
+// What was told, without the notice of lines that do not act, which names
+// the row's line passed over where a case text is read.
+std::string WithoutPassedOver(const std::string& told)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < told.size()) {
+        // Messages are joined by "\n"; a notice spans lines up to the next
+        // message, which begins without a file name.
+        const std::size_t end = told.find('\n', at);
+        const std::string line = told.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        at = end == std::string::npos ? told.size() : end + 1;
+        if (line.starts_with("Lines that do not act") ||
+            line.starts_with("The merged case is written, but") ||
+            line.find(" takes its temperature from line ") != std::string::npos) {
+            continue;
+        }
+        out += line;
+    }
+    return out;
+}
 
 const Row kRows[] = {
     // The last line on a node holds: ten lines on nine nodes fill no list.
@@ -55,7 +80,9 @@ const Row kRows[] = {
      Verdict::Taken,
      "",
      "NT,1, 20",
-     "NT,1, 40"},
+     "NT,1, 40",
+     {},
+     "NT,1,10 - node 1 takes its temperature from line "},
     {"a nodal force",
      {"NF,2,0,-1000,0,0,0,0,0"},
      Verdict::Taken,
@@ -188,7 +215,10 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
             } else {
                 EXPECT_EQ(opened, OpenResult::Opened);
                 if (r.verdict == Verdict::Taken) {
-                    EXPECT_EQ(told, "");
+                    EXPECT_EQ(WithoutPassedOver(told), "");
+                    if (r.passedOver != nullptr) {
+                        EXPECT_NE(told.find(r.passedOver), std::string::npos) << told;
+                    }
                     EXPECT_TRUE(store.KeptLoadLines.empty());
                 } else {
                     EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
@@ -247,11 +277,17 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
                     << told;
                 EXPECT_FALSE(fs::exists(store.ModelPath + ".L" + t));
             } else {
-                EXPECT_EQ(out.ExitStatus, 0) << told;
+                // A line named as not acting makes the batch merge's run not
+                // complete, which its status says.
+                EXPECT_EQ(out.ExitStatus, r.passedOver != nullptr ? common::kLoadsNotAppliedStatus : 0)
+                    << told;
                 if (r.verdict == Verdict::NotApplied) {
                     EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
                 } else {
-                    EXPECT_EQ(told, "");
+                    EXPECT_EQ(WithoutPassedOver(told), "");
+                    if (r.passedOver != nullptr) {
+                        EXPECT_NE(told.find(r.passedOver), std::string::npos) << told;
+                    }
                 }
                 EXPECT_TRUE(Holds(Case(c + 2), r.merged)) << Case(c + 2);
             }
@@ -292,7 +328,7 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
                 EXPECT_NE(told.find(where + typedWhy + ": " + r.lines[0]), std::string::npos) << told;
                 EXPECT_EQ(store.KeptLoadLines, std::vector<std::string>{r.written});
             } else {
-                EXPECT_EQ(told, "");
+                EXPECT_EQ(WithoutPassedOver(told), "");
             }
             Save();
             EXPECT_TRUE(Holds(Case(c + 3), r.written)) << Case(c + 3);
@@ -323,6 +359,15 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
                         << log;
                     break;
                 case Verdict::Taken:
+                    if (r.passedOver != nullptr) {
+                        // The line another line on its item overrides is the
+                        // one the preparation names.
+                        EXPECT_NE(log.find("Line 2 Not Applied: " + std::string(r.passedOver)),
+                                  std::string::npos)
+                            << log;
+                        EXPECT_NE(log.find("1 Record(s) Dropped: 1 Not Applied"), std::string::npos) << log;
+                        break;
+                    }
                     EXPECT_EQ(log.find("Not Applied"), std::string::npos) << log;
                     EXPECT_EQ(log.find("Dropped"), std::string::npos) << log;
                     break;
