@@ -23,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/process.h"
@@ -317,6 +318,26 @@ inline std::string Decimal(double v)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
+}
+
+// A load case file: LCASE, the records, END OF FILE.
+inline std::string CaseText(int n, const std::vector<std::string>& records)
+{
+    std::vector<std::string> lines = {"LCASE," + std::to_string(n)};
+    lines.insert(lines.end(), records.begin(), records.end());
+    lines.push_back("END OF FILE");
+    return TextOf(lines);
+}
+
+// A combination file of (case, factor) terms.
+inline std::string CombinationText(const std::vector<std::pair<int, double>>& terms)
+{
+    std::string t = " " + std::to_string(terms.size()) + " \r\n";
+    for (const auto& [c, f] : terms) {
+        const std::string n = std::to_string(c);
+        t += n + std::string(14 - n.size(), ' ') + Decimal(f) + " \r\n";
+    }
+    return t + "Combination\r\n";
 }
 
 inline std::string ReadSource(const std::string& relative)

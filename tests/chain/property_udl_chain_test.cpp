@@ -41,24 +41,6 @@ struct Row {
     double fx, fy;                      // the load applied in all, N (closed form)
 };
 
-std::string CaseText(int n, const std::vector<std::string>& records)
-{
-    std::vector<std::string> lines = {"LCASE," + std::to_string(n)};
-    lines.insert(lines.end(), records.begin(), records.end());
-    lines.push_back("END OF FILE");
-    return TextOf(lines);
-}
-
-std::string CombinationText(const std::vector<std::pair<int, double>>& terms)
-{
-    std::string t = " " + std::to_string(terms.size()) + " \r\n";
-    for (const auto& [c, f] : terms) {
-        const std::string n = std::to_string(c);
-        t += n + std::string(14 - n.size(), ' ') + Decimal(f) + " \r\n";
-    }
-    return t + "Combination\r\n";
-}
-
 struct Totals {
     double fx = 0, fy = 0;
 };
