@@ -55,8 +55,8 @@ std::string_view KindsOf(std::string_view keyword)
 // Whether a record line moves the model in its case's own solution.
 bool LineLoads(const LoadRecordFields& f, const LoadRecordCombining& rule, float ambient)
 {
-    if (rule.inCase == InCase::Sets) {
-        return true;  // a temperature profile sets its elements' temperatures
+    if (rule.reach != Reach::Solver) {
+        return false;  // the solver never sees it
     }
     const std::string_view kinds = KindsOf(f.Keyword);
     for (int k = 1; k <= f.Count; ++k) {
@@ -83,24 +83,37 @@ struct CaseFacts {
     std::vector<int> massNodes;  // nodes its NF lines give a lumped mass
 };
 
+// The case's SCASE text (its last SCASE line, from the seventh character).
+std::string CaseMarker(std::span<const std::string> lines)
+{
+    std::string marker;
+    for (const std::string& line : lines) {
+        const std::string trimmed = Trim(line);
+        if (UCase(trimmed.substr(0, 5)) == "SCASE") {
+            marker = trimmed.size() > 6 ? trimmed.substr(6) : std::string();
+        }
+    }
+    return marker;
+}
+
 CaseFacts FactsOf(const CombinedCase& c)
 {
     CaseFacts facts;
+    const std::string marker = CaseMarker(c.Lines);
+    if (marker.rfind("WLOAD", 0) == 0 || marker.rfind("MOTIO", 0) == 0) {
+        // A wave-load or motion case takes its loads from files of its own,
+        // and no displacement, mass or acceleration from its text.
+        facts.loads = c.Factor != 0;
+        return facts;
+    }
     const float ambient = CaseAmbient(c.Lines);
     std::set<std::pair<std::string, int>> given;
     std::array<double, 3> accel{};
     for (const std::string& line : c.Lines) {
-        const LoadLineKind kind = KindOfLoadLine(line);
+        if (KindOfLoadLine(line) != LoadLineKind::Record) {
+            continue;
+        }
         const std::string trimmed = Trim(line);
-        if (kind == LoadLineKind::Text && UCase(trimmed.substr(0, 5)) == "SCASE") {
-            // A wave-load or motion case takes its loads from files of its own.
-            const std::string marker = trimmed.size() > 6 ? trimmed.substr(6) : std::string();
-            facts.loads = facts.loads || marker.rfind("WLOAD", 0) == 0 || marker.rfind("MOTIO", 0) == 0;
-            continue;
-        }
-        if (kind != LoadLineKind::Record) {
-            continue;
-        }
         // An empty field between two commas is a field not given, as every
         // reader takes it.
         std::string record = trimmed;

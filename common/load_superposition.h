@@ -10,10 +10,10 @@
 //     acceleration (ACCEL) of another case in the merged case, and in neither
 //     case's own solution.
 // Every other record is linear in its factored values: temperatures and
-// pressures combine as factored rises (AcrossCases::FactoredRise), and a
-// couple's time curve (CFACT, not factored) moves nothing in a static
-// solution. The main program's merges and the preparation's Pre-Combine read
-// a combination by this one rule.
+// pressures combine as factored rises (AcrossCases::FactoredRise), and the
+// records the solver never reads (Reach: SEFO, CDISP and CFACT, whose time
+// curve is not factored) move nothing. The main program's merges and the
+// preparation's Pre-Combine read a combination by this one rule.
 #pragma once
 
 #include <functional>
@@ -43,7 +43,8 @@ using RestrainedFreedom = std::function<bool(int node, int freedom)>;
 // Empty when it is the factored sum. A case of factor 0 adds nothing but its
 // lumped masses, which the merge takes unfactored. Lines a reader refuses are
 // passed over here: every reader refuses them itself. A wave-load or motion
-// case (SCASE WLOAD, MOTIO) loads the model from files of its own.
+// case (SCASE WLOAD, MOTIO) loads the model from files of its own and holds
+// no freedom, mass or acceleration of its text.
 std::vector<std::string> NotFactoredSumItems(std::span<const CombinedCase> cases,
                                              const RestrainedFreedom& restrained);
 
