@@ -16,6 +16,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/loads/case_selection.h"
@@ -26,6 +27,7 @@
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
 #include "common/prompter.h"
+#include "tests/common/random_case_lines.h"
 
 namespace {
 
@@ -825,6 +827,204 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         ASSERT_EQ(chain.Solve().status, 0) << written;
         EXPECT_EQ(FactoredSumFaults(BarFigures(chain, t), sum), "")
             << written << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
+    }
+}
+
+// Random cases of every record of the one table of load records, each field
+// in the forms a user writes, several lines on one item
+// (tests/common/random_case_lines.h), on a portal with a brace, a held shell
+// and two couples, combined with factors drawn among them 0 and negative:
+// the combination, by the preparation's own combination and by the main
+// program's batch merge, each prepared and solved, equals the factored sum
+// of the cases' own results, each figure against the scale of its kind.
+// Where the cases cannot superpose (a node held by a prescribed displacement
+// in some cases and not in others, a lumped mass of one case meeting the
+// acceleration of another) the combination equals the factored sum or the
+// run says it cannot: the merge does not end 0 in silence, the preparation
+// does not end 0. Seeds: a fixed list, more by KESTRAV_CASE_SEEDS.
+std::vector<unsigned> CaseSeeds()
+{
+    // Seeds kept for what they drew: 2 a free node prescribed by one case
+    // only, combined in silence; 344 a property code's load along the
+    // member in one case and per projected length in the other, and a
+    // distributed load whose line ends before its code.
+    std::vector<unsigned> seeds = {2, 344};
+    if (const char* more = std::getenv("KESTRAV_CASE_SEEDS")) {
+        std::stringstream in(more);
+        for (std::string s; std::getline(in, s, ',');) {
+            seeds.push_back(unsigned(std::stoul(s)));
+        }
+    }
+    return seeds;
+}
+
+// Why the cases cannot superpose, from their lines as drawn; empty when
+// they can. A prescribed displacement holds the freedoms of its node in
+// the case that gives it, and a node's lumped mass takes the acceleration
+// of the whole combined case.
+std::string WhyNotSuperposed(const std::vector<std::vector<case_testing::CaseLine>>& cases,
+                             const std::vector<double>& factors, const case_testing::CaseModel& m)
+{
+    std::map<int, int> casesHolding;
+    std::vector<bool> mass(cases.size()), acceleration(cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::set<int> held;
+        for (const case_testing::CaseLine& l : cases[c]) {
+            if (l.keyword == "ND") {
+                held.insert(l.label);
+            }
+            if (l.keyword == "NF" && l.values.size() >= 8 && l.values[7].value_or(0) != 0) {
+                mass[c] = true;
+            }
+            if (l.keyword == "ACCEL") {
+                for (const auto& v : l.values) {
+                    acceleration[c] = acceleration[c] || (v.value_or(0) != 0 && factors[c] != 0);
+                }
+            }
+        }
+        for (int n : held) {
+            ++casesHolding[n];
+        }
+    }
+    for (const auto& [node, count] : casesHolding) {
+        const bool restrained = std::find(m.heldNodes.begin(), m.heldNodes.end(), node) != m.heldNodes.end();
+        if (!restrained && count != int(cases.size())) {
+            return "node " + std::to_string(node) + " is prescribed by some cases only";
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (std::size_t j = 0; j < cases.size(); ++j) {
+            if (i != j && mass[i] && acceleration[j]) {
+                return "a lumped mass of case " + std::to_string(i + 1) + " meets the acceleration of case " +
+                       std::to_string(j + 1);
+            }
+        }
+    }
+    return {};
+}
+
+// The lines of case n that its preparation names as not applied ("Load Case
+// 2 Line 3 Not Applied: ..."), and the lines of case files a refused merge
+// names ("rcases.L2 line 3: ..."), as case and line.
+std::set<std::pair<int, int>> LinesNamed(const std::string& said, const std::string& before,
+                                         const std::string& between)
+{
+    std::set<std::pair<int, int>> named;
+    for (std::size_t at = said.find(before); at != std::string::npos; at = said.find(before, at + 1)) {
+        const char* p = said.c_str() + at + before.size();
+        char* after = nullptr;
+        const long c = std::strtol(p, &after, 10);
+        if (after == p || std::string_view(after).substr(0, between.size()) != between) {
+            continue;
+        }
+        named.insert({int(c), int(std::strtol(after + between.size(), nullptr, 10))});
+    }
+    return named;
+}
+
+bool SolvedWell(int status)
+{
+    return status == 0 || status == common::kLoadsNotAppliedStatus;
+}
+
+// One seed: its cases 1 to 3, the preparation's combination 4 and the
+// merged case 5.
+void RunRandomCombination(Chain& chain, unsigned seed)
+{
+    const case_testing::CaseModel m = case_testing::RandomCaseModel();
+    const std::vector<std::string> pool = case_testing::CaseRecordPool();
+    const std::set<int> shells(m.finiteElements.begin(), m.finiteElements.end());
+    std::mt19937 rng(seed);
+    case_testing::DrawRules rules;
+    rules.wholeFreeND = true;
+    rules.maxLines = 8;
+    const int count = case_testing::Pick(rng, 2, 3);
+    std::vector<std::vector<case_testing::CaseLine>> cases;
+    std::vector<double> factors;
+    std::vector<std::pair<int, double>> terms;
+    FactoredSum sum;
+    std::string written;
+    std::set<std::pair<int, int>> notApplied;
+    for (int n = 1; n <= count; ++n) {
+        cases.push_back(case_testing::RandomCaseLines(rng, m, pool, rules));
+        factors.push_back(case_testing::Pick(rng, 0, 5) == 0 ? 0.0 : case_testing::Pick(rng, -15, 20) / 10.0);
+        const std::string c = std::to_string(n);
+        Chain::WriteText(chain.ModelFile(".L" + c), case_testing::CaseFileText(n, cases.back()));
+        written +=
+            "case " + c + " x " + Decimal(factors.back()) + ":\n" + case_testing::LinesText(cases.back());
+        terms.push_back({n, factors.back()});
+        // A case may name a line it does not apply, or apply no load.
+        const ProgramOutput prepared = chain.Prepare(c);
+        ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus ||
+                    prepared.status == common::kLoadsNotAppliedStatus)
+            << written << prepared.out << prepared.err;
+        const std::set<std::pair<int, int>> named =
+            LinesNamed(prepared.out + prepared.err, "Load Case ", " Line ");
+        notApplied.insert(named.begin(), named.end());
+        const ProgramOutput solved = chain.Solve();
+        ASSERT_TRUE(SolvedWell(solved.status)) << written << solved.out << solved.err;
+        sum.Add(ResultFigures(chain, c, shells), factors.back());
+    }
+    const std::string why = WhyNotSuperposed(cases, factors, m);
+    const std::string combination = CombinationText(terms);
+
+    // The preparation's own combination: where the cases superpose it is
+    // their factored sum; where they do not it is, or the run says so.
+    Chain::WriteText(chain.ModelFile(".C4"), combination);
+    const ProgramOutput prepared = chain.Prepare("P4");
+    if (why.empty() || prepared.status != 1) {
+        ASSERT_NE(prepared.status, 1) << written << prepared.out << prepared.err;
+        const ProgramOutput solved = chain.Solve();
+        ASSERT_TRUE(SolvedWell(solved.status)) << written << solved.out << solved.err;
+        const std::string faults = FactoredSumFaults(ResultFigures(chain, "4", shells), sum);
+        if (why.empty()) {
+            EXPECT_EQ(faults, "") << written << "the preparation's combination";
+        } else if (!faults.empty()) {
+            EXPECT_NE(prepared.status, 0) << written << why << ": the preparation's combination is not "
+                                          << "the factored sum and its run ends 0\n"
+                                          << faults;
+        }
+    }
+
+    // The main program's merge into a case of its own, prepared and solved
+    // alone. It may refuse the combination for lines the preparation names
+    // as not applied, or where the cases cannot superpose.
+    fs::remove(chain.ModelFile(".L5"));
+    Chain::WriteText(chain.ModelFile(".C5"), combination);
+    const ProgramOutput merged = chain.Run("Pelgrave", {"L/5/5/merged/"});
+    if (merged.status != 0) {
+        const std::set<std::pair<int, int>> refused =
+            LinesNamed(merged.out + merged.err, "rcases.L", " line ");
+        const bool named = !refused.empty() && std::includes(notApplied.begin(), notApplied.end(),
+                                                             refused.begin(), refused.end());
+        ASSERT_TRUE(named || !why.empty()) << written << "the merge refused lines the preparation applies:\n"
+                                           << merged.out << merged.err;
+        return;
+    }
+    const ProgramOutput mergedPrepared = chain.Prepare("5");
+    ASSERT_NE(mergedPrepared.status, 1) << written << mergedPrepared.out << mergedPrepared.err;
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_TRUE(SolvedWell(solved.status)) << written << solved.out << solved.err;
+    const std::string faults = FactoredSumFaults(ResultFigures(chain, "5", shells), sum);
+    const std::string mergedCase = testing_support::TempFolder::Read(chain.ModelFile(".L5"));
+    if (why.empty()) {
+        EXPECT_EQ(faults, "") << written << "merged as:\n" << mergedCase;
+    } else if (!faults.empty()) {
+        EXPECT_FALSE(merged.out.empty() && merged.err.empty())
+            << written << why << ": the merged case is not the factored sum and the merge says nothing\n"
+            << "merged as:\n"
+            << mergedCase << faults;
+    }
+}
+
+TEST(LoadCombinationChain, RandomCasesOfEveryRecordCombineToTheFactoredSumOfTheirResults)
+{
+    Chain chain("rcases");
+    const ProgramOutput defined = chain.Define(case_testing::RandomCaseModelText());
+    ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
+    for (const unsigned seed : CaseSeeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RunRandomCombination(chain, seed);
     }
 }
 
