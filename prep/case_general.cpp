@@ -147,14 +147,17 @@ public:
             common::WriteFileAtomic(base + ".3" + s_.CaseText, pipe_->Records());
         }
         common::WritePreparedLoadFile(base + ".1" + s_.CaseText, f);
-        common::WriteCaseTotals(
-            base + ".#" + s_.CaseText,
-            {{c_.SumFx + bendWeightSum_[0], c_.SumFy + bendWeightSum_[1], c_.SumFz + bendWeightSum_[2]},
-             ShortDate(now),
-             LongTime(now),
-             {},
-             StrainElements(s_)});
+        // The lumped masses weigh under the acceleration of the whole case.
+        const float m = c_.LumpedMassSum;
+        common::WriteCaseTotals(base + ".#" + s_.CaseText, {{c_.SumFx + c_.AccelX * m + bendWeightSum_[0],
+                                                             c_.SumFy + c_.AccelY * m + bendWeightSum_[1],
+                                                             c_.SumFz + c_.AccelZ * m + bendWeightSum_[2]},
+                                                            ShortDate(now),
+                                                            LongTime(now),
+                                                            {},
+                                                            StrainElements(s_)});
         c_.SumFx = c_.SumFy = c_.SumFz = 0;
+        c_.LumpedMassSum = 0;
         FinishScratchFiles(s_);
     }
 

@@ -276,7 +276,7 @@ int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
     if (!refusal.empty()) {
         throw RefusedRecord(refusal);
     }
-    for (int k = 0; k <= fields.Count; ++k) {
+    for (int k = 0; k <= std::min(kMaxFields, common::kMaxLoadRecordFields); ++k) {
         const auto& v = fields.Value[std::size_t(k)];
         s.RecordFields[std::size_t(k)] = v ? float(*v) : kNotGiven;
     }

@@ -188,17 +188,19 @@ RecordOutcome LoadRecNF(PrepState& s)
     v[6] = PlainOr(s, 8, 0);  // the lumped mass is not factored
     CaseTables& c = s.loads;
     float sums[3] = {c.SumFx, c.SumFy, c.SumFz};
+    float mass = c.LumpedMassSum;
     if (s.model.NodeDefined[*node] != 0) {
-        const float accel[3] = {c.AccelX, c.AccelY, c.AccelZ};
         for (int k = 0; k < 3; ++k) {
-            Add(sums[k], Checked(v[k] + Checked(accel[k] * v[6])));
+            Add(sums[k], v[k]);
         }
+        Add(mass, v[6]);
     }
     c.NodeForceCount += 1.0f;
     AppendScratchEntry(s.ScfPending, std::int16_t(*node), v);
     c.SumFx = sums[0];
     c.SumFy = sums[1];
     c.SumFz = sums[2];
+    c.LumpedMassSum = mass;
     return RecordOutcome::Stored;
 }
 
@@ -249,6 +251,30 @@ RecordOutcome LoadRecEP(PrepState& s)
     return RecordOutcome::Stored;
 }
 
+namespace {
+
+// A distributed-load entry: element e, its load system, start and end
+// (0 for the element's ends) and intensities start X, end X, start Y, end Y,
+// start Z, end Z.
+void AddDistLoad(PrepState& s, int e, std::int16_t code, float start, float end, const float (&v)[6])
+{
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.DistLoadCount, s.MaxLoadEntries);
+    c.DistLoadElem[i] = float(e);
+    c.DistLoadCode[i] = code;
+    c.DistLoadStart[i] = start;
+    c.DistLoadEnd[i] = end;
+    KeepLine(c.DistLoadLine, i, s.CaseLine);
+    c.DistLoadV1[i] = v[0];
+    c.DistLoadV2[i] = v[1];
+    c.DistLoadV3[i] = v[2];
+    c.DistLoadV4[i] = v[3];
+    c.DistLoadV5[i] = v[4];
+    c.DistLoadV6[i] = v[5];
+}
+
+}  // namespace
+
 RecordOutcome LoadRecED(PrepState& s)
 {
     const auto e = LoadedElement(s, "ED");
@@ -262,19 +288,7 @@ RecordOutcome LoadRecED(PrepState& s)
     for (int j = 0; j < 6; ++j) {
         v[j] = FactoredOr(s, j + 5, 0);
     }
-    CaseTables& c = s.loads;
-    const int i = NextEntry(c.DistLoadCount, s.MaxLoadEntries);
-    c.DistLoadElem[i] = float(*e);
-    c.DistLoadCode[i] = code;
-    c.DistLoadStart[i] = start;
-    c.DistLoadEnd[i] = end;
-    KeepLine(c.DistLoadLine, i, s.CaseLine);
-    c.DistLoadV1[i] = v[0];
-    c.DistLoadV2[i] = v[1];
-    c.DistLoadV3[i] = v[2];
-    c.DistLoadV4[i] = v[3];
-    c.DistLoadV5[i] = v[4];
-    c.DistLoadV6[i] = v[5];
+    AddDistLoad(s, *e, code, start, end, v);
     return RecordOutcome::Stored;
 }
 
@@ -285,9 +299,18 @@ RecordOutcome LoadRecUDL(PrepState& s)
         return NotLoaded(s);
     }
     CaseTables& c = s.loads;
+    const std::int16_t code = CodeOr(s, 5, 1);
+    if (code == 2) {
+        // In the element's own axes: a distributed load over the whole
+        // member, as the main program holds and writes it (an ED line of
+        // code 2 from end to end).
+        const float wx = FactoredOr(s, 2, 0), wy = FactoredOr(s, 3, 0), wz = FactoredOr(s, 4, 0);
+        AddDistLoad(s, *e, code, 0, 0, {wx, wx, wy, wy, wz, wz});
+        return RecordOutcome::Stored;
+    }
     // Each line keeps its code: the lines of code 3 (projected) add into
-    // their own three columns, those of any other code into the first three.
-    const int column = CodeOr(s, 5, 1) == 3 ? 3 : 0;
+    // their own three columns, those of code 1 into the first three.
+    const int column = code == 3 ? 3 : 0;
     float sums[3];
     for (int k = 0; k < 3; ++k) {
         sums[k] = c.ElemUDL(*e, column + k);

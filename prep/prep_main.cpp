@@ -545,7 +545,9 @@ private:
         if (common::FileExistsNoCase(path)) {
             return common::ReadCaseTotals(path).Total;
         }
-        return {s_.loads.SumFx, s_.loads.SumFy, s_.loads.SumFz};
+        const CaseTables& c = s_.loads;
+        return {c.SumFx + c.AccelX * c.LumpedMassSum, c.SumFy + c.AccelY * c.LumpedMassSum,
+                c.SumFz + c.AccelZ * c.LumpedMassSum};
     }
 
     // Reads the case file of a component; `report`: names the records it

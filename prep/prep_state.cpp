@@ -106,6 +106,7 @@ void ClearCaseTables(PrepState& s)
     CaseTables& c = s.loads;
     c.AccelX = c.AccelY = c.AccelZ = 0;
     c.SumFx = c.SumFy = c.SumFz = 0;
+    c.LumpedMassSum = 0;
     c.DistLoadsPresent = 0;
     c.NodeForceCount = c.NodeDispCount = c.PointLoadCount = c.DistLoadCount = 0;
     c.NodeTempCount = c.FacePressCount = c.ElemForceCount = 0;

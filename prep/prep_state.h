@@ -64,6 +64,10 @@ struct ModelTables {
 struct CaseTables {
     float AccelX = 0, AccelY = 0, AccelZ = 0;  // ACCEL
     float SumFx = 0, SumFy = 0, SumFz = 0;     // running force totals of the case
+    // The lumped masses of the case's nodal-force lines on defined nodes:
+    // the totals add their weight under the case's acceleration once every
+    // line is read, whatever the order of the NF and ACCEL lines.
+    float LumpedMassSum = 0;
 
     float NodeForceCount = 0;  // NF entries in .~SCF
     float NodeDispCount = 0;   // ND entries in .~SCD

@@ -173,6 +173,7 @@ public:
         common::WriteCaseTotals(CaseFile(s_, ".#"),
                                 {sums_, ShortDate(now), LongTime(now), {}, StrainElements(s_)});
         c_.SumFx = c_.SumFy = c_.SumFz = 0;
+        c_.LumpedMassSum = 0;
         common::DeleteFileExact(s_.ScratchBase + ".~SCF");
         common::DeleteFileExact(s_.ScratchBase + ".~SCD");
     }

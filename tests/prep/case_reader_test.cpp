@@ -114,13 +114,17 @@ TEST_F(CaseReaderTest, NodalForcesGoToTheScratchTextWithTheirTotals)
     EXPECT_EQ(s.loads.AccelY, 0.0f);
     Parse("NF,12,1,,3,,,,2.5", 2.0f);
     EXPECT_EQ(s.ScfPending, " 12 \r\n2\r\n0\r\n6\r\n0\r\n0\r\n0\r\n2.5\r\n");
-    EXPECT_EQ(s.loads.SumFx, 2.0f + 4.0f * 2.5f);
+    // The lumped mass weighs under the acceleration of the whole case, once
+    // every line is read: the running totals hold the forces and the mass.
+    EXPECT_EQ(s.loads.SumFx, 2.0f);
     EXPECT_EQ(s.loads.SumFz, 6.0f);
+    EXPECT_EQ(s.loads.LumpedMassSum, 2.5f);
     // A node not in use counts but adds nothing to the totals.
     s.model.NodeDefined[3] = 0;
-    Parse("NF,3,100");
+    Parse("NF,3,100,0,0,0,0,0,7");
     EXPECT_EQ(s.loads.NodeForceCount, 2.0f);
-    EXPECT_EQ(s.loads.SumFx, 12.0f);
+    EXPECT_EQ(s.loads.SumFx, 2.0f);
+    EXPECT_EQ(s.loads.LumpedMassSum, 2.5f);
     Parse("ND,4,0.1,,,,,0.4", 3.0f);
     EXPECT_EQ(s.ScdPending, " 4 \r\n" + std::string("0.3\r\n0\r\n0\r\n0\r\n0\r\n") + "1.2\r\n");
     // Labels out of range and labels too large for 16 bits store nothing.
@@ -179,8 +183,21 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     Parse("UDL,3,0.4");
     EXPECT_EQ(c.ElemUDL(3, 0), 0.4f);
     Parse("UDL,4,,1.4");
-    Parse("UDL,4,,1.4,,2");
+    Parse("UDL,4,,1.4,,1");
     EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
+    // A line in the element's own axes is a distributed load over the whole
+    // member in those axes, as the main program holds it.
+    Parse("UDL,4,,1.4,,2", 2.0f);
+    EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
+    ASSERT_EQ(c.DistLoadCount, 1);
+    EXPECT_EQ(c.DistLoadElem[1], 4.0f);
+    EXPECT_EQ(c.DistLoadCode[1], 2);
+    EXPECT_EQ(c.DistLoadStart[1], 0.0f);
+    EXPECT_EQ(c.DistLoadEnd[1], 0.0f);
+    EXPECT_EQ(c.DistLoadV1[1], 0.0f);
+    EXPECT_EQ(c.DistLoadV3[1], 2.8f);
+    EXPECT_EQ(c.DistLoadV4[1], 2.8f);
+    EXPECT_EQ(c.DistLoadV6[1], 0.0f);
     // A projected line keeps its code beside the lines as given.
     Parse("UDL,4,,-0.5,,3");
     EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
