@@ -60,7 +60,7 @@ const LoadRecordCombining kCombining[] = {
     // Element initial forces: the solver reads no such section.
     {"SEFO", InCase::Adds, AcrossCases::Factored, Reach::NotSolved, true},
     {"ETPR", InCase::Sets, AcrossCases::Refused, Reach::MainProgram},  // a temperature profile along a chain
-    {"PUDL", InCase::Adds, AcrossCases::Factored},                     // a code's uniform loads, by direction and kind
+    {"PUDL", InCase::Adds, AcrossCases::Factored},       // a code's uniform loads, by direction and kind
     {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},  // a code's temperature (CodeTemperatureCarried)
     {"PPRESS", InCase::Adds, AcrossCases::Factored},     // a property code's pressures
     // Couple displacements and a couple's time curve: the solver reads
@@ -478,6 +478,16 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
             return "field " + std::to_string(k) + " is beyond the single-precision range";
         }
         fields.Value[std::size_t(k)] = v;
+    }
+    // A field the line leaves out means what a blank one means where the
+    // table gives it a value (a code of 1): every reader takes it so.
+    if (const LoadRecordKinds* r = FindRecord(fields.Keyword)) {
+        for (int f = fields.Count + 1; f <= kMaxLoadRecordFields; ++f) {
+            const std::optional<FieldRule> rule = FieldRuleOf(r->kinds, f);
+            if (rule && rule->blank) {
+                fields.Value[std::size_t(f)] = *rule->blank;
+            }
+        }
     }
     return {};
 }

@@ -224,7 +224,9 @@ bool IsWholeLoadField(std::string_view keyword, int k);
 
 // The fields of a load record as read: Value[k] for field k (1..Count), and
 // Value[0] for the keyword (0). A field of exactly one blank, and every field
-// beyond Count, is not given (nothing); an empty field reads 0.
+// beyond Count, is not given (nothing), unless the table gives a blank field
+// of the record a value (a code of 1), which it then holds; an empty field
+// reads 0.
 struct LoadRecordFields {
     std::string Keyword;
     int Count = 0;

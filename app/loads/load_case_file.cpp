@@ -379,13 +379,13 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
 
     const int estrTop = std::min(int(s.ElementCount), s.ElemStrain.Hi());
     for (int e = 1; e <= estrTop; ++e) {
-        if (s.ElemStrain[e] != 0) {
+        if (s.ElemStrain[e] != 0 || (s.ElemStrainGiven.InRange(e) && s.ElemStrainGiven[e] != 0)) {
             out.Line("ESTR," + I(e) + ", " + R(s.ElemStrain[e]));
         }
     }
     const int sefoTop = std::min(int(s.ElementCount), s.ElemForce.Hi());
     for (int e = 1; e <= sefoTop; ++e) {
-        if (s.ElemForce[e] != 0) {
+        if (s.ElemForce[e] != 0 || (s.ElemForceGiven.InRange(e) && s.ElemForceGiven[e] != 0)) {
             out.Line("SEFO," + I(e) + ", " + R(s.ElemForce[e]));
         }
     }

@@ -91,6 +91,24 @@ bool IsLoadNode(const ModelStore& s, int n)
     return n >= 1 && n <= s.NodeCount && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
 }
 
+// A node of a shell or solid: the only nodes whose temperature (NT) an
+// element reads.
+bool OnFiniteElement(const ModelStore& s, int node)
+{
+    const int top = std::min({int(s.ElementCount), s.ElemType.Hi(), s.ElemNodeCount.Hi(), s.ElemNodes.Hi2()});
+    for (int e = 1; e <= top; ++e) {
+        if (s.ElemType[e] < 30) {
+            continue;
+        }
+        for (int j = 1; j <= std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); ++j) {
+            if (s.ElemNodes(j, e) == node) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // An element that a record of `keyword` may load (common::LoadTarget).
 bool IsLoadElement(const ModelStore& s, int e, std::string_view keyword)
 {
@@ -256,7 +274,7 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
     }
     // The keyword's own value is read by no handler.
     session.LoadField[0] = 0;
-    for (int k = 1; k <= fields.Count; ++k) {
+    for (int k = 1; k <= std::min(kMaxLoadFields, common::kMaxLoadRecordFields); ++k) {
         const auto& v = fields.Value[std::size_t(k)];
         session.LoadField[k] = v ? float(*v) : NotGiven;
     }
@@ -276,6 +294,16 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
     const std::string key = common::Trim(upper.substr(0, c));
     if (key == "ETPR") {
         return MissingProfile(s, line);
+    }
+    if (key == "NT") {
+        common::LoadRecordFields fields;
+        if (common::ReadLoadRecordFields(common::Trim(line), fields).empty() && fields.Value[1]) {
+            const double n = *fields.Value[1];
+            if (n >= 1 && n <= s.NodeCount && IsLoadNode(s, int(n)) && !OnFiniteElement(s, int(n))) {
+                return common::NodeTemperatureMisfit(int(n));
+            }
+        }
+        return {};
     }
     const common::LoadTarget target = common::LoadTargetOf(key);
     if (c == std::string::npos || target == common::LoadTarget::Other) {
@@ -675,6 +703,20 @@ bool LoadCmdNT(LoadContext& ctx)
     return true;
 }
 
+namespace {
+
+// An element's ESTR or SEFO value is written where a line of a case file
+// gave it, 0 included; a typed line or the dialog gives the value it
+// holds, and a 0 typed there clears it.
+void MarkGiven(common::Array1<std::int16_t>& given, int e, bool fromFile, float value)
+{
+    if (given.InRange(e)) {
+        given[e] = std::int16_t(fromFile || value != 0 ? 1 : 0);
+    }
+}
+
+}  // namespace
+
 bool LoadCmdESTR(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
@@ -686,7 +728,9 @@ bool LoadCmdESTR(LoadContext& ctx)
     }
     // The lines of a case file add (common::LoadCombiningTable); a typed line
     // or the dialog gives the element its value.
-    s.ElemStrain[e] = (ctx.session.Case.Reading ? s.ElemStrain[e] : 0.0f) + Scaled(ctx.session, 2);
+    const bool reading = ctx.session.Case.Reading;
+    s.ElemStrain[e] = (reading ? s.ElemStrain[e] : 0.0f) + Scaled(ctx.session, 2);
+    MarkGiven(s.ElemStrainGiven, e, reading, s.ElemStrain[e]);
     return true;
 }
 
@@ -698,7 +742,9 @@ bool LoadCmdSEFO(LoadContext& ctx)
         return false;
     }
     // As ESTR: a case file's lines add, a typed line or the dialog sets.
-    s.ElemForce[e] = (ctx.session.Case.Reading ? s.ElemForce[e] : 0.0f) + Scaled(ctx.session, 2);
+    const bool reading = ctx.session.Case.Reading;
+    s.ElemForce[e] = (reading ? s.ElemForce[e] : 0.0f) + Scaled(ctx.session, 2);
+    MarkGiven(s.ElemForceGiven, e, reading, s.ElemForce[e]);
     return true;
 }
 
@@ -1210,13 +1256,25 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         std::string original;  // as written
     };
     std::vector<NotApplied> notApplied;
+    struct NotActing {
+        std::string named;  // file, line and the line as written
+        std::string why;
+    };
+    std::vector<NotActing> notActing;
     bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
             ++lineNo;
             const std::string original = l;
-            if (!InterpretLoadCommand(ctx, l)) {
+            if (InterpretLoadCommand(ctx, l)) {
+                // Taken, and yet nothing reads it where it stands (a node's
+                // temperature on no shell or solid): named, and kept in place.
+                if (std::string why = RecordMisfit(s, original); !why.empty()) {
+                    notActing.push_back(
+                        {fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original), why});
+                }
+            } else {
                 const std::string why = RecordMisfit(s, original);
                 const bool ofKind = !why.empty() && common::LoadCodeNotTaken(original).empty() &&
                                     MissingProfile(s, original).empty();
@@ -1264,6 +1322,9 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         const std::size_t heldBefore = s.KeptLoadLines.size();
         std::string kept, notCarried;
         for (const NotApplied& n : notApplied) {
+            // A line that does not act where it stands is one the run must
+            // name: the merged case holds it, and it still does not act.
+            ses.LinesNotActing.push_back(n.named);
             std::optional<std::string> carried = common::Trim(n.original);
             if (merge) {
                 const std::span<const std::string> held(s.KeptLoadLines);
@@ -1289,6 +1350,15 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                     ", not carried into the merged case: a line a case merged before gives the same item "
                     "holds there:" +
                     notCarried;
+        }
+        ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
+    }
+    if (!notActing.empty()) {
+        std::string text = "Lines that do not act where they stand";
+        text += merge ? " (the merged case holds them as written):" : " (the case keeps them as written):";
+        for (const NotActing& n : notActing) {
+            text += "\n" + n.named + " - " + n.why;
+            ses.LinesNotActing.push_back(n.named);
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
     }

@@ -103,7 +103,8 @@ struct LoadSession {
     } Case;
 
     // The lines of the case files read since the batch merge began that do
-    // not act (common::LinesPassedOver), as named to the user: a run that
+    // not act (those another line overrides, common::LinesPassedOver, and
+    // those not applied where they stand), as named to the user: a run that
     // named one is not complete.
     std::vector<std::string> LinesNotActing;
 };

@@ -349,7 +349,10 @@ TEST(ContinuumLoadChain, ALinearTemperatureOverAFreePlateLeavesNoStress)
                 flags = "0,1,1,1,1,1";
             }
             rest.push_back("REST," + std::to_string(n) + "," + flags);
-            heat.push_back("NT," + std::to_string(n) + "," + SolidMesh::Num(30 + 30 * p[0] + 20 * p[1]));
+            // Only the nodes of the plate's elements take a temperature.
+            if (used.count(n)) {
+                heat.push_back("NT," + std::to_string(n) + "," + SolidMesh::Num(30 + 30 * p[0] + 20 * p[1]));
+            }
         }
         heat.push_back("END OF FILE");
         Chain chain("linear");

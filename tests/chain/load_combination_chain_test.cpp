@@ -471,8 +471,9 @@ using namespace chain_testing;
 // member load with a load system no reader knows are each named as not
 // applied, with the line and why, by the preparation. The main program's
 // merge refuses a combination of the profile naming the line, writing
-// nothing (a profile cannot be combined); the others it carries, and the
-// preparation of the merged case names them again.
+// nothing (a profile cannot be combined); the others it carries, naming
+// them with why and ending with the status of a run that did not apply
+// every load, and the preparation of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -529,7 +530,11 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
             EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
             continue;
         }
-        EXPECT_EQ(merged.status, 0) << said;
+        // The merged case holds the line, which still does not act: the
+        // run is not complete.
+        EXPECT_EQ(merged.status, common::kLoadsNotAppliedStatus) << said;
+        EXPECT_NE(said.find("line 4: " + std::string(row.line)), std::string::npos) << said;
+        EXPECT_NE(said.find(row.why), std::string::npos) << said;
         const ProgramOutput again = chain.Prepare(t);
         const std::string retold = again.out + again.err;
         EXPECT_NE(retold.find(row.named), std::string::npos) << retold;

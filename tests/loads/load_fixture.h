@@ -70,8 +70,14 @@ protected:
             store.ElemGeom[e] = 1;
             store.ElemMat[e] = 1;
         }
+        // Element 5 a shell on nodes 1, 4, 3 and 6: the nodes whose
+        // temperatures (NT) act.
         store.ElemType[5] = 50;
         store.ElemNodeCount[5] = 4;
+        const int shellNodes[] = {1, 4, 3, 6};
+        for (int j = 1; j <= 4; ++j) {
+            store.ElemNodes(j, 5) = std::int16_t(shellNodes[j - 1]);
+        }
         store.CoupleCount = 2;
         store.CoupleNode1[1] = store.CoupleNode2[1] = 1;
         store.CoupleNode1[2] = store.CoupleNode2[2] = 4;

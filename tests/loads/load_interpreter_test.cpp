@@ -12,6 +12,7 @@
 #include "app/loads/load_command_entry.h"
 #include "app/model/store/element_offsets.h"
 #include "common/errors.h"
+#include "common/prepared_loads.h"
 #include "common/records.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
@@ -641,13 +642,14 @@ TEST_F(RefusedLineTest, TheBatchMergeRefusesTheCombinationWhole)
 // A load on an element the model does not hold is named as not applied by
 // every reader and kept in every case written from it: Open Loads keeps it
 // for the save, and the batch merge carries it into the merged case times
-// its factor, naming it, with the rest of the case.
+// its factor, naming it, with the rest of the case, and ends with the status
+// of a run that did not apply every load.
 TEST_F(RefusedLineTest, TheBatchMergeCarriesLoadsOnAbsentItemsAndNamesThem)
 {
     WriteLines(".C2", {" 1 ", "4              1.5", "Absent"});
     folder.Write("frame.L4", std::string(kGoodLines) + "UDL,9,0,-1000,0,1\r\nEND OF FILE\r\n");
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
-    EXPECT_EQ(out.ExitStatus, 0);
+    EXPECT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
     std::string all;
     for (const auto& m : out.Messages) {
         all += m + "\n";
@@ -679,7 +681,7 @@ TEST_F(RefusedLineTest, ARecordOfAnotherKindIsNamedAsSuch)
     folder.Write("frame.L4",
                  std::string(kGoodLines) + "FP,1,1,1,-500\r\nUDL,2,0,-1000,0,1\r\nEND OF FILE\r\n");
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
-    EXPECT_EQ(out.ExitStatus, 0);
+    EXPECT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
     std::string merged;
     for (const auto& m : out.Messages) {
         merged += m + "\n";

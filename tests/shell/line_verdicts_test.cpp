@@ -277,10 +277,10 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
                     << told;
                 EXPECT_FALSE(fs::exists(store.ModelPath + ".L" + t));
             } else {
-                // A line named as not acting makes the batch merge's run not
-                // complete, which its status says.
-                EXPECT_EQ(out.ExitStatus, r.passedOver != nullptr ? common::kLoadsNotAppliedStatus : 0)
-                    << told;
+                // A line named as not acting, or as not applied, makes the
+                // batch merge's run not complete, which its status says.
+                const bool complete = r.passedOver == nullptr && r.verdict != Verdict::NotApplied;
+                EXPECT_EQ(out.ExitStatus, complete ? 0 : common::kLoadsNotAppliedStatus) << told;
                 if (r.verdict == Verdict::NotApplied) {
                     EXPECT_NE(told.find(Named(r, file + " line 2: ")), std::string::npos) << told;
                 } else {

@@ -271,6 +271,8 @@ void ModelStore::AllocLoadTables()
     ElemPressOut.Resize(0, elems);
     ElemStrain.Resize(0, elems);
     ElemForce.Resize(0, elems);
+    ElemStrainGiven.Resize(0, elems);
+    ElemForceGiven.Resize(0, elems);
     NodeForceValue.Resize(0, 7, 0, entries);
     NodeForceNode.Resize(0, entries);
     PickList.Resize(0, entries);
@@ -309,7 +311,7 @@ void ModelStore::EraseLoadTables()
     for (Array1<std::int16_t>* a :
          {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode, &PointLoadElems,
           &PointLoadCode, &FacePressElem, &FacePressFace, &FacePressDir, &CDispNode, &NodeTempNode,
-          &ElemTempGiven, &PropTempGiven}) {
+          &ElemTempGiven, &PropTempGiven, &ElemStrainGiven, &ElemForceGiven}) {
         a->Clear();
     }
     for (Array1<float>* a :
@@ -346,9 +348,10 @@ void ModelStore::EraseLoadTables()
 template <class Self, class F>
 void ModelStore::VisitLoadCase(Self& s, F&& f)
 {
-    for (auto* a : {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode,
-                    &s.PointLoadElems, &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir,
-                    &s.CDispNode, &s.NodeTempNode, &s.ElemTempGiven, &s.PropTempGiven}) {
+    for (auto* a :
+         {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode, &s.PointLoadElems,
+          &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir, &s.CDispNode,
+          &s.NodeTempNode, &s.ElemTempGiven, &s.PropTempGiven, &s.ElemStrainGiven, &s.ElemForceGiven}) {
         f(*a);
     }
     for (auto* a :

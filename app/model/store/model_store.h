@@ -380,6 +380,10 @@ public:
     // 1 where a line of the case gives the geometric code a temperature (0
     // degrees is one), as ElemTempGiven for elements.
     Array1<std::int16_t> PropTempGiven;
+    // 1 where a line of the case file gives the element an initial strain
+    // (ESTR) or force (SEFO), 0 included: the case is written with that line,
+    // so that the run judges it as the file gave it.
+    Array1<std::int16_t> ElemStrainGiven, ElemForceGiven;
     // Per node, 0..NodeCount.
     Array1<std::int16_t> NodeTempNode;
     Array1<float> NodeTempValue;
