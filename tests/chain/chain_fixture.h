@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +301,22 @@ inline std::string CantileverDefinition()
                  "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
                  "E,2,2,3", "E,3,3,4", "E,4,4,5", "END OF DATA"});
+}
+
+// The wave program's files of case n of the cantilever: one segment over
+// each of its four members carrying -1000 N/m in Y, and the program's
+// listing.
+inline void WriteCantileverWaveFiles(Chain& chain, const std::string& n)
+{
+    std::vector<std::uint8_t> wave;
+    common::RecordWriter w(wave);
+    w.F32(4).I16(1);
+    for (std::int16_t e = 1; e <= 4; ++e) {
+        w.I16(e).F32(0).F32(0).F32(-1000).F32(0).F32(1).F32(0).F32(-1000).F32(0);
+    }
+    w.I16(5);
+    Chain::WriteText(chain.ModelFile(".W" + n), std::string(wave.begin(), wave.end()));
+    Chain::WriteText(chain.ModelFile(".2" + n), "listing of the wave program");
 }
 
 // Lines joined with CR LF, from a list built at run time.

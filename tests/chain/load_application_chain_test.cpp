@@ -186,15 +186,7 @@ TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
     Chain chain("cantilever");
     const ProgramOutput defined = chain.Define(CantileverDefinition());
     ASSERT_EQ(defined.status, 0) << defined.err;
-    std::vector<std::uint8_t> wave;
-    common::RecordWriter w(wave);
-    w.F32(4).I16(1);
-    for (std::int16_t e = 1; e <= 4; ++e) {
-        w.I16(e).F32(0).F32(0).F32(-1000).F32(0).F32(1).F32(0).F32(-1000).F32(0);
-    }
-    w.I16(5);
-    Chain::WriteText(chain.ModelFile(".W1"), std::string(wave.begin(), wave.end()));
-    Chain::WriteText(chain.ModelFile(".21"), "listing of the wave program");
+    WriteCantileverWaveFiles(chain, "1");
     const ProgramOutput added = chain.AddCase(
         1, Text({"LCASE,1", "LDESC,Waves", "SCASE,WLOAD 1 year", "ACCEL,0,-9.81,0", "END OF FILE"}), "Waves");
     ASSERT_EQ(added.status, 0) << added.err;

@@ -35,21 +35,6 @@ std::string LastLine(const std::string& err)
     return last;
 }
 
-// The wave program's files of case n of the cantilever: a load of -1000 N/m
-// in Y on each of its four elements.
-void WriteWaveFiles(Chain& chain, const std::string& n)
-{
-    std::vector<std::uint8_t> wave;
-    common::RecordWriter w(wave);
-    w.F32(4).I16(1);
-    for (std::int16_t e = 1; e <= 4; ++e) {
-        w.I16(e).F32(0).F32(0).F32(-1000).F32(0).F32(1).F32(0).F32(-1000).F32(0);
-    }
-    w.I16(5);
-    Chain::WriteText(chain.ModelFile(".W" + n), std::string(wave.begin(), wave.end()));
-    Chain::WriteText(chain.ModelFile(".2" + n), "listing of the wave program");
-}
-
 constexpr const char* kLinear = "0\r\n0\r\n1E-05\r\n30\r\n";
 constexpr const char* kPDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
 
@@ -145,7 +130,7 @@ TEST(UnappliedLoadsChain, ARunThatNamesALoadNotAppliedEndsWithItsOwnStatusAndSay
             Chain::WriteText(chain.ModelFile(".L" + c),
                              "LCASE," + c + "\r\n" + lines + "\r\nEND OF FILE\r\n");
             if (lines.find("WLOAD") != std::string::npos) {
-                WriteWaveFiles(chain, c);
+                WriteCantileverWaveFiles(chain, c);
             }
         }
         if (row.prepare.front() == 'C') {

@@ -35,6 +35,7 @@
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/load_session.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "prep/case_reader.h"
@@ -204,14 +205,10 @@ Prepared TakeTables(const prep::PrepState& s)
 
     for (int g = 1; g <= s.GC(); ++g) {
         const std::string code = Key({"code", std::to_string(g)});
-        bool loaded = false;
-        for (int k = 1; k <= 3; ++k) {
-            p["PUDL"][Key({code, "direction", std::to_string(k)})] = c.PropUDL(g, k);
-            loaded = loaded || c.PropUDL(g, k) != 0;
-        }
-        // The kind of a code's loads means something where it has some.
-        if (loaded) {
-            p["PUDL"][Key({code, "kind"})] = c.PropUDLCode[g];
+        // One column per direction and kind: along the member and per
+        // projected length act apart.
+        for (int k = 0; k < common::kPropUDLColumns; ++k) {
+            p["PUDL"][Key({code, "column", std::to_string(k)})] = c.PropUDL(g, k);
         }
         p["PTEMP"][Key({code, "temperature"})] = c.PropTemp[g];
         p["PTEMP"][Key({code, "given"})] = c.PropTempGiven[g];
@@ -423,11 +420,11 @@ protected:
         for (const std::string& m : merged.Messages) {
             said += m + "\n";
         }
-        if (merged.ExitStatus != 0) {
+        const std::set<int> namedByMerge = NamedLines(merged.Messages, "rcases.L1");
+        if (merged.ExitStatus != 0 && merged.ExitStatus != common::kLoadsNotAppliedStatus) {
             // One verdict for one line: what the merge refuses the case for,
             // the preparation names too, and the merge names every line the
             // preparation finds on an item the model lacks.
-            const std::set<int> namedByMerge = NamedLines(merged.Messages, "rcases.L1");
             bool agree = !namedByMerge.empty();
             for (int line : namedByMerge) {
                 agree = agree && namedByPreparation.count(line) != 0;
@@ -442,17 +439,47 @@ protected:
             }
             return {};
         }
-        if (!absentByPreparation.empty()) {
-            return {{"verdict"},
-                    "the merge took the case; the preparation named lines " +
-                        testing::PrintToString(absentByPreparation) +
-                        " as on items the model does not hold\n"};
+        // A line another line on its item overrides, which the merge names
+        // and leaves out of the merged case: the case as written names it
+        // too, the merged case no longer holds it.
+        std::set<int> overridden;
+        for (const std::string& m : merged.Messages) {
+            if (m.starts_with("Lines that do not act, as another line")) {
+                const std::set<int> named = NamedLines({m}, "rcases.L1");
+                overridden.insert(named.begin(), named.end());
+            }
+        }
+        Prepared asWritten = written;
+        std::map<std::string, int> stays;
+        for (const prep::DroppedRecord& d : ps.Dropped) {
+            const std::string key = Key({common::UCase(prep::DroppedLoadName(d)), ReasonName(d.Reason)});
+            stays[key] += overridden.count(d.LineNumber) == 0 ? 1 : 0;
+        }
+        for (const auto& [key, count] : stays) {
+            if (count == 0) {
+                asWritten["not applied"].erase(key);
+            }
+        }
+        // The merge wrote the case: it names every line the preparation
+        // finds on an item the model lacks, and ends 0 only where it named
+        // no line.
+        for (int line : absentByPreparation) {
+            if (namedByMerge.count(line) == 0) {
+                return {{"verdict"},
+                        "the merge took the case:\n" + said + "the preparation named lines " +
+                            testing::PrintToString(absentByPreparation) +
+                            " as on items the model does not hold\n"};
+            }
+        }
+        if ((merged.ExitStatus == 0) != namedByMerge.empty()) {
+            return {{"status"},
+                    "the merge ended " + std::to_string(merged.ExitStatus) + " having said:\n" + said};
         }
         const Prepared fromMerge = Prepare(ModelPath() + ".L2", failed);
         if (!failed.empty()) {
             return {{"preparation"}, "the preparation of the merged case failed: " + failed + "\n"};
         }
-        for (const auto& [table, text] : Differences(written, fromMerge)) {
+        for (const auto& [table, text] : Differences(asWritten, fromMerge)) {
             fault.kinds.insert(table);
             fault.text += text;
         }
@@ -484,6 +511,35 @@ protected:
     model::ModelStore store;
     prep::PrepState ps;
 };
+
+// Lines each reader once read its own way, on the random tests' model
+// (elements 1-5 members, 6 a held shell, nodes 1-8, node 9 absent): the
+// batch merge's case prepares as the file as written, and the merge names
+// what does not act.
+TEST_F(MergedCaseRandomTest, LinesOnceReadTwoWaysPrepareAsWritten)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"ESTR,2,0"},                                // an initial strain of 0 is a strain given
+        {"ESTR,2,"},                                 // so is a blank one at the line's end
+        {"SEFO,4,0"},                                // an element force of 0, named by the run
+        {"UDL,2,0,-1000,0,2"},                       // a uniform load in the member's own axes
+        {"ED,2"},                                    // a distributed load whose line ends before its code
+        {"EP,3,,1,0,-500"},                          // a point load whose code is blank
+        {"NF,2,0,0,0,0,0,0,50", "ACCEL,0,-9.81,0"},  // a lumped mass before the acceleration
+        {"ACCEL,0,-9.81,0", "NF,2,0,0,0,0,0,0,50"},  // and after it
+        {"ND,9,0.001"},                              // a node the model does not hold
+        {"NT,2,40"},                                 // a node's temperature on no shell or solid
+        {"CFACT,1,0"},                               // a couple's time curve of 0
+    };
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<CaseLine> lines;
+        for (const std::string& t : row) {
+            lines.push_back({t, {}, 0, {}});
+        }
+        const Fault fault = CaseFault(lines);
+        EXPECT_TRUE(fault.kinds.empty()) << case_testing::LinesText(lines) << fault.text;
+    }
+}
 
 TEST_F(MergedCaseRandomTest, AMergedCasePreparesAsTheFileAsWritten)
 {
