@@ -1261,6 +1261,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         std::string why;
     };
     std::vector<NotActing> notActing;
+    // The load lines taken and whether a wave-load case applies their record.
+    struct Taken {
+        std::string named;
+        bool inWaveCase;
+    };
+    std::vector<Taken> taken;
     bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
     try {
@@ -1269,10 +1275,24 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             const std::string original = l;
             if (InterpretLoadCommand(ctx, l)) {
                 // Taken, and yet nothing reads it where it stands (a node's
-                // temperature on no shell or solid): named, and kept in place.
-                if (std::string why = RecordMisfit(s, original); !why.empty()) {
+                // temperature on no shell or solid), or the solver never
+                // reads its record: named, and kept in place.
+                std::string why = RecordMisfit(s, original);
+                const common::LoadRecordCombining* rule =
+                    common::KindOfLoadLine(original) == common::LoadLineKind::Record
+                        ? common::CombiningOf(
+                              common::UCase(common::Trim(original.substr(0, original.find(',')))))
+                        : nullptr;
+                if (why.empty() && rule != nullptr && rule->reach == common::Reach::NotSolved) {
+                    why = common::NotSolvedText(rule->keyword);
+                }
+                if (!why.empty()) {
                     notActing.push_back(
                         {fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original), why});
+                } else if (rule != nullptr) {
+                    taken.push_back(
+                        {fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original),
+                         rule->waveCase});
                 }
             } else {
                 const std::string why = RecordMisfit(s, original);
@@ -1352,6 +1372,17 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                     notCarried;
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
+    }
+    // A wave-load case applies its own files and, of its text, only the
+    // records that table marks; a motion case comes prepared: the run names
+    // every other load line of its text.
+    const std::string marker = common::UCase(s.StdCaseRef);
+    if (marker.starts_with("WLOAD") || marker.starts_with("MOTIO")) {
+        for (const Taken& t : taken) {
+            if (!t.inWaveCase || marker.starts_with("MOTIO")) {
+                notActing.push_back({t.named, "not applied by a wave-load or motion case"});
+            }
+        }
     }
     if (!notActing.empty()) {
         std::string text = "Lines that do not act where they stand";

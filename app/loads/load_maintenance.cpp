@@ -549,11 +549,13 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     std::vector<std::string> out;
     bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
-        // A uniform load in global or projected axes (the only codes the
-        // short form holds) is the same load on the member reversed.
+        // A uniform load in global or projected axes is the same load on
+        // the member reversed; one in the member's own axes (code 2) turns
+        // with it.
         if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) || (p.turn && WholeParent(p, r))) {
             std::vector<std::string> g = f;
             g[0] = std::to_string(p.label);
+            TurnComponents(p, code, g, 1);
             out.push_back(Joined(keyword, g));
             continue;
         }
@@ -574,6 +576,8 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
             GlobalComponents(p, code, g, 5, 2);
             g[1] = "1";
         }
+        TurnComponents(p, code, g, 4, 2);
+        TurnComponents(p, code, g, 5, 2);
         out.push_back(Joined("ED", g));
     }
     if (lost && !out.empty()) {

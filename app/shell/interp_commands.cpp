@@ -488,7 +488,10 @@ LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
     const std::string written = common::Trim(line);
     try {
         if (loads::InterpretLoadCommand(ctx, line)) {
-            return LoadLine::Taken;
+            // Taken, and yet nothing reads it where it stands (a node's
+            // temperature on no shell or solid): named; the case holds it.
+            reason = loads::RecordMisfit(s.store, written);
+            return reason.empty() ? LoadLine::Taken : LoadLine::NotApplied;
         }
         reason = loads::RecordMisfit(s.store, line);
         if (reason.empty()) {

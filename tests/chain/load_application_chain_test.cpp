@@ -178,9 +178,9 @@ TEST(LoadApplicationChain, AFieldThatIsNoNumberIsRefusedNamingTheLineAndTheField
 // carries w = 1000 N/m in member y, given as a wave-load case: the wave
 // program's files .W1 (one segment over each member), its listing .21 and the
 // case text with SCASE,WLOAD. The case goes through the batch merge (which
-// must keep its marker), the preparation (which names the lines of its text a
-// wave case does not apply: the self weight here) and the solver. Tolerance
-// 1E-4 relative.
+// must keep its marker, and names the lines a wave case does not apply), the preparation (which names the
+// lines of its text a wave case does not apply: the self weight here) and the solver. Tolerance 1E-4
+// relative.
 TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
 {
     Chain chain("cantilever");
@@ -189,7 +189,13 @@ TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
     WriteCantileverWaveFiles(chain, "1");
     const ProgramOutput added = chain.AddCase(
         1, Text({"LCASE,1", "LDESC,Waves", "SCASE,WLOAD 1 year", "ACCEL,0,-9.81,0", "END OF FILE"}), "Waves");
-    ASSERT_EQ(added.status, 0) << added.err;
+    // The merge names the line the wave case does not apply, as the
+    // preparation does, and says so by its status.
+    ASSERT_EQ(added.status, common::kLoadsNotAppliedStatus) << added.err;
+    EXPECT_NE(
+        (added.out + added.err).find("line 4: ACCEL,0,-9.81,0 - not applied by a wave-load or motion case"),
+        std::string::npos)
+        << added.out << added.err;
     const std::string merged = testing_support::TempFolder::Read(chain.ModelFile(".L1"));
     EXPECT_NE(merged.find("\r\nSCASE,WLOAD 1 year\r\n"), std::string::npos) << merged;
 

@@ -87,17 +87,24 @@ TEST_F(CarriedLinesTest, CarriedLinesReadAsACaseGiveWhatTheMergeGives)
     EXPECT_EQ(*common::CarriedLoadLine("TEPR,2, , ,40", {1.0f, 5.0f, 5.0f, {}, {}}), "TEPR,2, , ,40");
 
     const auto out = loads::RunBatchMerge(store, session, "L/2/2/Both/");
-    // Node 4's two NT lines in case 4: the earlier does not act and is named;
-    // case 4 holds node 3 that case 5 loads free: not the factored sum. The
-    // batch merge writes the case and says so by its status.
+    // Case 4's SEFO, CDISP and CFACT lines, which the solver never reads,
+    // are named; node 4's two NT lines in case 4: the earlier does not act
+    // and is named; case 4 holds node 3 that case 5 loads free: not the
+    // factored sum. The batch merge writes the case and says so by its
+    // status.
     ASSERT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
-    ASSERT_EQ(out.Messages.size(), 3u);
-    EXPECT_NE(out.Messages[0].find("frame.L4 line 13: NT,4,30 - node 4 takes its temperature from line 14"),
+    ASSERT_EQ(out.Messages.size(), 4u);
+    for (const char* line : {"frame.L4 line 16: SEFO,3,100 - SEFO is not read by the solver",
+                             "frame.L4 line 19: CDISP,1,3,.5 - CDISP is not read by the solver",
+                             "frame.L4 line 20: CFACT,2,2 - CFACT is not read by the solver"}) {
+        EXPECT_NE(out.Messages[0].find(line), std::string::npos) << out.Messages[0];
+    }
+    EXPECT_NE(out.Messages[1].find("frame.L4 line 13: NT,4,30 - node 4 takes its temperature from line 14"),
               std::string::npos)
-        << out.Messages[0];
-    EXPECT_NE(out.Messages[1].find("The merged case is not the factored sum of its cases"), std::string::npos)
         << out.Messages[1];
-    EXPECT_NE(out.Messages[2].find("do not act"), std::string::npos) << out.Messages[2];
+    EXPECT_NE(out.Messages[2].find("The merged case is not the factored sum of its cases"), std::string::npos)
+        << out.Messages[2];
+    EXPECT_NE(out.Messages[3].find("do not act"), std::string::npos) << out.Messages[3];
 
     folder.Write("frame.L3", "LCASE,3\r\nAMBT,10\r\n" + carried + "END OF FILE\r\n");
     store.LoadCaseText = "3";

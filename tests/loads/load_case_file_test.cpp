@@ -161,7 +161,13 @@ TEST_F(LoadCaseFileTest, WriteReadBackWriteGivesTheSameFile)
     loads::WriteLoadCase(store, session);
     EXPECT_EQ(Read(File(".L3")), first);  // "REFORMAT" keeps it a full rewrite
     EXPECT_EQ(Read(File(".BAK.L3")), first);
-    EXPECT_TRUE(prompter.Messages().empty());
+    // The opening names the records the solver never reads, and only them.
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    for (const char* record : {"SEFO", "CDISP", "CFACT"}) {
+        EXPECT_NE(prompter.Messages()[0].find(std::string(record) + " is not read by the solver"),
+                  std::string::npos)
+            << prompter.Messages()[0];
+    }
 }
 
 TEST_F(LoadCaseFileTest, AmendmentKeepsTheUsersLayoutAndDropsDeletedLoads)

@@ -432,7 +432,12 @@ TEST_F(MergeTest, SteppingOpensTheNextOrPreviousExistingCase)
     EXPECT_EQ(store.LoadCaseNo, 3);
     EXPECT_EQ(redraws, 2);
     EXPECT_EQ(prints, 1);
-    EXPECT_TRUE(prompter.Messages().empty());
+    // Case 5's element force, which the solver never reads, is named as
+    // every opening of the case names it.
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find("frame.L5 line 7: SEFO,3,100 - SEFO is not read by the solver"),
+              std::string::npos)
+        << prompter.Messages()[0];
 }
 
 class ProfileTest : public InterpreterTest {

@@ -224,7 +224,6 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
         const char* what;
         std::vector<std::string> lines;  // from line 2 of the file on (line 1 is LCASE)
         std::vector<Named> named;
-        bool mainProgramNames;  // a line the solver never reads is the preparation's to name
         std::vector<Quantity> quantities;
     };
     const auto storeDisp = [](const S& s, int node, int j) {
@@ -249,7 +248,6 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
         {"ND: the first line on a node holds",
          {"ND,2,0,-0.01,0,0,0,0", "NF,3,0,-10", "ND,2,0.02,0,0,0,0,0"},
          {{4, "node 2 takes its prescribed displacements from line 2, its first ND line"}},
-         true,
          {{"node 2 Y", [&](const S& s) { return storeDisp(s, 2, 2); },
            [&](const P&) { return scratchDisp(2, 2); }, -0.01f},
           {"node 2 X", [&](const S& s) { return storeDisp(s, 2, 1); },
@@ -257,13 +255,11 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
         {"NT: the last line on a node holds",
          {"NT,3,50", "NT,4,20", "NT,3,60"},
          {{2, "node 3 takes its temperature from line 4, its last NT line"}},
-         true,
          {{"node 3", [](const S& s) { return StoreNodeTemp(s, 3); },
            [](const P& p) { return PrepNodeTemp(p, 3); }, 60}}},
         {"AMBT: the last line holds",
          {"AMBT,10", "PTEMP,1,70", "AMBT,20"},
          {{2, "the case takes its ambient temperature from line 4, its last AMBT line"}},
-         true,
          {{"ambient", [](const S& s) { return s.AmbientTemp; }, [](const P& p) { return p.AmbientTemp; },
            20}}},
         {"SEFO, CDISP and CFACT: the solver reads none",
@@ -271,7 +267,6 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
          {{2, "SEFO is not read by the solver: an element's initial force is not applied"},
           {3, "CDISP is not read by the solver: a couple's displacement is not applied"},
           {4, "CFACT is not read by the solver: a couple's time curve is not applied"}},
-         false,
          {}},
     };
     for (const Case& c : cases) {
@@ -315,7 +310,7 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
             for (const Named& n : c.named) {
                 const std::string line =
                     "frame.L1 line " + std::to_string(n.line) + ": " + file[std::size_t(n.line - 1)];
-                EXPECT_EQ(told.find(line + " - " + n.why) != std::string::npos, c.mainProgramNames) << told;
+                EXPECT_NE(told.find(line + " - " + n.why), std::string::npos) << told;
             }
             for (const Quantity& q : c.quantities) {
                 EXPECT_NEAR(q.merged(store), q.expected, 1e-6f) << q.what;
@@ -324,7 +319,7 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
         }
         folder.Write("frame.C2", " 1 \r\n1              1 \r\nBatch\r\n");
         const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
-        EXPECT_EQ(out.ExitStatus, c.mainProgramNames ? common::kLoadsNotAppliedStatus : 0);
+        EXPECT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
     }
 }
 

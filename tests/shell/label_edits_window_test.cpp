@@ -4711,8 +4711,8 @@ void PrintTo(const TurnRow& row, std::ostream* os)
 class MemberTurned : public LabelEditsWindow, public ::testing::WithParamInterface<TurnRow> {
 protected:
     // On the beam 2 (node 2 at (0, 3) to node 3 at (4, 3), 4 m): a point
-    // load and a partial load in global axes, a uniform load, a partial load
-    // and a point load in the beam's own axes.
+    // load and a partial load in global axes, a uniform load, a partial load,
+    // and a point load and a uniform load in the beam's own axes.
     static constexpr const char* kTurnCase =
         "LCASE,1\r\n"
         "EP,2,1,1,0,-2000,0,0,0,0\r\n"
@@ -4720,6 +4720,7 @@ protected:
         "UDL,2,0,-3000,0,1\r\n"
         "ED,2,2,1,2,100,200,-300,-400,50,60\r\n"
         "EP,2,2,1,10,20,30,1,2,3\r\n"
+        "UDL,2,10,-20,30,2\r\n"
         "UDL,3,0,-1000,0,1\r\n"
         "NF,2,1000,0,0,0,0,0,0\r\n"
         "END OF FILE\r\n";
@@ -4776,6 +4777,7 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
         EXPECT_EQ(asked.find("ED,2,1,"), std::string::npos) << asked;
         EXPECT_NE(asked.find("EP,2,2,1,10,20,30,1,2,3"), std::string::npos) << asked;
         EXPECT_NE(asked.find("ED,2,2,1,2,100,200,-300,-400,50,60"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("UDL,2,10,-20,30,2"), std::string::npos) << asked;
     }
     Trigger(shell::kSave);
 
@@ -4796,6 +4798,7 @@ TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
         {onto, 2, x(2), x(1), sx * ends(100, 200)[0], sx * ends(100, 200)[1], sy * ends(-300, -400)[0],
          sy * ends(-300, -400)[1], sz * ends(50, 60)[0], sz * ends(50, 60)[1]},
         {onto, 2, x(1), sx * 10.0, sy * 20.0, sz * 30.0, sx * 1.0, sy * 2.0, sz * 3.0},
+        {onto, sx * 10.0, sy * -20.0, sz * 30.0, 2},
     };
     if (row.axesLost) {
         // The uniform load stands as the same load from end to end.

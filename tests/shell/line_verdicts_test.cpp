@@ -380,5 +380,59 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
     }
 }
 
+// A node's temperature on a node of no shell or solid (node 10, at the end
+// of a hanger from the plate's corner) acts on nothing: every reader takes
+// the line, names it with why, and keeps it in the case as written; the
+// batch merge and the preparation end with the status of a run that did not
+// apply every load.
+TEST_F(LineVerdicts, ANodeTemperatureOnNoShellIsNamedByEveryReader)
+{
+    TearDown();
+    store.ModelPath = BuildModel("plate_hanger.mdl", "hanger");
+    store.InitModelStore();
+    ASSERT_TRUE(ReadCurrentModel(*session, model::kLockQuiet));
+    ASSERT_EQ(store.NodeCount, 10);
+    session->TaskMode = kTaskLoadDefinition;
+    const std::string why =
+        "node 10 is on no finite element: NT loads the nodes of finite elements (type 30 and above) only";
+    const std::string line = "NT,10,40";
+    struct Reader {
+        const char* name;
+        std::string named;  // how the reader names the line
+    };
+    for (const Reader& r : {Reader{"Open Loads", "hanger.L1 line 2: NT,10,40 - " + why},
+                            Reader{"Interp Command", why + ": NT,10,40"},
+                            Reader{"Interpret File", "lines.txt line 1: " + why + ": NT,10,40"}}) {
+        SCOPED_TRACE(r.name);
+        const std::string reader = r.name;
+        const std::size_t from = prompter.Messages().size();
+        if (reader == "Open Loads") {
+            WriteCase(1, {line});
+            store.LoadCaseText = "1";
+            auto ctx = Ctx();
+            ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+        } else {
+            OpenEmpty(1);
+            if (reader == "Interpret File") {
+                WriteText(user / "lines.txt", line + "\r\n");
+                window.files.push_back((user / "lines.txt").string());
+                InterpretFile(*session);
+            } else {
+                EXPECT_TRUE(InterpretTypedLines(*session, line + "\r\n", false).empty());
+            }
+        }
+        const std::string told = Told(from);
+        EXPECT_NE(told.find(r.named), std::string::npos) << told;
+        Save();
+        EXPECT_TRUE(Holds(Case(1), "NT,10, 40")) << Case(1);
+        EXPECT_FALSE(Holds(Case(1), "NT,10,40")) << Case(1);
+    }
+    WriteCase(1, {"NF,2,0,-1000", line});
+    WriteText(store.ModelPath + ".C3", "1\r\n1            2 \r\nTwice\r\n");
+    const auto out = loads::RunBatchMerge(store, session->loads, "L/3/3/Twice/");
+    EXPECT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
+    EXPECT_TRUE(Holds(Case(3), "NT,10, 80")) << Case(3);
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -19,7 +19,7 @@ namespace shelltest {
 
 struct SavedMemberLoads {
     std::vector<std::string> offElement;  // "<line>: <why>" for each place off its element
-    double x = 0, y = 0;                  // the global force of UDL, code 1 ED and EP lines
+    double x = 0, y = 0;                  // the global force of UDL, code 1 ED and EP lines (not code 2)
 };
 
 inline SavedMemberLoads ReadSavedMemberLoads(const std::string& lcase, const std::string& mdl)
@@ -51,6 +51,9 @@ inline SavedMemberLoads ReadSavedMemberLoads(const std::string& lcase, const std
         }
         const float length = lengthOf(int(FieldOf(f, 1)));
         if (f[0] == "UDL") {
+            if (f.size() > 5 && FieldOf(f, 5) == 2) {
+                continue;  // in the member's own axes
+            }
             out.x += FieldOf(f, 2) * length;
             out.y += FieldOf(f, 3) * length;
             continue;
