@@ -111,9 +111,15 @@ bool HoldsNonLinear(const model::ModelStore& s, int kind, double label, double i
             return false;
         }
         default: {
-            const auto& table = kind == int(NonLinearKind::SEFO) ? s.ElemForce : s.ElemStrain;
-            return label >= 1 && label <= s.ElementCount && table.InRange(int(label)) &&
-                   common::SameSingle(table[int(label)], realValue);
+            // A 0 a case file gave is held as given: a 0 typed over it
+            // clears it, and is no repeat.
+            const bool sefo = kind == int(NonLinearKind::SEFO);
+            const auto& table = sefo ? s.ElemForce : s.ElemStrain;
+            const auto& given = sefo ? s.ElemForceGiven : s.ElemStrainGiven;
+            const int e = int(label);
+            return label >= 1 && label <= s.ElementCount && table.InRange(e) &&
+                   common::SameSingle(table[e], realValue) &&
+                   !(realValue == 0 && given.InRange(e) && given[e] != 0);
         }
     }
 }

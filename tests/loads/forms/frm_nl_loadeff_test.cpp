@@ -11,6 +11,7 @@
 #include "app/loads/forms/frm_nl_loadeff.h"
 #include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
 #include "form_test_support.h"
 #include "tests/ui/layout_check.h"
 #include "ui/painter_canvas.h"
@@ -178,6 +179,32 @@ TEST_F(CommandWindows, StrainDefinedThenQueried)
     d.OKButton->click();
     EXPECT_EQ(store.ElemStrain[0], 0);
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// A case file's initial strain or element force of 0 is kept in the case
+// written from it; a 0 typed in the window over it clears it.
+TEST_F(CommandWindows, AZeroAFileGaveIsKeptAndAZeroTypedClearsIt)
+{
+    WriteLines(".L4", {"LCASE,4", "ESTR,2,0", "SEFO,3,0", "END OF FILE"});
+    store.LoadCaseText = "4";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+    EXPECT_EQ(CaseLines("ESTR"), std::vector<std::string>{"ESTR,2, 0"});
+    EXPECT_EQ(CaseLines("SEFO"), std::vector<std::string>{"SEFO,3, 0"});
+    struct Row {
+        int kind;  // 1 ESTR, 2 SEFO
+        const char* label;
+        const char* keyword;
+    };
+    for (const Row& r : {Row{1, "2", "ESTR"}, Row{2, "3", "SEFO"}}) {
+        SCOPED_TRACE(r.keyword);
+        FrmNL_LoadEFF d(
+            Ctx(), r.kind, [] { return std::int16_t(1); }, nullptr);
+        Type(d.txtINTEG[0], r.label);
+        Type(d.txtREAL, "0");
+        d.OKButton->click();
+        EXPECT_TRUE(CaseLines(r.keyword).empty());
+    }
 }
 
 // An initial strain on an element whose stiffness reads none is refused with
