@@ -42,6 +42,14 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
 // the translations stay.
 void AddGeometricStiffness(LineMatrix& k, double n, float len, std::int16_t relZ, std::int16_t relY);
 
+// Condenses the released bending rotations out of k by the release codes of
+// the two planes (relZ: theta-z, freedoms 6 and 12; relY: theta-y, freedoms 5
+// and 11; 0 none, 1 end 1, 2 end 2, any other value both ends): each
+// released rotation is eliminated from the other freedoms' stiffness (static
+// condensation, the released end carrying no moment) and its own row and
+// column become 0.
+void CondenseReleases(LineMatrix& k, std::int16_t relZ, std::int16_t relY);
+
 // Sets entry (i, j) and its mirror; adds to entry (i, j) and, off the
 // diagonal, to its mirror (1-based).
 void SetPair(LineMatrix& k, int i, int j, double v);

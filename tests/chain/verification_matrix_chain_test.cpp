@@ -1,0 +1,202 @@
+// The verification matrix of the element library: one row per cell of element
+// type x end condition x load kind x option, each taken through the whole
+// chain (definition, load case, preparation, solver) and held against its
+// closed form with the tolerance the row states, or against the refusal
+// that names the combination the chain cannot take.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chain_fixture.h"
+
+namespace verification_matrix {
+namespace {
+
+using namespace chain_testing;
+using result_testing::ResultFile;
+
+// One section and one material for the beams: E = 2E+11, A = 0.01, Iy = Iz
+// = 1E-05, J = 2E-05, so EI = 2E+06 in both planes and EA = 2E+09; the
+// expansion coefficient is 1.2E-05.
+constexpr double kEI = 2e6, kEA = 2e9;
+const char* const kBeamSection = "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n";
+const char* const kMaterial = "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
+
+std::string Model(const std::string& section, const std::vector<std::string>& records)
+{
+    std::string t = Text({"REFORMAT", "NAME,matrix", "TITLE,Verification matrix", "UNIT,S.I. (m_kg_N_s)"});
+    t += section;
+    t += kMaterial;
+    for (const std::string& r : records) {
+        t += r + "\r\n";
+    }
+    return t + Text({"END OF DATA"});
+}
+
+// A line element record: label, nodes, section and material 1, the release
+// codes about local z and y, the type.
+std::string Element(int e, int a, int b, int relZ, int relY, int type)
+{
+    return "E," + std::to_string(e) + "," + std::to_string(a) + "," + std::to_string(b) + ",0,0,1,1," +
+           std::to_string(relZ) + "," + std::to_string(relY) + ",0," + std::to_string(type);
+}
+
+// A span of 4 m along X in two elements, nodes 1 (0), 2 (2), 3 (4), both end
+// nodes held in all six freedoms; `released` releases both bending
+// rotations of the elements at the supports (element 1 at end 1, element 2
+// at end 2), so that the span is simply supported.
+std::string Span(const std::string& section, int type, bool released)
+{
+    const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
+    return Model(section, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                           Element(1, 1, 2, r1, r1, type), Element(2, 2, 3, r2, r2, type)});
+}
+
+// The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
+// the beam 2-5-3, L = 6 m, in two halves, pinned to both columns when
+// `released`.
+std::string Portal(int type, bool released)
+{
+    const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
+    return Model(kBeamSection,
+                 {"N,1,0,0,0", "N,2,0,4,0", "N,3,6,4,0", "N,4,6,0,0", "N,5,3,4,0", "REST,1,1,1,1,1,1,1",
+                  "REST,4,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type),
+                  Element(3, 5, 3, r2, 0, type), Element(4, 4, 3, 0, 0, type)});
+}
+
+// What a row expects: a figure of the result file, or that a program of the
+// chain ends with `status` and names every text of `names` in its output.
+enum class Stage { Result, Define, Prepare };
+
+struct Cell {
+    std::string id;      // the test's name
+    std::string cell;    // element type | end condition | load kind | option
+    std::string source;  // the closed form and where it comes from
+    std::string mdl;
+    std::vector<std::string> loads;  // the records of load case 1
+    std::string options;             // <model>.UPT; empty: linear
+    Stage stage = Stage::Result;
+    std::function<double(const ResultFile&)> observed;
+    double expected = 0;
+    double tolerance = 0;  // absolute
+    int status = 0;
+    std::vector<std::string> names;
+};
+
+// Reaction component k (1..6) of the restraint entry i (0-based).
+std::function<double(const ResultFile&)> Reaction(std::size_t i, int k)
+{
+    return [=](const ResultFile& r) { return double(r.reactions.at(i).value[std::size_t(k - 1)]); };
+}
+std::function<double(const ResultFile&)> Disp(int node, int k)
+{
+    return [=](const ResultFile& r) { return double(r.Disp(node, k)); };
+}
+
+// A cell held against a figure of the result file of a linear run.
+Cell Figure(std::string id, std::string cell, std::string source, std::string mdl,
+            std::vector<std::string> loads, std::function<double(const ResultFile&)> observed,
+            double expected, double tolerance)
+{
+    Cell c{std::move(id), std::move(cell), std::move(source), std::move(mdl), std::move(loads)};
+    c.observed = std::move(observed);
+    c.expected = expected;
+    c.tolerance = tolerance;
+    return c;
+}
+
+std::vector<Cell> Cells()
+{
+    const double q = 1000, span = 4;
+    const double simple = 5 * q * std::pow(span, 4) / (384 * kEI);  // 1.6667E-03
+    const double h = 4, hh = 10000;
+    std::vector<Cell> cells;
+
+    // ---- end releases ---------------------------------------------------------------
+    const std::vector<std::string> udlY = {"UDL,1,0,-1000,0,1", "UDL,2,0,-1000,0,1"};
+    const std::vector<std::string> udlZ = {"UDL,1,0,0,-1000,1", "UDL,2,0,0,-1000,1"};
+    struct SpanFigure {
+        const char* id;
+        const char* load;
+        const std::vector<std::string>* loads;
+        std::function<double(const ResultFile&)> observed;
+        double expected, tolerance;
+    };
+    const SpanFigure spanFigures[] = {
+        {"UdlYMidSpan", "UDL local y", &udlY, Disp(2, 2), -simple, 1e-4 * simple},
+        {"UdlYSupportMoment", "UDL local y", &udlY, Reaction(0, 6), 0, 1e-4 * q * span * span / 8},
+        {"UdlYSupportShear", "UDL local y", &udlY, Reaction(0, 2), q * span / 2, 1e-4 * q * span / 2},
+        {"UdlZMidSpan", "UDL local z", &udlZ, Disp(2, 3), -simple, 1e-4 * simple},
+    };
+    // The portal's beam is a link of stiffness EA / L between the column tops,
+    // each column a cantilever of stiffness k = 3 EI / h^3: the far column
+    // carries F = H / (2 + k L / EA) and sways F / k.
+    const double k = 3 * kEI / (h * h * h), len = 6;
+    const double far = hh / (2 + k * len / kEA) / k;  // 5.33258E-02
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        for (const SpanFigure& f : spanFigures) {
+            cells.push_back(Figure(
+                "Type" + t + "PinnedByReleases" + f.id,
+                "type " + t + " | ends pinned by releases | " + f.load + " | linear",
+                "simply supported beam under a uniform load q, span L: mid-span 5 q L^4 / (384 EI), end "
+                "moments 0, end shears q L / 2 (any table of beam formulas); tolerance 1E-4 relative",
+                Span(kBeamSection, type, true), *f.loads, f.observed, f.expected, f.tolerance));
+        }
+        cells.push_back(Figure(
+            "Type" + t + "PortalBeamPinnedSideLoadSway",
+            "type " + t + " | portal, beam pinned to both columns | nodal side load | linear",
+            "each column a cantilever of stiffness k = 3 EI / h^3 (the tip deflection of a cantilever) "
+            "joined "
+            "by the pinned beam, a link of stiffness EA / L: the far column takes F = H / (2 + k L / EA) and "
+            "sways F / k (statics); tolerance 1E-4 relative",
+            Portal(type, true), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+    }
+    return cells;
+}
+
+class VerificationMatrix : public testing::TestWithParam<Cell> {};
+
+TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
+{
+    const Cell& c = GetParam();
+    SCOPED_TRACE(c.cell + ": " + c.source);
+    Chain chain("matrix");
+    const ProgramOutput defined = chain.Define(c.mdl);
+    if (c.stage == Stage::Define) {
+        EXPECT_EQ(defined.status, c.status) << defined.out << defined.err;
+        for (const std::string& n : c.names) {
+            EXPECT_NE((defined.out + defined.err).find(n), std::string::npos) << defined.out << defined.err;
+        }
+        return;
+    }
+    ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
+    ASSERT_EQ(chain.AddCase(1, CaseText(1, c.loads), "Verification load").status, 0);
+    if (!c.options.empty()) {
+        Chain::WriteText(chain.ModelFile(".UPT"), c.options);
+    }
+    const ProgramOutput prepared = chain.Prepare("1");
+    if (c.stage == Stage::Prepare) {
+        EXPECT_EQ(prepared.status, c.status) << prepared.out << prepared.err;
+        for (const std::string& n : c.names) {
+            EXPECT_NE((prepared.out + prepared.err).find(n), std::string::npos)
+                << prepared.out << prepared.err;
+        }
+        return;
+    }
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const double value = c.observed(chain.Result("1"));
+    RecordProperty("obtained", Decimal(value));
+    EXPECT_NEAR(value, c.expected, c.tolerance) << "expected " << c.expected << ", obtained " << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, VerificationMatrix, testing::ValuesIn(Cells()),
+                         [](const testing::TestParamInfo<Cell>& info) { return info.param.id; });
+
+}  // namespace
+}  // namespace verification_matrix
