@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 
 namespace verification_matrix {
 namespace {
@@ -20,9 +21,12 @@ using result_testing::ResultFile;
 
 // One section and one material for the beams: E = 2E+11, A = 0.01, Iy = Iz
 // = 1E-05, J = 2E-05, so EI = 2E+06 in both planes and EA = 2E+09; the
-// expansion coefficient is 1.2E-05.
-constexpr double kEI = 2e6, kEA = 2e9;
+// expansion coefficient is 1.2E-05. The pipe: outside diameter D = 0.3,
+// A = 0.009, I = 1E-04 (EI = 2E+07).
+constexpr double kEI = 2e6, kEA = 2e9, kAlpha = 1.2e-5;
+constexpr double kPipeD = 0.3, kPipeEI = 2e7;
 const char* const kBeamSection = "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n";
+const char* const kPipeSection = "GTAB1,1,1,USD,-1,O, 0, 0\r\nGTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04\r\n";
 const char* const kMaterial = "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
 
 std::string Model(const std::string& section, const std::vector<std::string>& records)
@@ -53,6 +57,21 @@ std::string Span(const std::string& section, int type, bool released)
     const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
     return Model(section, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                            Element(1, 1, 2, r1, r1, type), Element(2, 2, 3, r2, r2, type)});
+}
+
+// A cantilever of 2 m along X in two elements from node 1 (held) to node 3.
+std::string Cantilever(const std::string& section, int type)
+{
+    return Model(section, {"N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "REST,1,1,1,1,1,1,1",
+                           Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+}
+
+// A quarter bend of radius 2 (type 3, about its centre node 3) from node 1
+// (held) to node 2.
+std::string QuarterBend()
+{
+    return Model(kPipeSection, {"N,1,0,0,0", "N,2,2,2,0", "N,3,0,2,0", "REST,1,1,1,1,1,1,1",
+                                "E,1,1,2,3,0,1,1,0,0,0,3,0,2"});
 }
 
 // The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
@@ -108,6 +127,19 @@ Cell Figure(std::string id, std::string cell, std::string source, std::string md
     return c;
 }
 
+// A cell refused by a program of the chain: it ends with `status` and names
+// every text of `names` (a load line as the case file holds it after the
+// merge, its fields after a comma and a blank).
+Cell Refusal(std::string id, std::string cell, std::string source, Stage stage, std::string mdl,
+             std::vector<std::string> loads, int status, std::vector<std::string> names)
+{
+    Cell c{std::move(id), std::move(cell), std::move(source), std::move(mdl), std::move(loads)};
+    c.stage = stage;
+    c.status = status;
+    c.names = std::move(names);
+    return c;
+}
+
 std::vector<Cell> Cells()
 {
     const double q = 1000, span = 4;
@@ -155,6 +187,48 @@ std::vector<Cell> Cells()
             "sways F / k (statics); tolerance 1E-4 relative",
             Portal(type, true), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
     }
+
+    // ---- temperature difference across the member -------------------------------------
+    // 30 on the surface on local +y, 10 on the other, about the ambient 20.
+    const double dT = 20;
+    const std::vector<std::string> gradient = {"AMBT,20", "TEPR,1,30,0,10,0", "TEPR,2,30,0,10,0"};
+    const double rotation = kAlpha * dT * 2 / kPipeD;      // 1.6E-03
+    const double moment = kPipeEI * kAlpha * dT / kPipeD;  // 16,000
+    cells.push_back(Figure("Type0PipeCantileverGradientTipRotation",
+                           "type 0 pipe | cantilever | TEPR temperature difference | linear",
+                           "free curvature -alpha dT / D of a difference dT across the outside diameter D, "
+                           "the hotter surface on local +y: tip rotation -alpha dT L / D (curvature times "
+                           "length); tolerance 1E-4 relative",
+                           Cantilever(kPipeSection, 0), gradient, Disp(3, 6), -rotation, 1e-4 * rotation));
+    cells.push_back(Figure("Type0PipeBuiltInGradientEndMoment",
+                           "type 0 pipe | built in at both ends | TEPR temperature difference | linear",
+                           "the free curvature -alpha dT / D fully restrained by a constant sagging moment "
+                           "EI alpha dT / D: the support at end 1 gives -EI alpha dT / D, nothing moves; "
+                           "tolerance 1E-4 relative",
+                           Span(kPipeSection, 0, false), gradient, Reaction(0, 6), -moment, 1e-4 * moment));
+    const double own = kEI * kAlpha * dT / 0.2;
+    cells.push_back(Figure("Type0StressPointSectionBuiltInGradientEndMoment",
+                           "type 0 own section, stress points at y = +-0.1 | built in at both ends | TEPR "
+                           "temperature difference | linear",
+                           "as the pipe with the depth d = 0.2 the stress points span: -EI alpha dT / d at "
+                           "the support of end 1; tolerance 1E-4 relative",
+                           Span(std::string(kBeamSection) + "GTAB4,1,.1,0,-.1,0\r\n", 0, false), gradient,
+                           Reaction(0, 6), -own, 1e-4 * own));
+    cells.push_back(Refusal("Type0SectionWithoutDepthGradientNamedNotApplied",
+                            "type 0 own section without stress points | built in at both ends | TEPR "
+                            "temperature difference | linear",
+                            "a section that gives no depth turns no difference into a curvature: the "
+                            "preparation names the line not applied (the case's other load is applied)",
+                            Stage::Prepare, Span(kBeamSection, 0, false),
+                            {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
+                            common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+    cells.push_back(Refusal("Type3BendGradientNamedNotApplied",
+                            "type 3 pipe bend | one end held | TEPR temperature difference | linear",
+                            "the bend takes its mean temperature and pressure but no difference across it: "
+                            "the preparation names the line not applied (the case's other load is applied)",
+                            Stage::Prepare, QuarterBend(),
+                            {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
+                            common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
     return cells;
 }
 
