@@ -27,6 +27,8 @@ constexpr double kEI = 2e6, kEA = 2e9, kAlpha = 1.2e-5;
 constexpr double kPipeD = 0.3, kPipeEI = 2e7;
 const char* const kBeamSection = "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n";
 const char* const kPipeSection = "GTAB1,1,1,USD,-1,O, 0, 0\r\nGTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04\r\n";
+// The non-linear options: P-delta on, 30 iterations.
+const char* const kPDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
 const char* const kMaterial = "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
 
 std::string Model(const std::string& section, const std::vector<std::string>& records)
@@ -109,6 +111,10 @@ struct Cell {
 std::function<double(const ResultFile&)> Reaction(std::size_t i, int k)
 {
     return [=](const ResultFile& r) { return double(r.reactions.at(i).value[std::size_t(k - 1)]); };
+}
+std::function<double(const ResultFile&)> Force(int element, int i)
+{
+    return [=](const ResultFile& r) { return double(r.Force(element, i)); };
 }
 std::function<double(const ResultFile&)> Disp(int node, int k)
 {
@@ -229,6 +235,20 @@ std::vector<Cell> Cells()
                             Stage::Prepare, QuarterBend(),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+
+    // ---- initial strain ------------------------------------------------------------
+    const double eps = 1e-4, pressed = kEA * eps;  // 2E+05
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        Cell c = Figure("Type" + t + "BuiltInInitialStrainPDeltaEndForce",
+                        "type " + t + " | built in at both ends | ESTR | P-delta",
+                        "a member held at both ends with the initial strain eps: N = -EA eps, so the "
+                        "force on the member at end 1 is +EA eps along x (statics); tolerance 1E-4 relative",
+                        Span(kBeamSection, type, false), {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Force(1, 1),
+                        pressed, 1e-4 * pressed);
+        c.options = kPDelta;
+        cells.push_back(c);
+    }
     return cells;
 }
 
