@@ -160,6 +160,13 @@ void ReadModelFiles(PrepState& s)
                     throw common::FormatError(path + ": element " + std::to_string(e) + " lists " +
                                               std::to_string(n) + " nodes");
                 }
+                if (!model::TakesNodeCount(m.ElemType[e], n)) {
+                    throw common::FormatError(path + ": element " + std::to_string(e) + " of type " +
+                                              std::to_string(m.ElemType[e]) + " lists " + std::to_string(n) +
+                                              " nodes; the type takes " +
+                                              model::FixedNodeCountsText(m.ElemType[e]) +
+                                              ": mend its S record and save the model again");
+                }
                 m.ElemNodeCount[e] = n;
                 for (int j = 1; j <= n; ++j) {
                     m.ElemNodes(e, j) = r.I16();

@@ -76,6 +76,20 @@ std::string QuarterBend()
                                 "E,1,1,2,3,0,1,1,0,0,0,3,0,2"});
 }
 
+// One element with a node list of `type` on the corners of the unit cube
+// (nodes 1 to 8, z = 0 then z = 1), the first `count` of them.
+std::string Block(int type, int count)
+{
+    std::vector<std::string> records = {"N,1,0,0,0", "N,2,1,0,0", "N,3,1,1,0", "N,4,0,1,0",
+                                        "N,5,0,0,1", "N,6,1,0,1", "N,7,1,1,1", "N,8,0,1,1"};
+    std::string s = "S,1," + std::to_string(type) + "," + std::to_string(count);
+    for (int n = 1; n <= count; ++n) {
+        s += "," + std::to_string(n);
+    }
+    records.push_back(s + ",1,1");
+    return Model(kBeamSection, records);
+}
+
 // The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
 // the beam 2-5-3, L = 6 m, in two halves, pinned to both columns when
 // `released`.
@@ -249,6 +263,14 @@ std::vector<Cell> Cells()
         c.options = kPDelta;
         cells.push_back(c);
     }
+
+    // ---- elements with a node list: node counts -----------------------------------------
+    cells.push_back(Refusal("Type70With6NodesRefusedAtItsLine",
+                            "type 70 with 6 nodes | - | - | definition language",
+                            "the hexahedron's routine forms 8 nodes alone: the definition refuses the S "
+                            "record naming the element and the count the type takes",
+                            Stage::Define, Block(70, 6), {}, 1,
+                            {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
     return cells;
 }
 
