@@ -12,6 +12,8 @@
 
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
+#include "common/result_header.h"
+#include "solver/driver/solver_main.h"
 
 namespace verification_matrix {
 namespace {
@@ -90,6 +92,13 @@ std::string Block(int type, int count)
     return Model(kBeamSection, records);
 }
 
+// A column of 2 m along Y in two elements from node 1 (held) to node 3.
+std::string Column(int type)
+{
+    return Model(kBeamSection, {"N,1,0,0,0", "N,2,0,1,0", "N,3,0,2,0", "REST,1,1,1,1,1,1,1",
+                                Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+}
+
 // The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
 // the beam 2-5-3, L = 6 m, in two halves, pinned to both columns when
 // `released`.
@@ -104,7 +113,10 @@ std::string Portal(int type, bool released)
 
 // What a row expects: a figure of the result file, or that a program of the
 // chain ends with `status` and names every text of `names` in its output.
-enum class Stage { Result, Define, Prepare };
+// Rerun: the case prepared and solved linear first, then solved again with
+// the row's options, which leave it without a solution: the second run ends
+// with `status` and no results file stands under the case's name.
+enum class Stage { Result, Define, Prepare, Rerun };
 
 struct Cell {
     std::string id;      // the test's name
@@ -264,6 +276,33 @@ std::vector<Cell> Cells()
         cells.push_back(c);
     }
 
+    // ---- results of a case without a converged solution -------------------------------
+    {
+        // A cantilever column under 4 Pcr: P-delta finds no solution.
+        const double pcr = M_PI * M_PI * kEI / (4 * 2 * 2);  // 1.2337E+06
+        Cell unstable = Refusal(
+            "Type0ColumnAboveBucklingPDeltaLeavesNoResults",
+            "type 0 | cantilever column | axial load 4 Pcr | P-delta after a linear run",
+            "Euler: a cantilever buckles at Pcr = pi^2 EI / (4 L^2); above it the P-delta case has no "
+            "solution, is named not solved, and the linear run's results of the case are removed",
+            Stage::Rerun, Column(0), {"NF,3,1000," + Decimal(-4 * pcr) + ",0,0,0,0,0"},
+            common::kCaseNotSolvedStatus,
+            {"No results of the case are written; those of an earlier run are removed"});
+        unstable.options = kPDelta;
+        cells.push_back(unstable);
+        // One pass allowed: the case stops at its limit, and its header says so.
+        Cell limit = Figure(
+            "Type0CantileverPDeltaIterationLimitHeader",
+            "type 0 | cantilever | nodal side load | P-delta, one pass allowed",
+            "a P-delta case needs a second pass to test convergence: stopped at a limit of "
+            "one, its results file's header marks it (sixth value -3, 3 when converged)",
+            Column(0), {"NF,3,1000,-1000,0,0,0,0,0"}, [](const ResultFile& r) { return double(r.header[5]); },
+            common::kNotConvergedHeaderValue, 0);
+        limit.options = "1\r\n0\r\n1E-05\r\n1\r\n";
+        limit.status = solver::kNotConverged;
+        cells.push_back(limit);
+    }
+
     // ---- elements with a node list: node counts -----------------------------------------
     cells.push_back(Refusal("Type70With6NodesRefusedAtItsLine",
                             "type 70 with 6 nodes | - | - | definition language",
@@ -291,7 +330,8 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     }
     ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
     ASSERT_EQ(chain.AddCase(1, CaseText(1, c.loads), "Verification load").status, 0);
-    if (!c.options.empty()) {
+    const bool rerun = c.stage == Stage::Rerun;
+    if (!c.options.empty() && !rerun) {
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
     }
     const ProgramOutput prepared = chain.Prepare("1");
@@ -304,8 +344,21 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         return;
     }
     ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    if (rerun) {
+        ASSERT_EQ(chain.Solve().status, 0);
+        ASSERT_TRUE(fs::exists(chain.ModelFile(".R1")));
+        Chain::WriteText(chain.ModelFile(".UPT"), c.options);
+    }
     const ProgramOutput solved = chain.Solve();
-    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    if (rerun) {
+        EXPECT_EQ(solved.status, c.status) << solved.out << solved.err;
+        for (const std::string& n : c.names) {
+            EXPECT_NE((solved.out + solved.err).find(n), std::string::npos) << solved.out << solved.err;
+        }
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".R1"))) << "the linear run's results stand under case 1";
+        return;
+    }
+    ASSERT_EQ(solved.status, c.status) << solved.out << solved.err;
     const double value = c.observed(chain.Result("1"));
     RecordProperty("obtained", Decimal(value));
     EXPECT_NEAR(value, c.expected, c.tolerance) << "expected " << c.expected << ", obtained " << value;
