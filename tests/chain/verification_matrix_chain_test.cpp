@@ -290,12 +290,14 @@ std::vector<Cell> Cells()
             {"No results of the case are written; those of an earlier run are removed"});
         unstable.options = kPDelta;
         cells.push_back(unstable);
-        // One pass allowed: the case stops at its limit, and its header says so.
+        // The least limit, two passes: the second changes the sway, so the case
+        // stops at its limit unconverged, and its header says so.
         Cell limit = Figure(
             "Type0CantileverPDeltaIterationLimitHeader",
-            "type 0 | cantilever | nodal side load | P-delta, one pass allowed",
-            "a P-delta case needs a second pass to test convergence: stopped at a limit of "
-            "one, its results file's header marks it (sixth value -3, 3 when converged)",
+            "type 0 | cantilever | nodal side and axial load | P-delta, iteration limit 1 (two passes)",
+            "the second pass adds the axial force's sway to the linear first, so it cannot meet the "
+            "tolerance: stopped at its limit, the results file's header marks it (sixth value -3, 3 "
+            "when converged)",
             Column(0), {"NF,3,1000,-1000,0,0,0,0,0"}, [](const ResultFile& r) { return double(r.header[5]); },
             common::kNotConvergedHeaderValue, 0);
         limit.options = "1\r\n0\r\n1E-05\r\n1\r\n";
