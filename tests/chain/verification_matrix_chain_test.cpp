@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,15 @@ std::string Span(const std::string& section, int type, bool released)
     const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
     return Model(section, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                            Element(1, 1, 2, r1, r1, type), Element(2, 2, 3, r2, r2, type)});
+}
+
+// The span of Span, released at its supports, with node 3 free along X so
+// that an axial load acts on it.
+std::string RollerSpan(int type)
+{
+    return Model(kBeamSection,
+                 {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,0,1,1,1,1,1",
+                  Element(1, 1, 2, 1, 1, type), Element(2, 2, 3, 2, 2, type)});
 }
 
 // A cantilever of 2 m along X in two elements from node 1 (held) to node 3.
@@ -132,6 +142,12 @@ struct Cell {
     int status = 0;
     std::vector<std::string> names;
 };
+
+// A cell names itself in the test's output by its place in the matrix.
+void PrintTo(const Cell& c, std::ostream* os)
+{
+    *os << c.cell;
+}
 
 // Reaction component k (1..6) of the restraint entry i (0-based).
 std::function<double(const ResultFile&)> Reaction(std::size_t i, int k)
@@ -218,6 +234,33 @@ std::vector<Cell> Cells()
             "by the pinned beam, a link of stiffness EA / L: the far column takes F = H / (2 + k L / EA) and "
             "sways F / k (statics); tolerance 1E-4 relative",
             Portal(type, true), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+    }
+
+    // ---- end releases under an axial force ---------------------------------------------
+    {
+        // Timoshenko and Gere, Theory of Elastic Stability 1.12: a simply
+        // supported beam-column under q and P deflects at mid-span by
+        // 5 q L^4 / (384 EI) x 12 (2 sec u - 2 - u^2) / (5 u^4), u = (L/2)
+        // sqrt(P / EI).
+        const double pcr = M_PI * M_PI * kEI / (span * span), p = 0.3 * pcr;
+        const double u = span / 2 * std::sqrt(p / kEI);
+        const double column = simple * 12 * (2 / std::cos(u) - 2 - u * u) / (5 * std::pow(u, 4));
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            Cell c =
+                Figure("Type" + t + "PinnedByReleasesUdlAndAxialPDeltaMidSpan",
+                       "type " + t +
+                           " | ends pinned by releases | UDL local y and axial load 0.3 Pcr | "
+                           "P-delta",
+                       "beam-column of Timoshenko and Gere (1.12): mid-span 5 q L^4 / (384 EI) x 12 (2 sec "
+                       "u - 2 - u^2) / (5 u^4); tolerance 1 % (two elements, the member loads' fixed-end "
+                       "forces without the axial force's share)",
+                       RollerSpan(type),
+                       {"UDL,1,0,-1000,0,1", "UDL,2,0,-1000,0,1", "NF,3," + Decimal(-p) + ",0,0,0,0,0,0"},
+                       Disp(2, 2), -column, 0.01 * column);
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
     }
 
     // ---- temperature difference across the member -------------------------------------
