@@ -238,10 +238,10 @@ private:
             bendWeightSum_[1] += weight * c_.AccelY;
             bendWeightSum_[2] += weight * c_.AccelZ;
             if (hasTerms) {
-                ThermalPressureLoads(s_, e, true, w_, pipe_ ? &*pipe_ : nullptr, params_);
+                ReportGradient(e, ThermalPressureLoads(s_, e, true, w_, pipe_ ? &*pipe_ : nullptr, params_));
             }
         } else if (hasTerms) {
-            ThermalPressureLoads(s_, e, false, w_, pipe_ ? &*pipe_ : nullptr, params_);
+            ReportGradient(e, ThermalPressureLoads(s_, e, false, w_, pipe_ ? &*pipe_ : nullptr, params_));
         }
 
         const int distCount = common::CInt(c_.DistLoadCount);
@@ -361,6 +361,25 @@ private:
     {
         return float(
             common::MemberLoadPlaceShift(keyword, double(start), double(end), double(L), double(shift)));
+    }
+
+    // A temperature difference across element e that its terms dropped is
+    // named, by its line, as a load not applied.
+    void ReportGradient(int e, const ElementMaterialValues& v)
+    {
+        if (!v.GradientDropped) {
+            return;
+        }
+        const std::string line =
+            std::size_t(e) < c_.ElemTempLine.size() && !c_.ElemTempLine[std::size_t(e)].empty()
+                ? c_.ElemTempLine[std::size_t(e)]
+                : "the temperatures of element " + std::to_string(e);
+        const char* why = IsBend(m_.BeamType[e])
+                              ? "a bend takes no temperature difference across it"
+                              : "its section gives no depth (no outside diameter or stress "
+                                "points) for the temperature difference across it";
+        Note(line + " Not Applied: " + why);
+        ctx_.LoadNotApplied("Element " + std::to_string(e));
     }
 
     // Loads the case names for an element that takes no member loads.

@@ -160,6 +160,13 @@ void ReadModelFiles(PrepState& s)
                     throw common::FormatError(path + ": element " + std::to_string(e) + " lists " +
                                               std::to_string(n) + " nodes");
                 }
+                if (!model::TakesNodeCount(m.ElemType[e], n)) {
+                    throw common::FormatError(path + ": element " + std::to_string(e) + " of type " +
+                                              std::to_string(m.ElemType[e]) + " lists " + std::to_string(n) +
+                                              " nodes; the type takes " +
+                                              model::FixedNodeCountsText(m.ElemType[e]) +
+                                              ": mend its S record and save the model again");
+                }
                 m.ElemNodeCount[e] = n;
                 for (int j = 1; j <= n; ++j) {
                     m.ElemNodes(e, j) = r.I16();
@@ -181,7 +188,9 @@ void ReadModelFiles(PrepState& s)
             m.GeomIz[g] = v[4];
             m.GeomOD[g] = v[6];
             m.GeomWall[g] = v[7];
-            m.GeomDepth[g] = std::abs(v[9]) + std::abs(v[11]);
+            // A tube's depth is its outside diameter; another section's the
+            // distance its stress points 1 and 2 span across local y.
+            m.GeomDepth[g] = v[6] > 0.0f ? v[6] : std::abs(v[9]) + std::abs(v[11]);
             r.Skip(kGeomRecordBytes - 3 - 18 * 4);  // an Integer and three values not used here
         }
         for (int mat = 1; mat <= s.MC(); ++mat) {

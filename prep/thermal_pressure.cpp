@@ -98,8 +98,12 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
         }
         c.ElemStrain[e] = nuTerm * c.ElemPressForce[e] / area / v.Modulus + rise * v.Alpha + c.ElemStrain[e];
     }
+    const bool gradient = c.ElemTemp[e] != c.ElemTempOpp[e];
     if (bend) {
-        return v;  // a bend takes its thermal and pressure loads in the solver
+        // A bend takes its thermal strain and pressure in the solver, which
+        // has no term for a difference across it.
+        v.GradientDropped = gradient;
+        return v;
     }
     if (s.RunOption5 == 0) {
         const float f = -rise * v.Alpha * area * v.Modulus - nuTerm * c.ElemPressForce[e];
@@ -107,6 +111,7 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
         w.EndLoad2[kFx] -= f;
     }
     const float depth = m.GeomDepth[g1];
+    v.GradientDropped = gradient && depth == 0.0f;
     const float mg = depth != 0.0f
                          ? (c.ElemTemp[e] - c.ElemTempOpp[e]) * v.Alpha * v.Modulus * m.GeomIz[g1] / depth
                          : 0.0f;

@@ -17,6 +17,7 @@
 // Exit status 0 when the file reads whole, 1 when it is missing or damaged,
 // 2 for a wrong command line.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@
 #include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/records.h"
+#include "common/result_header.h"
 #include "common/text.h"
 #include "tools/model_counts.h"
 #include "tools/offscreen_model.h"
@@ -164,9 +166,16 @@ int Run(const std::string& model, const std::string& caseText)
     std::cout << "Result file " << resultPath.string() << ": " << counts.Nodes << " nodes, " << nelem
               << " elements and couples, " << counts.Restraints << " restraint entries\n";
 
-    std::cout << "\n[1] Header: six values, each 3 in a file the solver wrote\n";
-    for (int i = 0; i < 6; ++i) {
-        std::cout << ' ' << common::ShortFormSingle(d.Single());
+    std::cout
+        << "\n[1] Header: six values, each 3 in a file the solver wrote for a converged case, the sixth -3 "
+           "for a case stopped at its iteration limit\n";
+    std::array<float, 6> header{};
+    for (float& h : header) {
+        h = d.Single();
+        std::cout << ' ' << common::ShortFormSingle(h);
+    }
+    if (common::HeaderSaysNotConverged(header)) {
+        std::cout << "\n  The case stopped at its iteration limit: its solution did not converge";
     }
     std::cout << "\n\n[2] Node displacements (global axes; translations, then rotations in radians)\n";
     std::cout

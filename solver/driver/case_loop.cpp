@@ -190,27 +190,47 @@ CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
 
 }  // namespace
 
-void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces,
-                     const std::function<void()>& afterMove)
+namespace {
+
+// One commit of the model's staged commit over the result files of a case,
+// with its journal, under the model's write lock: killed at any point, the
+// next program that opens the model or its results puts the earlier files
+// back or the new state in place, and says which; a save of the model is
+// kept out meanwhile.
+void CommitResults(const SolverRun& run, const std::function<void(model::SaveStage&)>& fill)
 {
-    // The pair is filed by the staged commit of the model set, under its
-    // journal: killed at any point, the next program that opens the model or
-    // its results puts the earlier pair back or the new one in place, and
-    // says which. The write lock keeps a save of the model out meanwhile.
     const model::ModelWriteLock writing(run.MODELPATH);
     model::SaveStage stage;
     stage.SetJournal(common::ModelFile(run.MODELPATH, model::kCommitJournalExt),
                      model::SaveStage::Files::Results);
-    stage.AfterMove = afterMove;
-    const std::string forces = MemberForceFileName(run, CASELBL);
-    if (withMemberForces) {
-        stage.Adopt(forces, MemberForceTempName(run, CASELBL));
-    } else {
-        // Member forces of an earlier run would not belong to these results.
-        stage.Delete(forces);
-    }
-    stage.Adopt(ResultFileName(run, CASELBL), ResultTempName(run, CASELBL));
+    fill(stage);
     stage.Commit();
+}
+
+}  // namespace
+
+void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces,
+                     const std::function<void()>& afterMove)
+{
+    CommitResults(run, [&](model::SaveStage& stage) {
+        stage.AfterMove = afterMove;
+        const std::string forces = MemberForceFileName(run, CASELBL);
+        if (withMemberForces) {
+            stage.Adopt(forces, MemberForceTempName(run, CASELBL));
+        } else {
+            // Member forces of an earlier run would not belong to these results.
+            stage.Delete(forces);
+        }
+        stage.Adopt(ResultFileName(run, CASELBL), ResultTempName(run, CASELBL));
+    });
+}
+
+void RemoveCaseFiles(const SolverRun& run, const std::string& CASELBL)
+{
+    CommitResults(run, [&](model::SaveStage& stage) {
+        stage.Delete(MemberForceFileName(run, CASELBL));
+        stage.Delete(ResultFileName(run, CASELBL));
+    });
 }
 
 std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL)
@@ -240,13 +260,17 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
     } catch (const CaseWithoutSolution& e) {
         // Each case of a non-linear run is a solution of its own (a full
         // one, from its first pass): the case is named and the run goes on.
-        con.Errors({ConsoleText(" "),
-                    ConsoleText("** Load case " + common::Trim(label) + e.Said() + " (" + e.what() + ")"),
-                    ConsoleText("   No results of the case are written")});
+        // The results an earlier run left under its name are not this case's:
+        // they go, so that no reader takes them for its solution.
+        con.Errors(
+            {ConsoleText(" "),
+             ConsoleText("** Load case " + common::Trim(label) + e.Said() + " (" + e.what() + ")"),
+             ConsoleText("   No results of the case are written; those of an earlier run are removed")});
         run.T3.Rewind();
         run.T9.Rewind();
         CloseAndDelete(run.T7);
         run.T4.Close(true);
+        RemoveCaseFiles(run, label);
         return {common::Trim(label), e.Short(), loads.NotApplied};
     }
     if (passes.LimitReached) {
@@ -274,7 +298,7 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
            run.NE, passes.ITER, run.TCONLY, run.PDELTA, run.ACCVEC, run.NEQMAX);
     con.Line("WRITING RESULTS FILES");
     try {
-        WriteResultFile(run, label);
+        WriteResultFile(run, label, !passes.LimitReached);
         raf.Close();
         CommitCaseFiles(run, label, run.PDELTA != 0);
     } catch (...) {

@@ -19,14 +19,16 @@ namespace solver {
 // .R<case>. The result and member-force files of a case are written under
 // temporary names and put in place together when the case ends
 // (CommitCaseFiles); until then the earlier pair stays. After the last case
-// the run's files are closed; when a case reached the iteration limit without
-// converging, the warning "** Warning Soln not converged within MAXno of
+// the run's files are closed; a case that reached the iteration limit without
+// converging has its result file's header say so (common::ResultHeader) and
+// the warning "** Warning Soln not converged within MAXno of
 // Iterations" is printed with a line naming those cases ("   Load cases not
 // converged: 1 3"), then the pause "Hit Return". A non-linear case with no
 // solution of its own (a P-delta case whose loads exceed the buckling load, a
 // tension-only case whose slack members leave a mechanism: CaseWithoutSolution)
 // is named on the error stream,
-// its results are not written, and the run goes on to the next case (each
+// its results are not written, those an earlier run left under its name are
+// removed (RemoveCaseFiles), and the run goes on to the next case (each
 // case of a non-linear run is solved from its own first pass); the run's
 // last error line then names the cases solved and those not solved
 // (common::CasesSolvedText). A case solved without a load it names (an
@@ -70,5 +72,9 @@ std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL
 // after each file the commit moves (tests stop the program there).
 void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces,
                      const std::function<void()>& afterMove = {});
+
+// Removes, as one commit of the staged commit, the result and member-force
+// files an earlier run left under the name of a case this run did not solve.
+void RemoveCaseFiles(const SolverRun& run, const std::string& CASELBL);
 
 }  // namespace solver

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/errors.h"
+#include "common/result_header.h"
 #include "solver/elements/member_forces.h"
 #include "solver/recovery/result_stream.h"
 #include "solver/recovery/stress_recovery.h"
@@ -12,8 +13,6 @@
 namespace solver {
 
 namespace {
-
-constexpr float kHeaderValue = 3.0f;
 
 void WriteGroup(ResultStream& out, const ReactionRecord& r)
 {
@@ -62,7 +61,7 @@ std::vector<ReactionRecord> ReadReactionRecords(SolverRun& run)
     return records;
 }
 
-void WriteResultFile(SolverRun& run, const std::string& CASELBL)
+void WriteResultFile(SolverRun& run, const std::string& CASELBL, bool converged)
 {
     ElementState& el = run.el;
     const std::int32_t ndof = el.NDOF;
@@ -70,8 +69,8 @@ void WriteResultFile(SolverRun& run, const std::string& CASELBL)
     ResultStream out(ResultFileName(run, CASELBL), ResultTempName(run, CASELBL));
 
     // 1 and 2.
-    for (int i = 0; i < 6; ++i) {
-        out.Single(kHeaderValue);
+    for (float h : common::ResultHeader(converged)) {
+        out.Single(h);
     }
     for (std::int32_t n = 1; n <= run.NNODE; ++n) {
         for (std::int32_t k = 1; k <= ndof; ++k) {

@@ -47,13 +47,15 @@ std::vector<ReactionRecord> ReadReactionRecords(SolverRun& run);
 std::string ResultFileName(const SolverRun& run, const std::string& CASELBL);
 std::string ResultTempName(const SolverRun& run, const std::string& CASELBL);
 
-// Writes the result file of the case after MEMFOR: the solution vector at the
+// Writes the result file of the case after MEMFOR: the header of a converged
+// case or, with `converged` false, of one stopped at its iteration limit
+// (common::ResultHeader); the solution vector at the
 // start of FRONTA, the end forces behind NEQMAX, the reactions of .~T3 (open,
 // rewound), MRESTND and PDNODE; reopens .~TT at its start for STRESS; then
 // closes .~T3 and .~TT deleting them. The file is left whole under its
 // temporary name ResultTempName (CommitCaseFiles puts it in place); a failure
 // removes it. Throws common::FileError / common::FormatError and what STRESS
 // throws.
-void WriteResultFile(SolverRun& run, const std::string& CASELBL);
+void WriteResultFile(SolverRun& run, const std::string& CASELBL, bool converged);
 
 }  // namespace solver

@@ -133,13 +133,18 @@ void BEAM(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord&
         AddGeometricStiffness(k, n, len, 0, 0);
     }
 
-    // 7. Rigid end offsets.
+    // 7. End releases: a released rotation carries no moment, so it is
+    // condensed out of the member's stiffness before the ends are joined to
+    // their nodes.
+    CondenseReleases(k, xe2.Integer(20), xe2.Integer(22));
+
+    // 8. Rigid end offsets.
     ApplyRecordOffsets(k, xe1);
 
-    // 8. ESTIF = T^T K T.
+    // 9. ESTIF = T^T K T.
     TurnToGlobal(s, k, r);
 
-    // 9. Soft springs.
+    // 10. Soft springs.
     SoftSpringDiagonals(s, 12);
 }
 

@@ -1,8 +1,8 @@
 // The straight two-node beam (type code 1): axial, torsional and two-plane
 // bending stiffness of a prismatic member with stiff end connections,
-// optional rigid end offsets, tension-only or compression-only axial
-// behaviour in non-linear runs, and the geometric (P-delta) stiffness of the
-// axial force of the previous pass.
+// end releases of the two bending rotations, optional rigid end offsets, tension-only or compression-only
+// axial behaviour in non-linear runs, and the geometric (P-delta) stiffness of the axial force of the
+// previous pass.
 #pragma once
 
 #include <array>
@@ -23,7 +23,9 @@ std::array<std::array<float, 3>, 3> BeamRotation(const ElementRecord& xe1);
 // axes, in ESTIF(1..12, 1..12) (freedoms u, v, w, theta-x, theta-y, theta-z of
 // end 1, then of end 2). .XE1: length, direction cosines, angle, offset code
 // (bytes 22-23) and end offsets (24-47, local axes). .XE2: section kind
-// (bytes 2-3: 10 compression only, 11 tension only), EA, EIy, EIz, GJ (4-19).
+// (bytes 2-3: 10 compression only, 11 tension only), EA, EIy, EIz, GJ (4-19),
+// the release codes RelZ, RelY (bytes 20, 22: 0 none, 1 end 1, 2 end 2, any
+// other value both ends), whose released rotations are condensed out.
 // In passes with ITER above 1 the end displacements of the previous pass come
 // from .XDAT10; with the P-delta switch on and IFORCE 1 the element's .RAF
 // record receives -N three times. The seventh argument is not used.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "solver/elements/beam.h"
 
 namespace solver {
 
@@ -42,6 +43,21 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
         n = n - double(a.ea * s.ELCASV(element, 3));
     }
     return n;
+}
+
+void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, double* force)
+{
+    if (ITER <= 1) {
+        return;
+    }
+    const LineAxes r = BeamRotation(xe1);
+    const LineAxial a = LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), ITER, TCONLY, PDELTA);
+    const double n0 = double(a.ea * s.ELCASV(s.ELORD(p, 2), 3));
+    for (std::size_t k = 0; k < 3; ++k) {
+        force[k] += n0 * double(r[0][k]);
+        force[6 + k] -= n0 * double(r[0][k]);
+    }
 }
 
 namespace {
@@ -93,6 +109,50 @@ void AddGeometricStiffness(LineMatrix& k, double n, float len, std::int16_t relZ
 {
     AddPlaneGeometry(k, {2, 6, 8, 12}, 1.0, n, double(len), relZ);
     AddPlaneGeometry(k, {3, 5, 9, 11}, -1.0, n, double(len), relY);
+}
+
+namespace {
+
+// Eliminates freedom c (1-based) of k, whose load is 0, from the others.
+void CondenseFreedom(LineMatrix& k, int c)
+{
+    const std::size_t r = std::size_t(c - 1);
+    const double pivot = k[r][r];
+    if (pivot != 0.0) {
+        for (std::size_t i = 0; i < 12; ++i) {
+            for (std::size_t j = 0; j < 12; ++j) {
+                if (i != r && j != r) {
+                    k[i][j] -= k[i][r] * k[r][j] / pivot;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < 12; ++i) {
+        k[i][r] = 0.0;
+        k[r][i] = 0.0;
+    }
+}
+
+// The released rotations of one plane (rotation freedoms r1, r2 of its ends).
+void CondensePlane(LineMatrix& k, std::int16_t release, int r1, int r2)
+{
+    if (release == 0) {
+        return;
+    }
+    if (release != 2) {
+        CondenseFreedom(k, r1);
+    }
+    if (release != 1) {
+        CondenseFreedom(k, r2);
+    }
+}
+
+}  // namespace
+
+void CondenseReleases(LineMatrix& k, std::int16_t relZ, std::int16_t relY)
+{
+    CondensePlane(k, relZ, 6, 12);
+    CondensePlane(k, relY, 5, 11);
 }
 
 void SetPair(LineMatrix& k, int i, int j, double v)

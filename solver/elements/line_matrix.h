@@ -34,6 +34,14 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER);
 
+// The end forces, in global axes, of the part of N that AxialForce takes from
+// the initial strain rather than from K u: +EA eps0 along the member axis r[0]
+// at end 1 and -EA eps0 at end 2 (eps0 = ELCASV(element, 3), from the second
+// pass on; EA as LineAxialState leaves it), added to force(1..12), so that the
+// listed end forces carry the axial force the element was formed with.
+void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, double* force);
+
 // Adds the consistent geometric stiffness of the axial force n to both
 // bending planes (x-y: freedoms 2, 6, 8, 12; x-z: 3, 5, 9, 11). A plane whose
 // release code is not 0 has its released rotations condensed out of the
@@ -41,6 +49,14 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
 // pin carries no moment; with both released only the string terms +-N/L on
 // the translations stay.
 void AddGeometricStiffness(LineMatrix& k, double n, float len, std::int16_t relZ, std::int16_t relY);
+
+// Condenses the released bending rotations out of k by the release codes of
+// the two planes (relZ: theta-z, freedoms 6 and 12; relY: theta-y, freedoms 5
+// and 11; 0 none, 1 end 1, 2 end 2, any other value both ends): each
+// released rotation is eliminated from the other freedoms' stiffness (static
+// condensation, the released end carrying no moment) and its own row and
+// column become 0.
+void CondenseReleases(LineMatrix& k, std::int16_t relZ, std::int16_t relY);
 
 // Sets entry (i, j) and its mirror; adds to entry (i, j) and, off the
 // diagonal, to its mirror (1-based).

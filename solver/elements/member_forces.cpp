@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/elements/line_matrix.h"
+
 namespace solver {
 
 namespace {
@@ -78,6 +80,9 @@ void MEMFOR(ElementState& s, const ElementRoutines& routines, const common::Reco
                 sum += s.ESTIF(i, j) * u[std::size_t(j - 1)];
             }
             force[i - 1] = bend ? sum + s.BENDRES[std::size_t(i - 1)] : sum;
+        }
+        if (PDELTA != 0 && !couple && !bend) {
+            AddInitialStrainForces(s, p, xe1, xe2, ITER, TCONLY, PDELTA, force);
         }
     }
 }

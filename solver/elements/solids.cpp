@@ -52,7 +52,8 @@ void MirrorSolidUpper(SolidMatrix& S, int m)
 }
 
 // S(i, j) += dV sum over rows r = r1..r2 of B(r, i) DB(r, j) for j >= i.
-void AddSolidUpper(SolidMatrix& S, const StrainMatrix& B, const StrainMatrix& DB, int r1, int r2, int m, double dV)
+void AddSolidUpper(SolidMatrix& S, const StrainMatrix& B, const StrainMatrix& DB, int r1, int r2, int m,
+                   double dV)
 {
     for (int i = 1; i <= m; ++i) {
         for (int j = i; j <= m; ++j) {

@@ -35,13 +35,15 @@ using namespace chain_testing;
 
 // A bar of two beams along X, nodes 1 and 3 held in every direction, node 2
 // free: L = 2 m, EA = 2E+09 N, alpha = 1.2E-05 per degree.
-// `section` gives the outside diameter and the wall of the section.
+// `section` gives the outside diameter and the wall of the section; its
+// stress points at y = +-0.1 give a section without a diameter its depth,
+// across which a temperature difference acts.
 std::string BarDefinition(const std::string& section = "0,0")
 {
     const std::string gtab2 = "GTAB2,1," + section + ",.01,1E-05,2E-05,3E-05";
     return Text({"REFORMAT", "NAME,bar", "TITLE,Bar held at both ends", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
                  "N,2,1,0,0", "N,3,2,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
-                 "GTAB1,1,1,USD,-1,I, 0, 0", gtab2.c_str(),
+                 "GTAB1,1,1,USD,-1,I, 0, 0", gtab2.c_str(), "GTAB4,1,.1,0,-.1,0",
                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
                  "E,2,2,3", "END OF DATA"});
 }

@@ -4437,6 +4437,10 @@ struct NotReversedRow {
     const char* name;
     const char* solid;  // the nodes and S line of solid 6
     const char* named;  // as "Accept Changes" names it
+    // The node count solid 6 is cut back to after it is typed (0: as typed):
+    // the definition refuses a hexahedron of other than eight nodes, so one
+    // of six stands here as a set saved before that holds it.
+    std::int16_t count = 0;
 };
 
 class NotReversed : public LoadedPortalWindow, public ::testing::WithParamInterface<NotReversedRow> {};
@@ -4445,6 +4449,12 @@ TEST_P(NotReversed, ASolidWithAnotherNodeCountIsLeftAndNamed)
 {
     const NotReversedRow& row = GetParam();
     ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+    if (row.count != 0) {
+        for (int p = row.count + 1; p <= 10; ++p) {
+            mdiStore.ElemNodes(p, 6) = 0;
+        }
+        mdiStore.ElemNodeCount[6] = row.count;
+    }
     Trigger(shell::kSave);
     const std::string loaded = "LCASE,1\r\nFP,6,1,3,-1000,-2000,-3000,-4000\r\nEND OF FILE\r\n";
     WriteText(modelPath + ".L1", loaded);
@@ -4476,8 +4486,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faces, NotReversed,
     ::testing::Values(NotReversedRow{"AHexahedronOfSixNodes",
                                      "N,8,10,0,0\r\nN,9,12,0,0\r\nN,10,12,1,0\r\nN,11,10,1,0\r\n"
-                                     "N,12,10,0,2\r\nN,13,12,0,2\r\nS,6,70,6,8,9,10,11,12,13,1,1,0,0,0,0",
-                                     "Element 6: type 70 with 6 nodes"},
+                                     "N,12,10,0,2\r\nN,13,12,0,2\r\nN,14,12,1,2\r\nN,15,10,1,2\r\n"
+                                     "S,6,70,8,8,9,10,11,12,13,14,15,1,1,0,0,0,0",
+                                     "Element 6: type 70 with 6 nodes", 6},
                       NotReversedRow{"ATetrahedronOfFiveNodes",
                                      "N,8,20,0,0\r\nN,9,22,0,0\r\nN,10,20,2,0\r\nN,11,20,0,2\r\n"
                                      "N,12,21,0,0\r\nS,6,71,5,8,9,10,11,12,1,1,0,0,0,0",

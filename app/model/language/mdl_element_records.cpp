@@ -465,6 +465,11 @@ void CmdS(MdlInterpreter& in)
         in.Fail("node count " + std::to_string(n) + " is outside 1 to " +
                 std::to_string(kMaxElementListNodes));
     }
+    if (!TakesNodeCount(type, n)) {
+        in.Fail("element " + std::to_string(e) + " of type " + std::to_string(type) + " has " +
+                std::to_string(n) + " nodes: type " + std::to_string(type) + " takes " +
+                FixedNodeCountsText(type));
+    }
     std::array<std::int32_t, kMaxElementListNodes + 1> nodes{};
     for (int i = 1; i <= n; ++i) {
         const std::int16_t v = in.Whole(i + 3);

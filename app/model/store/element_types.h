@@ -38,4 +38,28 @@ inline bool KnownListType(int type)
 // "30, 40, 50 to 53, 60, 70, 71": the list types for a message.
 inline constexpr const char* kListTypesText = "30, 40, 50 to 53, 60, 70 or 71";
 
+// The node counts of the list types whose routine forms one shape alone, for
+// a message: the hexahedron (70) takes "8"; nullptr for a type whose routines
+// choose by the count or refuse it themselves.
+inline const char* FixedNodeCountsText(int type)
+{
+    switch (type) {
+        case 70:
+            return "8";
+        default:
+            return nullptr;
+    }
+}
+
+// Whether an element of a list type with n nodes is one its routine forms.
+inline bool TakesNodeCount(int type, int n)
+{
+    switch (type) {
+        case 70:
+            return n == 8;
+        default:
+            return true;
+    }
+}
+
 }  // namespace model
