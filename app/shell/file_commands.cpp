@@ -1220,9 +1220,9 @@ void DeleteModel(Session& s)
                 }
             }
             stage.Commit();
-        } catch (const common::RunInProgress&) {
-            s.prompter.Message("The model " + path +
-                                   " is being prepared, solved or saved by another run: it was not deleted.",
+        } catch (const common::RunInProgress& busy) {
+            s.prompter.Message("The model " + path + " is being prepared, solved or saved by another run" +
+                                   common::HolderSentence(busy) + ": it was not deleted.",
                                "DELETE MODEL", Icon::Exclamation);
             return;
         } catch (const common::FileError& e) {

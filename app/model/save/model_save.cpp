@@ -543,11 +543,14 @@ SaveRunHold::SaveRunHold(const std::string& modelPath) : key_(modelPath)
     if (held.second == 0) {
         try {
             held.first = std::make_unique<common::ModelRunLock>(modelPath);
-        } catch (const common::RunInProgress&) {
+        } catch (const common::RunInProgress& busy) {
             heldRuns.erase(key_);
-            throw common::RunInProgress("The model " + modelPath +
-                                        " is being prepared, solved or saved by another run: it cannot be "
-                                        "saved until that run has ended");
+            throw common::RunInProgress(
+                "The model " + modelPath +
+                    " is being prepared, solved or saved by another run: it cannot be "
+                    "saved until that run has ended" +
+                    common::HolderSentence(busy),
+                busy.Holder());
         } catch (...) {
             heldRuns.erase(key_);
             throw;
@@ -584,9 +587,10 @@ bool PurgeModelResults(ModelStore& store, common::Prompter& prompter)
         stage.SetJournal(common::ModelFile(store.ModelPath, kCommitJournalExt));
         removed = StageResultPurge(stage, store);
         stage.Commit();
-    } catch (const common::RunInProgress&) {
+    } catch (const common::RunInProgress& busy) {
         prompter.Message("Purge Results: the model " + store.ModelPath +
-                             " is being prepared, solved or saved by another run.\rNothing was deleted.",
+                             " is being prepared, solved or saved by another run" +
+                             common::HolderSentence(busy) + "\rNothing was deleted.",
                          kTitle, common::Icon::Exclamation);
         return false;
     } catch (const std::exception& e) {
