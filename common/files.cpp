@@ -39,6 +39,11 @@ bool IsFolder(const fs::directory_entry& e)
 
 // Every name of path's folder that equals path's name without regard to case
 // and is not a folder, sorted. An unreadable or missing folder gives none.
+// Where the folder holds a file under the exact stem of path's name (the part
+// up to its last "."), a spelling of another stem is left out: "PF.R1" or a
+// user's "FRAME.MDL" is another model's file, or a copy, beside the model pf
+// or frame, whose files go by the name they are written under; only the
+// extension's letters may differ ("pf.xep" is pf's .XEP).
 std::vector<std::string> SpellingsOf(const fs::path& path)
 {
     std::vector<std::string> out;
@@ -46,13 +51,20 @@ std::vector<std::string> SpellingsOf(const fs::path& path)
     if (name.empty()) {
         return out;
     }
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? std::string() : name.substr(0, dot + 1);
+    bool stemStands = false;
     std::error_code ec;
     fs::directory_iterator it(FolderOf(path), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
+        stemStands = stemStands || (!stem.empty() && entry.size() > stem.size() && entry.starts_with(stem));
         if (SameNameNoCase(entry, name) && !IsFolder(*it)) {
             out.push_back(entry);
         }
+    }
+    if (stemStands) {
+        std::erase_if(out, [&stem](const std::string& entry) { return !entry.starts_with(stem); });
     }
     std::sort(out.begin(), out.end());
     return out;
