@@ -38,14 +38,15 @@ TEST(FindNoCase, ExactSpellingFirstThenAnyCase)
     EXPECT_FALSE(common::FileExistsNoCase(dir / "sub"));
 }
 
-// Beside files of the exact stem of a name, only the extension's letters
-// may differ: pf and PF are two models of one folder, and FRAME.MDL beside
-// frame's files is a copy, not frame's text. A name whose stem stands under
-// no spelling of its own is found in any letter case.
+// Beside a model set of the exact stem of a name, only the extension's
+// letters may differ: pf and PF are two models of one folder, and FRAME.MDL
+// beside frame's set is a copy, not frame's text. A name under whose stem no
+// set stands is found in any letter case.
 TEST(FindNoCase, AFileOfAnotherStemBesideTheModelsIsNotItsFile)
 {
     TempFolder dir;
-    for (const char* name : {"pf.MDL", "pf.xep", "PF.MDL", "PF.mdl", "FRAME.MDL", "frame.XYZ", "model.nam"}) {
+    for (const char* name : {"pf.MDL", "pf.xep", "pf.XSZ", "PF.MDL", "PF.mdl", "PF.XYZ", "FRAME.MDL",
+                             "frame.XYZ", "model.nam", "ub.prc", "UB.PRT"}) {
         dir.Write(name, name);
     }
     struct Row {
@@ -60,8 +61,11 @@ TEST(FindNoCase, AFileOfAnotherStemBesideTheModelsIsNotItsFile)
         {"PF.XEP", std::nullopt, {}},
         {"PF.Mdl", "PF.MDL", {"PF.MDL", "PF.mdl"}},
         {"frame.MDL", std::nullopt, {}},
-        {"FRAME.XYZ", std::nullopt, {}},
+        // No set stands under FRAME: frame's node file is found.
+        {"FRAME.XYZ", "frame.XYZ", {"frame.XYZ"}},
         {"MODEL.NAM", "model.nam", {"model.nam"}},
+        // No set stands under UB: a library file is found in any case.
+        {"UB.PRC", "ub.prc", {"ub.prc"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.asked);

@@ -239,7 +239,7 @@ TEST_F(BatchProgram, ReadsItsOwnModelsTextByTheNameItWrites)
          {"pe.mdl", "pe.MDL", "pe.MLA", "pe.XYZ"},
          1,
          6.0f,
-         "pe.mdl holds a text other than pe.MDL"},
+         "The definition texts pe.MDL and pe.mdl differ"},
         {"a user's text the last save read, older than the saved one",
          "pd",
          [&] {

@@ -359,25 +359,6 @@ struct TextPlan {
     std::vector<std::pair<std::string, std::string>> Replaced;
 };
 
-// True when `text` is the definition text the save of the set that stands
-// wrote: it holds the DATE and TIME lines of that set's header.
-bool BearsSetStamp(const std::string& modelPath, const std::string& text)
-{
-    const std::optional<fs::path> xsz = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
-    if (!xsz) {
-        return false;
-    }
-    try {
-        ModelStore scratch;
-        const XszHeader header = ReadXszFile(*xsz, scratch);
-        return !header.SaveDate.empty() && !header.SaveTime.empty() &&
-               text.find("\nDATE," + header.SaveDate + "\r\n") != std::string::npos &&
-               text.find("\nTIME," + header.SaveTime + "\r\n") != std::string::npos;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // True when the texts noted in the store are this model's: noted for
 // another model (before a Save As or New), or not at all (a model built in
 // memory), they say nothing of these.
@@ -497,6 +478,23 @@ std::mutex heldRunsMutex;
 std::map<std::string, std::pair<std::unique_ptr<common::ModelRunLock>, int>> heldRuns;
 
 }  // namespace
+
+bool BearsSetStamp(const std::string& modelPath, const std::string& text)
+{
+    const std::optional<fs::path> xsz = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
+    if (!xsz) {
+        return false;
+    }
+    try {
+        ModelStore scratch;
+        const XszHeader header = ReadXszFile(*xsz, scratch);
+        return !header.SaveDate.empty() && !header.SaveTime.empty() &&
+               text.find("\nDATE," + header.SaveDate + "\r\n") != std::string::npos &&
+               text.find("\nTIME," + header.SaveTime + "\r\n") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::string FileNamesText(const std::vector<fs::path>& files)
 {
