@@ -281,8 +281,11 @@ ModelRunLock::ModelRunLock(const std::string& modelPath, Join join, Turn turn, c
                                      " is being prepared or solved by another run" +
                                      (holder.empty() ? "" : ": " + holder);
             // The holder of the lock, while this chain's claim stands, is a
-            // taker that lets go at once on finding the claim.
-            if (turn == Turn::Wait || OwnClaimPending(modelPath)) {
+            // taker that lets go at once on finding the claim: a program of
+            // the chain (one that joins its starter's lock where handed)
+            // waits for it. A window its controller started is no part of
+            // the chain's run and is refused as before.
+            if (turn == Turn::Wait || (join == Join::Starter && OwnClaimPending(modelPath))) {
                 wait(busy);
                 continue;
             }

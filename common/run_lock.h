@@ -99,9 +99,10 @@ public:
     // Turn::Wait: where another run holds the model, or another chain's
     // claim stands, this taker waits for its turn instead of being refused;
     // `waiting` is told once, with what it waits for. Whatever the turn, a
-    // program of the chain whose claim stands waits for the lock as long as
-    // another holds it (only a taker that lets go at once, on finding the
-    // claim, can), and so never loses its turn to a run waiting for its own.
+    // program of the chain whose claim stands (Join::Starter) waits for the
+    // lock as long as another holds it (only a taker that lets go at once,
+    // on finding the claim, can), and so never loses its turn to a run
+    // waiting for its own.
     enum class Turn { Refuse, Wait };
     using WaitNote = std::function<void(const std::string&)>;
     ModelRunLock(const std::string& modelPath, Join join, Turn turn, const WaitNote& waiting = {});
