@@ -39,6 +39,12 @@ bool IsFolder(const fs::directory_entry& e)
 
 // Every name of path's folder that equals path's name without regard to case
 // and is not a folder, sorted. An unreadable or missing folder gives none.
+// Where a model set stands under the exact stem of path's name (the part up
+// to its last ".": its node file .XYZ or its header .XSZ in the spelling the
+// save writes), a spelling of another stem is left out: "PF.R1" or a user's
+// "FRAME.MDL" is another model's file, or a copy, beside the model pf or
+// frame, whose files go by the name they are written under; only the
+// extension's letters may differ ("pf.xep" is pf's .XEP).
 std::vector<std::string> SpellingsOf(const fs::path& path)
 {
     std::vector<std::string> out;
@@ -52,6 +58,17 @@ std::vector<std::string> SpellingsOf(const fs::path& path)
         const std::string entry = it->path().filename().string();
         if (SameNameNoCase(entry, name) && !IsFolder(*it)) {
             out.push_back(entry);
+        }
+    }
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        const std::string stem = name.substr(0, dot + 1);
+        const bool otherStem = std::any_of(out.begin(), out.end(),
+                                           [&stem](const std::string& e) { return !e.starts_with(stem); });
+        std::error_code existsEc;
+        if (otherStem && (fs::exists(FolderOf(path) / (stem + "XYZ"), existsEc) ||
+                          fs::exists(FolderOf(path) / (stem + "XSZ"), existsEc))) {
+            std::erase_if(out, [&stem](const std::string& e) { return !e.starts_with(stem); });
         }
     }
     std::sort(out.begin(), out.end());

@@ -35,7 +35,11 @@ fs::path ResolveNoCase(const fs::path& path);
 
 // Every file of path's folder whose name equals path's name without regard to
 // case, in byte order of the names (folders do not count). Empty when there is
-// none or the folder cannot be read.
+// none or the folder cannot be read. Here and in FindFileNoCase, where a model
+// set stands under the exact stem of path's name (the part up to its last
+// ".": a .XYZ or .XSZ of that exact spelling), only the extension's letters
+// may differ: beside pf's set, PF.MDL is another model's, and FRAME.MDL beside
+// frame's a user's copy.
 std::vector<fs::path> AllSpellings(const fs::path& path);
 
 // Of AllSpellings(path), the one last written; nullopt when there is none.

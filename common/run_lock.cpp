@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "common/file_hold.h"
 #include "common/files.h"
@@ -88,30 +90,56 @@ std::optional<unsigned long long> StartOf(long process)
     return f ? std::optional<unsigned long long>(f->start) : std::nullopt;
 }
 
-struct Claim {
+// The program a process runs, as the system names it, and the process number:
+// what a user needs to find it and end it.
+std::string Who(long process)
+{
+    std::ifstream in("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name.empty() ? "process " + std::to_string(process)
+                        : name + " (process " + std::to_string(process) + ")";
+}
+
+// A process named by its number and start time, as the lock and claim files
+// hold it; live while that very process runs.
+struct Named {
     long process = 0;
     unsigned long long start = 0;
+    bool solved = false;  // a claim whose chain's solver has run
 };
+
+bool Live(const Named& n)
+{
+    return StartOf(n.process) == n.start;
+}
+
+std::string NamedText(const Named& n)
+{
+    return std::to_string(n.process) + " " + std::to_string(n.start) + (n.solved ? " solved" : "") + "\n";
+}
+
+std::optional<Named> ReadNamed(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    Named n;
+    if (!(in >> n.process >> n.start)) {
+        return std::nullopt;
+    }
+    std::string mark;
+    n.solved = (in >> mark) && mark == "solved";
+    return n;
+}
 
 std::filesystem::path ClaimFile(const std::string& modelPath)
 {
     return ModelFile(modelPath, ".~RC");
 }
 
-std::optional<Claim> ReadClaim(const std::string& modelPath)
-{
-    std::ifstream in(ClaimFile(modelPath));
-    Claim c;
-    if (!(in >> c.process >> c.start)) {
-        return std::nullopt;
-    }
-    return c;
-}
-
 // True when the claim is this program's own chain's: its controller is this
 // program or one that started it, directly or through others (a batch that
 // runs a script of its own steps).
-bool OwnChain(const Claim& c)
+bool OwnChain(const Named& c)
 {
     long p = long(::getpid());
     for (int depth = 0; p > 1 && depth < 64; ++depth) {
@@ -127,46 +155,167 @@ bool OwnChain(const Claim& c)
     return false;
 }
 
-bool Live(const Claim& c)
+// The live claim of another chain, pending or solved as asked.
+std::optional<Named> OtherClaim(const std::string& modelPath, bool solved)
 {
-    return StartOf(c.process) == c.start;
+    const std::optional<Named> c = ReadNamed(ClaimFile(modelPath));
+    if (!c || c->solved != solved || OwnChain(*c) || !Live(*c)) {
+        return std::nullopt;
+    }
+    return c;
 }
+
+bool OwnClaimPending(const std::string& modelPath)
+{
+    const std::optional<Named> c = ReadNamed(ClaimFile(modelPath));
+    return c && !c->solved && OwnChain(*c) && Live(*c);
+}
+
+// What holds the model by its run lock, as the holder noted it in the lock
+// file; empty when no live holder is named.
+std::string LockHolderText(const std::filesystem::path& lockFile)
+{
+    const std::optional<Named> n = ReadNamed(lockFile);
+    if (!n || !Live(*n)) {
+        return {};
+    }
+    return Who(n->process) + " holds it, and frees it when it ends";
+}
+
+std::string ClaimHolderText(const Named& c)
+{
+    const std::string who = Who(c.process);
+    return who + " started that run and holds the model for it until its solver has run or " + who + " ends";
+}
+
+// How often a run that waits for its turn looks again.
+constexpr auto kTurnPoll = std::chrono::milliseconds(50);
 
 }  // namespace
 
-void ClaimForChain(const std::string& modelPath)
+std::string HolderSentence(const RunInProgress& busy)
 {
+    return busy.Holder().empty() ? std::string() : " (" + busy.Holder() + ")";
+}
+
+void ClaimForChain(const std::string& modelPath, bool joined)
+{
+    std::error_code ec;
+    // A preparation that leads its own process group has no controller, and
+    // one joined to its starter's lock needs no claim: the claim that stood
+    // spoke of files prepared again, and goes.
+    if (joined || ::getpgrp() == ::getpid()) {
+        std::filesystem::remove(ClaimFile(modelPath), ec);
+        return;
+    }
     const long controller = ::getppid();
     const std::optional<unsigned long long> start = StartOf(controller);
     if (!start) {
+        std::filesystem::remove(ClaimFile(modelPath), ec);
         return;
     }
-    WriteFileAtomic(ClaimFile(modelPath), std::to_string(controller) + " " + std::to_string(*start) + "\n");
+    WriteFileAtomic(ClaimFile(modelPath), NamedText({controller, *start, false}));
 }
 
 std::optional<std::string> OtherChainClaim(const std::string& modelPath)
 {
-    const std::optional<Claim> c = ReadClaim(modelPath);
-    if (!c || OwnChain(*c) || !Live(*c)) {
+    const std::optional<Named> c = OtherClaim(modelPath, false);
+    if (!c) {
         return std::nullopt;
     }
-    return "The model " + modelPath + " was prepared by another batch run (started by process " +
-           std::to_string(c->process) + ") for that run's solver, which has not run yet";
+    return "The model " + modelPath + " was prepared by another batch run (started by " + Who(c->process) +
+           ") for that run's solver, which has not run yet";
+}
+
+std::optional<std::string> SolvedForOtherChain(const std::string& modelPath)
+{
+    const std::optional<Named> c = OtherClaim(modelPath, true);
+    if (!c) {
+        return std::nullopt;
+    }
+    return "The files of the model " + modelPath + " were prepared for another batch run (started by " +
+           Who(c->process) + "), whose solver has solved them: prepare this run's case before it is solved";
 }
 
 void EndChainClaim(const std::string& modelPath)
 {
-    const std::optional<Claim> c = ReadClaim(modelPath);
-    if (c && (OwnChain(*c) || !Live(*c))) {
-        std::error_code ec;
+    const std::optional<Named> c = ReadNamed(ClaimFile(modelPath));
+    std::error_code ec;
+    if (c && !Live(*c)) {
         std::filesystem::remove(ClaimFile(modelPath), ec);
+    } else if (c && !c->solved && OwnChain(*c)) {
+        WriteFileAtomic(ClaimFile(modelPath), NamedText({c->process, c->start, true}));
     }
 }
 
 ModelRunLock::ModelRunLock(const std::string& modelPath) : ModelRunLock(modelPath, Join::No) {}
 
 ModelRunLock::ModelRunLock(const std::string& modelPath, Join join)
+    : ModelRunLock(modelPath, join, Turn::Refuse)
+{
+}
+
+ModelRunLock::ModelRunLock(const std::string& modelPath, Join join, Turn turn, const WaitNote& waiting)
     : file_(ResolveNoCase(ModelFile(modelPath, ".~RN")))
+{
+    bool told = false;
+    const auto wait = [&](const std::string& why) {
+        if (!told && waiting) {
+            waiting(why);
+        }
+        told = true;
+        std::this_thread::sleep_for(kTurnPoll);
+    };
+    for (;;) {
+        // A run that waits for its turn leaves the lock alone while another
+        // chain's files stand prepared: that chain's solver takes it next.
+        if (turn == Turn::Wait) {
+            if (const std::optional<std::string> other = OtherChainClaim(modelPath)) {
+                wait(*other);
+                continue;
+            }
+        }
+        if (!TryTake(join)) {
+            const std::string holder = LockHolderText(file_);
+            const std::string busy = "The model " + modelPath +
+                                     " is being prepared or solved by another run" +
+                                     (holder.empty() ? "" : ": " + holder);
+            // The holder of the lock, while this chain's claim stands, is a
+            // taker that lets go at once on finding the claim: a program of
+            // the chain (one that joins its starter's lock where handed)
+            // waits for it. A window its controller started is no part of
+            // the chain's run and is refused as before.
+            if (turn == Turn::Wait || (join == Join::Starter && OwnClaimPending(modelPath))) {
+                wait(busy);
+                continue;
+            }
+            throw RunInProgress(busy + "; start this run when that one has ended", holder);
+        }
+        // The files prepared for another chain's solver are that chain's.
+        if (const std::optional<Named> other = OtherClaim(modelPath, false)) {
+            LetGo();
+            const std::string why = *OtherChainClaim(modelPath);
+            if (turn == Turn::Wait) {
+                wait(why);
+                continue;
+            }
+            throw ChainPending(
+                why + "; start this run when that one has ended (" + ClaimHolderText(*other) + ")",
+                ClaimHolderText(*other));
+        }
+        if (!joined_) {
+            // Named in the lock file, so that a run refused can say what
+            // holds the model.
+            const std::string text = NamedText({long(::getpid()), StartOf(::getpid()).value_or(0), false});
+            if (::ftruncate(fd_, 0) == 0) {
+                [[maybe_unused]] const ssize_t n = ::pwrite(fd_, text.data(), text.size(), 0);
+            }
+        }
+        return;
+    }
+}
+
+bool ModelRunLock::TryTake(Join join)
 {
     fd_ = LockFileByName(file_, LOCK_EX | LOCK_NB);
     struct stat named {};
@@ -177,20 +326,17 @@ ModelRunLock::ModelRunLock(const std::string& modelPath, Join join)
             joined_ = true;
         }
     }
-    if (fd_ < 0) {
-        throw RunInProgress(
-            "The model " + modelPath +
-            " is being prepared or solved by another run; start this run when that one has ended");
+    return fd_ >= 0;
+}
+
+void ModelRunLock::LetGo()
+{
+    if (!joined_) {
+        ::unlink(file_.c_str());
     }
-    // The files prepared for another batch run's solver are that run's.
-    if (const std::optional<std::string> other = OtherChainClaim(modelPath)) {
-        if (!joined_) {
-            ::unlink(file_.c_str());
-        }
-        ::close(fd_);
-        fd_ = -1;
-        throw ChainPending(*other + "; start this run when that one has ended");
-    }
+    ::close(fd_);
+    fd_ = -1;
+    joined_ = false;
 }
 
 ModelRunLock::~ModelRunLock()

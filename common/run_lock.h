@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,31 +29,59 @@ namespace common {
 // Thrown when another run of the model holds the lock.
 class RunInProgress : public FileError {
 public:
-    using FileError::FileError;
+    // `holder` says what holds the model and how it is freed ("Quenlap
+    // (process 812) holds it; ..."), empty when that is not known.
+    explicit RunInProgress(const std::string& what, std::string holder = {})
+        : FileError(what), holder_(std::move(holder))
+    {
+    }
+    const std::string& Holder() const { return holder_; }
+
+private:
+    std::string holder_;
 };
 
-// A batch run's chain is a preparation and then a solver, each started in
-// turn by the batch's controller, so that no program holds the run lock from
-// the one to the other. The preparation of a batch run leaves a claim
-// (<model>.~RC, naming the controller) beside the files it prepared; until
-// the chain's solver has run, or its controller has ended, every other taker
-// of the run lock (another chain, a window's run or save) is refused with
-// ChainPending, and another batch preparation waits for its turn. The
-// programs of the chain itself are those whose starter is the controller (or
-// the controller itself, when it ran its last command in its own place).
+// The holder of a refusal as a clause to follow a message's sentence
+// (" (Quenlap (process 812) holds it; ...)"), empty when not known.
+std::string HolderSentence(const RunInProgress& busy);
+
+// A chain started from a script or a batch is a preparation and then a
+// solver, each started in turn by the chain's controller (the program that
+// started the preparation), so that no program holds the run lock from the one
+// to the other. Such a preparation leaves a claim (<model>.~RC, naming the
+// controller) beside the files it prepared; until the chain's solver has run,
+// or its controller has ended, every other taker of the run lock (another
+// chain, a window's run or save) is refused with ChainPending, and another
+// batch preparation waits for its turn. Once the chain's solver has run, the
+// claim stays as the mark of a run solved, so that the solver of another
+// chain does not solve that run again as its own while the controller lives.
+// The programs of the chain itself are those whose starter is the controller
+// (or the controller itself, when it ran its last command in its own place).
+//
+// A preparation that leads its own process group was started on its own (a
+// command typed at a terminal, whose shell starts each command as a job): its
+// starter is no chain's controller, and it claims nothing, so that no claim
+// outlives the run that made it.
 class ChainPending : public RunInProgress {
 public:
     using RunInProgress::RunInProgress;
 };
 
-// Written by a batch preparation under the run lock, once the files of its
-// run are prepared.
-void ClaimForChain(const std::string& modelPath);
-// The claim of another chain whose controller still runs, told as the
-// reason this program waits or is refused; nullopt when there is none.
+// Written by a preparation under the run lock, once the files of its run are
+// prepared; `joined` when it runs under its starter's lock (that starter's
+// chain holds the model throughout and needs no claim). Whatever claim stood
+// before is replaced or removed: the files it spoke of are prepared again.
+void ClaimForChain(const std::string& modelPath, bool joined);
+// The claim of another chain whose controller still runs and whose solver has
+// not run, told as the reason this program waits or is refused; nullopt when
+// there is none.
 std::optional<std::string> OtherChainClaim(const std::string& modelPath);
-// Removes the claim of this program's own chain: its solver has run. Called
-// under the run lock.
+// The files of the model were prepared for another chain, whose controller
+// still runs, and its solver has solved them: a solver of this chain would
+// solve a run it did not ask for. The reason, or nullopt.
+std::optional<std::string> SolvedForOtherChain(const std::string& modelPath);
+// Marks the claim of this program's own chain solved: its solver has run.
+// A claim whose controller has ended is removed. Called under the run lock.
 void EndChainClaim(const std::string& modelPath);
 
 class ModelRunLock {
@@ -67,6 +96,16 @@ public:
     // otherwise refused as above.
     enum class Join { No, Starter };
     ModelRunLock(const std::string& modelPath, Join join);
+    // Turn::Wait: where another run holds the model, or another chain's
+    // claim stands, this taker waits for its turn instead of being refused;
+    // `waiting` is told once, with what it waits for. Whatever the turn, a
+    // program of the chain whose claim stands (Join::Starter) waits for the
+    // lock as long as another holds it (only a taker that lets go at once,
+    // on finding the claim, can), and so never loses its turn to a run
+    // waiting for its own.
+    enum class Turn { Refuse, Wait };
+    using WaitNote = std::function<void(const std::string&)>;
+    ModelRunLock(const std::string& modelPath, Join join, Turn turn, const WaitNote& waiting = {});
     ~ModelRunLock();
 
     // While on, programs started by this one inherit the lock and may join
@@ -80,6 +119,11 @@ public:
     ModelRunLock& operator=(const ModelRunLock&) = delete;
 
 private:
+    // Takes the lock, or joins the starter's; false when another holds it.
+    bool TryTake(Join join);
+    // Gives up a lock just taken (refused for a claim).
+    void LetGo();
+
     int fd_ = -1;
     std::filesystem::path file_;
     bool joined_ = false;

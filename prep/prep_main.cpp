@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
@@ -101,10 +99,9 @@ public:
                 WriteRunList(s_, CaseNumberText(s_.EntryCase[1]));
             }
             WriteRunControl(s_, s_.RunListPath);
-            if (s_.BatchMode == 1) {
-                // The solver that the batch starts next is this run's.
-                common::ClaimForChain(s_.ModelPath);
-            }
+            // The solver that the chain's controller starts next is this
+            // run's.
+            common::ClaimForChain(s_.ModelPath, runLock_->Joined());
             if (!failed.empty()) {
                 return 1;
             }
@@ -215,26 +212,17 @@ private:
         s_.ScratchBase = s_.ModelPath;
         // Another preparation or solution of this model shares its files: it
         // is left alone, and nothing of it is touched, ANAL.CNT included.
-        // A batch preparation waits while the files of another batch run
-        // stand prepared for that run's solver: it takes its turn when that
-        // solver has run, and never prepares over them.
-        for (bool told = false;;) {
-            try {
-                runLock_.emplace(s_.ModelPath, env_.joinStarterLock ? common::ModelRunLock::Join::Starter
-                                                                    : common::ModelRunLock::Join::No);
-                break;
-            } catch (const common::RunInProgress&) {
-                const std::optional<std::string> other = common::OtherChainClaim(s_.ModelPath);
-                if (s_.BatchMode != 1 || !other) {
-                    throw;
-                }
-                if (!told) {
-                    std::cerr << "Quenlap: " << *other << ": this preparation waits for it." << std::endl;
-                    told = true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        }
+        // A batch preparation waits for its turn while another run holds
+        // the model or the files of another chain stand prepared for that
+        // chain's solver, and never prepares over them; an interactive one
+        // is refused.
+        runLock_.emplace(
+            s_.ModelPath,
+            env_.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
+            s_.BatchMode == 1 ? common::ModelRunLock::Turn::Wait : common::ModelRunLock::Turn::Refuse,
+            [](const std::string& why) {
+                std::cerr << "Quenlap: " << why << ": this preparation waits for it." << std::endl;
+            });
         RemoveRunControl(s_);
         // A save killed inside its commit is finished before the set is read.
         if (model::CommitLeftOver(s_.ModelPath)) {

@@ -28,6 +28,7 @@
 
 #include "app/model/save/save_stage.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/records.h"
 #include "common/result_header.h"
 #include "common/text.h"
@@ -160,7 +161,8 @@ int Run(const std::string& model, const std::string& caseText)
     }
     const ModelCounts counts = ReadCounts(model);
     const std::int32_t nelem = counts.Elements + counts.Couples;
-    const fs::path resultPath = model + ".R" + caseText;
+    // Named as found: the file read is the one the listing names.
+    const fs::path resultPath = common::ResolveNoCase(model + ".R" + caseText);
     Dump d(common::ReadAllBytes(resultPath), resultPath.string());
 
     std::cout << "Result file " << resultPath.string() << ": " << counts.Nodes << " nodes, " << nelem

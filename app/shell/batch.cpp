@@ -63,6 +63,38 @@ std::optional<fs::path> DefinitionText(Session& s, const fs::path& mdl, std::str
                   ", and which was written last cannot be told: keep one of them; the model was not saved.";
         return std::nullopt;
     }
+    // The save writes the text under its own spelling and keeps the text it
+    // read as .MLA: beside a text the save wrote, an older text of another
+    // spelling that is neither of them is a user's edit that no save has
+    // read (a copy that kept an older time), and reading the newer one would
+    // pass it over. Two texts a user wrote are told apart by their times.
+    const auto texts = model::ReadDefinitionTexts(s.store.ModelPath);
+    const auto bytesOf = [&texts](const fs::path& p) -> std::optional<std::string> {
+        for (const auto& [path, bytes] : texts) {
+            if (fs::path(path).filename() == p.filename()) {
+                return bytes;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<std::string> newestText = bytesOf(newest);
+    if (newest.filename() == mdl.filename() && newestText &&
+        model::BearsSetStamp(s.store.ModelPath, *newestText)) {
+        const std::optional<std::string> kept =
+            common::FileSnapshot::Take(common::ModelFile(s.store.ModelPath, ".MLA")).Bytes;
+        for (const fs::path& p : older) {
+            const std::optional<std::string> text = bytesOf(p);
+            if (text && *text != *newestText && *text != kept) {
+                refusal =
+                    "The definition texts " + model::FileNamesText({newest, p}) +
+                    " differ: " + p.filename().string() +
+                    ", the older, is no text the model was saved from, and which of them holds the model "
+                    "cannot be told. Keep the one to read (remove or rename the other); the model was "
+                    "not saved.";
+                return std::nullopt;
+            }
+        }
+    }
     s.prompter.Message(newest.filename().string() + " is newer than " + model::FileNamesText(older) + ": " +
                            newest.filename().string() + " was read.",
                        kProduct);
@@ -107,7 +139,12 @@ int RunBatchInterpretation(Session& s)
         return Fail(s, std::string(e.what()) + "; the model was not saved.");
     }
     std::string refusal;
-    const std::optional<fs::path> chosen = DefinitionText(s, canonical, refusal);
+    std::optional<fs::path> chosen;
+    try {
+        chosen = DefinitionText(s, canonical, refusal);
+    } catch (const common::FileError& e) {
+        return Fail(s, std::string(e.what()) + "; the model was not saved.");
+    }
     if (!chosen) {
         return Fail(s, refusal);
     }

@@ -130,6 +130,35 @@ std::string FileNameLines(const std::vector<fs::path>& files, bool shortened = t
     return text;
 }
 
+bool IsUserEntry(std::string_view ext);
+
+// The names of `files` of the model at modelPath, one a line, for a question
+// before their removal or the message after it: every entry a user made for
+// the model (IsUserEntry: load cases, group sets, design data, the kept text)
+// by name, then the others, the first ten by name.
+std::string RemovalLines(const std::string& modelPath, const std::vector<fs::path>& files)
+{
+    std::vector<fs::path> entries, rest;
+    for (const fs::path& f : files) {
+        (IsUserEntry(SetFileExtension(modelPath, f)) ? entries : rest).push_back(f);
+    }
+    return FileNameLines(entries, false) + FileNameLines(rest);
+}
+
+// The files of `replaced` that a save's commit removed (those it wrote over
+// with the new model's own stand again).
+std::vector<fs::path> RemovedOf(const std::vector<fs::path>& replaced)
+{
+    std::vector<fs::path> removed;
+    for (const fs::path& f : replaced) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(f, ec))) {
+            removed.push_back(f);
+        }
+    }
+    return removed;
+}
+
 // How many holds there are on `file` (the flock locks the system lists in
 // /proc/locks, every holder of a model's lock file having one); nullopt when
 // the list cannot be read.
@@ -195,18 +224,19 @@ std::string HeldElsewhereText(const std::string& modelPath, const std::string& w
 // told each of them. True when nothing is in the way or the user answered
 // Yes; the files go with the commit of the new model's save
 // (SaveOptions::ReplacedFiles), and only when it goes through.
-bool MayReplaceOtherFiles(Session& s, const std::vector<fs::path>& files, const std::string& title)
+bool MayReplaceOtherFiles(Session& s, const std::string& modelPath, const std::vector<fs::path>& files,
+                          const std::string& title)
 {
     if (files.empty()) {
         return true;
     }
     const std::string text =
-        files.size() == 1
-            ? files.front().filename().string() +
-                  " exists and is not part of the model in memory. Replace it?"
-            : std::to_string(files.size()) +
-                  " files of this name exist and are not part of the model in memory:\n" +
-                  FileNameLines(files) + "\n\nReplace them? They are removed as the model is saved.";
+        files.size() == 1 ? files.front().filename().string() +
+                                " exists and is not part of the model in memory. Replace it?"
+                          : std::to_string(files.size()) +
+                                " files of this name exist and are not part of the model in memory:\n" +
+                                RemovalLines(modelPath, files) +
+                                "\n\nReplace them? They are removed as the model is saved.";
     return s.prompter.Ask(text, title, Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;
 }
 
@@ -328,7 +358,7 @@ void NewModel(Session& s)
         s.prompter.Message(HeldElsewhereText(StripModelExtension(*chosen), "replaced"), "New Model");
         return;
     }
-    if (!MayReplaceOtherFiles(s, others, "New Model")) {
+    if (!MayReplaceOtherFiles(s, StripModelExtension(*chosen), others, "New Model")) {
         return;
     }
 
@@ -369,13 +399,21 @@ void NewModel(Session& s)
         return;
     }
     WriteRecentFiles(s);
+    const std::vector<fs::path> replaced = ReplacedFiles(StripModelExtension(*chosen), others);
     {
         WaitCursor wait(s);
-        if (!SaveCurrentModel(s, false, ReplacedFiles(StripModelExtension(*chosen), others))) {
+        if (!SaveCurrentModel(s, false, replaced)) {
             s.DialogResult = 0;
             Menabe(s);
             return;
         }
+    }
+    // The files the question named that the save's commit removed.
+    if (const std::vector<fs::path> removed = RemovedOf(replaced); !removed.empty()) {
+        s.prompter.Message("These files that stood under the name " + st.ModelName +
+                               " were removed as the new model was saved:" +
+                               RemovalLines(StripModelExtension(*chosen), removed),
+                           "New Model", Icon::Information);
     }
     // The new model's empty indexes, once the files that stood under its
     // name were replaced with its save.
@@ -967,19 +1005,13 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     }
     if (saved) {
         const std::string left = present ? std::string() : FilesLeftText(source, target, copier.Program);
-        // The files a user entered for the set replaced that the save took
-        // away (its load cases, their backups) are named: the question named
-        // them before.
-        std::vector<fs::path> removed;
-        for (const fs::path& f : replaced) {
-            std::error_code ec;
-            if (IsUserEntry(SetFileExtension(target, f)) && !fs::exists(fs::symlink_status(f, ec))) {
-                removed.push_back(f);
-            }
-        }
+        // The files of the set replaced that the save took away (its load
+        // cases and their backups by name, its results and control files)
+        // are named: the question named them before.
+        const std::vector<fs::path> removed = RemovedOf(replaced);
         const std::string gone = removed.empty() ? std::string()
                                                  : "\n\nThese files of the set replaced were removed:" +
-                                                       FileNameLines(removed, false);
+                                                       RemovalLines(target, removed);
         if (!left.empty() || !gone.empty()) {
             s.prompter.Message(
                 "The model is saved as " + st.ModelName +
@@ -1050,7 +1082,7 @@ void SaveModelAs(Session& s, int index)
                            Icon::Critical, Answer::No) != Answer::Yes) {
             return;
         }
-    } else if (!MayReplaceOtherFiles(s, others, "Model")) {
+    } else if (!MayReplaceOtherFiles(s, target, others, "Model")) {
         return;
     }
     ShowDescription(s);
@@ -1220,9 +1252,9 @@ void DeleteModel(Session& s)
                 }
             }
             stage.Commit();
-        } catch (const common::RunInProgress&) {
-            s.prompter.Message("The model " + path +
-                                   " is being prepared, solved or saved by another run: it was not deleted.",
+        } catch (const common::RunInProgress& busy) {
+            s.prompter.Message("The model " + path + " is being prepared, solved or saved by another run" +
+                                   common::HolderSentence(busy) + ": it was not deleted.",
                                "DELETE MODEL", Icon::Exclamation);
             return;
         } catch (const common::FileError& e) {

@@ -1,6 +1,8 @@
 #include "solver/driver/solver_main.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
 #include "app/model/save/save_stage.h"
 #include "common/prepared_loads.h"
@@ -30,8 +32,18 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
             return 1;
         }
         // Start-up only read the run's files: from here on they are written.
-        run.runLock.emplace(run.MODELPATH, env.joinStarterLock ? common::ModelRunLock::Join::Starter
-                                                               : common::ModelRunLock::Join::No);
+        // This chain's solver waits for a run that finds the lock free only
+        // to let go of it on finding the chain's claim.
+        run.runLock.emplace(
+            run.MODELPATH,
+            env.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
+            common::ModelRunLock::Turn::Refuse,
+            [&con](const std::string& why) { con.Line(why + ": this chain's solver waits for it"); });
+        // A run prepared for another chain, and solved by its solver, is not
+        // this chain's to solve again.
+        if (const std::optional<std::string> solved = common::SolvedForOtherChain(run.MODELPATH)) {
+            throw common::ChainPending(*solved);
+        }
         // The files a batch run prepared for this solver are solved, however
         // the run ends: the next batch run's preparation may take its turn.
         struct EndOfChain {

@@ -5,14 +5,21 @@
 // prepared files made for another model or case, or changed since; a chain
 // holds the model from the preparation to the solver; the preparation sums up
 // the loads it did not apply.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <thread>
 
+#include "common/file_hold.h"
 #include "common/model_names.h"
 #include "common/prepared_loads.h"
 #include "common/run_lock.h"
@@ -35,6 +42,19 @@ std::string ModelArg(const std::string& modelPath)
     return std::string(common::kModelOption) + modelPath;
 }
 
+// The programs started as a user starts them, without a display, with the
+// chain's per-user settings.
+struct Headless {
+    explicit Headless(const Chain& chain)
+        : config("KESTRAV_CONFIG_HOME", chain.Config().string()),
+          display("DISPLAY", std::nullopt),
+          wayland("WAYLAND_DISPLAY", std::nullopt),
+          offscreen("QT_QPA_PLATFORM", "offscreen")
+    {
+    }
+    ScopedEnv config, display, wayland, offscreen;
+};
+
 class TwoModels : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,6 +72,13 @@ protected:
     {
         const std::string nf = "NF,5,0,-" + std::to_string(load) + ",0,0,0,0,0";
         return Text({"LCASE,1", "LDESC,Tip", nf.c_str(), "END OF FILE"});
+    }
+
+    // Case 2 of the frame: twice case 1's load.
+    ProgramOutput AddTwice()
+    {
+        return chain.AddCase(2, Text({"LCASE,2", "LDESC,Twice", "NF,5,0,-2000,0,0,0,0,0", "END OF FILE"}),
+                             "Twice");
     }
 
     std::string frame() const { return chain.ModelPath(); }
@@ -186,74 +213,255 @@ TEST_F(TwoModels, ChainHoldsTheModelFromPreparationToSolver)
     EXPECT_EQ(Prepare(frame()).status, 0);
 }
 
+// A shell script started with its standard input and output on pipes of
+// the test: the test reads what its programs say, line by line as they say
+// it, and answers when the script asks. Nothing is awaited by the clock.
+class Piped {
+public:
+    // `ownGroup`: the script leads a process group of its own, as a command
+    // typed at a terminal does.
+    Piped(const std::string& script, bool ownGroup = false)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        if (ownGroup) {
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+            posix_spawnattr_setpgroup(&attr, 0);
+        }
+        std::string sh = "/bin/sh", c = "-c", text = script;
+        char* argv[] = {sh.data(), c.data(), text.data(), nullptr};
+        const int failed = ::posix_spawn(&pid_, "/bin/sh", &actions, &attr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        ::close(in[0]);
+        ::close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        if (failed != 0) {
+            pid_ = -1;
+        }
+    }
+    ~Piped()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        ::close(in_);
+        ::close(out_);
+    }
+    Piped(const Piped&) = delete;
+    Piped& operator=(const Piped&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The next line that holds one of `marks`, or "" when the output ends
+    // first.
+    std::string Next(const std::vector<std::string>& marks)
+    {
+        for (;;) {
+            std::size_t eol;
+            while ((eol = pending_.find('\n')) != std::string::npos) {
+                const std::string line = pending_.substr(0, eol);
+                pending_.erase(0, eol + 1);
+                said_ += line + "\n";
+                for (const std::string& m : marks) {
+                    if (line.find(m) != std::string::npos) {
+                        return line;
+                    }
+                }
+            }
+            char buf[4096];
+            const ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n <= 0) {
+                said_ += pending_;
+                pending_.clear();
+                return "";
+            }
+            pending_.append(buf, std::size_t(n));
+        }
+    }
+    void Answer(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(in_, text.data(), text.size());
+    }
+    // Ends the script's input, reads to the end of its output and returns
+    // its status.
+    int Wait()
+    {
+        ::close(in_);
+        in_ = -1;
+        Next({});
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Said() const { return said_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string pending_, said_;
+};
+
+std::string Quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
 // Two batch runs of one model, each a preparation and then a solver started
-// by its own controller: the second preparation waits while the files of the
-// first stand prepared for the first's solver, a solver of another batch is
-// refused meanwhile, and each run solves the case it asked for.
+// by its own controller, overlapping at every hand-over: a preparation that
+// finds the model busy waits for its turn, a solver of another batch is
+// refused while the first batch's files stand prepared, the first batch's
+// solver is not refused by a run that holds the lock a moment as it starts,
+// and each run solves the case it asked for. Each overlap is made by holding
+// the lock, starting the program and letting go once it says it waits.
 TEST_F(TwoModels, TwoBatchChainsOfOneModelTakeTurns)
 {
-    ASSERT_EQ(
-        chain.AddCase(2, Text({"LCASE,2", "LDESC,Twice", "NF,5,0,-2000,0,0,0,0,0", "END OF FILE"}), "Twice")
-            .status,
-        0);
-    const fs::path user = chain.User();
-    const std::string program = chain.Program().string();
-    // A controller: the preparation, then (after `gate` is there) the
-    // solver, their statuses written to `statuses`; `statuses` + ".prep"
-    // is there once the preparation has ended.
-    auto controller = [&](const std::string& caseSpec, const std::string& gate, const std::string& statuses) {
-        return "'" + program + "/Quenlap' " + caseSpec + "/0/0/; q=$?; echo $q > '" + statuses +
-               ".prep'; while [ ! -f '" + gate + "' ]; do sleep 0.05; done; '" + program +
-               "/Brevost'; b=$?; echo \"$q $b\" > '" + statuses + "'; exit 0";
+    ASSERT_EQ(AddTwice().status, 0);
+    const Headless headless(chain);
+    // A controller as a batch runs it: the preparation, then, once
+    // answered, the solver.
+    auto controller = [&](const std::string& caseSpec) {
+        return "cd " + Quoted(chain.User()) + " && " + Quoted(chain.Program() / "Quenlap") + " " + caseSpec +
+               "/0/0/; echo \"prep $?\"; read go; " + Quoted(chain.Program() / "Brevost") +
+               " </dev/null; echo \"solve $?\"";
     };
-    auto await = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 600 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return done();
-    };
-    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
-    ScopedEnv display("DISPLAY", std::nullopt);
-    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
-    ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
-    const fs::path go = user / "go", open = user / "open";
-    std::ofstream(open) << "";
-    common::ChildProcess a = common::ChildProcess::Start(
-        "/bin/sh", {"-c", controller("1", go.string(), (user / "a.status").string())}, user, user / "a.out");
-    // The claim is written before the preparation ends, and while it runs
-    // another run is refused for the run lock instead: the test goes on once
-    // the preparation has ended.
-    ASSERT_TRUE(await([&] { return fs::exists(user / "a.status.prep"); }))
-        << "the first preparation did not end";
-    ASSERT_TRUE(fs::exists(frame() + ".~RC"));
-    // A solver of another batch meanwhile: refused, nothing solved.
+    const std::vector<std::string> waitsOrEnds = {"waits for it", "prep ", "solve "};
+
+    // Another run holds the model as the first batch starts.
+    auto busy = std::make_unique<common::ModelRunLock>(frame());
+    Piped a(controller("1"));
+    ASSERT_NE(a.Next(waitsOrEnds).find("this preparation waits for it"), std::string::npos) << a.Said();
+    busy.reset();
+    ASSERT_EQ(a.Next(waitsOrEnds), "prep 0") << a.Said();
+
+    // The first batch's files stand prepared for its solver: a solver of
+    // another batch is refused, solving nothing, and the second batch's
+    // preparation waits.
     const ProgramOutput other = chain.Run("Brevost", {});
     EXPECT_EQ(other.status, 1);
     EXPECT_NE((other.out + other.err).find("was prepared by another batch run"), std::string::npos)
         << other.out << other.err;
     EXPECT_FALSE(fs::exists(frame() + ".R1"));
-    // The second batch's preparation waits, and says so.
-    common::ChildProcess b = common::ChildProcess::Start(
-        "/bin/sh", {"-c", controller("2", open.string(), (user / "b.status").string())}, user,
-        user / "b.out");
-    EXPECT_TRUE(await([&] {
-        return testing_support::TempFolder::Read(user / "b.out").find("this preparation waits") !=
-               std::string::npos;
-    })) << testing_support::TempFolder::Read(user / "b.out");
-    EXPECT_FALSE(fs::exists(user / "b.status"));
-    std::ofstream(go) << "";
+    Piped b(controller("2"));
+    ASSERT_NE(b.Next(waitsOrEnds).find("this preparation waits for it"), std::string::npos) << b.Said();
+
+    // A run holds the lock a moment, as a run waiting for its turn takes it
+    // to look, while the first batch's solver starts: that solver waits.
+    {
+        const std::unique_ptr<int, void (*)(int*)> held(
+            new int(common::LockFileByName(common::ModelFile(frame(), ".~RN"), LOCK_EX | LOCK_NB)),
+            [](int* fd) {
+                ::close(*fd);
+                delete fd;
+            });
+        ASSERT_GE(*held, 0);
+        a.Answer("go");
+        ASSERT_NE(a.Next(waitsOrEnds).find("this chain's solver waits for it"), std::string::npos)
+            << a.Said();
+    }
+    ASSERT_EQ(a.Next(waitsOrEnds), "solve 0") << a.Said();
+    ASSERT_EQ(b.Next(waitsOrEnds), "prep 0") << b.Said();
+    b.Answer("go");
+    ASSERT_EQ(b.Next(waitsOrEnds), "solve 0") << b.Said();
     EXPECT_EQ(a.Wait(), 0);
     EXPECT_EQ(b.Wait(), 0);
-    EXPECT_EQ(testing_support::TempFolder::Read(user / "a.status"), "0 0\n");
-    EXPECT_EQ(testing_support::TempFolder::Read(user / "b.status"), "0 0\n")
-        << testing_support::TempFolder::Read(user / "b.out");
+
     // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
     const double unit = std::pow(kLength, 3) / (3 * kEI);
     ASSERT_TRUE(fs::exists(frame() + ".R1"));
     ASSERT_TRUE(fs::exists(frame() + ".R2"));
     EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
     EXPECT_NEAR(chain.Result("2").Disp(5, 2), -2000 * unit, 1e-4 * 2000 * unit);
-    EXPECT_FALSE(fs::exists(frame() + ".~RC"));
+    // Both batches have ended: the model is free.
+    EXPECT_EQ(Prepare(frame()).status, 0);
+}
+
+// Two chains typed as a user types them, "Quenlap M<case>/0/0/ --model=...;
+// Brevost --model=...", overlapping: the second preparation is refused while
+// the first chain's files stand prepared, and the second chain's solver,
+// before and after the first chain's solver has run, is refused too, so that
+// no chain ends 0 having solved a case it did not ask for.
+TEST_F(TwoModels, ATypedChainEndsWellOnlyWithItsOwnCaseSolved)
+{
+    ASSERT_EQ(AddTwice().status, 0);
+    const Headless headless(chain);
+    const std::string model = "'" + ModelArg(frame()) + "'";
+    auto controller = [&](const std::string& caseSpec) {
+        return "cd " + Quoted(chain.User()) + " && " + Quoted(chain.Program() / "Quenlap") + " M" + caseSpec +
+               "/0/0/ " + model + "; echo \"prep $?\"; read go; " + Quoted(chain.Program() / "Brevost") +
+               " " + model + " </dev/null; echo \"solve $?\"; read end; exit 0";
+    };
+    const std::vector<std::string> ends = {"prep ", "solve "};
+    Piped a(controller("1"));
+    ASSERT_EQ(a.Next(ends), "prep 0") << a.Said();
+    Piped b(controller("2"));
+    ASSERT_EQ(b.Next(ends), "prep 1") << b.Said();
+    EXPECT_NE(b.Said().find("was prepared by another batch run"), std::string::npos) << b.Said();
+    a.Answer("go");
+    ASSERT_EQ(a.Next(ends), "solve 0") << a.Said();
+    b.Answer("go");
+    ASSERT_EQ(b.Next(ends), "solve 1") << b.Said();
+    EXPECT_NE(b.Said().find("whose solver has solved them"), std::string::npos) << b.Said();
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
+    const double unit = std::pow(kLength, 3) / (3 * kEI);
+    EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
+    EXPECT_FALSE(fs::exists(frame() + ".R2"));
+}
+
+// A preparation started on its own, as one typed at a terminal, claims the
+// model for no chain: nothing holds the model once it has ended, whatever
+// its starter. A run refused names what holds the model and how it is freed.
+TEST_F(TwoModels, AClaimEndsWithItsRunAndARefusalNamesTheHolder)
+{
+    const Headless headless(chain);
+    for (const std::string& args : {std::string("1/0/0/"), "M1/0/0/ '" + ModelArg(frame()) + "'"}) {
+        SCOPED_TRACE(args);
+        Piped typed("cd " + Quoted(chain.User()) + " && exec " + Quoted(chain.Program() / "Quenlap") + " " +
+                        args + " </dev/null",
+                    true);
+        EXPECT_EQ(typed.Wait(), 0) << typed.Said();
+        EXPECT_FALSE(fs::exists(frame() + ".~RC"));
+    }
+
+    // Held by a run of this program: each taker names it.
+    const std::string self = "(process " + std::to_string(::getpid()) + ") holds it";
+    {
+        // The batch save "Pelgrave I" saves the model BATCH.NAM names, the
+        // beam.
+        const common::ModelRunLock running(frame()), runningBeam(beam());
+        for (const ProgramOutput& refused :
+             {Prepare(frame()), Solve(frame()), chain.Run("Pelgrave", {"I"})}) {
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_NE((refused.out + refused.err).find(self + ", and frees it when it ends"),
+                      std::string::npos)
+                << refused.out << refused.err;
+        }
+    }
+    // Held by another chain for its solver: the controller is named.
+    Piped other("cd " + Quoted(chain.User()) + " && " + Quoted(chain.Program() / "Quenlap") + " 1/0/0/ '" +
+                ModelArg(frame()) + "'; echo \"prep $?\"; read go; exit 0");
+    ASSERT_EQ(other.Next({"prep "}), "prep 0") << other.Said();
+    const ProgramOutput refused = Prepare(frame());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("(process " + std::to_string(other.Pid()) +
+                               ") started that run and holds the model"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(other.Wait(), 0);
 }
 
 TEST_F(TwoModels, PreparationSumsUpLoadsNotAppliedAndACaseWithoutLoad)

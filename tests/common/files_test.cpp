@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,47 @@ TEST(FindNoCase, ExactSpellingFirstThenAnyCase)
     fs::create_directory(dir / "sub");
     EXPECT_FALSE(common::FileExistsNoCase(dir / "SUB"));  // folders are not files
     EXPECT_FALSE(common::FileExistsNoCase(dir / "sub"));
+}
+
+// Beside a model set of the exact stem of a name, only the extension's
+// letters may differ: pf and PF are two models of one folder, and FRAME.MDL
+// beside frame's set is a copy, not frame's text. A name under whose stem no
+// set stands is found in any letter case.
+TEST(FindNoCase, AFileOfAnotherStemBesideTheModelsIsNotItsFile)
+{
+    TempFolder dir;
+    for (const char* name : {"pf.MDL", "pf.xep", "pf.XSZ", "PF.MDL", "PF.mdl", "PF.XYZ", "FRAME.MDL",
+                             "frame.XYZ", "model.nam", "ub.prc", "UB.PRT"}) {
+        dir.Write(name, name);
+    }
+    struct Row {
+        const char* asked;
+        std::optional<std::string> found;
+        Names all;
+    };
+    const Row rows[] = {
+        {"PF.MDL", "PF.MDL", {"PF.MDL", "PF.mdl"}},
+        {"pf.MDL", "pf.MDL", {"pf.MDL"}},
+        {"pf.XEP", "pf.xep", {"pf.xep"}},
+        {"PF.XEP", std::nullopt, {}},
+        {"PF.Mdl", "PF.MDL", {"PF.MDL", "PF.mdl"}},
+        {"frame.MDL", std::nullopt, {}},
+        // No set stands under FRAME: frame's node file is found.
+        {"FRAME.XYZ", "frame.XYZ", {"frame.XYZ"}},
+        {"MODEL.NAM", "model.nam", {"model.nam"}},
+        // No set stands under UB: a library file is found in any case.
+        {"UB.PRC", "ub.prc", {"ub.prc"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.asked);
+        const std::optional<fs::path> found = common::FindFileNoCase(dir / row.asked);
+        EXPECT_EQ(found ? std::optional<std::string>(found->filename().string()) : std::nullopt, row.found);
+        Names all;
+        for (const fs::path& p : common::AllSpellings(dir / row.asked)) {
+            all.push_back(p.filename().string());
+        }
+        EXPECT_EQ(all, row.all);
+    }
 }
 
 TEST(FindNoCase, SameNameNoCaseFoldsAsciiOnly)

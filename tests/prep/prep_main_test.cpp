@@ -228,8 +228,9 @@ TEST_F(PrepMainTest, ASecondRunOfTheModelIsRefusedTouchingNothing)
         ASSERT_EQ(prompter.Log().size(), 1u);
         EXPECT_EQ(prompter.Log()[0].text,
                   "File in Use by another Running Application\nThe model " + ModelPath() +
-                      " is being prepared or solved by another run; start this run when "
-                      "that one has ended");
+                      " is being prepared or solved by another run: prep_tests (process " +
+                      std::to_string(::getpid()) +
+                      ") holds it, and frees it when it ends; start this run when that one has ended");
         EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
         EXPECT_EQ(testing_support::TempFolder::Read(User() / "ANAL.CNT"), "the other run's control file\r\n");
         EXPECT_EQ(ReadModelFile(".CR"), "the other run's list\r\n");

@@ -29,9 +29,10 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
+// The model m of a beam and a four-node shell, and its results of case 1
+// under the name `resultName`.
+void WriteBeamAndShell(testing_support::TempFolder& folder, const std::string& resultName)
 {
-    testing_support::TempFolder folder;
     const fs::path model = folder / "m";
     // Counts on line 7 of the model header: 2 elements, no couples, 4 nodes, 1 restraint.
     folder.Write("m.XSZ", "m\r\n\r\n\r\n\r\n\r\n\r\n2,0,4,1\r\n");
@@ -69,8 +70,14 @@ TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
         w.F32(1.0E6f * float(k));
     }
     w.I16(0);
-    folder.Write("m.R1", std::string(bytes.begin(), bytes.end()));
+    folder.Write(resultName, std::string(bytes.begin(), bytes.end()));
+}
 
+TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
+{
+    testing_support::TempFolder folder;
+    const fs::path model = folder / "m";
+    WriteBeamAndShell(folder, "m.R1");
     const results_testing::ProgramOutput r =
         results_testing::RunProgram("rdump", "'" + model.string() + "' 1", folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
@@ -99,6 +106,31 @@ TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
     const std::string first = lineAfter("  Node        Sx top");
     EXPECT_EQ(first.rfind("     3  0.000000E+00  1.000000E+06", 0), 0u) << first;
     EXPECT_EQ(first.size(), lineAfter("  Element 2, type 50").size());
+}
+
+// The result file is read, and named, by the name it has; another model's
+// file whose name differs in letter case (M.R1 beside m's files) is not m's.
+TEST(RdumpProgram, NamesTheResultFileItReads)
+{
+    struct Row {
+        const char* file;
+        int status;
+        const char* named;  // the listing's first line names it; empty: no listing
+    };
+    const Row rows[] = {{"m.R1", 0, "m.R1"}, {"m.r1", 0, "m.r1"}, {"M.R1", 1, ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        testing_support::TempFolder folder;
+        WriteBeamAndShell(folder, row.file);
+        const results_testing::ProgramOutput r =
+            results_testing::RunProgram("rdump", "'" + (folder / "m").string() + "' 1", folder.Path());
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        const std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(
+            first.rfind("Result file ", 0) == 0 ? first.substr(12, first.find(':') - 12) : std::string(),
+            *row.named ? (folder / row.named).string() : std::string())
+            << r.out;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -171,6 +173,104 @@ TEST_F(BatchProgram, SpellingsThatCannotBeToldApartAreRefused)
         EXPECT_EQ(Run("I"), 1);
         EXPECT_NE(err.find("pf.MDL and pf.mdl"), std::string::npos) << err;
         EXPECT_EQ(Files(), before);
+    }
+}
+
+// The batch reads the model's own text by the name the save writes it under:
+// never another model's text whose name differs only in letter case, nor a
+// user's copy of another spelling beside it, and a user's edit that no save
+// has read is read or refused naming both, never passed over. Each row is
+// judged from the folder: the node the saved set holds, the files of the
+// other spellings byte for byte.
+TEST_F(BatchProgram, ReadsItsOwnModelsTextByTheNameItWrites)
+{
+    const std::string first = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples/portal_frame.mdl");
+    std::string second = first;
+    second.replace(second.find("N,3,6,4,0"), 9, "N,3,9,4,0");
+    // Saves `name` from a text of its own spelling, then gives `later` a
+    // time after every file the save wrote.
+    auto saved = [&](const std::string& name, const std::string& text) {
+        WriteText(user / (name + ".mdl"), text);
+        Batch(name);
+        ASSERT_EQ(Run("I"), 0) << err;
+    };
+    auto later = [&](const std::string& file, const std::string& than, int seconds) {
+        fs::last_write_time(user / file, fs::last_write_time(user / than) + std::chrono::seconds(seconds));
+    };
+    struct Row {
+        const char* what;
+        std::string model;
+        std::function<void()> beside;     // the folder as the user leaves it
+        std::vector<std::string> others;  // files the run leaves byte for byte
+        int status;
+        float x3;  // node 3's x in the set the run leaves
+        std::string said;
+    };
+    const Row rows[] = {
+        {"another model whose name differs in letter case, saved since",
+         "PF",
+         [&] {
+             saved("PF", second);
+             saved("pf", first);
+             later("pf.MDL", "PF.MDL", 5);
+         },
+         {"pf.MDL", "pf.mdl", "pf.MLA", "pf.XYZ"},
+         0,
+         9.0f,
+         ""},
+        {"a user's newer copy under the model's name in capitals",
+         "frame",
+         [&] {
+             saved("frame", first);
+             WriteText(user / "FRAME.MDL", second);
+             later("FRAME.MDL", "frame.MDL", 5);
+         },
+         {"FRAME.MDL"},
+         0,
+         6.0f,
+         ""},
+        {"a user's edit that kept an older time",
+         "pe",
+         [&] {
+             saved("pe", first);
+             WriteText(user / "pe.mdl", second);
+             later("pe.mdl", "pe.MDL", -5);
+         },
+         {"pe.mdl", "pe.MDL", "pe.MLA", "pe.XYZ"},
+         1,
+         6.0f,
+         "The definition texts pe.MDL and pe.mdl differ"},
+        {"a user's text the last save read, older than the saved one",
+         "pd",
+         [&] {
+             saved("pd", second);
+             later("pd.mdl", "pd.MDL", -5);
+         },
+         {"pd.mdl"},
+         0,
+         9.0f,
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.beside();
+        std::map<std::string, std::string> before;
+        for (const std::string& f : row.others) {
+            before[f] = ReadText(user / f);
+        }
+        Batch(row.model);
+        EXPECT_EQ(Run("I"), row.status) << err;
+        EXPECT_NE(err.find(row.said), std::string::npos) << err;
+        for (const auto& [f, bytes] : before) {
+            EXPECT_EQ(ReadText(user / f), bytes) << f;
+        }
+        // Node 3's record of .XYZ: a 14-byte record a node, its flag and
+        // then X.
+        const std::string xyz = ReadText(user / (row.model + ".XYZ"));
+        ASSERT_GE(xyz.size(), 3u * 14);
+        float x3 = 0;
+        std::memcpy(&x3, xyz.data() + 2 * 14 + 2, sizeof x3);
+        EXPECT_EQ(x3, row.x3);
     }
 }
 

@@ -285,6 +285,55 @@ TEST_F(FileCommands, NewAndSaveAsReplaceAnotherSetsFilesOnlyWithYes)
     }
 }
 
+// New and Save As over many files of the name: the question names every
+// entry a user made there (load cases, their backups, group sets, design
+// data, the kept text, options) however many results stand beside them, and
+// after Yes the message of the save names each one it removed: those the new
+// model's own replace are named by the question alone.
+TEST_F(FileCommands, NewAndSaveAsNameEveryEntryTheyRemove)
+{
+    const std::vector<std::string> entries = {"frame.BAK.L1", "frame.G1",  "frame.L1",
+                                              "frame.L2",     "frame.L3",  "frame.MLA",
+                                              "frame.UPT",    "frame.dm1", "frame.win"};
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "New");
+        const std::string a = BuildPortal("A");
+        Open(a + ".XYZ");
+        for (const std::string& f : entries) {
+            WriteText(user / f, "entered\r\n");
+        }
+        for (int n = 1; n <= 12; ++n) {
+            WriteText(user / ("frame.R" + std::to_string(n)), "results");
+        }
+        prompter = common::ScriptedPrompter();
+        prompter.QueueAnswer(common::Answer::Yes);
+        window.files.push_back((user / "frame").string());
+        if (saveAs) {
+            FileSaveAs(*session, 1);
+        } else {
+            FileNew(*session);
+        }
+        const auto& log = prompter.Log();
+        ASSERT_GE(log.size(), 2u);
+        for (const std::string& f : entries) {
+            EXPECT_NE(log.front().text.find("\n" + f + "\n"), std::string::npos) << f << "\n"
+                                                                                 << log.front().text;
+            // Gone, it is named; or the new model's own stands in its place.
+            if (!fs::exists(user / f)) {
+                EXPECT_NE(log.back().text.find("\n" + f), std::string::npos) << f << "\n" << log.back().text;
+            } else {
+                EXPECT_NE(ReadText(user / f), "entered\r\n") << f;
+            }
+        }
+        model::LockModel(store, model::kLockRelease, prompter);
+        for (const fs::path& f : std::vector<fs::path>(fs::directory_iterator(user), {})) {
+            if (f.filename().string().rfind("frame.", 0) == 0) {
+                fs::remove(f);
+            }
+        }
+    }
+}
+
 // The user folder's name files belong to no set: a model called BATCH neither
 // asks about BATCH.NAM nor removes it, by New or by Save As over it.
 TEST_F(FileCommands, NameFilesAreNoFilesOfASet)

@@ -97,7 +97,8 @@ protected:
 // newer; or pf.MDL itself changed after the model was read. The save replaces
 // pf.MDL alone and leaves the hand-written text as it stands. The batch save
 // reads the newer text and keeps what it read as .MLA; two it cannot tell
-// apart are refused naming both. The window reads the set, not a text; a text
+// apart, or an older hand-written text that no save read, are refused naming
+// both. The window reads the set, not a text; a text
 // changed since it read the model is replaced only after a Yes, and then
 // kept as .MLA.
 TEST_F(ModelKeeping, TheUsersTextIsKeptAsReadOrTheSaveRefused)
@@ -110,9 +111,12 @@ TEST_F(ModelKeeping, TheUsersTextIsKeptAsReadOrTheSaveRefused)
         Outcome outcome;
     };
     const Case cases[] = {
-        {"batch", Older, SavedLeavingIt},           {"batch", SameSecond, Refused},
-        {"batch", Newer, SavedKeepingIt},           {"window", Older, SavedLeavingIt},
-        {"window", SameSecond, SavedLeavingIt},     {"window", Newer, SavedLeavingIt},
+        {"batch", Older, Refused},
+        {"batch", SameSecond, Refused},
+        {"batch", Newer, SavedKeepingIt},
+        {"window", Older, SavedLeavingIt},
+        {"window", SameSecond, SavedLeavingIt},
+        {"window", Newer, SavedLeavingIt},
         {"window", ChangedAfterRead, AskedAndLeft},
     };
     const std::string portal = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");

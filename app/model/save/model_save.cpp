@@ -359,25 +359,6 @@ struct TextPlan {
     std::vector<std::pair<std::string, std::string>> Replaced;
 };
 
-// True when `text` is the definition text the save of the set that stands
-// wrote: it holds the DATE and TIME lines of that set's header.
-bool BearsSetStamp(const std::string& modelPath, const std::string& text)
-{
-    const std::optional<fs::path> xsz = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
-    if (!xsz) {
-        return false;
-    }
-    try {
-        ModelStore scratch;
-        const XszHeader header = ReadXszFile(*xsz, scratch);
-        return !header.SaveDate.empty() && !header.SaveTime.empty() &&
-               text.find("\nDATE," + header.SaveDate + "\r\n") != std::string::npos &&
-               text.find("\nTIME," + header.SaveTime + "\r\n") != std::string::npos;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // True when the texts noted in the store are this model's: noted for
 // another model (before a Save As or New), or not at all (a model built in
 // memory), they say nothing of these.
@@ -498,6 +479,23 @@ std::map<std::string, std::pair<std::unique_ptr<common::ModelRunLock>, int>> hel
 
 }  // namespace
 
+bool BearsSetStamp(const std::string& modelPath, const std::string& text)
+{
+    const std::optional<fs::path> xsz = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
+    if (!xsz) {
+        return false;
+    }
+    try {
+        ModelStore scratch;
+        const XszHeader header = ReadXszFile(*xsz, scratch);
+        return !header.SaveDate.empty() && !header.SaveTime.empty() &&
+               text.find("\nDATE," + header.SaveDate + "\r\n") != std::string::npos &&
+               text.find("\nTIME," + header.SaveTime + "\r\n") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string FileNamesText(const std::vector<fs::path>& files)
 {
     std::string out;
@@ -543,11 +541,14 @@ SaveRunHold::SaveRunHold(const std::string& modelPath) : key_(modelPath)
     if (held.second == 0) {
         try {
             held.first = std::make_unique<common::ModelRunLock>(modelPath);
-        } catch (const common::RunInProgress&) {
+        } catch (const common::RunInProgress& busy) {
             heldRuns.erase(key_);
-            throw common::RunInProgress("The model " + modelPath +
-                                        " is being prepared, solved or saved by another run: it cannot be "
-                                        "saved until that run has ended");
+            throw common::RunInProgress(
+                "The model " + modelPath +
+                    " is being prepared, solved or saved by another run: it cannot be "
+                    "saved until that run has ended" +
+                    common::HolderSentence(busy),
+                busy.Holder());
         } catch (...) {
             heldRuns.erase(key_);
             throw;
@@ -584,9 +585,10 @@ bool PurgeModelResults(ModelStore& store, common::Prompter& prompter)
         stage.SetJournal(common::ModelFile(store.ModelPath, kCommitJournalExt));
         removed = StageResultPurge(stage, store);
         stage.Commit();
-    } catch (const common::RunInProgress&) {
+    } catch (const common::RunInProgress& busy) {
         prompter.Message("Purge Results: the model " + store.ModelPath +
-                             " is being prepared, solved or saved by another run.\rNothing was deleted.",
+                             " is being prepared, solved or saved by another run" +
+                             common::HolderSentence(busy) + "\rNothing was deleted.",
                          kTitle, common::Icon::Exclamation);
         return false;
     } catch (const std::exception& e) {

@@ -125,6 +125,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
 // The names of `files`: "a", "a and b", "a, b and c".
 std::string FileNamesText(const std::vector<std::filesystem::path>& files);
 
+// True when `text` is the definition text the save of the set that stands at
+// modelPath wrote: it holds the DATE and TIME lines of that set's header
+// (.XSZ). A text a user wrote, or one of another save, does not.
+bool BearsSetStamp(const std::string& modelPath, const std::string& text);
+
 // Every spelling of the model's definition text <model>.MDL as it stands,
 // with its bytes, in name order. A spelling that cannot be read is left out.
 std::vector<std::pair<std::string, std::string>> ReadDefinitionTexts(const std::string& modelPath);
