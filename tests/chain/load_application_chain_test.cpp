@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
@@ -210,6 +211,42 @@ TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
     const double tip = 1000.0 * 256 / (8 * 2e6);
     const result_testing::ResultFile r = chain.Result("1");
     EXPECT_NEAR(std::fabs(r.Disp(5, 2)), tip, 1e-4 * tip);
+}
+
+}  // namespace
+
+namespace {
+
+// Source: statics. A lumped mass of 50 kg at the cantilever's tip under an
+// acceleration of -9.81 m/s2 in Y weighs -490.5 N; the totals the
+// preparation writes (.#1) hold that weight, the members' own and the tip's
+// force of -1000 N,
+// whichever line the case gives first, and the support's reaction balances
+// them (tolerance 1E-6 relative).
+TEST(LoadApplicationChain, ALumpedMassWeighsUnderTheCaseAccelerationWhateverTheLineOrder)
+{
+    const std::vector<std::vector<std::string>> orders = {
+        {"NF,5,0,-1000,0,0,0,0,50", "ACCEL,0,-9.81,0"},
+        {"ACCEL,0,-9.81,0", "NF,5,0,-1000,0,0,0,0,50"},
+    };
+    for (const std::vector<std::string>& lines : orders) {
+        SCOPED_TRACE(lines.front());
+        Chain chain("cantilever");
+        ASSERT_EQ(chain.Define(CantileverDefinition()).status, 0);
+        Chain::WriteText(chain.ModelFile(".L1"), CaseText(1, lines));
+        ASSERT_EQ(chain.Prepare("1").status, 0);
+        // The tip's force, the mass's weight and the members' own weight
+        // (7850 kg/m3 x 0.01 m2 x 4 m).
+        const double weight = -1000 - 50 * 9.81 - 7850 * 0.01 * 4 * 9.81;
+        const common::CaseTotals totals = common::ReadCaseTotals(chain.ModelFile(".#1"));
+        EXPECT_NEAR(totals.Total[1], weight, 1e-6 * std::fabs(weight));
+        ASSERT_EQ(chain.Solve().status, 0);
+        double fy = 0;
+        for (const result_testing::ReactionGroup& g : chain.Result("1").reactions) {
+            fy += g.node == 1 ? double(g.value[1]) : 0.0;
+        }
+        EXPECT_NEAR(std::fabs(fy), std::fabs(weight), 1e-6 * std::fabs(weight));
+    }
 }
 
 }  // namespace
