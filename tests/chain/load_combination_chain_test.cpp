@@ -999,14 +999,22 @@ void RunRandomCombination(Chain& chain, unsigned seed)
     fs::remove(chain.ModelFile(".L5"));
     Chain::WriteText(chain.ModelFile(".C5"), combination);
     const ProgramOutput merged = chain.Run("Pelgrave", {"L/5/5/merged/"});
-    if (merged.status != 0) {
-        const std::set<std::pair<int, int>> refused =
-            LinesNamed(merged.out + merged.err, "rcases.L", " line ");
-        const bool named = !refused.empty() && std::includes(notApplied.begin(), notApplied.end(),
-                                                             refused.begin(), refused.end());
-        ASSERT_TRUE(named || !why.empty()) << written << "the merge refused lines the preparation applies:\n"
-                                           << merged.out << merged.err;
+    const std::set<std::pair<int, int>> namedByMerge =
+        LinesNamed(merged.out + merged.err, "rcases.L", " line ");
+    const bool namedAsPrepared =
+        std::includes(notApplied.begin(), notApplied.end(), namedByMerge.begin(), namedByMerge.end());
+    if (merged.status != 0 && merged.status != common::kLoadsNotAppliedStatus) {
+        ASSERT_TRUE((!namedByMerge.empty() && namedAsPrepared) || !why.empty())
+            << written << "the merge refused lines the preparation applies:\n"
+            << merged.out << merged.err;
         return;
+    }
+    // The merged case is written: the lines it names are those the
+    // preparation names, and its status says whether it named any.
+    EXPECT_TRUE(namedAsPrepared) << written << "the merge names lines the preparation applies:\n"
+                                 << merged.out << merged.err;
+    if (why.empty()) {
+        EXPECT_EQ(merged.status == 0, namedByMerge.empty()) << written << merged.out << merged.err;
     }
     const ProgramOutput mergedPrepared = chain.Prepare("5");
     ASSERT_NE(mergedPrepared.status, 1) << written << mergedPrepared.out << mergedPrepared.err;
@@ -1017,9 +1025,9 @@ void RunRandomCombination(Chain& chain, unsigned seed)
     if (why.empty()) {
         EXPECT_EQ(faults, "") << written << "merged as:\n" << mergedCase;
     } else if (!faults.empty()) {
-        EXPECT_FALSE(merged.out.empty() && merged.err.empty())
-            << written << why << ": the merged case is not the factored sum and the merge says nothing\n"
-            << "merged as:\n"
+        EXPECT_EQ(merged.status, common::kLoadsNotAppliedStatus)
+            << written << why << ": the merged case is not the factored sum and the merge ends 0\n"
+            << merged.out << merged.err << "merged as:\n"
             << mergedCase << faults;
     }
 }
