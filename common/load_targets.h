@@ -98,6 +98,27 @@ inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool
     return {};
 }
 
+// Whether `node` is a node of a shell or solid (type 30 or more) among
+// elements 1..count: `type(e)` gives element e's type (0 for none),
+// `nodeCount(e)` the length of its node list and `nodeOf(e, j)` its node j
+// (1-based, at most 10 read). The one rule by which every reader judges a
+// node's temperature (NodeTemperatureMisfit).
+template <class Type, class Count, class Node>
+bool OnFiniteElement(int node, int count, Type type, Count nodeCount, Node nodeOf)
+{
+    for (int e = 1; e <= count; ++e) {
+        if (type(e) < 30) {
+            continue;
+        }
+        for (int j = 1; j <= nodeCount(e) && j <= 10; ++j) {
+            if (nodeOf(e, j) == node) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Why a node's temperature (NT) on node `node` acts on nothing, as every
 // reader names it: only shells and solids read their nodes' temperatures (a
 // line element reads its own, TEPR).

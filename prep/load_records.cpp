@@ -93,18 +93,12 @@ RecordOutcome NotLoaded(const PrepState& s)
 // Whether a node is a node of a finite element (type 30 or more).
 bool OnFiniteElement(const PrepState& s, int node)
 {
-    const int count = common::CInt(s.ElementCount);
-    for (int e = 1; e <= count && s.model.ElemType.InRange(e); ++e) {
-        if (s.model.ElemType[e] < 30) {
-            continue;
-        }
-        for (int j = 1; j <= s.model.ElemNodeCount[e] && j <= 10; ++j) {
-            if (s.model.ElemNodes(e, j) == node) {
-                return true;
-            }
-        }
-    }
-    return false;
+    const auto& m = s.model;
+    const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
+    return common::OnFiniteElement(
+        node, count, [&m](int e) { return int(m.ElemType[e]); },
+        [&m](int e) { return int(m.ElemNodeCount[e]); },
+        [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
 }
 
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)

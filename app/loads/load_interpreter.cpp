@@ -96,17 +96,10 @@ bool IsLoadNode(const ModelStore& s, int n)
 bool OnFiniteElement(const ModelStore& s, int node)
 {
     const int top = std::min({int(s.ElementCount), s.ElemType.Hi(), s.ElemNodeCount.Hi(), s.ElemNodes.Hi2()});
-    for (int e = 1; e <= top; ++e) {
-        if (s.ElemType[e] < 30) {
-            continue;
-        }
-        for (int j = 1; j <= std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); ++j) {
-            if (s.ElemNodes(j, e) == node) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return common::OnFiniteElement(
+        node, top, [&s](int e) { return int(s.ElemType[e]); },
+        [&s](int e) { return std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); },
+        [&s](int e, int j) { return int(s.ElemNodes(j, e)); });
 }
 
 // An element that a record of `keyword` may load (common::LoadTarget).
