@@ -900,7 +900,11 @@ bool LoadCmdETPR(LoadContext& ctx)
     const std::vector<float>& t = profileRead.t;
 
     // Each element is interpolated by itself: one lying outside the profile
-    // takes 0 without cutting off the elements after it.
+    // is left as it stands (what earlier lines gave it stays) without cutting
+    // off the elements after it. The profile sets the temperatures of the
+    // elements it reaches: those an earlier line of the case gave one are
+    // named, as that line no longer acts on them.
+    std::string replaced;
     for (std::size_t k = 0; k < chain.size(); ++k) {
         const float x = mid[k];
         float temp = 0;
@@ -915,17 +919,27 @@ bool LoadCmdETPR(LoadContext& ctx)
             }
         }
         const int e = chain[k];
-        if (HasElemValues(s, e)) {
+        if (inside && HasElemValues(s, e)) {
             s.ElemTemp[e] = temp;
             s.ElemTempOpp[e] = temp;
-            MarkElemTempGiven(s, e, inside);
+            MarkElemTempGiven(s, e, true);
             // The profile sets the case's temperature: a later TEPR line of
             // the case adds to it.
             if (LoadSession::CaseRead& read = ctx.session.Case; read.Reading) {
                 read.ElemTempGiven.resize(std::max(read.ElemTempGiven.size(), std::size_t(e) + 1), 0);
+                if (read.ElemTempGiven[std::size_t(e)] != 0) {
+                    replaced += (replaced.empty() ? "" : ", ") + std::to_string(e);
+                }
                 read.ElemTempGiven[std::size_t(e)] = 1;
             }
         }
+    }
+    if (!replaced.empty()) {
+        ctx.prompter.Message("ETPR," + std::to_string(startNode) + "," + std::to_string(group) + "," +
+                                 std::to_string(profile) + " sets the temperatures of element(s) " +
+                                 replaced +
+                                 ", which earlier lines of the case gave: those lines no longer act on them",
+                             "Temperature Profile", common::Icon::Exclamation);
     }
     RecountElemTemp(s);
     return true;

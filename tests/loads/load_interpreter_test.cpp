@@ -466,6 +466,31 @@ TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total length of line 10  m"});
 }
 
+// In a case, an element the profile does not reach keeps what an earlier
+// line gave it, and one it reaches takes the profile's temperature, the
+// earlier line named; the saved case holds every element's temperature.
+TEST_F(ProfileTest, AProfileInACaseKeepsWhatItDoesNotReachAndNamesWhatItSets)
+{
+    folder.Write("frame.UTP4", "3\r\n2,20\r\n6,60\r\n10,100\r\n");
+    WriteLines(".L6", {"LCASE,6", "TEPR,1,10,0,10,0", "TEPR,2,5,0,5,0", "ETPR,1,7,4", "END OF FILE"});
+    store.LoadCaseText = "6";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    EXPECT_FLOAT_EQ(store.ElemTemp[1], 10);
+    EXPECT_FLOAT_EQ(store.ElemTemp[2], 50);
+    EXPECT_FLOAT_EQ(store.ElemTemp[3], 85);
+    EXPECT_NE(
+        prompter.Messages().back().find("ETPR,1,7,4 sets the temperatures of element(s) 2, which earlier "
+                                        "lines of the case gave"),
+        std::string::npos)
+        << prompter.Messages().back();
+    loads::WriteLoadCase(store, session);
+    const std::string saved = Read(File(".L6"));
+    for (const char* line : {"TEPR,1, 10, 0, 10, 0", "TEPR,2, 50, 0, 50, 0", "TEPR,3, 85, 0, 85, 0"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    }
+}
+
 // The line temperature window marks the loads changed when an element's
 // temperature changed: not when the profile file is missing, nor when the
 // same profile is given again.
