@@ -51,14 +51,11 @@ using case_testing::CaseLine;
 
 std::vector<unsigned> CaseSeeds()
 {
-    // Seeds kept for what they drew: 1 an initial strain of 0, which the
-    // merged case left out; 2 a couple's time curve of 0, refused by the
-    // merge and taken by the preparation; 5 a uniform load in local axes
-    // (code 2), prepared as one in global axes from the file as written and
-    // as a local distributed load from the merged case; 14 a lumped mass
-    // before the acceleration, left out of the force totals of the file as
-    // written; 32 a distributed load whose line ends before its code, which
-    // the merge wrote with a code of 0 that every reader refuses.
+    // Seeds kept for what they drew: 1 an initial strain of 0 and 13 a blank
+    // one, which the merged case left out; 2, 3, 8 and 32 an element force
+    // of 0 or blank, left out the same way; 5 a prescribed displacement on a
+    // node the model does not hold, carried by a merge that ended 0; 14 a
+    // lumped mass before the acceleration.
     std::vector<unsigned> seeds = {1, 2, 3, 5, 8, 13, 14, 32};
     if (const char* more = std::getenv("KESTRAV_CASE_SEEDS")) {
         std::stringstream in(more);
