@@ -198,6 +198,36 @@ std::string MemberLoadPlace(ModelStore& s, const common::LoadRecordFields& field
                                         span.shift);
 }
 
+// The line of elements of `group` from `startNode` that an ETPR line sets:
+// passes over the elements in label order while a pass adds one; at a branch
+// the element met first wins.
+std::vector<int> ProfileLine(const ModelStore& s, std::int32_t startNode, std::int32_t group)
+{
+    const int top = std::min({int(s.ElementCount), s.ElemGroup.Hi(), s.ElemNode1.Hi(), s.ElemNode2.Hi()});
+    std::vector<int> chain;
+    std::vector<char> joined(std::size_t(std::max(top, 0)) + 1, 0);
+    std::int32_t c = startNode;
+    for (bool added = true; added;) {
+        added = false;
+        for (int e = 1; e <= top; ++e) {
+            if (joined[e] || s.ElemGroup[e] != group) {
+                continue;
+            }
+            if (s.ElemNode1[e] == c) {
+                c = s.ElemNode2[e];
+            } else if (s.ElemNode2[e] == c) {
+                c = s.ElemNode1[e];
+            } else {
+                continue;
+            }
+            joined[e] = 1;
+            chain.push_back(e);
+            added = true;
+        }
+    }
+    return chain;
+}
+
 // Why an ETPR line cannot set its temperatures: the profile file it names
 // does not exist (the system's own words, and the file). Empty when the
 // file exists or the line names no profile.
@@ -286,7 +316,19 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
     const std::size_t c = upper.find(',');
     const std::string key = common::Trim(upper.substr(0, c));
     if (key == "ETPR") {
-        return MissingProfile(s, line);
+        if (std::string missing = MissingProfile(s, line); !missing.empty()) {
+            return missing;
+        }
+        common::LoadRecordFields fields;
+        std::string l = common::Trim(line);
+        ReplaceEmptyFields(l);
+        if (common::ReadLoadRecordFields(l, fields).empty() && fields.Value[1] && fields.Value[2] &&
+            std::fabs(*fields.Value[1]) < 32768 && std::fabs(*fields.Value[2]) < 32768 &&
+            ProfileLine(s, std::int32_t(*fields.Value[1]), std::int32_t(*fields.Value[2])).empty()) {
+            return "no element of group " + common::PlainFormSingle(float(*fields.Value[2])) +
+                   " runs from node " + common::PlainFormSingle(float(*fields.Value[1]));
+        }
+        return {};
     }
     if (key == "NT") {
         common::LoadRecordFields fields;
@@ -842,31 +884,7 @@ bool LoadCmdETPR(LoadContext& ctx)
     const std::int32_t group = ToInt32(Field(ses, 2));
     const std::int32_t profile = ToInt32(Field(ses, 3));
 
-    // The chain of elements of the group from the start node: passes over the
-    // elements in label order while a pass adds one; at a branch the element
-    // met first wins.
-    const int top = std::min({int(s.ElementCount), s.ElemGroup.Hi(), s.ElemNode1.Hi(), s.ElemNode2.Hi()});
-    std::vector<int> chain;
-    std::vector<char> joined(std::size_t(std::max(top, 0)) + 1, 0);
-    std::int32_t c = startNode;
-    for (bool added = true; added;) {
-        added = false;
-        for (int e = 1; e <= top; ++e) {
-            if (joined[e] || s.ElemGroup[e] != group) {
-                continue;
-            }
-            if (s.ElemNode1[e] == c) {
-                c = s.ElemNode2[e];
-            } else if (s.ElemNode2[e] == c) {
-                c = s.ElemNode1[e];
-            } else {
-                continue;
-            }
-            joined[e] = 1;
-            chain.push_back(e);
-            added = true;
-        }
-    }
+    const std::vector<int> chain = ProfileLine(s, startNode, group);
 
     auto nodeLength = [&s](int e) -> float {
         const int n1 = s.ElemNode1[e], n2 = s.ElemNode2[e];
@@ -893,6 +911,10 @@ bool LoadCmdETPR(LoadContext& ctx)
         // The line sets nothing: it is not applied, and kept (RecordMisfit
         // names the file).
         ctx.prompter.Message("Temp Dist File does not exist");
+        return false;
+    }
+    if (chain.empty()) {
+        // No element to set: not applied, and kept (RecordMisfit says why).
         return false;
     }
     const TempProfile profileRead = ReadTempProfile(path);

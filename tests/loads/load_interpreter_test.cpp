@@ -491,6 +491,26 @@ TEST_F(ProfileTest, AProfileInACaseKeepsWhatItDoesNotReachAndNamesWhatItSets)
     }
 }
 
+// A profile whose line holds no element sets nothing: it is named with why
+// and kept in the case as written.
+TEST_F(ProfileTest, AProfileOnALineOfNoElementIsNamedAndKept)
+{
+    folder.Write("frame.UTP4", "3\r\n2,20\r\n6,60\r\n10,100\r\n");
+    WriteLines(".L6", {"LCASE,6", "TEPR,1,10,0,10,0", "ETPR,1,99,4", "END OF FILE"});
+    store.LoadCaseText = "6";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    EXPECT_NE(prompter.Messages().back().find(
+                  "frame.L6 line 3: ETPR,1,99,4 (no element of group 99 runs from node 1)"),
+              std::string::npos)
+        << prompter.Messages().back();
+    EXPECT_EQ(store.KeptLoadLines, std::vector<std::string>{"ETPR,1,99,4"});
+    loads::WriteLoadCase(store, session);
+    const std::string saved = Read(File(".L6"));
+    EXPECT_NE(saved.find("\r\nETPR,1,99,4\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nTEPR,1, 10, 0, 10, 0\r\n"), std::string::npos) << saved;
+}
+
 // The line temperature window marks the loads changed when an element's
 // temperature changed: not when the profile file is missing, nor when the
 // same profile is given again.
