@@ -4,8 +4,10 @@
 // other refuses as naming an item the model does not hold.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -98,25 +100,35 @@ inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool
     return {};
 }
 
-// Whether `node` is a node of a shell or solid (type 30 or more) among
-// elements 1..count: `type(e)` gives element e's type (0 for none),
-// `nodeCount(e)` the length of its node list and `nodeOf(e, j)` its node j
-// (1-based, at most 10 read). The one rule by which every reader judges a
-// node's temperature (NodeTemperatureMisfit).
+// The nodes of the shells and solids (type 30 or more) among elements
+// 1..count: mask[n] is 1 for such a node n. `type(e)` gives element e's type
+// (0 for none), `nodeCount(e)` the length of its node list and
+// `nodeOf(e, j)` its node j (1-based, at most 10 read). The one rule by which
+// every reader judges a node's temperature (NodeTemperatureMisfit); a reader
+// of many lines builds it once.
 template <class Type, class Count, class Node>
-bool OnFiniteElement(int node, int count, Type type, Count nodeCount, Node nodeOf)
+std::vector<char> FiniteElementNodes(int count, Type type, Count nodeCount, Node nodeOf)
 {
+    std::vector<char> mask;
     for (int e = 1; e <= count; ++e) {
         if (type(e) < 30) {
             continue;
         }
         for (int j = 1; j <= nodeCount(e) && j <= 10; ++j) {
-            if (nodeOf(e, j) == node) {
-                return true;
+            const int n = nodeOf(e, j);
+            if (n >= 0) {
+                mask.resize(std::max(mask.size(), std::size_t(n) + 1), 0);
+                mask[std::size_t(n)] = 1;
             }
         }
     }
-    return false;
+    return mask;
+}
+
+// Whether `node` is marked in a mask of FiniteElementNodes.
+inline bool OnFiniteElement(const std::vector<char>& mask, int node)
+{
+    return node >= 0 && std::size_t(node) < mask.size() && mask[std::size_t(node)] != 0;
 }
 
 // Why a node's temperature (NT) on node `node` acts on nothing, as every

@@ -95,10 +95,10 @@ bool OnFiniteElement(const PrepState& s, int node)
 {
     const auto& m = s.model;
     const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
-    return common::OnFiniteElement(
-        node, count, [&m](int e) { return int(m.ElemType[e]); },
-        [&m](int e) { return int(m.ElemNodeCount[e]); },
+    const std::vector<char> nodes = common::FiniteElementNodes(
+        count, [&m](int e) { return int(m.ElemType[e]); }, [&m](int e) { return int(m.ElemNodeCount[e]); },
         [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
+    return common::OnFiniteElement(nodes, node);
 }
 
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)

@@ -91,13 +91,13 @@ bool IsLoadNode(const ModelStore& s, int n)
     return n >= 1 && n <= s.NodeCount && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
 }
 
-// A node of a shell or solid: the only nodes whose temperature (NT) an
-// element reads.
-bool OnFiniteElement(const ModelStore& s, int node)
+// The nodes of the shells and solids: the only nodes whose temperature (NT)
+// an element reads (common::FiniteElementNodes).
+std::vector<char> FiniteElementNodes(const ModelStore& s)
 {
     const int top = std::min({int(s.ElementCount), s.ElemType.Hi(), s.ElemNodeCount.Hi(), s.ElemNodes.Hi2()});
-    return common::OnFiniteElement(
-        node, top, [&s](int e) { return int(s.ElemType[e]); },
+    return common::FiniteElementNodes(
+        top, [&s](int e) { return int(s.ElemType[e]); },
         [&s](int e) { return std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); },
         [&s](int e, int j) { return int(s.ElemNodes(j, e)); });
 }
@@ -307,7 +307,7 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
 
 // ---- the line interpreter ----------------------------------------------------
 
-std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
+std::string RecordMisfit(const model::ModelStore& s, const std::string& line, std::vector<char>* finiteNodes)
 {
     if (std::string code = common::LoadCodeNotTaken(line); !code.empty()) {
         return code;
@@ -334,7 +334,19 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
         common::LoadRecordFields fields;
         if (common::ReadLoadRecordFields(common::Trim(line), fields).empty() && fields.Value[1]) {
             const double n = *fields.Value[1];
-            if (n >= 1 && n <= s.NodeCount && IsLoadNode(s, int(n)) && !OnFiniteElement(s, int(n))) {
+            if (n < 1 || n > s.NodeCount || !IsLoadNode(s, int(n))) {
+                return {};
+            }
+            // Found once for a reader of many lines.
+            std::vector<char> found;
+            if (finiteNodes == nullptr || finiteNodes->empty()) {
+                found = FiniteElementNodes(s);
+                found.push_back(0);  // never empty once found
+                if (finiteNodes != nullptr) {
+                    *finiteNodes = std::move(found);
+                }
+            }
+            if (!common::OnFiniteElement(finiteNodes != nullptr ? *finiteNodes : found, int(n))) {
                 return common::NodeTemperatureMisfit(int(n));
             }
         }
@@ -1290,6 +1302,9 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         std::string why;
     };
     std::vector<NotActing> notActing;
+    // The nodes whose temperature a shell or solid reads, found once for the
+    // case's lines.
+    std::vector<char> finiteNodes;
     // The load lines taken and whether a wave-load case applies their record.
     struct Taken {
         std::string named;
@@ -1306,7 +1321,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                 // Taken, and yet nothing reads it where it stands (a node's
                 // temperature on no shell or solid), or the solver never
                 // reads its record: named, and kept in place.
-                std::string why = RecordMisfit(s, original);
+                std::string why = RecordMisfit(s, original, &finiteNodes);
                 const common::LoadRecordCombining* rule =
                     common::KindOfLoadLine(original) == common::LoadLineKind::Record
                         ? common::CombiningOf(
@@ -1324,7 +1339,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                          rule->waveCase});
                 }
             } else {
-                const std::string why = RecordMisfit(s, original);
+                const std::string why = RecordMisfit(s, original, &finiteNodes);
                 const bool ofKind = !why.empty() && common::LoadCodeNotTaken(original).empty() &&
                                     MissingProfile(s, original).empty();
                 (why.empty() ? absent : ofKind ? misfit : other) = true;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/session/load_session.h"
 
@@ -55,7 +56,10 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 // a finite element (type 50): UDL loads line elements only"), or an ETPR
 // profile file that does not exist ("Temp Dist File does not exist:
 // frame.UTP7"); empty when the record names nothing the model holds.
-std::string RecordMisfit(const model::ModelStore& store, const std::string& line);
+// `finiteNodes`, where given, holds the nodes of the shells and solids once
+// found, for a reader of many lines (empty until then).
+std::string RecordMisfit(const model::ModelStore& store, const std::string& line,
+                         std::vector<char>* finiteNodes = nullptr);
 
 // Why a line of a load text (a case file, a file of load commands) is refused
 // before anything of the text is taken, or an empty text: the case reader's
