@@ -35,7 +35,7 @@ U GetLE(const std::uint8_t* p)
     return v;
 }
 
-std::string Named(const std::string& what)
+std::string DataNamed(const std::string& what)
 {
     return what.empty() ? std::string("data") : what;
 }
@@ -120,7 +120,7 @@ RecordWriter& RecordWriter::Bytes(std::span<const std::uint8_t> b)
 void RecordReader::Need(std::size_t n) const
 {
     if (n > Remaining()) {
-        throw FormatError(Named(what_) + ": unexpected end of data (" + std::to_string(n) +
+        throw FormatError(DataNamed(what_) + ": unexpected end of data (" + std::to_string(n) +
                           " bytes needed at byte " + std::to_string(pos_) + ", " +
                           std::to_string(Remaining()) + " left)");
     }
@@ -181,8 +181,8 @@ void RecordReader::Skip(std::size_t n)
 void RecordReader::Seek(std::size_t pos)
 {
     if (pos > in_.size()) {
-        throw FormatError(Named(what_) + ": position " + std::to_string(pos) + " beyond the end of data (" +
-                          std::to_string(in_.size()) + " bytes)");
+        throw FormatError(DataNamed(what_) + ": position " + std::to_string(pos) +
+                          " beyond the end of data (" + std::to_string(in_.size()) + " bytes)");
     }
     pos_ = pos;
 }

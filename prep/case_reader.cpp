@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/case_model.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/load_case_lines.h"
+#include "common/load_targets.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/load_records.h"
@@ -238,29 +240,31 @@ void CombinePrescribedDisplacements(PrepState& s)
     s.loads.NodeDispCount = float(combined.size());
 }
 
-// The record word of a case line, in capitals.
-std::string KeywordOf(const std::string& line)
+// The model as the case's lines are judged against it (common::ReadCaseLines).
+common::CaseModelView CaseView(const PrepState& s)
 {
-    return common::UCase(common::Trim(line.substr(0, line.find(','))));
-}
-
-// Whether a record just stored carries a load: a record of loads, but not the
-// ACCEL line of zeros that every written case holds.
-bool CarriesLoad(const PrepState& s, const std::string& line)
-{
-    if (common::KindOfLoadLine(line) != common::LoadLineKind::Record) {
-        return false;
-    }
-    if (KeywordOf(line) != "ACCEL") {
-        return true;
-    }
-    for (int k = 1; k <= 3; ++k) {
-        const float v = s.RecordFields[std::size_t(k)];
-        if (v != 0.0f && v != kNotGiven) {
-            return true;
-        }
-    }
-    return false;
+    const auto& m = s.model;
+    common::CaseModelView v;
+    v.NodeCount = s.NC();
+    v.ElementCount = s.EC();
+    v.GeomCount = s.GC();
+    v.CoupleCount = s.CC();
+    v.NodeHeld = [&m](int n) { return m.NodeDefined.InRange(n) && m.NodeDefined[n] != 0; };
+    v.ElementHeld = [&m](int e) { return m.ElemType.InRange(e); };
+    v.ElementType = [&m](int e) {
+        return common::LibraryType(m.ElemType[e], m.BeamType.InRange(e) ? m.BeamType[e] : std::int16_t(0));
+    };
+    // The preparation holds a rigid link's end nodes resolved to one node:
+    // an element is judged by its type, as its record gives it.
+    v.EndsDiffer = [](int) { return true; };
+    v.FiniteNodes = [&s, &m] {
+        const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
+        return common::FiniteElementNodes(
+            count, [&m](int e) { return int(m.ElemType[e]); },
+            [&m](int e) { return int(m.ElemNodeCount[e]); },
+            [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
+    };
+    return v;
 }
 
 }  // namespace
@@ -365,19 +369,18 @@ void ReadLoadCase(PrepState& s)
     s.ScdPending.clear();
     RequireFile(s.CaseFilePath);
     CaseReadScope reading(s);
-    // A second line of a record on an item that takes one line (a node's
-    // prescribed displacements, its temperature) does not act: it is named.
-    std::vector<common::PassedOverLine> passedOver;
+    // The case's lines read once and judged against the model, as every
+    // reader of a case judges them.
+    std::vector<common::CaseLine> verdicts;
     {
         std::vector<std::string> lines;
         common::TextReader all(s.CaseFilePath);
         while (auto l = all.ReadLine()) {
             lines.push_back(std::move(*l));
         }
-        passedOver = common::LinesPassedOver(lines);
+        verdicts = common::ReadCaseLines(lines, CaseView(s));
     }
     common::TextReader in(s.CaseFilePath);
-    std::vector<DroppedRecord> loadLines;
     while (auto line = in.ReadLine()) {
         const std::string original = *line;
         std::optional<DropReason> reason;
@@ -385,22 +388,34 @@ void ReadLoadCase(PrepState& s)
         s.CaseLine =
             CaseFileName(s) + " line " + std::to_string(in.LineNumber()) + ": " + common::Trim(original);
         s.Misfit.clear();
+        const common::CaseLine* verdict = std::size_t(in.LineNumber()) <= verdicts.size()
+                                              ? &verdicts[std::size_t(in.LineNumber()) - 1]
+                                              : nullptr;
+        using common::CaseVerdict;
         try {
-            const ParseOutcome outcome = ParseLoadRecord(s, *line);
-            if (outcome == ParseOutcome::OutOfRange) {
+            if (verdict != nullptr && verdict->Verdict == CaseVerdict::Absent) {
+                reason = DropReason::LabelOutOfRange;
+            } else if (verdict != nullptr && (verdict->Verdict == CaseVerdict::Misfit ||
+                                              verdict->Verdict == CaseVerdict::CodeNotTaken ||
+                                              verdict->Cause == common::NotActingCause::NodeNotOnShell)) {
+                reason = DropReason::CannotAct;
+                cause = verdict->Why;
+            } else if (const ParseOutcome outcome = ParseLoadRecord(s, *line);
+                       outcome == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
                 cause = s.Misfit;
             } else if (outcome == ParseOutcome::CannotAct) {
                 reason = DropReason::CannotAct;
                 cause = s.Misfit;
-            } else if (const auto over = std::find_if(
-                           passedOver.begin(), passedOver.end(),
-                           [&](const common::PassedOverLine& p) { return p.Line == in.LineNumber(); });
-                       outcome == ParseOutcome::Stored && over != passedOver.end()) {
+            } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
+                       verdict->Cause == common::NotActingCause::WaveCase) {
+                // Kept in the prepared files: a wave-load case applies its
+                // own files, a motion case comes prepared.
+                reason = DropReason::NotApplied;
+            } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
+                       verdict->Verdict == CaseVerdict::NotActing) {
                 reason = DropReason::CannotAct;
-                cause = over->Why;
-            } else if (outcome == ParseOutcome::Stored && CarriesLoad(s, *line)) {
-                loadLines.push_back({in.LineNumber(), DropReason::NotApplied, common::Trim(original), {}});
+                cause = verdict->Why;
             }
         } catch (const RefusedRecord& e) {
             // A record too long, or a number beyond the Single range, is
@@ -423,24 +438,6 @@ void ReadLoadCase(PrepState& s)
         if (reason) {
             s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original), cause});
         }
-    }
-    // A wave-load case applies the loads of its own files, the initial
-    // strains and the element forces and couple records of its text; a motion
-    // case comes prepared. Every other load of its text is named.
-    const bool outsideMotion = s.StdCaseRef.rfind("MOTIO", 0) == 0;
-    const bool outsideWave = s.StdCaseRef.rfind("WLOAD", 0) == 0;
-    if (outsideMotion || outsideWave) {
-        for (const DroppedRecord& d : loadLines) {
-            const std::string k = KeywordOf(d.Text);
-            const common::LoadRecordCombining* rule = common::CombiningOf(k);
-            const bool applied = outsideWave && rule != nullptr && rule->waveCase;
-            if (!applied) {
-                s.Dropped.push_back(d);
-            }
-        }
-        std::stable_sort(
-            s.Dropped.begin(), s.Dropped.end(),
-            [](const DroppedRecord& a, const DroppedRecord& b) { return a.LineNumber < b.LineNumber; });
     }
     reading.CarryCodeLoads();
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);

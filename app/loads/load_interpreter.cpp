@@ -13,6 +13,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
+#include "common/case_model.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
@@ -307,66 +308,55 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
 
 // ---- the line interpreter ----------------------------------------------------
 
+common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* finiteNodes)
+{
+    common::CaseModelView v;
+    v.NodeCount = s.NodeCount;
+    v.ElementCount = s.ElementCount;
+    v.GeomCount = s.GeomCount;
+    v.CoupleCount = s.CoupleCount;
+    v.MainProgram = true;
+    v.NodeHeld = [&s](int n) { return IsLoadNode(s, n); };
+    v.ElementHeld = [&s](int e) {
+        return s.ElemType.InRange(e) && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e);
+    };
+    v.ElementType = [&s](int e) { return LibraryTypeOf(s, e); };
+    v.EndsDiffer = [&s](int e) { return s.ElemNode1[e] != s.ElemNode2[e]; };
+    v.FiniteNodes = [&s, finiteNodes] {
+        if (finiteNodes == nullptr) {
+            return FiniteElementNodes(s);
+        }
+        if (finiteNodes->empty()) {
+            *finiteNodes = FiniteElementNodes(s);
+            finiteNodes->push_back(0);  // never empty once found
+        }
+        return *finiteNodes;
+    };
+    v.ProfileFault = [&s](const common::LoadRecordFields& f) -> std::string {
+        const double profile = *f.Value[3];
+        if (std::fabs(profile) < 2147483647.0) {
+            const std::string path = ProfilePath(s, std::int32_t(profile));
+            if (!common::FileExistsNoCase(path)) {
+                return "Temp Dist File does not exist: " + std::filesystem::path(path).filename().string();
+            }
+        }
+        if (std::fabs(*f.Value[1]) < 32768 && std::fabs(*f.Value[2]) < 32768 &&
+            ProfileLine(s, std::int32_t(*f.Value[1]), std::int32_t(*f.Value[2])).empty()) {
+            return "no element of group " + common::PlainFormSingle(float(*f.Value[2])) + " runs from node " +
+                   common::PlainFormSingle(float(*f.Value[1]));
+        }
+        return {};
+    };
+    return v;
+}
+
 std::string RecordMisfit(const model::ModelStore& s, const std::string& line, std::vector<char>* finiteNodes)
 {
-    if (std::string code = common::LoadCodeNotTaken(line); !code.empty()) {
-        return code;
-    }
-    const std::string upper = common::UCase(common::Trim(line));
-    const std::size_t c = upper.find(',');
-    const std::string key = common::Trim(upper.substr(0, c));
-    if (key == "ETPR") {
-        if (std::string missing = MissingProfile(s, line); !missing.empty()) {
-            return missing;
-        }
-        common::LoadRecordFields fields;
-        std::string l = common::Trim(line);
-        ReplaceEmptyFields(l);
-        if (common::ReadLoadRecordFields(l, fields).empty() && fields.Value[1] && fields.Value[2] &&
-            std::fabs(*fields.Value[1]) < 32768 && std::fabs(*fields.Value[2]) < 32768 &&
-            ProfileLine(s, std::int32_t(*fields.Value[1]), std::int32_t(*fields.Value[2])).empty()) {
-            return "no element of group " + common::PlainFormSingle(float(*fields.Value[2])) +
-                   " runs from node " + common::PlainFormSingle(float(*fields.Value[1]));
-        }
-        return {};
-    }
-    if (key == "NT") {
-        common::LoadRecordFields fields;
-        if (common::ReadLoadRecordFields(common::Trim(line), fields).empty() && fields.Value[1]) {
-            const double n = *fields.Value[1];
-            if (n < 1 || n > s.NodeCount || !IsLoadNode(s, int(n))) {
-                return {};
-            }
-            // Found once for a reader of many lines.
-            std::vector<char> found;
-            if (finiteNodes == nullptr || finiteNodes->empty()) {
-                found = FiniteElementNodes(s);
-                found.push_back(0);  // never empty once found
-                if (finiteNodes != nullptr) {
-                    *finiteNodes = std::move(found);
-                }
-            }
-            if (!common::OnFiniteElement(finiteNodes != nullptr ? *finiteNodes : found, int(n))) {
-                return common::NodeTemperatureMisfit(int(n));
-            }
-        }
-        return {};
-    }
-    const common::LoadTarget target = common::LoadTargetOf(key);
-    if (c == std::string::npos || target == common::LoadTarget::Other) {
-        return {};
-    }
-    const std::size_t next = upper.find(',', c + 1);
-    const std::optional<double> label = common::ReadNumberField(
-        upper.substr(c + 1, next == std::string::npos ? std::string::npos : next - c - 1));
-    if (!label || *label != std::floor(*label) || *label < 1 || *label > s.ElementCount) {
-        return {};
-    }
-    const int e = int(*label);
-    if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
-        return {};
-    }
-    return common::ElementMisfit(key, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
+    const common::CaseLine v = common::CaseLineVerdict(line, CaseView(s, finiteNodes));
+    const bool named = v.Verdict == common::CaseVerdict::Misfit ||
+                       v.Verdict == common::CaseVerdict::CodeNotTaken ||
+                       v.Cause == common::NotActingCause::NodeNotOnShell;
+    return named ? v.Why : std::string();
 }
 
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
@@ -1302,45 +1292,39 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         std::string why;
     };
     std::vector<NotActing> notActing;
-    // The nodes whose temperature a shell or solid reads, found once for the
-    // case's lines.
+    // The case's lines judged against the model once, as every reader of a
+    // case judges them.
     std::vector<char> finiteNodes;
-    // The load lines taken and whether a wave-load case applies their record.
-    struct Taken {
-        std::string named;
-        bool inWaveCase;
-    };
-    std::vector<Taken> taken;
+    const std::vector<common::CaseLine> verdicts = common::ReadCaseLines(lines, CaseView(s, &finiteNodes));
     bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
             ++lineNo;
             const std::string original = l;
-            if (InterpretLoadCommand(ctx, l)) {
-                // Taken, and yet nothing reads it where it stands (a node's
-                // temperature on no shell or solid), or the solver never
-                // reads its record: named, and kept in place.
-                std::string why = RecordMisfit(s, original, &finiteNodes);
-                const common::LoadRecordCombining* rule =
-                    common::KindOfLoadLine(original) == common::LoadLineKind::Record
-                        ? common::CombiningOf(
-                              common::UCase(common::Trim(original.substr(0, original.find(',')))))
-                        : nullptr;
-                if (why.empty() && rule != nullptr && rule->reach == common::Reach::NotSolved) {
-                    why = common::NotSolvedText(rule->keyword);
-                }
-                if (!why.empty()) {
-                    notActing.push_back(
-                        {fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original), why});
-                } else if (rule != nullptr) {
-                    taken.push_back(
-                        {fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original),
-                         rule->waveCase});
+            const common::CaseLine& verdict = verdicts[lineNo - 1];
+            const std::string named =
+                fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original);
+            using common::CaseVerdict;
+            const bool aside = verdict.Verdict == CaseVerdict::Absent ||
+                               verdict.Verdict == CaseVerdict::Misfit ||
+                               verdict.Verdict == CaseVerdict::CodeNotTaken;
+            if (!aside && InterpretLoadCommand(ctx, l)) {
+                // Taken, and yet it does not act where it stands (a node's
+                // temperature on no shell or solid, a record the solver never
+                // reads, a line a wave-load or motion case does not apply):
+                // named, and kept in place. A line another line on its item
+                // overrides is named below.
+                if (verdict.Verdict == CaseVerdict::NotActing &&
+                    verdict.Cause != common::NotActingCause::PassedOver) {
+                    notActing.push_back({named, verdict.Why});
                 }
             } else {
-                const std::string why = RecordMisfit(s, original, &finiteNodes);
-                const bool ofKind = !why.empty() && common::LoadCodeNotTaken(original).empty() &&
+                // Not applied: its label names no item the model holds, its
+                // item is of a kind its record does not load, or a code lies
+                // outside its record's range.
+                const std::string why = aside ? verdict.Why : RecordMisfit(s, original, &finiteNodes);
+                const bool ofKind = !why.empty() && verdict.Verdict != CaseVerdict::CodeNotTaken &&
                                     MissingProfile(s, original).empty();
                 (why.empty() ? absent : ofKind ? misfit : other) = true;
                 notApplied.push_back({fileName + " line " + std::to_string(lineNo) + ": " + original +
@@ -1416,17 +1400,6 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                     notCarried;
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
-    }
-    // A wave-load case applies its own files and, of its text, only the
-    // records that table marks; a motion case comes prepared: the run names
-    // every other load line of its text.
-    const std::string marker = common::UCase(s.StdCaseRef);
-    if (marker.starts_with("WLOAD") || marker.starts_with("MOTIO")) {
-        for (const Taken& t : taken) {
-            if (!t.inWaveCase || marker.starts_with("MOTIO")) {
-                notActing.push_back({t.named, "not applied by a wave-load or motion case"});
-            }
-        }
     }
     if (!notActing.empty()) {
         std::string text = "Lines that do not act where they stand";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/session/load_session.h"
+#include "common/case_model.h"
 
 namespace loads {
 
@@ -49,6 +50,11 @@ public:
 // the case reader refuses (nothing of it is stored) and LoadRecordError for
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
+
+// The model in hand as a reader of a case judges a line against it
+// (common::ReadCaseLines). `finiteNodes`, where given, keeps the nodes of the
+// shells and solids once found, for a reader of many lines (empty until then).
+common::CaseModelView CaseView(const model::ModelStore& store, std::vector<char>* finiteNodes = nullptr);
 
 // Why a record that InterpretLoadCommand did not take cannot act where it
 // stands, when the model holds what it names: a code its record does not

@@ -444,7 +444,6 @@ std::string OpenDefinitionRecordFiles(Session& s)
 
 void InterpretModelFile(Session& s, const std::string& chosen)
 {
-    model::ModelStore& st = s.store;
     const std::string upper = common::UCase(chosen);
     const bool initialised = s.MergeMode == 0 && upper.size() >= 3 &&
                              upper.compare(upper.size() - 3, 3, "MDL") == 0 &&

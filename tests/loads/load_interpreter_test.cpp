@@ -817,3 +817,34 @@ TEST_F(InterpreterTest, LoadsOnLabelsNotInTheModelAreNamedAndKeptBySave)
 }
 
 }  // namespace
+
+namespace {
+
+// A standard-case text marks a wave-load case as the preparation reads it:
+// in capitals. A case whose text reads "wload" is prepared as a general case,
+// so Open Loads names none of its loads as not applied by a wave-load case;
+// one marked "WLOAD" names the loads such a case does not apply.
+TEST_F(InterpreterTest, AWaveLoadCaseIsKnownByItsTextAsThePreparationReadsIt)
+{
+    for (const char* mark : {"SCASE,wload north", "SCASE,WLOAD north"}) {
+        SCOPED_TRACE(mark);
+        WriteLines(".L4", {"REFORMAT", "LCASE,4", mark, "NF,2,0,-1,0,0,0,0,0", "END OF FILE"});
+        store.LoadCaseText = "4";
+        const std::size_t from = prompter.Messages().size();
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+        std::string told;
+        for (std::size_t i = from; i < prompter.Messages().size(); ++i) {
+            told += prompter.Messages()[i];
+        }
+        const bool wave = mark[6] == 'W';
+        EXPECT_EQ(
+            told.find("frame.L4 line 4: NF,2,0,-1,0,0,0,0,0 - not applied by a wave-load or motion case") !=
+                std::string::npos,
+            wave)
+            << told;
+        EXPECT_EQ(store.NodeForceCount, 1);
+    }
+}
+
+}  // namespace

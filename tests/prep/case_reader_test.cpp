@@ -327,16 +327,26 @@ TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
     EXPECT_EQ(c.ElemForceCount, 11);
 }
 
+// A model of two elements and `nodes` nodes, every node in use, whose case
+// `caseText` the preparation reads from the folder `tmp`.
+prep::PrepState TwoElementModel(const testing_support::TempFolder& tmp, const char* name,
+                                const char* caseText, int nodes)
+{
+    prep::PrepState s;
+    s.ModelPath = (tmp / name).string();
+    s.ScratchBase = s.ModelPath;
+    s.CaseText = caseText;
+    s.ElementCount = 2;
+    s.NodeCount = nodes;
+    prep::AllocateTables(s);
+    s.model.NodeDefined.Fill(1);
+    return s;
+}
+
 TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
 {
     testing_support::TempFolder tmp;
-    prep::PrepState s;
-    s.ModelPath = (tmp / "M").string();
-    s.ScratchBase = s.ModelPath;
-    s.CaseText = "5";
-    s.ElementCount = 2;
-    s.NodeCount = 2;
-    prep::AllocateTables(s);
+    prep::PrepState s = TwoElementModel(tmp, "M", "5", 2);
     const std::vector<std::string> exts = {".R", ".RAF", ".$", ".3", ".4", ".RH", ".#", ".1", ".1F", ".2"};
     struct Case {
         const char* scase;
@@ -398,14 +408,7 @@ namespace {
 TEST(ReadLoadCaseTest, RefusedFieldsOfTheSharedTableStopTheCase)
 {
     testing_support::TempFolder tmp;
-    prep::PrepState s;
-    s.ModelPath = (tmp / "pf").string();
-    s.ScratchBase = s.ModelPath;
-    s.CaseText = "1";
-    s.ElementCount = 2;
-    s.NodeCount = 6;
-    prep::AllocateTables(s);
-    s.model.NodeDefined.Fill(1);
+    prep::PrepState s = TwoElementModel(tmp, "pf", "1", 6);
     s.CaseFilePath = s.ModelPath + ".L1";
     // The line, and what its refusal says: the field quoted as written.
     std::vector<std::pair<std::string, std::string>> lines;
@@ -509,3 +512,23 @@ TEST_F(CaseReaderTest, AnInitialStrainOnAnElementThatReadsNoneIsNamedAsNotApplie
 }
 
 }  // namespace
+
+// A load on a node label the model does not use names no node: the
+// preparation names the line as the main program does and prepares nothing
+// of it (the main program's Open Loads keeps it aside for the case's save).
+TEST(ReadLoadCaseTest, ALoadOnANodeNotInUseIsNamedAndNotPrepared)
+{
+    testing_support::TempFolder tmp;
+    prep::PrepState s = TwoElementModel(tmp, "pf", "1", 6);
+    s.model.NodeDefined[4] = 0;
+    s.CaseFilePath = s.ModelPath + ".L1";
+    tmp.Write("pf.L1", "LCASE,1\r\nNF,2,10000,0\r\nNF,4,500,0\r\nND,4,0.1\r\nEND OF FILE\r\n");
+    prep::ReadLoadCase(s);
+    ASSERT_EQ(s.Dropped.size(), 2u);
+    EXPECT_EQ(s.Dropped[0].LineNumber, 3);
+    EXPECT_EQ(s.Dropped[0].Reason, prep::DropReason::LabelOutOfRange);
+    EXPECT_EQ(s.Dropped[1].LineNumber, 4);
+    EXPECT_EQ(s.loads.NodeForceCount, 1.0f);
+    EXPECT_EQ(s.loads.NodeDispCount, 0.0f);
+    EXPECT_EQ(s.loads.SumFx, 10000.0f);
+}

@@ -1,0 +1,235 @@
+#include "common/case_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/load_targets.h"
+#include "common/text.h"
+
+namespace common {
+
+namespace {
+
+// Every empty field between two commas becomes one blank: a field not given,
+// as every reader splits a record.
+std::string WithBlankFields(std::string_view line)
+{
+    std::string l = Trim(line);
+    for (std::size_t p = l.find(",,"); p != std::string::npos; p = l.find(",,", p + 2)) {
+        l.replace(p, 2, ", ,");
+    }
+    return l;
+}
+
+enum class LabelOf { None, Node, Element, Code, Couple };
+
+LabelOf LabelKind(std::string_view keyword)
+{
+    if (keyword == "NF" || keyword == "ND" || keyword == "NT") {
+        return LabelOf::Node;
+    }
+    if (keyword == "PUDL" || keyword == "PTEMP" || keyword == "PPRESS") {
+        return LabelOf::Code;
+    }
+    if (keyword == "CDISP" || keyword == "CFACT") {
+        return LabelOf::Couple;
+    }
+    if (keyword == "EP" || keyword == "ED" || keyword == "UDL" || keyword == "FP" || keyword == "TEPR" ||
+        keyword == "ESTR" || keyword == "SEFO") {
+        return LabelOf::Element;
+    }
+    return LabelOf::None;
+}
+
+// The label of field 1 as a whole number, or 0 when it names nothing (not
+// given, or beyond every count).
+int LabelValue(const LoadRecordFields& f)
+{
+    if (!f.Value[1] || !(std::fabs(*f.Value[1]) < 2147483647.0)) {
+        return 0;
+    }
+    return int(std::llround(*f.Value[1]));
+}
+
+// The verdict on a record line read without refusal, against the model;
+// the lines around it aside.
+void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite, bool& finiteFound)
+{
+    const std::string& key = c.Fields.Keyword;
+    if (std::string code = LoadCodeNotTaken(c.Text); !code.empty()) {
+        c.Verdict = CaseVerdict::CodeNotTaken;
+        c.Why = std::move(code);
+        return;
+    }
+    const int label = LabelValue(c.Fields);
+    // A label naming no item is named with its line alone, as it always was.
+    auto absent = [&] { c.Verdict = CaseVerdict::Absent; };
+    switch (LabelKind(key)) {
+        case LabelOf::Node:
+            if (label < 1 || label > m.NodeCount || (m.NodeHeld && !m.NodeHeld(label))) {
+                absent();
+                return;
+            }
+            if (key == "NT") {
+                if (!finiteFound) {
+                    finite = m.FiniteNodes ? m.FiniteNodes() : std::vector<char>();
+                    finiteFound = true;
+                }
+                if (!OnFiniteElement(finite, label)) {
+                    c.Verdict = CaseVerdict::NotActing;
+                    c.Cause = NotActingCause::NodeNotOnShell;
+                    c.Why = NodeTemperatureMisfit(label);
+                    return;
+                }
+            }
+            break;
+        case LabelOf::Element:
+            if (label < 1 || label > m.ElementCount || (m.ElementHeld && !m.ElementHeld(label))) {
+                absent();
+                return;
+            }
+            if (std::string why = ElementMisfit(key, label, m.ElementType ? m.ElementType(label) : 0,
+                                                m.EndsDiffer ? m.EndsDiffer(label) : true);
+                !why.empty()) {
+                c.Verdict = CaseVerdict::Misfit;
+                c.Why = std::move(why);
+                return;
+            }
+            break;
+        case LabelOf::Code:
+            if (label < 1 || label > m.GeomCount) {
+                absent();
+                return;
+            }
+            break;
+        case LabelOf::Couple:
+            if (label < 1 || label > m.CoupleCount) {
+                absent();
+                return;
+            }
+            break;
+        case LabelOf::None:
+            if (key == "ETPR") {
+                if (!c.Fields.Value[1] || !c.Fields.Value[2] || !c.Fields.Value[3]) {
+                    absent();
+                    return;
+                }
+                if (m.ProfileFault) {
+                    if (std::string why = m.ProfileFault(c.Fields); !why.empty()) {
+                        c.Verdict = CaseVerdict::Misfit;
+                        c.Why = std::move(why);
+                        return;
+                    }
+                }
+            }
+            break;
+    }
+    const LoadRecordCombining* rule = CombiningOf(key);
+    const bool applied = rule != nullptr && rule->reach == Reach::MainProgram && m.MainProgram;
+    if (std::string why = applied ? std::string() : NotSolvedText(key); !why.empty()) {
+        c.Verdict = CaseVerdict::NotActing;
+        c.Cause = NotActingCause::NotSolved;
+        c.Why = std::move(why);
+        return;
+    }
+    c.Verdict = CaseVerdict::Taken;
+}
+
+CaseLine ReadOneLine(int number, std::string_view text, const CaseModelView& m, std::vector<char>& finite,
+                     bool& finiteFound)
+{
+    CaseLine c;
+    c.Number = number;
+    c.Text = std::string(text);
+    c.Kind = KindOfLoadLine(text);
+    switch (c.Kind) {
+        case LoadLineKind::Blank:
+        case LoadLineKind::Text:
+            c.Verdict = CaseVerdict::Text;
+            return c;
+        case LoadLineKind::Ambient:
+        case LoadLineKind::Unknown:
+            c.Why = LoadLineRefusal(text);
+            c.Verdict = c.Why.empty() ? CaseVerdict::Ambient : CaseVerdict::Refused;
+            return c;
+        case LoadLineKind::Record:
+            break;
+    }
+    if (std::string why = ReadLoadRecordFields(WithBlankFields(text), c.Fields); !why.empty()) {
+        c.Verdict = CaseVerdict::Refused;
+        c.Why = std::move(why);
+        return c;
+    }
+    JudgeRecord(c, m, finite, finiteFound);
+    return c;
+}
+
+}  // namespace
+
+std::string CaseStandardText(std::span<const std::string> lines)
+{
+    std::string text;
+    for (const std::string& l : lines) {
+        const std::string t = Trim(l);
+        if (UCase(t.substr(0, 5)) == "SCASE") {
+            text = RTrim(t.size() > 6 ? t.substr(6) : std::string());
+        }
+    }
+    return text;
+}
+
+std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const CaseModelView& model)
+{
+    std::vector<char> finite;
+    bool finiteFound = false;
+    std::vector<CaseLine> out;
+    out.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out.push_back(ReadOneLine(int(i) + 1, lines[i], model, finite, finiteFound));
+    }
+    // A second line of a record on an item that takes one line does not act.
+    for (const PassedOverLine& p : LinesPassedOver(lines)) {
+        CaseLine& c = out[std::size_t(p.Line) - 1];
+        if (c.Verdict == CaseVerdict::Taken || c.Verdict == CaseVerdict::Ambient) {
+            c.Verdict = CaseVerdict::NotActing;
+            c.Cause = NotActingCause::PassedOver;
+            c.Why = p.Why;
+        }
+    }
+    // A wave-load case applies its own files and, of its text, the records
+    // the combining table marks; a motion case comes prepared and applies
+    // none of them.
+    const std::string standard = CaseStandardText(lines);
+    const bool wave = standard.starts_with("WLOAD"), motion = standard.starts_with("MOTIO");
+    if (wave || motion) {
+        for (CaseLine& c : out) {
+            if (c.Verdict != CaseVerdict::Taken) {
+                continue;
+            }
+            const LoadRecordCombining* rule = CombiningOf(c.Fields.Keyword);
+            if (rule == nullptr || (wave && rule->waveCase)) {
+                continue;
+            }
+            // The case's ACCEL line of zeros, which every written case holds,
+            // loads nothing.
+            if (c.Fields.Keyword == "ACCEL" &&
+                std::all_of(c.Fields.Value.begin() + 1, c.Fields.Value.begin() + 4,
+                            [](const std::optional<double>& v) { return !v || *v == 0.0; })) {
+                continue;
+            }
+            c.Verdict = CaseVerdict::NotActing;
+            c.Cause = NotActingCause::WaveCase;
+            c.Why = "not applied by a wave-load or motion case";
+        }
+    }
+    return out;
+}
+
+CaseLine CaseLineVerdict(std::string_view line, const CaseModelView& model)
+{
+    std::vector<char> finite;
+    bool finiteFound = false;
+    return ReadOneLine(1, line, model, finite, finiteFound);
+}
+
+}  // namespace common

@@ -1,0 +1,104 @@
+// A load case as every program reads it: its text read once into lines, each
+// with its number, its fields (given or not) and one verdict against the
+// model. The main program's Open Loads, merges, Interp Command and Interpret
+// File, and the preparation's reader (Pre-Combine included), take a case's
+// verdicts from here and keep only their own stores: a line one of them takes
+// is never one another names, and a line named is named in the same words.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/load_case_lines.h"
+
+namespace common {
+
+// The model as a reader of a case sees it: the items a label may name.
+struct CaseModelView {
+    int NodeCount = 0;
+    int ElementCount = 0;
+    int GeomCount = 0;
+    int CoupleCount = 0;
+    // Whether node n (1..NodeCount) is a node the model holds.
+    std::function<bool(int)> NodeHeld;
+    // Whether element e (1..ElementCount) is an element the model holds,
+    // its library type (common::LibraryType) and whether its end nodes differ.
+    std::function<bool(int)> ElementHeld;
+    std::function<int(int)> ElementType;
+    std::function<bool(int)> EndsDiffer;
+    // The nodes of the shells and solids (common::FiniteElementNodes), found
+    // once for the case on the first NT line that needs them.
+    std::function<std::vector<char>()> FiniteNodes;
+    // Why an ETPR line's profile cannot set temperatures (its file is
+    // missing, its line holds no element); empty for one that can. A reader
+    // that applies no profile (the preparation) leaves it empty.
+    std::function<std::string(const LoadRecordFields&)> ProfileFault;
+    // Whether the reader applies the records the main program alone applies
+    // (Reach::MainProgram: a temperature profile), which any other reader
+    // names as not acting.
+    bool MainProgram = false;
+};
+
+enum class CaseVerdict {
+    Text,          // a header, comment, description, totals, end or blank line: no load
+    Ambient,       // the case's ambient (AMBT), its last line holding
+    Taken,         // a load line that acts as written
+    Refused,       // cannot be read: nothing of the text is taken
+    Absent,        // its label names no item the model holds: not applied, kept as written
+    Misfit,        // its item is of a kind the record does not load: not applied, kept as written
+    CodeNotTaken,  // a code outside the range its record takes: not applied, kept as written
+    NotActing,     // read into the case and kept in place, yet it does not act where it stands
+};
+
+// Why a line read into the case does not act (CaseVerdict::NotActing).
+enum class NotActingCause {
+    None,
+    PassedOver,      // another line of its record on the same item holds (LinesPassedOver)
+    NotSolved,       // the solver never reads its record (NotSolvedText)
+    WaveCase,        // a wave-load or motion case does not apply it
+    NodeNotOnShell,  // a node temperature on a node of no shell or solid
+};
+
+struct CaseLine {
+    int Number = 0;    // 1-based
+    std::string Text;  // as written
+    LoadLineKind Kind = LoadLineKind::Blank;
+    LoadRecordFields Fields;  // a record's fields as read (Kind == Record, not refused)
+    CaseVerdict Verdict = CaseVerdict::Text;
+    NotActingCause Cause = NotActingCause::None;
+    // Why it is refused, not applied or does not act; empty when taken, and
+    // for a label that names nothing (named by its line alone).
+    std::string Why;
+};
+
+// The standard-case text of a case's lines (its SCASE line), empty without one.
+std::string CaseStandardText(std::span<const std::string> lines);
+
+// Reads a case's text once: every line with its number, its kind, its fields
+// and its verdict against `model`. The verdicts, first that applies:
+//  - Refused: LoadLineRefusal (an unknown record, a field that is no number,
+//    a label with a fraction, a field beyond the record's, an AMBT that is no
+//    number). A member load placed off its element is refused by each reader,
+//    which knows its member lengths.
+//  - CodeNotTaken: LoadCodeNotTaken.
+//  - Absent: a node, element, property code or couple label outside the
+//    model, or a node label it does not use; an ETPR line without its node,
+//    group or profile.
+//  - Misfit: ElementMisfit; an ETPR whose profile cannot set temperatures
+//    (ProfileFault).
+//  - NotActing: a node temperature on no shell or solid; a line another line
+//    on its item overrides (LinesPassedOver); a record the solver never reads
+//    or the main program alone applies (NotSolvedText); a load line a
+//    wave-load or motion case does not apply.
+//  - Taken otherwise.
+std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const CaseModelView& model);
+
+// The verdict on one line typed or interpreted into the case in hand, against
+// `model`, as ReadCaseLines gives it for a line of a file (the lines around
+// it are not looked at: no line passes it over, no standard case applies).
+CaseLine CaseLineVerdict(std::string_view line, const CaseModelView& model);
+
+}  // namespace common

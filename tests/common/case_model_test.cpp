@@ -1,0 +1,124 @@
+// A case's lines read once and judged against the model: the verdicts every
+// reader of a case takes.
+#include "common/case_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using common::CaseVerdict;
+using common::NotActingCause;
+
+// Nodes 1-5 (node 4 not in use), element 1 a beam, 2 a shell on nodes 1-3,
+// 3 a pipe bend; property codes 1-2; one couple.
+common::CaseModelView SmallModel()
+{
+    common::CaseModelView v;
+    v.NodeCount = 5;
+    v.ElementCount = 3;
+    v.GeomCount = 2;
+    v.CoupleCount = 1;
+    v.NodeHeld = [](int n) { return n != 4; };
+    v.ElementHeld = [](int) { return true; };
+    v.ElementType = [](int e) { return e == 1 ? 0 : e == 2 ? 40 : 2; };
+    v.EndsDiffer = [](int) { return true; };
+    v.FiniteNodes = [] { return std::vector<char>{0, 1, 1, 1}; };
+    return v;
+}
+
+TEST(CaseModel, EachLineHasOneVerdictAgainstTheModel)
+{
+    struct Row {
+        const char* line;
+        CaseVerdict verdict;
+        NotActingCause cause = NotActingCause::None;
+        const char* why = "";
+    };
+    const Row rows[] = {
+        {"NF,2,0,-1000", CaseVerdict::Taken},
+        {"NF,4,0,-1000", CaseVerdict::Absent},  // a label not in use
+        {"NF,6,0,-1000", CaseVerdict::Absent},
+        {"NF,0,0,-1000", CaseVerdict::Absent},
+        {"NF,2,0,ten", CaseVerdict::Refused, NotActingCause::None, "field 3 is not a number: \"ten\""},
+        {"XX,1", CaseVerdict::Refused, NotActingCause::None, "unknown record \"XX\""},
+        {"EP,1,3,.5,0,-1", CaseVerdict::CodeNotTaken, NotActingCause::None,
+         "field 2 is outside 1 to 2: \"3\""},
+        {"UDL,2,0,-1,0,1", CaseVerdict::Misfit, NotActingCause::None,
+         "element 2 is a finite element (type 40): UDL loads line elements only"},
+        {"ESTR,3,1E-04", CaseVerdict::Misfit, NotActingCause::None,
+         "element 3 is a pipe bend (type 2): ESTR loads straight line elements only"},
+        {"UDL,4,0,-1,0,1", CaseVerdict::Absent},
+        {"NT,5,20", CaseVerdict::NotActing, NotActingCause::NodeNotOnShell,
+         "node 5 is on no finite element: NT loads the nodes of finite elements (type 30 and above) only"},
+        {"NT,3,20", CaseVerdict::Taken},
+        {"SEFO,1,5", CaseVerdict::NotActing, NotActingCause::NotSolved},
+        {"PUDL,3,1,5", CaseVerdict::Absent},
+        {"PUDL,2,-2,5", CaseVerdict::Taken},
+        {"CDISP,2,1,0.1", CaseVerdict::Absent},
+        {"ETPR,1,1", CaseVerdict::Absent},  // no profile named
+        {"ETPR,1,1,7", CaseVerdict::NotActing, NotActingCause::NotSolved},
+        {"COM anything, 1,2,3", CaseVerdict::Text},
+        {"AMBT,20", CaseVerdict::Ambient},
+    };
+    const common::CaseModelView model = SmallModel();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const common::CaseLine c = common::CaseLineVerdict(r.line, model);
+        EXPECT_EQ(c.Verdict, r.verdict);
+        EXPECT_EQ(c.Cause, r.cause);
+        if (*r.why != '\0') {
+            EXPECT_EQ(c.Why, r.why);
+        }
+        EXPECT_EQ(c.Text, r.line);
+    }
+    // The main program applies a temperature profile itself.
+    common::CaseModelView main = model;
+    main.MainProgram = true;
+    EXPECT_EQ(common::CaseLineVerdict("ETPR,1,1,7", main).Verdict, CaseVerdict::Taken);
+}
+
+TEST(CaseModel, ACaseTextIsJudgedAsAWhole)
+{
+    const common::CaseModelView model = SmallModel();
+    struct Row {
+        std::vector<std::string> lines;
+        std::vector<CaseVerdict> verdicts;  // one a line
+        std::vector<NotActingCause> causes;
+    };
+    using V = CaseVerdict;
+    using C = NotActingCause;
+    const Row rows[] = {
+        // The first ND line on a node holds; the last NT line.
+        {{"ND,2,0.1", "ND,2,0.2", "NT,1,10", "NT,1,20"},
+         {V::Taken, V::NotActing, V::NotActing, V::Taken},
+         {C::None, C::PassedOver, C::PassedOver, C::None}},
+        // A wave-load case applies initial strains and its own files; the
+        // ACCEL line of zeros every written case holds loads nothing.
+        {{"SCASE,WLOAD north", "ACCEL,0,0,0", "NF,2,0,-1", "ESTR,1,1E-04", "ND,2,0.1", "ND,2,0.2"},
+         {V::Text, V::Taken, V::NotActing, V::Taken, V::NotActing, V::NotActing},
+         {C::None, C::None, C::WaveCase, C::None, C::WaveCase, C::PassedOver}},
+        // A motion case applies none of its text's loads.
+        {{"SCASE,MOTIO heave", "ESTR,1,1E-04", "ACCEL,0,-9.81,0"},
+         {V::Text, V::NotActing, V::NotActing},
+         {C::None, C::WaveCase, C::WaveCase}},
+        // The preparation takes a standard-case text as written: only the
+        // capitals mark a wave-load case.
+        {{"SCASE,wload north", "NF,2,0,-1"}, {V::Text, V::Taken}, {C::None, C::None}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines[0]);
+        const std::vector<common::CaseLine> read = common::ReadCaseLines(r.lines, model);
+        ASSERT_EQ(read.size(), r.lines.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(r.lines[i]);
+            EXPECT_EQ(read[i].Number, int(i) + 1);
+            EXPECT_EQ(read[i].Verdict, r.verdicts[i]);
+            EXPECT_EQ(read[i].Cause, r.causes[i]);
+        }
+    }
+}
+
+}  // namespace
