@@ -8,12 +8,16 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
 #include "common/result_header.h"
+#include "common/whole_number.h"
+#include "plane_mesh.h"
+#include "solid_mesh.h"
 #include "solver/driver/solver_main.h"
 
 namespace verification_matrix {
@@ -109,16 +113,18 @@ std::string Column(int type)
                                 Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
 }
 
-// The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
-// the beam 2-5-3, L = 6 m, in two halves, pinned to both columns when
+// The portal of one bay: columns 1-2 and 4-3 of height h, fixed at their
+// feet; the beam 2-5-3 of span len in two halves, pinned to both columns when
 // `released`.
-std::string Portal(int type, bool released)
+std::string Portal(int type, bool released, double h, double len)
 {
     const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
+    const std::string top = "," + Decimal(h) + ",0";
     return Model(kBeamSection,
-                 {"N,1,0,0,0", "N,2,0,4,0", "N,3,6,4,0", "N,4,6,0,0", "N,5,3,4,0", "REST,1,1,1,1,1,1,1",
-                  "REST,4,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type),
-                  Element(3, 5, 3, r2, 0, type), Element(4, 4, 3, 0, 0, type)});
+                 {"N,1,0,0,0", "N,2,0" + top, "N,3," + Decimal(len) + top, "N,4," + Decimal(len) + ",0,0",
+                  "N,5," + Decimal(len / 2) + top, "REST,1,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                  Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type), Element(3, 5, 3, r2, 0, type),
+                  Element(4, 4, 3, 0, 0, type)});
 }
 
 // What a row expects: a figure of the result file, or that a program of the
@@ -126,7 +132,8 @@ std::string Portal(int type, bool released)
 // Rerun: the case prepared and solved linear first, then solved again with
 // the row's options, which leave it without a solution: the second run ends
 // with `status` and no results file stands under the case's name.
-enum class Stage { Result, Define, Prepare, Rerun };
+// Solve: the solver ends with `status` and names every text of `names`.
+enum class Stage { Result, Define, Prepare, Solve, Rerun };
 
 struct Cell {
     std::string id;      // the test's name
@@ -141,6 +148,7 @@ struct Cell {
     double tolerance = 0;  // absolute
     int status = 0;
     std::vector<std::string> names;
+    std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -188,6 +196,150 @@ Cell Refusal(std::string id, std::string cell, std::string source, Stage stage, 
     return c;
 }
 
+// ---- elements with a node list ------------------------------------------------------
+
+// The continuum cells: one unit cube (solids) or one unit square in the X-Y
+// plane (plane, plate, shell and membrane elements, thickness 0.1), meshed as
+// one element or split into triangles or tetrahedra, E = 2E+11, nu = 0.3,
+// rho = 7850, alpha = 1.2E-05; rollers on the faces x = 0, y = 0 (and z = 0
+// for a solid), a surface held out of its plane at every node. A uniform
+// state of stress or strain is one every element of the library reproduces
+// exactly (the patch test), so the figures are exact for each.
+constexpr double kContinuumE = 2e11, kSurfaceThickness = 0.1, kDensity = 7850;
+
+struct ContinuumKind {
+    std::string id;    // for the test's name
+    std::string name;  // for the cell
+    SolidMesh mesh;
+    bool solid = false;
+};
+
+// The node at p, 0 when there is none.
+int NodeAt(const SolidMesh& m, const Point& p)
+{
+    for (std::size_t i = 0; i < m.node.size(); ++i) {
+        if (std::fabs(m.node[i][0] - p[0]) + std::fabs(m.node[i][1] - p[1]) + std::fabs(m.node[i][2] - p[2]) <
+            1e-9) {
+            return int(i + 1);
+        }
+    }
+    return 0;
+}
+
+std::vector<ContinuumKind> ContinuumKinds()
+{
+    std::vector<ContinuumKind> kinds;
+    auto cube = [](int option) {
+        SolidMesh m;
+        for (int c = 0; c < 8; ++c) {
+            m.AddNode({double(c & 1), double((c >> 1) & 1), double((c >> 2) & 1)});
+        }
+        m.AddHexahedron([](int r, int s, int t) { return 1 + r + 2 * s + 4 * t; }, option);
+        return m;
+    };
+    kinds.push_back({"Type70Option0", "type 70 hexahedron, option 0 (incompatible modes)", cube(0), true});
+    kinds.push_back({"Type70Option2", "type 70 hexahedron, option 2", cube(2), true});
+    SolidMesh four = cube(0);
+    four.SplitIntoTetrahedra(false);
+    kinds.push_back({"Type71With4Nodes", "type 71 tetrahedra of 4 nodes (six in the cube)", four, true});
+    SolidMesh ten = cube(0);
+    ten.SplitIntoTetrahedra(true);
+    kinds.push_back({"Type71With10Nodes", "type 71 tetrahedra of 10 nodes (six in the cube)", ten, true});
+
+    PlaneMesh square;
+    square.node = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    square.quad = {{1, 2, 3, 4}};
+    struct Surface {
+        const char* id;
+        const char* name;
+        int type;
+        Shape shape;
+        int option;
+    };
+    const Surface surfaces[] = {
+        {"Type30Quad4Option0", "type 30 plane stress, 4 nodes, option 0", 30, Shape::Quad4, 0},
+        {"Type30Quad8", "type 30 plane stress, 8 nodes", 30, Shape::Quad8, 2},
+        {"Type30Tri6", "type 30 plane stress, two triangles of 6 nodes", 30, Shape::Tri6, 0},
+        {"Type50Quad4Option0", "type 50 shell, 4 nodes, option 0", 50, Shape::Quad4, 0},
+        {"Type50Quad8", "type 50 shell, 8 nodes", 50, Shape::Quad8, 2},
+        {"Type50Tri3", "type 50 shell, two triangles of 3 nodes", 50, Shape::Tri3, 0},
+        {"Type51Quad4", "type 51 plate, 4 nodes", 51, Shape::Quad4, 0},
+        {"Type52Quad4", "type 52 shell, 4 nodes", 52, Shape::Quad4, 0},
+        {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3 (drilling)", 53, Shape::Quad4, 3},
+        {"Type60Quad4Option0", "type 60 membrane, 4 nodes, option 0", 60, Shape::Quad4, 0},
+        {"Type60Tri3Option3", "type 60 membrane, two triangles of 3 nodes, option 3 (drilling)", 60,
+         Shape::Tri3, 3},
+        {"Type60Tri6", "type 60 membrane, two triangles of 6 nodes", 60, Shape::Tri6, 0},
+    };
+    for (const Surface& f : surfaces) {
+        kinds.push_back({f.id, f.name,
+                         Elements(square, f.shape, f.type, f.option,
+                                  [](double x, double y) {
+                                      return Point{x, y, 0};
+                                  }),
+                         false});
+    }
+    return kinds;
+}
+
+std::string ContinuumModel(const ContinuumKind& k)
+{
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < k.mesh.node.size(); ++i) {
+        const Point& p = k.mesh.node[i];
+        auto held = [&](std::size_t c) { return std::string(std::fabs(p[c]) < 1e-9 ? ",1" : ",0"); };
+        const std::string r = held(0) + held(1) + (k.solid ? held(2) + ",0,0,0" : std::string(",1,1,1,1"));
+        if (r.find('1') != std::string::npos) {
+            rest.push_back("REST," + std::to_string(i + 1) + r);
+        }
+    }
+    return k.mesh.Definition("matrix", kContinuumE, 0.3, rest, {}, k.solid ? 1 : kSurfaceThickness);
+}
+
+// The nodal forces of a uniform traction along +X of resultant `total` on the
+// face x = 1: each facet's share spread as its shape functions give it (a
+// linear facet equally over its corners; a quadratic edge 1/6, 2/3, 1/6; a
+// 6-node triangle a third of its share to each mid-side node, none to the
+// corners).
+std::vector<std::string> EdgeTension(const ContinuumKind& k, double total)
+{
+    std::vector<std::pair<Point, double>> share;
+    const auto& m = k.mesh;
+    if (!k.solid) {
+        const bool quadratic = NodeAt(m, {1, 0.5, 0}) != 0;
+        share = quadratic ? std::vector<std::pair<Point, double>>{{{1, 0, 0}, 1.0 / 6},
+                                                                  {{1, 0.5, 0}, 2.0 / 3},
+                                                                  {{1, 1, 0}, 1.0 / 6}}
+                          : std::vector<std::pair<Point, double>>{{{1, 0, 0}, 0.5}, {{1, 1, 0}, 0.5}};
+    } else if (m.element.front().type == 70) {
+        share = {{{1, 0, 0}, 0.25}, {{1, 1, 0}, 0.25}, {{1, 0, 1}, 0.25}, {{1, 1, 1}, 0.25}};
+    } else if (m.element.front().nodes.size() == 4) {
+        // The face is cut along its diagonal (1, 0, 0)-(1, 1, 1).
+        share = {{{1, 0, 0}, 1.0 / 3}, {{1, 1, 1}, 1.0 / 3}, {{1, 1, 0}, 1.0 / 6}, {{1, 0, 1}, 1.0 / 6}};
+    } else {
+        share = {{{1, 0.5, 0.5}, 1.0 / 3},
+                 {{1, 0.5, 0}, 1.0 / 6},
+                 {{1, 1, 0.5}, 1.0 / 6},
+                 {{1, 0.5, 1}, 1.0 / 6},
+                 {{1, 0, 0.5}, 1.0 / 6}};
+    }
+    std::vector<std::string> loads;
+    for (const auto& [p, f] : share) {
+        loads.push_back("NF," + std::to_string(NodeAt(m, p)) + "," + Decimal(f * total) + ",0,0,0,0,0,0");
+    }
+    return loads;
+}
+
+// The sum of reaction component k (1..6) over the restraint entries.
+double ReactionSum(const ResultFile& r, int k)
+{
+    double sum = 0;
+    for (const auto& g : r.reactions) {
+        sum += double(g.value[std::size_t(k - 1)]);
+    }
+    return sum;
+}
+
 std::vector<Cell> Cells()
 {
     const double q = 1000, span = 4;
@@ -233,7 +385,39 @@ std::vector<Cell> Cells()
             "joined "
             "by the pinned beam, a link of stiffness EA / L: the far column takes F = H / (2 + k L / EA) and "
             "sways F / k (statics); tolerance 1E-4 relative",
-            Portal(type, true), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+            Portal(type, true, h, len), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+    }
+
+    // ---- the portal of h = 3 m and L = 4 m under 10 kN at its loaded top ----------------
+    {
+        const double h3 = 3, len4 = 4, kc = 3 * kEI / (h3 * h3 * h3);
+        const double farForce = hh / (2 + kc * len4 / kEA);
+        const double pinned = (hh - farForce) / kc;  // 2.2505E-02
+        // Slope-deflection with the members' axial strains left out: k =
+        // (I/L) / (I/h) of the beam to a column.
+        const double ratio = h3 / len4;
+        const double rigid =
+            hh * std::pow(h3, 3) * (3 * ratio + 2) / (12 * kEI * (6 * ratio + 1));  // 8.693E-03
+        const auto meanSway = [](const ResultFile& r) { return (r.Disp(2, 1) + r.Disp(3, 1)) / 2; };
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            cells.push_back(Figure(
+                "Type" + t + "PortalH3L4BeamPinnedLoadedTopSway",
+                "type " + t +
+                    " | portal h 3 m, L 4 m, beam pinned to both columns | nodal side load | linear",
+                "each column a cantilever of stiffness k = 3 EI / h^3 joined by the pinned beam, a link of "
+                "stiffness EA / L: the loaded column keeps H - F, F = H / (2 + k L / EA), and sways "
+                "(H - F) / k (statics); tolerance 1E-4 relative",
+                Portal(type, true, h3, len4), {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), pinned, 1e-4 * pinned));
+            cells.push_back(Figure(
+                "Type" + t + "PortalH3L4RigidMeanSway",
+                "type " + t + " | portal h 3 m, L 4 m, rigid joints | nodal side load | linear",
+                "fixed-base portal by slope-deflection, inextensible members: sway H h^3 (3 k + 2) / (12 EI "
+                "(6 k + 1)), k = (Ib / L) / (Ic / h) (any text on the moment distribution of portals); "
+                "tolerance 1E-3 relative on the mean of the two tops (the axial strains the form leaves "
+                "out give 3E-4)",
+                Portal(type, false, h3, len4), {"NF,2,10000,0,0,0,0,0,0"}, meanSway, rigid, 1e-3 * rigid));
+        }
     }
 
     // ---- end releases under an axial force ---------------------------------------------
@@ -307,16 +491,54 @@ std::vector<Cell> Cells()
 
     // ---- initial strain ------------------------------------------------------------
     const double eps = 1e-4, pressed = kEA * eps;  // 2E+05
+    const std::vector<std::string> strain = {"ESTR,1,1E-04", "ESTR,2,1E-04"};
+    // With a uniform rise of 10 about the ambient as well: its force reaches
+    // the supports as the end loads of the preparation, the strain's as the
+    // solver's own, and neither twice.
+    const std::vector<std::string> strainAndHeat = {"AMBT,20", "ESTR,1,1E-04", "ESTR,2,1E-04",
+                                                    "TEPR,1,30,0,30,0", "TEPR,2,30,0,30,0"};
+    const double heated = kEA * (eps + kAlpha * 10);  // 4.4E+05
     for (int type : {0, 1}) {
         const std::string t = std::to_string(type);
-        Cell c = Figure("Type" + t + "BuiltInInitialStrainPDeltaEndForce",
-                        "type " + t + " | built in at both ends | ESTR | P-delta",
-                        "a member held at both ends with the initial strain eps: N = -EA eps, so the "
-                        "force on the member at end 1 is +EA eps along x (statics); tolerance 1E-4 relative",
-                        Span(kBeamSection, type, false), {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Force(1, 1),
-                        pressed, 1e-4 * pressed);
-        c.options = kPDelta;
-        cells.push_back(c);
+        const std::string held = "a member held at both ends with the initial strain eps: N = -EA eps, so ";
+        const std::string tol = " (statics); tolerance 1E-4 relative";
+        struct StrainFigure {
+            const char* id;
+            const char* load;
+            const std::vector<std::string>* loads;
+            std::string source;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        };
+        const StrainFigure strainFigures[] = {
+            {"EndForce", "ESTR", &strain, held + "the force on the member at end 1 is +EA eps along x" + tol,
+             Force(1, 1), pressed},
+            {"Reaction", "ESTR", &strain, held + "the support at end 1 pushes with +EA eps along x" + tol,
+             Reaction(0, 1), pressed},
+            {"FarReaction", "ESTR", &strain, held + "the support at end 2 pushes with -EA eps along x" + tol,
+             Reaction(1, 1), -pressed},
+            {"AndRiseReaction", "ESTR and TEPR uniform rise dT", &strainAndHeat,
+             "held at both ends, N = -EA (eps + alpha dT): the support at end 1 pushes with EA (eps + alpha "
+             "dT) along x" +
+                 tol,
+             Reaction(0, 1), heated},
+        };
+        for (const StrainFigure& f : strainFigures) {
+            Cell c = Figure("Type" + t + "BuiltInInitialStrainPDelta" + f.id,
+                            "type " + t + " | built in at both ends | " + f.load + " | P-delta", f.source,
+                            Span(kBeamSection, type, false), *f.loads, f.observed, f.expected,
+                            1e-4 * std::fabs(f.expected));
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+        cells.push_back(Refusal("Type" + t + "BuiltInInitialStrainLinearNamedNotApplied",
+                                "type " + t + " | built in at both ends | ESTR | linear",
+                                "an initial strain enters the axial force of the geometric stiffness, which "
+                                "a P-delta run alone forms: the linear run names each element's ESTR not "
+                                "applied and does not call itself complete",
+                                Stage::Solve, Span(kBeamSection, type, false), strain,
+                                common::kLoadsNotAppliedStatus,
+                                {"Not Applied: ESTR 1, ESTR 2", common::kInitialStrainNotAppliedText}));
     }
 
     // ---- results of a case without a converged solution -------------------------------
@@ -348,6 +570,66 @@ std::vector<Cell> Cells()
         cells.push_back(limit);
     }
 
+    // ---- elements with a node list under uniform states ------------------------------------
+    for (const ContinuumKind& k : ContinuumKinds()) {
+        // The shells (50 to 53) list bending stresses too.
+        std::set<int> shells;
+        const int family = k.mesh.element.front().type;
+        for (std::size_t e = 1; family >= 50 && family <= 53 && e <= k.mesh.element.size(); ++e) {
+            shells.insert(int(e));
+        }
+        const auto add = [&](Cell c) {
+            c.shells = shells;
+            cells.push_back(std::move(c));
+        };
+        const double t = k.solid ? 1 : kSurfaceThickness;
+        const int corner = NodeAt(k.mesh, {1, 1, k.solid ? 1.0 : 0.0});
+        const double sigma = 1e8;  // the stress of the uniform tension
+        const double stretch = sigma / kContinuumE;
+        add(Figure(k.id + "UniformTensionNodalForces",
+                   k.name + " | rollers on x = 0, y = 0" + (k.solid ? ", z = 0" : "") +
+                       " | nodal forces of a uniform traction on x = 1 | linear",
+                   "uniaxial stress sigma over the unit length: u = sigma / E at x = 1, which "
+                   "every element reproduces exactly (patch test); tolerance 1E-4 relative",
+                   ContinuumModel(k), EdgeTension(k, sigma * t), Disp(corner, 1), stretch, 1e-4 * stretch));
+        const double g = 9.81, weight = kDensity * g * t;  // the unit area or volume
+        const int down = k.solid ? 3 : 2;
+        const std::string accel = k.solid ? "ACCEL,0,0,-9.81" : "ACCEL,0,-9.81,0";
+        add(Figure(
+            k.id + "SelfWeightReactions", k.name + " | rollers | acceleration -9.81 (self weight) | linear",
+            "the supports carry the weight rho g V of the element's volume (statics); "
+            "tolerance 1E-4 relative",
+            ContinuumModel(k), {accel}, [down](const ResultFile& r) { return ReactionSum(r, down); }, weight,
+            1e-4 * weight));
+        // A uniform pressure on the face x = 1 of a hexahedron (face 6, the
+        // node positions 4, 8, 7, 3) or the edge x = 1 of a plane element
+        // (face 2: positions 2, 3, or 3, 4, 5 with mid-side nodes; the first
+        // element when the square is cut): the face-load rule loads a
+        // hexahedron's corner with -p A / 4 along (P2 - P1) x (P3 - P1), here
+        // -X, and an edge with p per unit length along its inward normal.
+        if (family == 70 || family == 30) {
+            const double p = 1e7;
+            const double squeezed = -p / (t * kContinuumE);
+            add(Figure(k.id + "UniformFacePressure",
+                       k.name + " | rollers | FP uniform pressure on x = 1 | linear",
+                       "uniaxial compression by the pressure p (a force p per unit length on a "
+                       "plane element's edge): u = -p / (t E) at x = 1, exact for every element "
+                       "(patch test); tolerance 1E-4 relative",
+                       ContinuumModel(k), {family == 70 ? "FP,1,6,1,1E+07" : "FP,1,2,1,1E+07"},
+                       Disp(corner, 1), squeezed, 1e-4 * std::fabs(squeezed)));
+        }
+        std::vector<std::string> heat = {"AMBT,20"};
+        for (std::size_t n = 1; n <= k.mesh.node.size(); ++n) {
+            heat.push_back("NT," + std::to_string(n) + ",70");
+        }
+        const double free = kAlpha * 50;
+        add(Figure(k.id + "UniformRiseFreeExpansion",
+                   k.name + " | rollers | node temperatures, uniform rise 50 | linear",
+                   "free thermal expansion: u = alpha dT at x = 1, no stress (any text on "
+                   "thermal strain); tolerance 1E-4 relative",
+                   ContinuumModel(k), heat, Disp(corner, 1), free, 1e-4 * free));
+    }
+
     // ---- elements with a node list: node counts -----------------------------------------
     cells.push_back(Refusal("Type70With6NodesRefusedAtItsLine",
                             "type 70 with 6 nodes | - | - | definition language",
@@ -356,6 +638,16 @@ std::vector<Cell> Cells()
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
     return cells;
+}
+
+// A program of the chain ended as the cell expects: with its status, naming
+// every text of its names.
+void ExpectEndsNaming(const ProgramOutput& o, const Cell& c)
+{
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    for (const std::string& n : c.names) {
+        EXPECT_NE((o.out + o.err).find(n), std::string::npos) << o.out << o.err;
+    }
 }
 
 class VerificationMatrix : public testing::TestWithParam<Cell> {};
@@ -367,10 +659,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     Chain chain("matrix");
     const ProgramOutput defined = chain.Define(c.mdl);
     if (c.stage == Stage::Define) {
-        EXPECT_EQ(defined.status, c.status) << defined.out << defined.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((defined.out + defined.err).find(n), std::string::npos) << defined.out << defined.err;
-        }
+        ExpectEndsNaming(defined, c);
         return;
     }
     ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
@@ -381,11 +670,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     }
     const ProgramOutput prepared = chain.Prepare("1");
     if (c.stage == Stage::Prepare) {
-        EXPECT_EQ(prepared.status, c.status) << prepared.out << prepared.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((prepared.out + prepared.err).find(n), std::string::npos)
-                << prepared.out << prepared.err;
-        }
+        ExpectEndsNaming(prepared, c);
         return;
     }
     ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
@@ -395,16 +680,15 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
     }
     const ProgramOutput solved = chain.Solve();
-    if (rerun) {
-        EXPECT_EQ(solved.status, c.status) << solved.out << solved.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((solved.out + solved.err).find(n), std::string::npos) << solved.out << solved.err;
+    if (c.stage == Stage::Solve || rerun) {
+        ExpectEndsNaming(solved, c);
+        if (rerun) {
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".R1"))) << "the linear run's results stand under case 1";
         }
-        EXPECT_FALSE(fs::exists(chain.ModelFile(".R1"))) << "the linear run's results stand under case 1";
         return;
     }
     ASSERT_EQ(solved.status, c.status) << solved.out << solved.err;
-    const double value = c.observed(chain.Result("1"));
+    const double value = c.observed(chain.Result("1", c.shells));
     RecordProperty("obtained", Decimal(value));
     EXPECT_NEAR(value, c.expected, c.tolerance) << "expected " << c.expected << ", obtained " << value;
 }
