@@ -330,6 +330,47 @@ std::vector<std::string> EdgeTension(const ContinuumKind& k, double total)
     return loads;
 }
 
+// The unit square of a plate or shell in pure bending: moments about Y of m
+// per unit width on the edge x = 1 and -m on the edge x = 0, each edge's
+// share spread as for the tension (1/2, 1/2; or 1/6, 2/3, 1/6 with a
+// mid-side node); every node held in its plane, the node at the origin held
+// out of it too, which the uniform state leaves without a reaction (w, dw/dx
+// and dw/dy are 0 there).
+std::string BendingModel(const ContinuumKind& k)
+{
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < k.mesh.node.size(); ++i) {
+        const bool origin = std::fabs(k.mesh.node[i][0]) + std::fabs(k.mesh.node[i][1]) < 1e-9;
+        rest.push_back("REST," + std::to_string(i + 1) + (origin ? ",1,1,1,1,1,1" : ",1,1,0,0,0,1"));
+    }
+    return k.mesh.Definition("matrix", kContinuumE, 0.3, rest, {}, kSurfaceThickness);
+}
+
+// With `turn` (not 0), the deflections of that state, w = -turn (x^2 - nu
+// y^2) / 2, are prescribed at the three other corners: the 4-node plate of
+// type 51 takes its shear at one point, and a single element of it held at
+// one corner alone has the zero-energy modes of that rule.
+std::vector<std::string> EdgeMoments(const ContinuumKind& k, double m, double turn)
+{
+    const bool quadratic = NodeAt(k.mesh, {1, 0.5, 0}) != 0;
+    const std::vector<std::pair<double, double>> share =
+        quadratic ? std::vector<std::pair<double, double>>{{0, 1.0 / 6}, {0.5, 2.0 / 3}, {1, 1.0 / 6}}
+                  : std::vector<std::pair<double, double>>{{0, 0.5}, {1, 0.5}};
+    std::vector<std::string> loads;
+    for (const double x : {0.0, 1.0}) {
+        for (const auto& [y, f] : share) {
+            loads.push_back("NF," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",0,0,0,0," +
+                            Decimal((x == 0 ? -f : f) * m) + ",0,0");
+        }
+    }
+    for (const auto& [x, y] : turn == 0 ? std::vector<std::pair<double, double>>{}
+                                        : std::vector<std::pair<double, double>>{{1, 0}, {0, 1}, {1, 1}}) {
+        loads.push_back("ND," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",0,0," +
+                        Decimal(-turn * (x * x - 0.3 * y * y) / 2) + ",0,0,0");
+    }
+    return loads;
+}
+
 // The sum of reaction component k (1..6) over the restraint entries.
 double ReactionSum(const ResultFile& r, int k)
 {
@@ -628,6 +669,20 @@ std::vector<Cell> Cells()
                    "free thermal expansion: u = alpha dT at x = 1, no stress (any text on "
                    "thermal strain); tolerance 1E-4 relative",
                    ContinuumModel(k), heat, Disp(corner, 1), free, 1e-4 * free));
+        if (family >= 50 && family <= 53) {
+            // The strip's free sides leave it in uniaxial bending: curvature
+            // m / (E t^3 / 12) about Y, -nu times that about X.
+            const double m = 1e4, t3 = std::pow(kSurfaceThickness, 3);
+            const double turn = 12 * m / (kContinuumE * t3);  // 6E-04
+            add(Figure(k.id + "PureBendingEdgeRotation",
+                       k.name + " | held at one corner | nodal moments of a uniform edge moment | linear",
+                       "a strip with free sides under the moment m per unit width: constant curvature m / (E "
+                       "t^3 / 12) (sigma-y = 0, so E, not the plate modulus), the edge x = 1 turns by 12 m / "
+                       "(E t^3) about Y, which every element reproduces exactly (patch test); tolerance 1E-4 "
+                       "relative",
+                       BendingModel(k), EdgeMoments(k, m, family == 51 ? turn : 0), Disp(corner, 5), turn,
+                       1e-4 * turn));
+        }
     }
 
     // ---- elements with a node list: node counts -----------------------------------------
