@@ -404,6 +404,25 @@ std::vector<Cell> Cells()
         {"UdlYSupportShear", "UDL local y", &udlY, Reaction(0, 2), q * span / 2, 1e-4 * q * span / 2},
         {"UdlZMidSpan", "UDL local z", &udlZ, Disp(2, 3), -simple, 1e-4 * simple},
     };
+    // Self weight: q = rho g A = 7850 x 9.81 x 0.01; a point load P at mid-span.
+    const double weight = 7850 * 9.81 * 0.01, point = 10000;
+    const double sagging = 5 * weight * std::pow(span, 4) / (384 * kEI);
+    const double pointSag = point * std::pow(span, 3) / (48 * kEI);
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        cells.push_back(Figure(
+            "Type" + t + "PinnedByReleasesSelfWeightMidSpan",
+            "type " + t + " | ends pinned by releases | acceleration -9.81 (self weight) | linear",
+            "simply supported beam under its weight q = rho g A: mid-span 5 q L^4 / (384 EI) "
+            "(any table of beam formulas); tolerance 1E-4 relative",
+            Span(kBeamSection, type, true), {"ACCEL,0,-9.81,0"}, Disp(2, 2), -sagging, 1e-4 * sagging));
+        cells.push_back(Figure("Type" + t + "PinnedByReleasesMidSpanForce",
+                               "type " + t + " | ends pinned by releases | nodal force at mid-span | linear",
+                               "simply supported beam under a central load P: mid-span P L^3 / (48 EI) (any "
+                               "table of beam formulas); tolerance 1E-4 relative",
+                               Span(kBeamSection, type, true), {"NF,2,0,-10000,0,0,0,0,0"}, Disp(2, 2),
+                               -pointSag, 1e-4 * pointSag));
+    }
     // The portal's beam is a link of stiffness EA / L between the column tops,
     // each column a cantilever of stiffness k = 3 EI / h^3: the far column
     // carries F = H / (2 + k L / EA) and sways F / k.
@@ -682,6 +701,38 @@ std::vector<Cell> Cells()
                        "relative",
                        BendingModel(k), EdgeMoments(k, m, family == 51 ? turn : 0), Disp(corner, 5), turn,
                        1e-4 * turn));
+        }
+    }
+
+    // ---- couples ------------------------------------------------------------------------
+    {
+        // Spring code 1: k = 1E+06 in each of the six freedoms, couple type 1.
+        const std::string springs = "STAB,1,1E+06,1E+06,1E+06,1E+06,1E+06,1E+06,1,0";
+        const double k = 1e6, f = 1000, m = 100;
+        const std::string toGround = Model(kBeamSection, {"N,1,0,0,0", springs, "SC,1,1,1,0,,1,0"});
+        const std::string between =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,1,0,0", "REST,1,1,1,1,1,1,1", springs, "SC,1,1,2,0,,1,0"});
+        struct CoupleFigure {
+            const char* id;
+            const char* end;
+            const std::string* mdl;
+            int node;
+        };
+        const CoupleFigure figures[] = {{"ToGround", "to ground", &toGround, 1},
+                                        {"BetweenNodes", "between a held node and a free one", &between, 2}};
+        for (const CoupleFigure& c : figures) {
+            const std::string node = std::to_string(c.node);
+            cells.push_back(Figure(std::string("Couple") + c.id + "NodalForce",
+                                   std::string("couple ") + c.end + " | - | nodal force along X | linear",
+                                   "a spring of stiffness k: u = F / k (Hooke); tolerance 1E-4 relative",
+                                   *c.mdl, {"NF," + node + ",1000,0,0,0,0,0,0"}, Disp(c.node, 1), f / k,
+                                   1e-4 * f / k));
+            cells.push_back(
+                Figure(std::string("Couple") + c.id + "NodalMoment",
+                       std::string("couple ") + c.end + " | - | nodal moment about Z | linear",
+                       "a rotational spring of stiffness k: theta = M / k (Hooke); tolerance 1E-4 "
+                       "relative",
+                       *c.mdl, {"NF," + node + ",0,0,0,0,0,100,0"}, Disp(c.node, 6), m / k, 1e-4 * m / k));
         }
     }
 
