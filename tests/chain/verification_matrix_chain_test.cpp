@@ -371,6 +371,34 @@ std::vector<std::string> EdgeMoments(const ContinuumKind& k, double m, double tu
     return loads;
 }
 
+// The FP records of a uniform pressure p on the face x = 1: face 6 of a
+// hexahedron (node positions 4, 8, 7, 3), the face of each tetrahedron whose
+// corners lie there (faces 1 to 4: corners 1 2 3, 1 2 4, 2 3 4, 3 1 4), edge 2
+// of the first plane element (positions 2, 3, or 3, 4, 5 with mid-side
+// nodes; the first triangle when the square is cut).
+std::vector<std::string> FacePressure(const SolidMesh& m, double p)
+{
+    const std::string value = "," + Decimal(p);
+    const int type = m.element.front().type;
+    if (type != 71) {
+        return {std::string(type == 70 ? "FP,1,6,1" : "FP,1,2,1") + value};
+    }
+    static constexpr int kFaces[4][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    std::vector<std::string> loads;
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        for (int f = 0; f < 4; ++f) {
+            bool onFace = true;
+            for (int c : kFaces[f]) {
+                onFace = onFace && std::fabs(m.At(m.element[e].nodes[std::size_t(c)])[0] - 1) < 1e-9;
+            }
+            if (onFace) {
+                loads.push_back("FP," + std::to_string(e + 1) + "," + std::to_string(f + 1) + ",1" + value);
+            }
+        }
+    }
+    return loads;
+}
+
 // The sum of reaction component k (1..6) over the restraint entries.
 double ReactionSum(const ResultFile& r, int k)
 {
@@ -661,13 +689,11 @@ std::vector<Cell> Cells()
             "tolerance 1E-4 relative",
             ContinuumModel(k), {accel}, [down](const ResultFile& r) { return ReactionSum(r, down); }, weight,
             1e-4 * weight));
-        // A uniform pressure on the face x = 1 of a hexahedron (face 6, the
-        // node positions 4, 8, 7, 3) or the edge x = 1 of a plane element
-        // (face 2: positions 2, 3, or 3, 4, 5 with mid-side nodes; the first
-        // element when the square is cut): the face-load rule loads a
-        // hexahedron's corner with -p A / 4 along (P2 - P1) x (P3 - P1), here
-        // -X, and an edge with p per unit length along its inward normal.
-        if (family == 70 || family == 30) {
+        // A uniform pressure on the face x = 1: the face-load rule loads it
+        // inward (a tetrahedron's face 1, whose corners run the other way,
+        // negated by the preparation), a plane element's edge with p per unit
+        // length.
+        if (family == 70 || family == 71 || family == 30) {
             const double p = 1e7;
             const double squeezed = -p / (t * kContinuumE);
             add(Figure(k.id + "UniformFacePressure",
@@ -675,8 +701,8 @@ std::vector<Cell> Cells()
                        "uniaxial compression by the pressure p (a force p per unit length on a "
                        "plane element's edge): u = -p / (t E) at x = 1, exact for every element "
                        "(patch test); tolerance 1E-4 relative",
-                       ContinuumModel(k), {family == 70 ? "FP,1,6,1,1E+07" : "FP,1,2,1,1E+07"},
-                       Disp(corner, 1), squeezed, 1e-4 * std::fabs(squeezed)));
+                       ContinuumModel(k), FacePressure(k.mesh, p), Disp(corner, 1), squeezed,
+                       1e-4 * std::fabs(squeezed)));
         }
         std::vector<std::string> heat = {"AMBT,20"};
         for (std::size_t n = 1; n <= k.mesh.node.size(); ++n) {
