@@ -730,6 +730,41 @@ std::vector<Cell> Cells()
         }
     }
 
+    // ---- the axisymmetric ring (type 40) ----------------------------------------------------
+    {
+        // The section r in [1, 2], y in [0, 1] as one 4-node element, the
+        // full ring (t = 1): held along the axis on y = 0, free to grow.
+        SolidMesh ring;
+        for (const Point& q : std::vector<Point>{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}) {
+            ring.AddNode(q);
+        }
+        ring.element.push_back({40, {1, 2, 3, 4}, 2});
+        const std::vector<std::string> rest = {"REST,1,0,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                                               "REST,3,0,0,1,1,1,1", "REST,4,0,0,1,1,1,1"};
+        const std::string mdl = ring.Definition("matrix", kContinuumE, 0.3, rest, {}, 1);
+        std::vector<std::string> heat = {"AMBT,20"};
+        for (int n = 1; n <= 4; ++n) {
+            heat.push_back("NT," + std::to_string(n) + ",70");
+        }
+        const double grown = kAlpha * 50 * 2;
+        cells.push_back(
+            Figure("Type40RingUniformRiseFreeExpansion",
+                   "type 40 axisymmetric, 4 nodes | held along the axis | node temperatures, "
+                   "uniform rise 50 | linear",
+                   "a free ring heated uniformly grows alpha dT r at radius r (any text on thermal "
+                   "strain); tolerance 1E-4 relative",
+                   mdl, heat, Disp(2, 1), grown, 1e-4 * grown));
+        const double ringWeight = kDensity * 9.81 * 2 * M_PI * 1.5;  // rho g 2 pi r_centroid A
+        cells.push_back(Figure(
+            "Type40RingSelfWeightReactions",
+            "type 40 axisymmetric, 4 nodes | held along the axis | acceleration -9.81 "
+            "along the axis | linear",
+            "the supports carry the ring's weight rho g V, V = 2 pi r_c A (Pappus; the "
+            "element integrates its loads times 2 pi r); tolerance 1E-4 relative",
+            mdl, {"ACCEL,0,-9.81,0"}, [](const ResultFile& r) { return ReactionSum(r, 2); }, ringWeight,
+            1e-4 * ringWeight));
+    }
+
     // ---- couples ------------------------------------------------------------------------
     {
         // Spring code 1: k = 1E+06 in each of the six freedoms, couple type 1.
