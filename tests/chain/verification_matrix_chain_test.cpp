@@ -730,6 +730,31 @@ std::vector<Cell> Cells()
         }
     }
 
+    // ---- tension-only and compression-only members -----------------------------------------
+    {
+        // Two members in line, 1-2 and 2-3 of 2 m, both far ends held, node
+        // 2 free along X alone and pushed along +X: member 1 is stretched, 2
+        // pressed. A tension-only run drops the member its section's type
+        // (GTAB1 field 2) forbids: 11 tension only keeps member 1, 10
+        // compression only member 2; either way one member carries F.
+        const double one = 10000 * 2 / kEA;  // 1E-05
+        for (int kind : {10, 11}) {
+            const std::string k = std::to_string(kind);
+            Cell c = Figure(
+                "Section" + k + "PairInLineNodalForce",
+                "type 0, section type " + k + (kind == 11 ? " tension only" : " compression only") +
+                    " | two in line, far ends held | nodal force along the line | tension-only run",
+                "the member the section's type forbids drops out, the other carries F alone: u = F L / (EA) "
+                "(statics; both members give half); tolerance 1E-4 relative",
+                Model("GTAB1,1," + k + ",USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, 0, 0, 0)}),
+                {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), one, 1e-4 * one);
+            c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
+            cells.push_back(c);
+        }
+    }
+
     // ---- the axisymmetric ring (type 40) ----------------------------------------------------
     {
         // The section r in [1, 2], y in [0, 1] as one 4-node element, the
