@@ -60,6 +60,42 @@ void NeedItems(const RecordReader& r, std::size_t count, std::size_t itemBytes, 
     }
 }
 
+// Sections 6 to 8.
+void ReadListSections(RecordReader& r, PreparedLoadFile& f, const std::string& what)
+{
+    const std::int16_t n6 = r.I16();
+    if (n6 < 0) {
+        Damaged(what, "the count of section 6 is negative");
+    }
+    NeedItems(r, std::size_t(n6), kElementForceItemBytes, what, "section 6");
+    f.ElementForces.resize(std::size_t(n6));
+    for (ElementForceItem& e : f.ElementForces) {
+        e.Element = r.I16();
+        e.Value = r.F32();
+    }
+    const std::int32_t n7 = r.I32();
+    if (n7 < 0) {
+        Damaged(what, "the count of section 7 is negative");
+    }
+    NeedItems(r, std::size_t(n7), kCoupleDispItemBytes, what, "section 7");
+    f.CoupleDisplacements.resize(std::size_t(n7));
+    for (CoupleDisplacementItem& c : f.CoupleDisplacements) {
+        c.Couple = r.I32();
+        c.Code = r.F32();
+        c.Value = r.F32();
+    }
+    const std::int32_t n8 = r.I32();
+    if (n8 < 0) {
+        Damaged(what, "the count of section 8 is negative");
+    }
+    NeedItems(r, std::size_t(n8), kCoupleSettingItemBytes, what, "section 8");
+    f.CoupleSettings.resize(std::size_t(n8));
+    for (CoupleSettingItem& c : f.CoupleSettings) {
+        c.Couple = r.I32();
+        c.Value = r.I32();
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PackPreparedLoadFile(const PreparedLoadFile& f)
@@ -107,6 +143,12 @@ std::vector<std::uint8_t> PackPreparedLoadFile(const PreparedLoadFile& f)
     w.I32(std::int32_t(f.CoupleSettings.size()));
     for (const CoupleSettingItem& c : f.CoupleSettings) {
         w.I32(c.Couple).I32(c.Value);
+    }
+    if (!f.RecordStrains.empty()) {
+        w.I32(std::int32_t(f.RecordStrains.size()));
+        for (const RecordStrainItem& e : f.RecordStrains) {
+            w.I32(e.Element).F32(e.Strain);
+        }
     }
     return out;
 }
@@ -156,41 +198,30 @@ PreparedLoadFile UnpackPreparedLoadFile(std::span<const std::uint8_t> bytes, int
         t.PressureEndForce = r.F32();
     }
     if (which == PreparedSections::Solver) {
-        return f;
-    }
-    const std::int16_t n6 = r.I16();
-    if (n6 < 0) {
-        Damaged(what, "the count of section 6 is negative");
-    }
-    NeedItems(r, std::size_t(n6), kElementForceItemBytes, what, "section 6");
-    f.ElementForces.resize(std::size_t(n6));
-    for (ElementForceItem& e : f.ElementForces) {
-        e.Element = r.I16();
-        e.Value = r.F32();
-    }
-    const std::int32_t n7 = r.I32();
-    if (n7 < 0) {
-        Damaged(what, "the count of section 7 is negative");
-    }
-    NeedItems(r, std::size_t(n7), kCoupleDispItemBytes, what, "section 7");
-    f.CoupleDisplacements.resize(std::size_t(n7));
-    for (CoupleDisplacementItem& c : f.CoupleDisplacements) {
-        c.Couple = r.I32();
-        c.Code = r.F32();
-        c.Value = r.F32();
-    }
-    const std::int32_t n8 = r.I32();
-    if (n8 < 0) {
-        Damaged(what, "the count of section 8 is negative");
-    }
-    NeedItems(r, std::size_t(n8), kCoupleSettingItemBytes, what, "section 8");
-    f.CoupleSettings.resize(std::size_t(n8));
-    for (CoupleSettingItem& c : f.CoupleSettings) {
-        c.Couple = r.I32();
-        c.Value = r.I32();
+        // Of what follows section 5 the solver takes section 9 alone.
+        PreparedLoadFile lists;
+        try {
+            ReadListSections(r, lists, what);
+        } catch (const FormatError&) {
+            return f;
+        }
+    } else {
+        ReadListSections(r, f, what);
     }
     if (!r.AtEnd()) {
-        Damaged(what, "bytes follow section 8");
+        const std::int32_t n9 = r.I32();
+        if (n9 < 0) {
+            Damaged(what, "the count of section 9 is negative");
+        }
+        NeedItems(r, std::size_t(n9), kRecordStrainItemBytes, what, "section 9");
+        f.RecordStrains.resize(std::size_t(n9));
+        for (RecordStrainItem& e : f.RecordStrains) {
+            e.Element = r.I32();
+            e.Strain = r.F32();
+        }
+        if (!r.AtEnd()) {
+            Damaged(what, "bytes follow section 9");
+        }
     }
     return f;
 }

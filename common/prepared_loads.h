@@ -28,6 +28,7 @@ inline constexpr std::size_t kCaseTermsRecordBytes = 20;   // section 5 record
 inline constexpr std::size_t kElementForceItemBytes = 6;   // section 6 item
 inline constexpr std::size_t kCoupleDispItemBytes = 12;    // section 7 item
 inline constexpr std::size_t kCoupleSettingItemBytes = 8;  // section 8 item
+inline constexpr std::size_t kRecordStrainItemBytes = 8;   // section 9 item
 
 // Section 1: equivalent loads of one element at its two nodes, global axes
 // (Fx, Fy, Fz, Mx, My, Mz).
@@ -84,6 +85,19 @@ struct CoupleSettingItem {  // section 8 ("CFACT"), not factored
     bool operator==(const CoupleSettingItem&) const = default;
 };
 
+// Section 9, after the eight sections and only when it has items: the share
+// of an element's initial strain (section 5, value 1) that no end load of
+// section 1 carries: its ESTR records, and the temperature and pressure
+// shares where run option 5 makes them initial strains alone. The other
+// shares reach the nodes as end loads; this one the solver adds to the
+// reactions itself, as the force it gives the member. Count Long, items Long
+// element and Single strain (factored).
+struct RecordStrainItem {
+    std::int32_t Element = 0;
+    float Strain = 0;
+    bool operator==(const RecordStrainItem&) const = default;
+};
+
 // The whole .1 file. EndLoads and CaseTerms hold one entry per element label
 // 1..NE (NE = the model's element count, first value of .XSZ line 7).
 struct PreparedLoadFile {
@@ -95,6 +109,7 @@ struct PreparedLoadFile {
     std::vector<ElementForceItem> ElementForces;                 // section 6
     std::vector<CoupleDisplacementItem> CoupleDisplacements;     // section 7
     std::vector<CoupleSettingItem> CoupleSettings;               // section 8
+    std::vector<RecordStrainItem> RecordStrains;                 // section 9
     bool operator==(const PreparedLoadFile&) const = default;
 };
 
@@ -105,13 +120,16 @@ struct PreparedLoadFile {
 std::vector<std::uint8_t> PackPreparedLoadFile(const PreparedLoadFile& f);
 
 enum class PreparedSections {
-    Solver,  // sections 1 to 5; the rest of the file is not read
-    All,     // all eight sections
+    Solver,  // sections 1 to 5, and section 9 where sections 6 to 8 lead to it
+    All,     // all eight sections, and section 9 when bytes follow section 8
 };
 // Reads a .1 file of a model with ne elements. The real counts of sections 3
 // and 4 are truncated toward zero (2.9 gives 2 items). Throws FormatError
 // naming `what` when the file is shorter than its counts require, a count is
-// negative or not a number, or (All) bytes follow section 8.
+// negative or not a number, bytes follow section 9, or (All) section 6, 7 or
+// 8 is damaged. Solver: a file that ends after section 5, or whose sections 6
+// to 8 do not read, has no section 9 (those sections are no concern of the
+// solver's); one whose section 9 begins but does not read is damaged.
 PreparedLoadFile UnpackPreparedLoadFile(std::span<const std::uint8_t> bytes, int ne, PreparedSections which,
                                         const std::string& what = {});
 

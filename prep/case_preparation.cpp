@@ -113,6 +113,12 @@ void FillListSections(const PrepState& s, common::PreparedLoadFile& f)
     for (int i = 1; i <= c.CFactCount; ++i) {
         f.CoupleSettings.push_back({c.CFactValue(i, 0), c.CFactValue(i, 1)});
     }
+    f.RecordStrains.clear();
+    for (int e = 1; e <= s.EC() && c.ElemStrainUnloaded.InRange(e); ++e) {
+        if (c.ElemStrainUnloaded[e] != 0.0f) {
+            f.RecordStrains.push_back({e, c.ElemStrainUnloaded[e]});
+        }
+    }
 }
 
 WaveMassTable ReadWaveMass(const PrepState& s)

@@ -46,11 +46,11 @@ bool BodyLoadsPresent(const PrepState& s);
 std::vector<common::NodalForceItem> ScratchNodalForces(const PrepState& s);
 std::vector<common::NodalDisplacementItem> ScratchDisplacements(const PrepState& s);
 
-// Sections 2, 3, 4, 6, 7 and 8 of the load file from the tables and the
+// Sections 2, 3, 4 and 6 to 9 of the load file from the tables and the
 // scratch files.
 void FillCaseSections(const PrepState& s, common::PreparedLoadFile& f);
-// Sections 6, 7 and 8 alone: the element forces, couple displacements and
-// couple settings of the case.
+// Sections 6 to 9 alone: the element forces, couple displacements and
+// couple settings of the case, and the initial strains no end load carries.
 void FillListSections(const PrepState& s, common::PreparedLoadFile& f);
 
 // The added mass per element and direction from the model's .WMass file

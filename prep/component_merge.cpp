@@ -97,6 +97,22 @@ void MergeComponentLoads(PrepState& s, const PrepContext& ctx)
     merged.CoupleSettings = source.CoupleSettings;
     merged.CoupleSettings.insert(merged.CoupleSettings.end(), target.CoupleSettings.begin(),
                                  target.CoupleSettings.end());
+
+    // Section 9 by element, as section 5.
+    for (const common::RecordStrainItem& c : source.RecordStrains) {
+        const auto at =
+            std::find_if(merged.RecordStrains.begin(), merged.RecordStrains.end(),
+                         [&](const common::RecordStrainItem& t) { return t.Element == c.Element; });
+        if (at == merged.RecordStrains.end()) {
+            merged.RecordStrains.push_back({c.Element, f * c.Strain});
+        } else {
+            at->Strain = at->Strain + f * c.Strain;
+        }
+    }
+    std::sort(merged.RecordStrains.begin(), merged.RecordStrains.end(),
+              [](const common::RecordStrainItem& a, const common::RecordStrainItem& b) {
+                  return a.Element < b.Element;
+              });
     common::WritePreparedLoadFile(targetPath, merged);
 
     const std::string sourceTotals = CaseFileOf(s, ".#", s.CaseText);

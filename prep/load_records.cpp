@@ -438,6 +438,7 @@ RecordOutcome LoadRecESTR(PrepState& s)
     }
     if (Given(Field(s, 2))) {
         Add(s.loads.ElemStrain[*e], Factored(s, 2));
+        Add(s.loads.ElemStrainUnloaded[*e], Factored(s, 2));
         // Whether it acts depends on the options the case is solved with:
         // the solver judges it then (the options may change before).
         s.loads.ElemStrainGiven[*e] = 1;

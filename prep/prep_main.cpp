@@ -504,7 +504,7 @@ private:
             s_.LoadFactor = s_.ComponentFactor[std::size_t(k)];
             CaseTables& c = s_.loads;
             for (int e = 1; e <= s_.EC(); ++e) {
-                c.ElemTemp[e] = c.ElemTempOpp[e] = c.ElemStrain[e] = 0;
+                c.ElemTemp[e] = c.ElemTempOpp[e] = c.ElemStrain[e] = c.ElemStrainUnloaded[e] = 0;
                 c.ElemTempGiven[e] = c.ElemStrainGiven[e] = 0;
                 c.ElemPressIn[e] = c.ElemPressOut[e] = c.ElemPressForce[e] = 0;
             }

@@ -78,8 +78,8 @@ void AllocateTables(PrepState& s)
     c.ElemUDL.Resize(0, ec, 0, 5);
     c.ElemTempGiven.Resize(0, ec);
     c.ElemStrainGiven.Resize(0, ec);
-    for (auto* t :
-         {&c.ElemTemp, &c.ElemPressIn, &c.ElemTempOpp, &c.ElemPressOut, &c.ElemStrain, &c.ElemPressForce}) {
+    for (auto* t : {&c.ElemTemp, &c.ElemPressIn, &c.ElemTempOpp, &c.ElemPressOut, &c.ElemStrain,
+                    &c.ElemPressForce, &c.ElemStrainUnloaded}) {
         t->Resize(0, ec);
     }
     c.ElemForceElem.Resize(0, cap);
@@ -114,11 +114,12 @@ void ClearCaseTables(PrepState& s)
 
     // Whole tables are cleared, not only the ranges the original loops over,
     // so that no value of an earlier entry can reach this one.
-    for (auto* t : {&c.ElemTemp,       &c.ElemPressIn,    &c.ElemTempOpp,   &c.ElemPressOut,  &c.ElemStrain,
-                    &c.ElemPressForce, &c.PointLoadDist,  &c.DistLoadElem,  &c.DistLoadStart, &c.DistLoadEnd,
-                    &c.DistLoadV1,     &c.DistLoadV2,     &c.DistLoadV3,    &c.DistLoadV4,    &c.DistLoadV5,
-                    &c.DistLoadV6,     &c.ElemForceValue, &c.NodeTempValue, &c.PropTemp,      &c.PropPressIn,
-                    &c.PropPressOut}) {
+    for (auto* t :
+         {&c.ElemTemp,       &c.ElemPressIn,       &c.ElemTempOpp,   &c.ElemPressOut,  &c.ElemStrain,
+          &c.ElemPressForce, &c.PointLoadDist,     &c.DistLoadElem,  &c.DistLoadStart, &c.DistLoadEnd,
+          &c.DistLoadV1,     &c.DistLoadV2,        &c.DistLoadV3,    &c.DistLoadV4,    &c.DistLoadV5,
+          &c.DistLoadV6,     &c.ElemForceValue,    &c.NodeTempValue, &c.PropTemp,      &c.PropPressIn,
+          &c.PropPressOut,   &c.ElemStrainUnloaded}) {
         t->Fill(0.0f);
     }
     for (auto* t : {&c.PointLoadElem, &c.PointLoadCode, &c.DistLoadCode, &c.ElemForceElem, &c.NodeTempNode,

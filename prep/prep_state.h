@@ -104,6 +104,10 @@ struct CaseTables {
     // 1 where an ESTR line gives the element an initial strain (0 is one):
     // the solver, which knows the run's options, judges whether it acts.
     Tab1<std::int16_t> ElemStrainGiven;
+    // The share of ElemStrain that no end load carries (section 9 of the
+    // prepared file): the ESTR records, and with RunOption5 the temperature
+    // and pressure strains of the elements that get no axial end loads.
+    Tab1<float> ElemStrainUnloaded;
 
     std::int16_t ElemForceCount = 0;   // SEFO
     Tab1<std::int16_t> ElemForceElem;  // (0..CAP)

@@ -96,7 +96,12 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
         if (v.Modulus == 0.0f) {
             NoDivisor(e, "its material has no elastic modulus");
         }
-        c.ElemStrain[e] = nuTerm * c.ElemPressForce[e] / area / v.Modulus + rise * v.Alpha + c.ElemStrain[e];
+        const float strain = nuTerm * c.ElemPressForce[e] / area / v.Modulus + rise * v.Alpha;
+        c.ElemStrain[e] = strain + c.ElemStrain[e];
+        if (s.RunOption5 != 0 && !bend) {
+            // No axial end loads below: the strain acts alone.
+            c.ElemStrainUnloaded[e] = strain + c.ElemStrainUnloaded[e];
+        }
     }
     const bool gradient = c.ElemTemp[e] != c.ElemTempOpp[e];
     if (bend) {

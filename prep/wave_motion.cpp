@@ -262,6 +262,7 @@ private:
                                                   " has a pressure end force but its material no modulus");
             }
             c_.ElemStrain[e] = part / area / modulus;
+            c_.ElemStrainUnloaded[e] = c_.ElemStrain[e];
         }
     }
 

@@ -194,6 +194,15 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
         el.ELCASV(e, 3) = loads.CaseTerms[i].InitialStrain;
         el.ELCASV(e, 1) = loads.CaseTerms[i].ThermalStrain;
         el.ELCASV(e, 2) = loads.CaseTerms[i].PressureDifference;
+        el.ELUNST(e) = 0.0f;
+    }
+    // Section 9: the initial strains no end load carries.
+    for (const common::RecordStrainItem& t : loads.RecordStrains) {
+        if (t.Element < 1 || t.Element > run.NE) {
+            throw common::FormatError(file + ": section 9 names element " + std::to_string(t.Element) +
+                                      "; the model has elements 1 to " + std::to_string(run.NE));
+        }
+        el.ELUNST(t.Element) = t.Strain;
     }
 }
 

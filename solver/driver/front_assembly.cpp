@@ -82,6 +82,7 @@ FrontOutcome FrontPass::Run()
         }
     }
     BackSubstitute();
+    AddInitialStrainReactions();
     WriteReactions();
 
     FrontOutcome out;

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "solver/driver/front_pass.h"
 #include "solver/driver/front_update.h"
+#include "solver/elements/line_matrix.h"
 #include "solver/elements/solver_stop.h"
 
 namespace solver {
@@ -395,6 +396,38 @@ void FrontPass::BackSubstitute()
             x = sol_[r - 1];
         }
         a_[g - 1] = x;
+    }
+}
+
+void FrontPass::AddInitialStrainReactions()
+{
+    if (pdelta_ == 0 || iter_ <= 1) {
+        return;  // the strain acts in the geometric stiffness of these passes alone
+    }
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        const std::int32_t e = el_.ELORD(p, 2);
+        if (e > run_.NE || !TakesPart(p) || el_.ELCONT(e) != 0 || el_.ELUNST(e) == 0.0f) {
+            continue;
+        }
+        const ElementRecord xe1(run_.XE1.Read(e));
+        const ElementRecord xe2(run_.XE2.Read(e));
+        const std::int16_t type = xe2.Integer(0);
+        if (type == 2 || type == 3 || type >= 30) {
+            continue;  // bends take their strains as loads
+        }
+        double force[12] = {};
+        AddInitialStrainForces(el_, p, xe1, xe2, iter_, tconly_, pdelta_, el_.ELUNST(e), force);
+        for (int end = 0; end < 2; ++end) {
+            const std::int32_t node = std::abs(el_.ELNODE(p, end + 1));
+            for (int k = 1; k <= std::min(3, ndof_); ++k) {
+                const std::int32_t g = (node - 1) * ndof_ + k;
+                if (run_.EQCODE(g) > 0) {
+                    const double f = force[6 * end + k - 1];
+                    reactions_[std::size_t(g - 1)] += f;
+                    run_.EQVAL(g) = float(double(run_.EQVAL(g)) + f);
+                }
+            }
+        }
     }
 }
 

@@ -57,6 +57,9 @@ private:
     // Parses a .XF2 record in rec_ into EQROW; returns NF, and b, r, g.
     std::int32_t ParseReducedEquation(double& b, std::int32_t& r, std::int32_t& g) const;
     void BackSubstitute();
+    // Adds to the reactions the end forces that the initial strains no end
+    // load carries (ELUNST) give the line elements of a P-delta pass.
+    void AddInitialStrainReactions();
     void WriteReactions();
     [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
     [[noreturn]] void Unstable(std::int32_t g) const;

@@ -117,6 +117,7 @@ void AllocateArrayPlan(SolverRun& run)
     run.el.ELCONT.Resize(nelem);
     run.NODTEMP.Resize(nnode);
     run.el.ELCASV.Resize(nelem, 3);
+    run.el.ELUNST.Resize(nelem);
     run.EQVAL.Resize(run.NEQMAX);
     run.EQCODE.Resize(run.NEQMAX);
     run.EQROW.Resize(run.MAXFRONT);

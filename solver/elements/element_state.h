@@ -208,7 +208,10 @@ struct ElementState {
     Table1<std::int16_t> ELCODE;  // (NELEM) type code by element number
     Table1<std::int16_t> ELCONT;  // (NELEM) 0 line element or couple, 1 or -1 continuum element
     Table2<float> ELCASV;         // (NELEM, 3) case values by element number
-    Table2<float> XYZ;            // (NNODE, 3) global node co-ordinates
+    // (NELEM) the share of ELCASV(e, 3) that no end load of the case carries
+    // (its ESTR records): the reactions take the force it gives the member
+    Table1<float> ELUNST;
+    Table2<float> XYZ;  // (NNODE, 3) global node co-ordinates
 
     // ---- element being formed ----
     ElementMatrix ESTIF;

@@ -46,14 +46,15 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
 }
 
 void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
-                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, double* force)
+                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
+                            double* force)
 {
-    if (ITER <= 1) {
+    if (ITER <= 1 || eps0 == 0.0f) {
         return;
     }
     const LineAxes r = BeamRotation(xe1);
     const LineAxial a = LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), ITER, TCONLY, PDELTA);
-    const double n0 = double(a.ea * s.ELCASV(s.ELORD(p, 2), 3));
+    const double n0 = double(a.ea * eps0);
     for (std::size_t k = 0; k < 3; ++k) {
         force[k] += n0 * double(r[0][k]);
         force[6 + k] -= n0 * double(r[0][k]);

@@ -35,12 +35,14 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
                   std::int32_t ITER);
 
 // The end forces, in global axes, of the part of N that AxialForce takes from
-// the initial strain rather than from K u: +EA eps0 along the member axis r[0]
-// at end 1 and -EA eps0 at end 2 (eps0 = ELCASV(element, 3), from the second
-// pass on; EA as LineAxialState leaves it), added to force(1..12), so that the
-// listed end forces carry the axial force the element was formed with.
+// the initial strain eps0 rather than from K u: +EA eps0 along the member axis
+// r[0] at end 1 and -EA eps0 at end 2 (from the second pass on; EA as
+// LineAxialState leaves it), added to force(1..12). With eps0 = ELCASV(e, 3)
+// the listed end forces carry the axial force the element was formed with;
+// with the share no end load carries (ELUNST), the reactions do.
 void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
-                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, double* force);
+                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
+                            double* force);
 
 // Adds the consistent geometric stiffness of the axial force n to both
 // bending planes (x-y: freedoms 2, 6, 8, 12; x-z: 3, 5, 9, 11). A plane whose

@@ -8,12 +8,16 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chain_fixture.h"
 #include "common/prepared_loads.h"
 #include "common/result_header.h"
+#include "common/whole_number.h"
+#include "plane_mesh.h"
+#include "solid_mesh.h"
 #include "solver/driver/solver_main.h"
 
 namespace verification_matrix {
@@ -109,16 +113,18 @@ std::string Column(int type)
                                 Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
 }
 
-// The portal of one bay: columns 1-2 and 4-3, h = 4 m, fixed at their feet;
-// the beam 2-5-3, L = 6 m, in two halves, pinned to both columns when
+// The portal of one bay: columns 1-2 and 4-3 of height h, fixed at their
+// feet; the beam 2-5-3 of span len in two halves, pinned to both columns when
 // `released`.
-std::string Portal(int type, bool released)
+std::string Portal(int type, bool released, double h, double len)
 {
     const int r1 = released ? 1 : 0, r2 = released ? 2 : 0;
+    const std::string top = "," + Decimal(h) + ",0";
     return Model(kBeamSection,
-                 {"N,1,0,0,0", "N,2,0,4,0", "N,3,6,4,0", "N,4,6,0,0", "N,5,3,4,0", "REST,1,1,1,1,1,1,1",
-                  "REST,4,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type),
-                  Element(3, 5, 3, r2, 0, type), Element(4, 4, 3, 0, 0, type)});
+                 {"N,1,0,0,0", "N,2,0" + top, "N,3," + Decimal(len) + top, "N,4," + Decimal(len) + ",0,0",
+                  "N,5," + Decimal(len / 2) + top, "REST,1,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                  Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type), Element(3, 5, 3, r2, 0, type),
+                  Element(4, 4, 3, 0, 0, type)});
 }
 
 // What a row expects: a figure of the result file, or that a program of the
@@ -126,7 +132,8 @@ std::string Portal(int type, bool released)
 // Rerun: the case prepared and solved linear first, then solved again with
 // the row's options, which leave it without a solution: the second run ends
 // with `status` and no results file stands under the case's name.
-enum class Stage { Result, Define, Prepare, Rerun };
+// Solve: the solver ends with `status` and names every text of `names`.
+enum class Stage { Result, Define, Prepare, Solve, Rerun };
 
 struct Cell {
     std::string id;      // the test's name
@@ -141,6 +148,7 @@ struct Cell {
     double tolerance = 0;  // absolute
     int status = 0;
     std::vector<std::string> names;
+    std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -188,6 +196,219 @@ Cell Refusal(std::string id, std::string cell, std::string source, Stage stage, 
     return c;
 }
 
+// ---- elements with a node list ------------------------------------------------------
+
+// The continuum cells: one unit cube (solids) or one unit square in the X-Y
+// plane (plane, plate, shell and membrane elements, thickness 0.1), meshed as
+// one element or split into triangles or tetrahedra, E = 2E+11, nu = 0.3,
+// rho = 7850, alpha = 1.2E-05; rollers on the faces x = 0, y = 0 (and z = 0
+// for a solid), a surface held out of its plane at every node. A uniform
+// state of stress or strain is one every element of the library reproduces
+// exactly (the patch test), so the figures are exact for each.
+constexpr double kContinuumE = 2e11, kSurfaceThickness = 0.1, kDensity = 7850;
+
+struct ContinuumKind {
+    std::string id;    // for the test's name
+    std::string name;  // for the cell
+    SolidMesh mesh;
+    bool solid = false;
+};
+
+// The node at p, 0 when there is none.
+int NodeAt(const SolidMesh& m, const Point& p)
+{
+    for (std::size_t i = 0; i < m.node.size(); ++i) {
+        if (std::fabs(m.node[i][0] - p[0]) + std::fabs(m.node[i][1] - p[1]) + std::fabs(m.node[i][2] - p[2]) <
+            1e-9) {
+            return int(i + 1);
+        }
+    }
+    return 0;
+}
+
+std::vector<ContinuumKind> ContinuumKinds()
+{
+    std::vector<ContinuumKind> kinds;
+    auto cube = [](int option) {
+        SolidMesh m;
+        for (int c = 0; c < 8; ++c) {
+            m.AddNode({double(c & 1), double((c >> 1) & 1), double((c >> 2) & 1)});
+        }
+        m.AddHexahedron([](int r, int s, int t) { return 1 + r + 2 * s + 4 * t; }, option);
+        return m;
+    };
+    kinds.push_back({"Type70Option0", "type 70 hexahedron, option 0 (incompatible modes)", cube(0), true});
+    kinds.push_back({"Type70Option2", "type 70 hexahedron, option 2", cube(2), true});
+    SolidMesh four = cube(0);
+    four.SplitIntoTetrahedra(false);
+    kinds.push_back({"Type71With4Nodes", "type 71 tetrahedra of 4 nodes (six in the cube)", four, true});
+    SolidMesh ten = cube(0);
+    ten.SplitIntoTetrahedra(true);
+    kinds.push_back({"Type71With10Nodes", "type 71 tetrahedra of 10 nodes (six in the cube)", ten, true});
+
+    PlaneMesh square;
+    square.node = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    square.quad = {{1, 2, 3, 4}};
+    struct Surface {
+        const char* id;
+        const char* name;
+        int type;
+        Shape shape;
+        int option;
+    };
+    const Surface surfaces[] = {
+        {"Type30Quad4Option0", "type 30 plane stress, 4 nodes, option 0", 30, Shape::Quad4, 0},
+        {"Type30Quad8", "type 30 plane stress, 8 nodes", 30, Shape::Quad8, 2},
+        {"Type30Tri6", "type 30 plane stress, two triangles of 6 nodes", 30, Shape::Tri6, 0},
+        {"Type50Quad4Option0", "type 50 shell, 4 nodes, option 0", 50, Shape::Quad4, 0},
+        {"Type50Quad8", "type 50 shell, 8 nodes", 50, Shape::Quad8, 2},
+        {"Type50Tri3", "type 50 shell, two triangles of 3 nodes", 50, Shape::Tri3, 0},
+        {"Type51Quad4", "type 51 plate, 4 nodes", 51, Shape::Quad4, 0},
+        {"Type52Quad4", "type 52 shell, 4 nodes", 52, Shape::Quad4, 0},
+        {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3 (drilling)", 53, Shape::Quad4, 3},
+        {"Type60Quad4Option0", "type 60 membrane, 4 nodes, option 0", 60, Shape::Quad4, 0},
+        {"Type60Tri3Option3", "type 60 membrane, two triangles of 3 nodes, option 3 (drilling)", 60,
+         Shape::Tri3, 3},
+        {"Type60Tri6", "type 60 membrane, two triangles of 6 nodes", 60, Shape::Tri6, 0},
+    };
+    for (const Surface& f : surfaces) {
+        kinds.push_back({f.id, f.name,
+                         Elements(square, f.shape, f.type, f.option,
+                                  [](double x, double y) {
+                                      return Point{x, y, 0};
+                                  }),
+                         false});
+    }
+    return kinds;
+}
+
+std::string ContinuumModel(const ContinuumKind& k)
+{
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < k.mesh.node.size(); ++i) {
+        const Point& p = k.mesh.node[i];
+        auto held = [&](std::size_t c) { return std::string(std::fabs(p[c]) < 1e-9 ? ",1" : ",0"); };
+        const std::string r = held(0) + held(1) + (k.solid ? held(2) + ",0,0,0" : std::string(",1,1,1,1"));
+        if (r.find('1') != std::string::npos) {
+            rest.push_back("REST," + std::to_string(i + 1) + r);
+        }
+    }
+    return k.mesh.Definition("matrix", kContinuumE, 0.3, rest, {}, k.solid ? 1 : kSurfaceThickness);
+}
+
+// The nodal forces of a uniform traction along +X of resultant `total` on the
+// face x = 1: each facet's share spread as its shape functions give it (a
+// linear facet equally over its corners; a quadratic edge 1/6, 2/3, 1/6; a
+// 6-node triangle a third of its share to each mid-side node, none to the
+// corners).
+std::vector<std::string> EdgeTension(const ContinuumKind& k, double total)
+{
+    std::vector<std::pair<Point, double>> share;
+    const auto& m = k.mesh;
+    if (!k.solid) {
+        const bool quadratic = NodeAt(m, {1, 0.5, 0}) != 0;
+        share = quadratic ? std::vector<std::pair<Point, double>>{{{1, 0, 0}, 1.0 / 6},
+                                                                  {{1, 0.5, 0}, 2.0 / 3},
+                                                                  {{1, 1, 0}, 1.0 / 6}}
+                          : std::vector<std::pair<Point, double>>{{{1, 0, 0}, 0.5}, {{1, 1, 0}, 0.5}};
+    } else if (m.element.front().type == 70) {
+        share = {{{1, 0, 0}, 0.25}, {{1, 1, 0}, 0.25}, {{1, 0, 1}, 0.25}, {{1, 1, 1}, 0.25}};
+    } else if (m.element.front().nodes.size() == 4) {
+        // The face is cut along its diagonal (1, 0, 0)-(1, 1, 1).
+        share = {{{1, 0, 0}, 1.0 / 3}, {{1, 1, 1}, 1.0 / 3}, {{1, 1, 0}, 1.0 / 6}, {{1, 0, 1}, 1.0 / 6}};
+    } else {
+        share = {{{1, 0.5, 0.5}, 1.0 / 3},
+                 {{1, 0.5, 0}, 1.0 / 6},
+                 {{1, 1, 0.5}, 1.0 / 6},
+                 {{1, 0.5, 1}, 1.0 / 6},
+                 {{1, 0, 0.5}, 1.0 / 6}};
+    }
+    std::vector<std::string> loads;
+    for (const auto& [p, f] : share) {
+        loads.push_back("NF," + std::to_string(NodeAt(m, p)) + "," + Decimal(f * total) + ",0,0,0,0,0,0");
+    }
+    return loads;
+}
+
+// The unit square of a plate or shell in pure bending: moments about Y of m
+// per unit width on the edge x = 1 and -m on the edge x = 0, each edge's
+// share spread as for the tension (1/2, 1/2; or 1/6, 2/3, 1/6 with a
+// mid-side node); every node held in its plane, the node at the origin held
+// out of it too, which the uniform state leaves without a reaction (w, dw/dx
+// and dw/dy are 0 there).
+std::string BendingModel(const ContinuumKind& k)
+{
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < k.mesh.node.size(); ++i) {
+        const bool origin = std::fabs(k.mesh.node[i][0]) + std::fabs(k.mesh.node[i][1]) < 1e-9;
+        rest.push_back("REST," + std::to_string(i + 1) + (origin ? ",1,1,1,1,1,1" : ",1,1,0,0,0,1"));
+    }
+    return k.mesh.Definition("matrix", kContinuumE, 0.3, rest, {}, kSurfaceThickness);
+}
+
+// With `turn` (not 0), the deflections of that state, w = -turn (x^2 - nu
+// y^2) / 2, are prescribed at the three other corners: the 4-node plate of
+// type 51 takes its shear at one point, and a single element of it held at
+// one corner alone has the zero-energy modes of that rule.
+std::vector<std::string> EdgeMoments(const ContinuumKind& k, double m, double turn)
+{
+    const bool quadratic = NodeAt(k.mesh, {1, 0.5, 0}) != 0;
+    const std::vector<std::pair<double, double>> share =
+        quadratic ? std::vector<std::pair<double, double>>{{0, 1.0 / 6}, {0.5, 2.0 / 3}, {1, 1.0 / 6}}
+                  : std::vector<std::pair<double, double>>{{0, 0.5}, {1, 0.5}};
+    std::vector<std::string> loads;
+    for (const double x : {0.0, 1.0}) {
+        for (const auto& [y, f] : share) {
+            loads.push_back("NF," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",0,0,0,0," +
+                            Decimal((x == 0 ? -f : f) * m) + ",0,0");
+        }
+    }
+    for (const auto& [x, y] : turn == 0 ? std::vector<std::pair<double, double>>{}
+                                        : std::vector<std::pair<double, double>>{{1, 0}, {0, 1}, {1, 1}}) {
+        loads.push_back("ND," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",0,0," +
+                        Decimal(-turn * (x * x - 0.3 * y * y) / 2) + ",0,0,0");
+    }
+    return loads;
+}
+
+// The FP records of a uniform pressure p on the face x = 1: face 6 of a
+// hexahedron (node positions 4, 8, 7, 3), the face of each tetrahedron whose
+// corners lie there (faces 1 to 4: corners 1 2 3, 1 2 4, 2 3 4, 3 1 4), edge 2
+// of the first plane element (positions 2, 3, or 3, 4, 5 with mid-side
+// nodes; the first triangle when the square is cut).
+std::vector<std::string> FacePressure(const SolidMesh& m, double p)
+{
+    const std::string value = "," + Decimal(p);
+    const int type = m.element.front().type;
+    if (type != 71) {
+        return {std::string(type == 70 ? "FP,1,6,1" : "FP,1,2,1") + value};
+    }
+    static constexpr int kFaces[4][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    std::vector<std::string> loads;
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        for (int f = 0; f < 4; ++f) {
+            bool onFace = true;
+            for (int c : kFaces[f]) {
+                onFace = onFace && std::fabs(m.At(m.element[e].nodes[std::size_t(c)])[0] - 1) < 1e-9;
+            }
+            if (onFace) {
+                loads.push_back("FP," + std::to_string(e + 1) + "," + std::to_string(f + 1) + ",1" + value);
+            }
+        }
+    }
+    return loads;
+}
+
+// The sum of reaction component k (1..6) over the restraint entries.
+double ReactionSum(const ResultFile& r, int k)
+{
+    double sum = 0;
+    for (const auto& g : r.reactions) {
+        sum += double(g.value[std::size_t(k - 1)]);
+    }
+    return sum;
+}
+
 std::vector<Cell> Cells()
 {
     const double q = 1000, span = 4;
@@ -211,6 +432,25 @@ std::vector<Cell> Cells()
         {"UdlYSupportShear", "UDL local y", &udlY, Reaction(0, 2), q * span / 2, 1e-4 * q * span / 2},
         {"UdlZMidSpan", "UDL local z", &udlZ, Disp(2, 3), -simple, 1e-4 * simple},
     };
+    // Self weight: q = rho g A = 7850 x 9.81 x 0.01; a point load P at mid-span.
+    const double weight = 7850 * 9.81 * 0.01, point = 10000;
+    const double sagging = 5 * weight * std::pow(span, 4) / (384 * kEI);
+    const double pointSag = point * std::pow(span, 3) / (48 * kEI);
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        cells.push_back(Figure(
+            "Type" + t + "PinnedByReleasesSelfWeightMidSpan",
+            "type " + t + " | ends pinned by releases | acceleration -9.81 (self weight) | linear",
+            "simply supported beam under its weight q = rho g A: mid-span 5 q L^4 / (384 EI) "
+            "(any table of beam formulas); tolerance 1E-4 relative",
+            Span(kBeamSection, type, true), {"ACCEL,0,-9.81,0"}, Disp(2, 2), -sagging, 1e-4 * sagging));
+        cells.push_back(Figure("Type" + t + "PinnedByReleasesMidSpanForce",
+                               "type " + t + " | ends pinned by releases | nodal force at mid-span | linear",
+                               "simply supported beam under a central load P: mid-span P L^3 / (48 EI) (any "
+                               "table of beam formulas); tolerance 1E-4 relative",
+                               Span(kBeamSection, type, true), {"NF,2,0,-10000,0,0,0,0,0"}, Disp(2, 2),
+                               -pointSag, 1e-4 * pointSag));
+    }
     // The portal's beam is a link of stiffness EA / L between the column tops,
     // each column a cantilever of stiffness k = 3 EI / h^3: the far column
     // carries F = H / (2 + k L / EA) and sways F / k.
@@ -233,7 +473,39 @@ std::vector<Cell> Cells()
             "joined "
             "by the pinned beam, a link of stiffness EA / L: the far column takes F = H / (2 + k L / EA) and "
             "sways F / k (statics); tolerance 1E-4 relative",
-            Portal(type, true), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+            Portal(type, true, h, len), {"NF,2,10000,0,0,0,0,0,0"}, Disp(3, 1), far, 1e-4 * far));
+    }
+
+    // ---- the portal of h = 3 m and L = 4 m under 10 kN at its loaded top ----------------
+    {
+        const double h3 = 3, len4 = 4, kc = 3 * kEI / (h3 * h3 * h3);
+        const double farForce = hh / (2 + kc * len4 / kEA);
+        const double pinned = (hh - farForce) / kc;  // 2.2505E-02
+        // Slope-deflection with the members' axial strains left out: k =
+        // (I/L) / (I/h) of the beam to a column.
+        const double ratio = h3 / len4;
+        const double rigid =
+            hh * std::pow(h3, 3) * (3 * ratio + 2) / (12 * kEI * (6 * ratio + 1));  // 8.693E-03
+        const auto meanSway = [](const ResultFile& r) { return (r.Disp(2, 1) + r.Disp(3, 1)) / 2; };
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            cells.push_back(Figure(
+                "Type" + t + "PortalH3L4BeamPinnedLoadedTopSway",
+                "type " + t +
+                    " | portal h 3 m, L 4 m, beam pinned to both columns | nodal side load | linear",
+                "each column a cantilever of stiffness k = 3 EI / h^3 joined by the pinned beam, a link of "
+                "stiffness EA / L: the loaded column keeps H - F, F = H / (2 + k L / EA), and sways "
+                "(H - F) / k (statics); tolerance 1E-4 relative",
+                Portal(type, true, h3, len4), {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), pinned, 1e-4 * pinned));
+            cells.push_back(Figure(
+                "Type" + t + "PortalH3L4RigidMeanSway",
+                "type " + t + " | portal h 3 m, L 4 m, rigid joints | nodal side load | linear",
+                "fixed-base portal by slope-deflection, inextensible members: sway H h^3 (3 k + 2) / (12 EI "
+                "(6 k + 1)), k = (Ib / L) / (Ic / h) (any text on the moment distribution of portals); "
+                "tolerance 1E-3 relative on the mean of the two tops (the axial strains the form leaves "
+                "out give 3E-4)",
+                Portal(type, false, h3, len4), {"NF,2,10000,0,0,0,0,0,0"}, meanSway, rigid, 1e-3 * rigid));
+        }
     }
 
     // ---- end releases under an axial force ---------------------------------------------
@@ -307,16 +579,54 @@ std::vector<Cell> Cells()
 
     // ---- initial strain ------------------------------------------------------------
     const double eps = 1e-4, pressed = kEA * eps;  // 2E+05
+    const std::vector<std::string> strain = {"ESTR,1,1E-04", "ESTR,2,1E-04"};
+    // With a uniform rise of 10 about the ambient as well: its force reaches
+    // the supports as the end loads of the preparation, the strain's as the
+    // solver's own, and neither twice.
+    const std::vector<std::string> strainAndHeat = {"AMBT,20", "ESTR,1,1E-04", "ESTR,2,1E-04",
+                                                    "TEPR,1,30,0,30,0", "TEPR,2,30,0,30,0"};
+    const double heated = kEA * (eps + kAlpha * 10);  // 4.4E+05
     for (int type : {0, 1}) {
         const std::string t = std::to_string(type);
-        Cell c = Figure("Type" + t + "BuiltInInitialStrainPDeltaEndForce",
-                        "type " + t + " | built in at both ends | ESTR | P-delta",
-                        "a member held at both ends with the initial strain eps: N = -EA eps, so the "
-                        "force on the member at end 1 is +EA eps along x (statics); tolerance 1E-4 relative",
-                        Span(kBeamSection, type, false), {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Force(1, 1),
-                        pressed, 1e-4 * pressed);
-        c.options = kPDelta;
-        cells.push_back(c);
+        const std::string held = "a member held at both ends with the initial strain eps: N = -EA eps, so ";
+        const std::string tol = " (statics); tolerance 1E-4 relative";
+        struct StrainFigure {
+            const char* id;
+            const char* load;
+            const std::vector<std::string>* loads;
+            std::string source;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        };
+        const StrainFigure strainFigures[] = {
+            {"EndForce", "ESTR", &strain, held + "the force on the member at end 1 is +EA eps along x" + tol,
+             Force(1, 1), pressed},
+            {"Reaction", "ESTR", &strain, held + "the support at end 1 pushes with +EA eps along x" + tol,
+             Reaction(0, 1), pressed},
+            {"FarReaction", "ESTR", &strain, held + "the support at end 2 pushes with -EA eps along x" + tol,
+             Reaction(1, 1), -pressed},
+            {"AndRiseReaction", "ESTR and TEPR uniform rise dT", &strainAndHeat,
+             "held at both ends, N = -EA (eps + alpha dT): the support at end 1 pushes with EA (eps + alpha "
+             "dT) along x" +
+                 tol,
+             Reaction(0, 1), heated},
+        };
+        for (const StrainFigure& f : strainFigures) {
+            Cell c = Figure("Type" + t + "BuiltInInitialStrainPDelta" + f.id,
+                            "type " + t + " | built in at both ends | " + f.load + " | P-delta", f.source,
+                            Span(kBeamSection, type, false), *f.loads, f.observed, f.expected,
+                            1e-4 * std::fabs(f.expected));
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+        cells.push_back(Refusal("Type" + t + "BuiltInInitialStrainLinearNamedNotApplied",
+                                "type " + t + " | built in at both ends | ESTR | linear",
+                                "an initial strain enters the axial force of the geometric stiffness, which "
+                                "a P-delta run alone forms: the linear run names each element's ESTR not "
+                                "applied and does not call itself complete",
+                                Stage::Solve, Span(kBeamSection, type, false), strain,
+                                common::kLoadsNotAppliedStatus,
+                                {"Not Applied: ESTR 1, ESTR 2", common::kInitialStrainNotAppliedText}));
     }
 
     // ---- results of a case without a converged solution -------------------------------
@@ -348,6 +658,170 @@ std::vector<Cell> Cells()
         cells.push_back(limit);
     }
 
+    // ---- elements with a node list under uniform states ------------------------------------
+    for (const ContinuumKind& k : ContinuumKinds()) {
+        // The shells (50 to 53) list bending stresses too.
+        std::set<int> shells;
+        const int family = k.mesh.element.front().type;
+        for (std::size_t e = 1; family >= 50 && family <= 53 && e <= k.mesh.element.size(); ++e) {
+            shells.insert(int(e));
+        }
+        const auto add = [&](Cell c) {
+            c.shells = shells;
+            cells.push_back(std::move(c));
+        };
+        const double t = k.solid ? 1 : kSurfaceThickness;
+        const int corner = NodeAt(k.mesh, {1, 1, k.solid ? 1.0 : 0.0});
+        const double sigma = 1e8;  // the stress of the uniform tension
+        const double stretch = sigma / kContinuumE;
+        add(Figure(k.id + "UniformTensionNodalForces",
+                   k.name + " | rollers on x = 0, y = 0" + (k.solid ? ", z = 0" : "") +
+                       " | nodal forces of a uniform traction on x = 1 | linear",
+                   "uniaxial stress sigma over the unit length: u = sigma / E at x = 1, which "
+                   "every element reproduces exactly (patch test); tolerance 1E-4 relative",
+                   ContinuumModel(k), EdgeTension(k, sigma * t), Disp(corner, 1), stretch, 1e-4 * stretch));
+        const double g = 9.81, weight = kDensity * g * t;  // the unit area or volume
+        const int down = k.solid ? 3 : 2;
+        const std::string accel = k.solid ? "ACCEL,0,0,-9.81" : "ACCEL,0,-9.81,0";
+        add(Figure(
+            k.id + "SelfWeightReactions", k.name + " | rollers | acceleration -9.81 (self weight) | linear",
+            "the supports carry the weight rho g V of the element's volume (statics); "
+            "tolerance 1E-4 relative",
+            ContinuumModel(k), {accel}, [down](const ResultFile& r) { return ReactionSum(r, down); }, weight,
+            1e-4 * weight));
+        // A uniform pressure on the face x = 1: the face-load rule loads it
+        // inward (a tetrahedron's face 1, whose corners run the other way,
+        // negated by the preparation), a plane element's edge with p per unit
+        // length.
+        if (family == 70 || family == 71 || family == 30) {
+            const double p = 1e7;
+            const double squeezed = -p / (t * kContinuumE);
+            add(Figure(k.id + "UniformFacePressure",
+                       k.name + " | rollers | FP uniform pressure on x = 1 | linear",
+                       "uniaxial compression by the pressure p (a force p per unit length on a "
+                       "plane element's edge): u = -p / (t E) at x = 1, exact for every element "
+                       "(patch test); tolerance 1E-4 relative",
+                       ContinuumModel(k), FacePressure(k.mesh, p), Disp(corner, 1), squeezed,
+                       1e-4 * std::fabs(squeezed)));
+        }
+        std::vector<std::string> heat = {"AMBT,20"};
+        for (std::size_t n = 1; n <= k.mesh.node.size(); ++n) {
+            heat.push_back("NT," + std::to_string(n) + ",70");
+        }
+        const double free = kAlpha * 50;
+        add(Figure(k.id + "UniformRiseFreeExpansion",
+                   k.name + " | rollers | node temperatures, uniform rise 50 | linear",
+                   "free thermal expansion: u = alpha dT at x = 1, no stress (any text on "
+                   "thermal strain); tolerance 1E-4 relative",
+                   ContinuumModel(k), heat, Disp(corner, 1), free, 1e-4 * free));
+        if (family >= 50 && family <= 53) {
+            // The strip's free sides leave it in uniaxial bending: curvature
+            // m / (E t^3 / 12) about Y, -nu times that about X.
+            const double m = 1e4, t3 = std::pow(kSurfaceThickness, 3);
+            const double turn = 12 * m / (kContinuumE * t3);  // 6E-04
+            add(Figure(k.id + "PureBendingEdgeRotation",
+                       k.name + " | held at one corner | nodal moments of a uniform edge moment | linear",
+                       "a strip with free sides under the moment m per unit width: constant curvature m / (E "
+                       "t^3 / 12) (sigma-y = 0, so E, not the plate modulus), the edge x = 1 turns by 12 m / "
+                       "(E t^3) about Y, which every element reproduces exactly (patch test); tolerance 1E-4 "
+                       "relative",
+                       BendingModel(k), EdgeMoments(k, m, family == 51 ? turn : 0), Disp(corner, 5), turn,
+                       1e-4 * turn));
+        }
+    }
+
+    // ---- tension-only and compression-only members -----------------------------------------
+    {
+        // Two members in line, 1-2 and 2-3 of 2 m, both far ends held, node
+        // 2 free along X alone and pushed along +X: member 1 is stretched, 2
+        // pressed. A tension-only run drops the member its section's type
+        // (GTAB1 field 2) forbids: 11 tension only keeps member 1, 10
+        // compression only member 2; either way one member carries F.
+        const double one = 10000 * 2 / kEA;  // 1E-05
+        for (int kind : {10, 11}) {
+            const std::string k = std::to_string(kind);
+            Cell c = Figure(
+                "Section" + k + "PairInLineNodalForce",
+                "type 0, section type " + k + (kind == 11 ? " tension only" : " compression only") +
+                    " | two in line, far ends held | nodal force along the line | tension-only run",
+                "the member the section's type forbids drops out, the other carries F alone: u = F L / (EA) "
+                "(statics; both members give half); tolerance 1E-4 relative",
+                Model("GTAB1,1," + k + ",USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, 0, 0, 0)}),
+                {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), one, 1e-4 * one);
+            c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
+            cells.push_back(c);
+        }
+    }
+
+    // ---- the axisymmetric ring (type 40) ----------------------------------------------------
+    {
+        // The section r in [1, 2], y in [0, 1] as one 4-node element, the
+        // full ring (t = 1): held along the axis on y = 0, free to grow.
+        SolidMesh ring;
+        for (const Point& q : std::vector<Point>{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}) {
+            ring.AddNode(q);
+        }
+        ring.element.push_back({40, {1, 2, 3, 4}, 2});
+        const std::vector<std::string> rest = {"REST,1,0,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                                               "REST,3,0,0,1,1,1,1", "REST,4,0,0,1,1,1,1"};
+        const std::string mdl = ring.Definition("matrix", kContinuumE, 0.3, rest, {}, 1);
+        std::vector<std::string> heat = {"AMBT,20"};
+        for (int n = 1; n <= 4; ++n) {
+            heat.push_back("NT," + std::to_string(n) + ",70");
+        }
+        const double grown = kAlpha * 50 * 2;
+        cells.push_back(
+            Figure("Type40RingUniformRiseFreeExpansion",
+                   "type 40 axisymmetric, 4 nodes | held along the axis | node temperatures, "
+                   "uniform rise 50 | linear",
+                   "a free ring heated uniformly grows alpha dT r at radius r (any text on thermal "
+                   "strain); tolerance 1E-4 relative",
+                   mdl, heat, Disp(2, 1), grown, 1e-4 * grown));
+        const double ringWeight = kDensity * 9.81 * 2 * M_PI * 1.5;  // rho g 2 pi r_centroid A
+        cells.push_back(Figure(
+            "Type40RingSelfWeightReactions",
+            "type 40 axisymmetric, 4 nodes | held along the axis | acceleration -9.81 "
+            "along the axis | linear",
+            "the supports carry the ring's weight rho g V, V = 2 pi r_c A (Pappus; the "
+            "element integrates its loads times 2 pi r); tolerance 1E-4 relative",
+            mdl, {"ACCEL,0,-9.81,0"}, [](const ResultFile& r) { return ReactionSum(r, 2); }, ringWeight,
+            1e-4 * ringWeight));
+    }
+
+    // ---- couples ------------------------------------------------------------------------
+    {
+        // Spring code 1: k = 1E+06 in each of the six freedoms, couple type 1.
+        const std::string springs = "STAB,1,1E+06,1E+06,1E+06,1E+06,1E+06,1E+06,1,0";
+        const double k = 1e6, f = 1000, m = 100;
+        const std::string toGround = Model(kBeamSection, {"N,1,0,0,0", springs, "SC,1,1,1,0,,1,0"});
+        const std::string between =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,1,0,0", "REST,1,1,1,1,1,1,1", springs, "SC,1,1,2,0,,1,0"});
+        struct CoupleFigure {
+            const char* id;
+            const char* end;
+            const std::string* mdl;
+            int node;
+        };
+        const CoupleFigure figures[] = {{"ToGround", "to ground", &toGround, 1},
+                                        {"BetweenNodes", "between a held node and a free one", &between, 2}};
+        for (const CoupleFigure& c : figures) {
+            const std::string node = std::to_string(c.node);
+            cells.push_back(Figure(std::string("Couple") + c.id + "NodalForce",
+                                   std::string("couple ") + c.end + " | - | nodal force along X | linear",
+                                   "a spring of stiffness k: u = F / k (Hooke); tolerance 1E-4 relative",
+                                   *c.mdl, {"NF," + node + ",1000,0,0,0,0,0,0"}, Disp(c.node, 1), f / k,
+                                   1e-4 * f / k));
+            cells.push_back(
+                Figure(std::string("Couple") + c.id + "NodalMoment",
+                       std::string("couple ") + c.end + " | - | nodal moment about Z | linear",
+                       "a rotational spring of stiffness k: theta = M / k (Hooke); tolerance 1E-4 "
+                       "relative",
+                       *c.mdl, {"NF," + node + ",0,0,0,0,0,100,0"}, Disp(c.node, 6), m / k, 1e-4 * m / k));
+        }
+    }
+
     // ---- elements with a node list: node counts -----------------------------------------
     cells.push_back(Refusal("Type70With6NodesRefusedAtItsLine",
                             "type 70 with 6 nodes | - | - | definition language",
@@ -356,6 +830,16 @@ std::vector<Cell> Cells()
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
     return cells;
+}
+
+// A program of the chain ended as the cell expects: with its status, naming
+// every text of its names.
+void ExpectEndsNaming(const ProgramOutput& o, const Cell& c)
+{
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    for (const std::string& n : c.names) {
+        EXPECT_NE((o.out + o.err).find(n), std::string::npos) << o.out << o.err;
+    }
 }
 
 class VerificationMatrix : public testing::TestWithParam<Cell> {};
@@ -367,10 +851,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     Chain chain("matrix");
     const ProgramOutput defined = chain.Define(c.mdl);
     if (c.stage == Stage::Define) {
-        EXPECT_EQ(defined.status, c.status) << defined.out << defined.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((defined.out + defined.err).find(n), std::string::npos) << defined.out << defined.err;
-        }
+        ExpectEndsNaming(defined, c);
         return;
     }
     ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
@@ -381,11 +862,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     }
     const ProgramOutput prepared = chain.Prepare("1");
     if (c.stage == Stage::Prepare) {
-        EXPECT_EQ(prepared.status, c.status) << prepared.out << prepared.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((prepared.out + prepared.err).find(n), std::string::npos)
-                << prepared.out << prepared.err;
-        }
+        ExpectEndsNaming(prepared, c);
         return;
     }
     ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
@@ -395,16 +872,15 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
     }
     const ProgramOutput solved = chain.Solve();
-    if (rerun) {
-        EXPECT_EQ(solved.status, c.status) << solved.out << solved.err;
-        for (const std::string& n : c.names) {
-            EXPECT_NE((solved.out + solved.err).find(n), std::string::npos) << solved.out << solved.err;
+    if (c.stage == Stage::Solve || rerun) {
+        ExpectEndsNaming(solved, c);
+        if (rerun) {
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".R1"))) << "the linear run's results stand under case 1";
         }
-        EXPECT_FALSE(fs::exists(chain.ModelFile(".R1"))) << "the linear run's results stand under case 1";
         return;
     }
     ASSERT_EQ(solved.status, c.status) << solved.out << solved.err;
-    const double value = c.observed(chain.Result("1"));
+    const double value = c.observed(chain.Result("1", c.shells));
     RecordProperty("obtained", Decimal(value));
     EXPECT_NEAR(value, c.expected, c.tolerance) << "expected " << c.expected << ", obtained " << value;
 }

@@ -52,6 +52,9 @@ TEST_F(MergeTest, LoadFileSectionsAndTotals)
     target.CoupleDisplacements = {{2, 9, 1}};
     source.CoupleSettings = {{1, 5}};
     target.CoupleSettings = {{2, 6}};
+    // The initial strains no end load carries add up by element, as section 5.
+    source.RecordStrains = {{1, 2}, {2, 4}};
+    target.RecordStrains = {{2, 1}};
     common::WritePreparedLoadFile(s.ModelPath + ".14", source);
     common::WritePreparedLoadFile(s.ModelPath + ".19", target);
     common::WriteCaseTotals(s.ModelPath + ".#4", {{10, 0, 0}, "d", "t"});
@@ -74,6 +77,7 @@ TEST_F(MergeTest, LoadFileSectionsAndTotals)
     EXPECT_EQ(m.ElementForces, target.ElementForces);
     EXPECT_EQ(m.CoupleDisplacements, (std::vector<common::CoupleDisplacementItem>{{1, 3, 4}, {2, 9, 1}}));
     EXPECT_EQ(m.CoupleSettings, (std::vector<common::CoupleSettingItem>{{1, 5}, {2, 6}}));
+    EXPECT_EQ(m.RecordStrains, (std::vector<common::RecordStrainItem>{{1, 1}, {2, 3}}));
     const std::string totals = testing_support::TempFolder::Read(s.ModelPath + ".#9");
     EXPECT_EQ(totals, std::string(" 6  2  3\r\n") + prep_testing::kFixedDate + "\r\n" +
                           prep_testing::kFixedTime + "\r\n");

@@ -63,6 +63,37 @@ TEST(PreparedLoadFileTest, BytesFollowTheLayout)
     EXPECT_EQ(common::UnpackPreparedLoadFile(packed, 1, common::PreparedSections::Solver), solver);
 }
 
+// The initial strains no end load carries follow section 8 when there are
+// any: a file without them keeps the eight sections byte for byte, and the
+// solver, which reads nothing else after section 5, finds them.
+TEST(PreparedLoadFileTest, InitialStrainsFollowSectionEight)
+{
+    PreparedLoadFile f = Sample();
+    f.RecordStrains = {{1, 1e-4f}};
+    const auto packed = common::PackPreparedLoadFile(f);
+    const std::string eight = ToString(common::PackPreparedLoadFile(Sample()));
+    EXPECT_EQ(ToString(packed), eight + Bytes().I32(1).I32(1).F32(1e-4f).Str());
+    EXPECT_EQ(common::UnpackPreparedLoadFile(packed, 1, common::PreparedSections::All), f);
+    PreparedLoadFile solver = f;
+    solver.ElementForces.clear();
+    solver.CoupleDisplacements.clear();
+    solver.CoupleSettings.clear();
+    EXPECT_EQ(common::UnpackPreparedLoadFile(packed, 1, common::PreparedSections::Solver), solver);
+
+    // A file that ends after section 5 has none.
+    const std::string five = eight.substr(0, 54 + 12 + 4 + 3 * 32 + 4 + 28 + 20);
+    EXPECT_TRUE(common::UnpackPreparedLoadFile(ToVector(five), 1, common::PreparedSections::Solver)
+                    .RecordStrains.empty());
+    // Section 9 cut short, or followed by more, is damaged for every reader.
+    const std::string packedText = ToString(packed);
+    for (const std::string& bad : {packedText.substr(0, packedText.size() - 1), packedText + "x"}) {
+        for (const auto which : {common::PreparedSections::All, common::PreparedSections::Solver}) {
+            EXPECT_THROW(common::UnpackPreparedLoadFile(ToVector(bad), 1, which, "X.15"),
+                         common::FormatError);
+        }
+    }
+}
+
 TEST(PreparedLoadFileTest, EmptyCaseSizeAndNoElements)
 {
     PreparedLoadFile f;
