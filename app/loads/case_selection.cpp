@@ -235,7 +235,20 @@ bool Available(SelectionEnv& env, bool present, const std::string& what)
 bool WriteCaseReported(SelectionEnv& env)
 {
     try {
-        WriteLoadCase(env.ctx.store, env.ctx.session);
+        try {
+            WriteLoadCase(env.ctx.store, env.ctx.session);
+        } catch (const CaseChangedElsewhere& e) {
+            // The case another window changed is written over only on Yes.
+            if (!e.MayWriteOver ||
+                env.ctx.prompter.Ask(e.what(), "Save Load Case", common::Buttons::YesNo,
+                                     common::Icon::Exclamation, common::Answer::No) != common::Answer::Yes) {
+                if (!e.MayWriteOver) {
+                    Report(env, e);
+                }
+                return false;
+            }
+            WriteLoadCase(env.ctx.store, env.ctx.session, true);
+        }
         return true;
     } catch (const std::exception& e) {
         Report(env, e);
