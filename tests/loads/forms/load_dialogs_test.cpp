@@ -231,6 +231,7 @@ TEST_F(LoadDialogs, DeleteLoadCaseNamesTheCaseTypedAndWhatUsesIt)
         QTest::keyClicks(d.txtCase, t.keys);
         EXPECT_EQ(d.txtCASETIT->text().trimmed().toStdString(), t.shown) << t.keys;
     }
+    Grab(d, "frmSELCASE_delete.png");
     // Typing into the description box changes nothing on disc; No leaves
     // every file, and the question names the case and what lists it.
     QTest::keyClicks(d.txtCASETIT, "typed");
