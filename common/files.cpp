@@ -376,6 +376,16 @@ void RenameReplace(const fs::path& from, const fs::path& to)
     }
 }
 
+std::string FileStamp(const fs::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
+    }
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+           ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool DeleteFileExact(const fs::path& path)
 {
     std::error_code ec;

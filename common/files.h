@@ -106,6 +106,11 @@ void CopyFileReplace(const fs::path& from, const fs::path& to);
 // name; across file systems the file is copied and the source removed. Throws
 // FileError when from is missing or the rename fails.
 void RenameReplace(const fs::path& from, const fs::path& to);
+// What tells one version of the file of path's exact name from another: its
+// identity, size and modification time, which a whole-file write (a new file
+// renamed in place) always changes. Empty when there is no such file.
+std::string FileStamp(const fs::path& path);
+
 // Deletes the file of path's exact name, never another spelling of it (a file
 // found without regard to case is passed as found); returns whether a file
 // went. A folder is left. Throws FileError when the file cannot be deleted.

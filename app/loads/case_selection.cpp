@@ -235,7 +235,20 @@ bool Available(SelectionEnv& env, bool present, const std::string& what)
 bool WriteCaseReported(SelectionEnv& env)
 {
     try {
-        WriteLoadCase(env.ctx.store, env.ctx.session);
+        try {
+            WriteLoadCase(env.ctx.store, env.ctx.session);
+        } catch (const CaseChangedElsewhere& e) {
+            // The case another window changed is written over only on Yes.
+            if (!e.MayWriteOver ||
+                env.ctx.prompter.Ask(e.what(), "Save Load Case", common::Buttons::YesNo,
+                                     common::Icon::Exclamation, common::Answer::No) != common::Answer::Yes) {
+                if (!e.MayWriteOver) {
+                    Report(env, e);
+                }
+                return false;
+            }
+            WriteLoadCase(env.ctx.store, env.ctx.session, true);
+        }
         return true;
     } catch (const std::exception& e) {
         Report(env, e);
@@ -851,6 +864,21 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
                                      common::Icon::Exclamation);
             return SelectionOutcome::StayOpen;
         }
+        // The question names the case and every combination and results SET
+        // that lists it: they keep its number after it has gone.
+        const std::string title = common::Trim(existing.Description);
+        question = "Delete Load case " + text + (title.empty() ? std::string() : " (" + title + ")");
+        const std::vector<std::string> users = EntriesUsingCase(st.ModelPath, st.MaxNamedSets, n);
+        if (!users.empty()) {
+            question += ", which is used by:";
+            for (const std::string& u : users) {
+                question += "\n" + u;
+            }
+            question += "\n\nThey will list a case that does not exist.\n";
+        } else {
+            question += " - ";
+        }
+        question += "Are you SURE";
     } else if (mode == 12 || mode == 13) {
         const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
         if (!existing.InUse()) {
@@ -934,6 +962,11 @@ bool SaveCaseWithComment(SelectionEnv& env, const std::string& comment)
     const bool written = WriteCaseReported(env);
     ses.MergeWriteMode = 0;
     return written;
+}
+
+bool DescriptionFollowsNumber(std::int16_t mode)
+{
+    return mode == 0 || mode == 2 || mode == 4 || mode == 5 || mode == 7 || mode == 11;
 }
 
 int LineAfterDelete(int remembered, int lineCount)

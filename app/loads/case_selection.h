@@ -157,6 +157,11 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
 // line. False when the write failed (reported).
 bool SaveCaseWithComment(SelectionEnv& env, const std::string& comment);
 
+// True for the requests whose description box only shows the entry of the
+// number (their OK and Delete read the number alone): there the box follows
+// the number typed, showing the listed entry of that number or nothing.
+bool DescriptionFollowsNumber(std::int16_t mode);
+
 // The line to select after a refill: the remembered one when it still
 // exists, else the one before it; -1 for none.
 int LineAfterDelete(int remembered, int lineCount);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/loads/load_case_file.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
@@ -296,6 +297,49 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
     }
     WriteNamedSet(s.ModelPath, kResultSetIndex, m, ses.CurNamedSet);
     return true;
+}
+
+std::vector<std::string> EntriesUsingCase(const std::string& modelPath, int maxNamedSets, int caseNo)
+{
+    struct Kind {
+        const char* index;
+        const char* ext;
+        const char* name;
+        CombinationRead (*read)(const std::string&, const std::string&);
+    };
+    const Kind kinds[] = {{kCombinationIndex, ".C", "Combination", ReadCombination},
+                          {kResultSetIndex, ".Q", "Results SET", ReadResultSet}};
+    std::vector<std::string> out;
+    for (const Kind& k : kinds) {
+        std::vector<NamedSetRecord> recs;
+        try {
+            recs = ReadNamedSetIndex(modelPath, k.index, maxNamedSets + 1);
+        } catch (const std::exception& e) {
+            out.emplace_back(e.what());
+            continue;
+        }
+        for (int n = 0; n < int(recs.size()); ++n) {
+            const NamedSetRecord& rec = recs[std::size_t(n)];
+            const std::string path = common::CaseFile(modelPath, k.ext, n);
+            const std::optional<std::filesystem::path> found =
+                rec.InUse() ? common::FindFileNoCase(path) : std::nullopt;
+            if (!found) {
+                continue;
+            }
+            const std::string title = common::Trim(rec.Description);
+            const std::string name =
+                std::string(k.name) + " " + std::to_string(n) + (title.empty() ? "" : " (" + title + ")");
+            try {
+                const std::vector<std::int16_t> cases = k.read(found->string(), path).cases;
+                if (std::find(cases.begin(), cases.end(), caseNo) != cases.end()) {
+                    out.push_back(name);
+                }
+            } catch (const std::exception& e) {
+                out.push_back(name + ", whose file was not read: " + e.what());
+            }
+        }
+    }
+    return out;
 }
 
 std::string BatchExtension(const std::string& modelPath)

@@ -52,6 +52,13 @@ std::string NotFactoredSumMessage(const std::string& head, const std::vector<std
 // "SET DOES not Exist" is its message. CombFactors is not used.
 bool ResultSetFile(LoadContext& ctx, std::int16_t mode);
 
+// Every combination (".C", index ".NSC") and results SET (".Q", index
+// ".NSS") in use whose file lists load case `caseNo`, named as a question
+// names it: "Combination 2 (Dead + wind)", "Results SET 1". An entry whose
+// file cannot be read may list the case: it is named with why it was not
+// read. An index that cannot be read is named by its error.
+std::vector<std::string> EntriesUsingCase(const std::string& modelPath, int maxNamedSets, int caseNo);
+
 // The pick of a combination or SET to open: `select` shows the selection
 // under request code `request` (dialogMode is set to it first), which reads
 // the picked entry's file. The members and title held before are let go

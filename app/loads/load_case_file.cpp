@@ -482,7 +482,12 @@ struct CaseCommit {
 
 }  // namespace
 
-void WriteLoadCase(model::ModelStore& store, LoadSession& session)
+CaseChangedElsewhere::CaseChangedElsewhere(const std::string& text, bool mayWriteOver)
+    : std::runtime_error(text), MayWriteOver(mayWriteOver)
+{
+}
+
+void WriteLoadCase(model::ModelStore& store, LoadSession& session, bool overChanged)
 {
     const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText, 1);
     const std::string caseText = std::to_string(caseNo);
@@ -498,6 +503,14 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     // never leaves results beside the case that no longer made them.
     CaseCommit commit(store.ModelPath, session);
     model::SaveStage& stage = commit.stage;
+    // Under the lock: what another window did to the case since this one
+    // read or wrote it is not written over unasked, nor ever with the loads
+    // of a model that was saved anew meanwhile.
+    const CaseOnDiscCheck check = CheckCaseOnDisc(store, session, caseNo);
+    if (check.state == CaseOnDiscState::ChangedWithModel ||
+        (check.state == CaseOnDiscState::ChangedElsewhere && !overChanged)) {
+        throw CaseChangedElsewhere(check.text, check.state == CaseOnDiscState::ChangedElsewhere);
+    }
     bool amend = false;
     std::vector<std::string> oldLines;
     if (common::FileExistsNoCase(path)) {
@@ -589,6 +602,7 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
         }
     }
     stage.Commit();
+    NoteCaseOnDisc(store, session, caseNo);
     session.CurNamedSet = rec;
     if (session.hooks.UpdateStatusBar) {
         session.hooks.UpdateStatusBar();
@@ -638,6 +652,9 @@ std::vector<std::filesystem::path> DeleteLoadCase(model::ModelStore& store, Load
         }
     }
     stage.Commit();
+    if (session.OpenCase.Case == caseNo) {
+        NoteCaseOnDisc(store, session, caseNo);
+    }
     return removed;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,20 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // number and common::FileError for a file that cannot be read or written;
 // common::RunInProgress, naming the model, while a run holds it (nothing is
 // written).
-void WriteLoadCase(model::ModelStore& store, LoadSession& session);
+// The case this window has open (LoadSession::OpenCase) is checked first
+// (CheckCaseOnDisc): a file another window changed or deleted since throws
+// CaseChangedElsewhere unless `overChanged` (the user agreed to its
+// question); one changed along with a new save of the model always throws
+// it, naming why. Nothing is written then.
+void WriteLoadCase(model::ModelStore& store, LoadSession& session, bool overChanged = false);
+
+// A case save stopped by what another window did to the case file: the text
+// is the question (MayWriteOver) or the refusal.
+class CaseChangedElsewhere : public std::runtime_error {
+public:
+    CaseChangedElsewhere(const std::string& text, bool mayWriteOver);
+    bool MayWriteOver;
+};
 
 // The analysis and result files of a case, by extension before the case
 // number.

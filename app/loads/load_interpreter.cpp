@@ -1427,6 +1427,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     if (!merge) {
         ses.SavedLoadDesc = s.LoadDesc;
         s.RefusedReads.Forget(ses.LoadFilePath);
+        NoteCaseOnDisc(s, ses, *caseNo);
     }
     if (ses.hooks.ShowCaseText) {
         ses.hooks.ShowCaseText(common::Trim(s.LoadCaseText));

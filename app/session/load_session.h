@@ -102,6 +102,15 @@ struct LoadSession {
         std::map<int, float> NodeTempStart;
     } Case;
 
+    // The open case's file (its size and a hash of its bytes; empty: no
+    // file) as this window last read or wrote it, and the set its model was
+    // then read from or saved as (the store's SetOnDisc), so that a case save
+    // finds what another window did to them since. Case -1: none noted.
+    struct CaseOnDisc {
+        int Case = -1;
+        std::string File, Set;
+    } OpenCase;
+
     // The lines of the case files read since the batch merge began that do
     // not act (those another line overrides, common::LinesPassedOver, and
     // those not applied where they stand), as named to the user: a run that
@@ -115,6 +124,25 @@ struct LoadContext {
     LoadSession& session;
     common::Prompter& prompter;
 };
+
+// Notes load case `caseNo`'s file and the model set as they stand now as
+// what this window holds of them (LoadSession::OpenCase).
+void NoteCaseOnDisc(const model::ModelStore& store, LoadSession& session, int caseNo);
+
+// What became of the file of load case `caseNo` since this window noted it:
+// AsNoted also for a case not noted (another number than OpenCase.Case, or
+// a model read, made or saved here since). ChangedElsewhere: another window
+// wrote or deleted the file, the set on disc being the one this window's
+// model stands on: it is written over only when the user agrees (the text
+// is the question). ChangedWithModel: the set was saved anew elsewhere too,
+// so the loads held here may stand on labels that save renumbered or
+// deleted: never written back (the text says why and how to go on).
+enum class CaseOnDiscState { AsNoted, ChangedElsewhere, ChangedWithModel };
+struct CaseOnDiscCheck {
+    CaseOnDiscState state = CaseOnDiscState::AsNoted;
+    std::string text;
+};
+CaseOnDiscCheck CheckCaseOnDisc(const model::ModelStore& store, const LoadSession& session, int caseNo);
 
 // The local date and time: hooks.Now when set, else the system clock.
 std::tm LocalNow(const LoadSession& session);

@@ -357,9 +357,18 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
             s.settings.Save();
         }
     };
-    opt.hooks.ModelSaved = [&s] {
+    // The open case that this save rewrites (its loads carried to new labels
+    // or off deleted items) is this window's own change: noted anew, unless
+    // another window had changed it before.
+    const int openCase = s.loads.OpenCase.Case;
+    const bool caseAsNoted =
+        loads::CheckCaseOnDisc(s.store, s.loads, openCase).state == loads::CaseOnDiscState::AsNoted;
+    opt.hooks.ModelSaved = [&s, openCase, caseAsNoted] {
         s.NodesRenumbered = 0;
         s.ElementsRenumbered = 0;
+        if (caseAsNoted && openCase >= 0) {
+            loads::NoteCaseOnDisc(s.store, s.loads, openCase);
+        }
     };
     const FileRestores restoresBefore = s.PendingFileRestores;
     const LabelEdits editsBefore = s.PendingLabelEdits;

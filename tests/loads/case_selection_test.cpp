@@ -7,7 +7,9 @@
 
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/save/save_stage.h"
 #include "common/records.h"
 #include "load_fixture.h"
 
@@ -281,6 +283,107 @@ TEST_F(CaseSelection, SavingOverAnotherCaseAsksFirst)
     const std::size_t shown = prompter.Log().size();
     EXPECT_EQ(loads::SelectionOk(env, "1", ""), loads::SelectionOutcome::Close);
     EXPECT_EQ(prompter.Log().size(), shown);
+}
+
+// Window A opens case 1; another window (the files written behind A's back)
+// then saves or deletes the case, with or without a new save of the model
+// (its header file written anew, as a renumbering or a deletion of a loaded
+// member leaves it). A's Save Loads, by each way in and each answer, judged
+// from the folder alone.
+TEST_F(CaseSelection, CaseSaveChecksWhatAnotherWindowDidToTheCase)
+{
+    enum class Other { Nothing, SavesCase, DeletesCase };
+    struct Row {
+        Other other;
+        bool modelSaved;
+        bool withComment;  // Save Loads and Add Comment, else Save Load Case
+        common::Answer answer;
+        const char* asked;  // the question's start; nullptr: none
+        bool refused;       // the refusal is shown
+        bool written;       // A's loads are in frame.L1 after
+    };
+    using common::Answer;
+    // The answer is taken only where a question is asked.
+    const char* changed = "Load case 1 (";
+    const Row rows[] = {
+        {Other::Nothing, false, false, Answer::No, nullptr, false, true},
+        {Other::Nothing, true, true, Answer::No, nullptr, false, true},
+        {Other::SavesCase, false, false, Answer::No, changed, false, false},
+        {Other::SavesCase, false, true, Answer::Yes, changed, false, true},
+        {Other::DeletesCase, false, true, Answer::No, changed, false, false},
+        {Other::DeletesCase, false, false, Answer::Yes, changed, false, true},
+        {Other::SavesCase, true, false, Answer::Yes, nullptr, true, false},
+        {Other::SavesCase, true, true, Answer::Yes, nullptr, true, false},
+        {Other::DeletesCase, true, false, Answer::Yes, nullptr, true, false},
+        {Other::DeletesCase, true, true, Answer::Yes, nullptr, true, false},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(i++);
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
+            std::filesystem::remove(e.path());
+        }
+        WriteLines(".XSZ", {"set read by A"});
+        store.SetOnDisc = model::SetFingerprint(store.ModelPath);
+        Case(1, -5);
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        store.LoadCaseText = "1";
+        ASSERT_EQ(loads::OpenLoadCase(env.ctx, 0), loads::OpenResult::Opened);
+        // A's own save leaves nothing to ask the next one.
+        if (r.other == Other::Nothing && !r.modelSaved) {
+            ASSERT_TRUE(loads::SaveCaseWithComment(env, "first"));
+        }
+        if (r.modelSaved) {
+            WriteLines(".XSZ", {"set saved by the other window"});
+        }
+        if (r.other == Other::SavesCase) {
+            WriteLines(".L1", {"LDESC,Renumbered there", "NF,5,0,-10", "NF,3,0,-3"});
+        } else if (r.other == Other::DeletesCase) {
+            std::filesystem::remove(File(".L1"));
+        }
+        const auto before = Files();
+        const std::size_t shown = prompter.Log().size();
+        if (r.asked != nullptr) {
+            prompter.QueueAnswer(r.answer);
+        }
+        if (r.withComment) {
+            EXPECT_EQ(loads::SaveCaseWithComment(env, "Added by A"), r.written);
+        } else {
+            dialogMode = 3;
+            EXPECT_EQ(loads::SelectionOk(env, "1", "Case 1"), loads::SelectionOutcome::Close);
+        }
+        std::vector<common::ScriptedPrompter::Shown> said(prompter.Log().begin() + long(shown),
+                                                          prompter.Log().end());
+        std::string asked, refusal;
+        for (const auto& x : said) {
+            if (x.kind == "ask") {
+                asked = x.text;
+            } else if (x.kind == "message" && x.text.find("has not been saved") != std::string::npos) {
+                refusal = x.text;
+            }
+        }
+        if (r.asked != nullptr) {
+            EXPECT_EQ(asked.rfind(r.asked, 0), 0u) << asked;
+            EXPECT_NE(asked.find(File(".L1")), std::string::npos) << asked;
+            EXPECT_NE(asked.find(r.other == Other::DeletesCase ? "was deleted by another window"
+                                                               : "was changed by another window"),
+                      std::string::npos)
+                << asked;
+        } else {
+            EXPECT_EQ(asked, "");
+        }
+        EXPECT_EQ(!refusal.empty(), r.refused) << refusal;
+        if (r.refused) {
+            EXPECT_NE(refusal.find("renumbered"), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find("open the model again, then load case 1"), std::string::npos) << refusal;
+        }
+        if (r.written) {
+            EXPECT_NE(Read(File(".L1")).find("NF,2,"), std::string::npos);
+        } else {
+            EXPECT_EQ(Files(), before);
+        }
+    }
 }
 
 TEST_F(CaseSelection, RetrieveAndMergeBySelection)

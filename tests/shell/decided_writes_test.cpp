@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
@@ -509,6 +511,70 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
 // written stands as saved: the window is on the new model, unmarked, with the
 // load cases it carried, the set replaced is gone, and the message names what
 // was not written.
+// Window A holds load case 3 of the portal; its own model save that cuts
+// the case down leaves its next case save unasked. Window B then deletes the
+// other loaded beam, saves, and deletes case 3: A's case save writes nothing
+// back, judged from the folder.
+TEST_F(DecidedWrites, ACaseSaveNeverBringsBackWhatAnotherWindowTookAway)
+{
+    const std::string path = BuildPortal("m");
+    WriteText(path + ".L3", "LCASE,3\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(path, loads::kLoadCaseIndex, 3, used);
+    OpenForDefinition(path);
+    store.LoadCaseText = "3";
+    loads::LoadContext a{store, session->loads, prompter};
+    ASSERT_EQ(loads::OpenLoadCase(a, 0), loads::OpenResult::Opened);
+    model::RemoveElement(store, 3);
+    store.ModelModified = 1;
+    for (int i = 0; i < 4; ++i) {
+        prompter.QueueAnswer(Answer::Yes);
+    }
+    window.descriptions.push_back(1);
+    ASSERT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    ASSERT_EQ(ReadText(path + ".L3").find("UDL,3,"), std::string::npos);
+    store.LoadCaseText = "3";
+    EXPECT_NO_THROW(loads::WriteLoadCase(store, session->loads));
+
+    // Window B: the same model opened anew, beam 2 deleted, saved; case 3
+    // deleted.
+    model::ModelStore storeB;
+    common::ScriptedPrompter prompterB;
+    TestWindow windowB;
+    shell::Session b(storeB, prompterB, windowB);
+    shell::PrepareMainSession(b);
+    ASSERT_EQ(shell::StartupSettings(b, Paths()), shell::StartupStatus::Go);
+    windowB.files.push_back(path + ".XYZ");
+    for (int i = 0; i < 4; ++i) {
+        prompterB.QueueAnswer(Answer::Yes);
+    }
+    shell::FileOpen(b);
+    b.TaskMode = shell::kTaskModelDefinition;
+    ASSERT_EQ(storeB.ModelPath, path);
+    model::RemoveElement(storeB, 2);
+    storeB.ModelModified = 1;
+    windowB.descriptions.push_back(1);
+    ASSERT_EQ(shell::FileSave(b), shell::SaveOutcome::Saved);
+    storeB.LoadCaseText = "3";
+    b.loads.CurNamedSet = loads::FreeNamedSet();
+    loads::DeleteLoadCase(storeB, b.loads);
+    ASSERT_FALSE(fs::exists(path + ".L3"));
+    model::LockModel(storeB, model::kLockRelease, prompterB);
+
+    // A saves its case again: refused, saying why; case 3 stays deleted.
+    store.LoadCaseText = "3";
+    try {
+        loads::WriteLoadCase(store, session->loads);
+        ADD_FAILURE() << "case 3 written back";
+    } catch (const loads::CaseChangedElsewhere& e) {
+        EXPECT_FALSE(e.MayWriteOver);
+        EXPECT_NE(std::string(e.what()).find("open the model again, then load case 3"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(path + ".L3"));
+}
+
 TEST_F(DecidedWrites, ASaveAsThatSavedItsSetStandsWhenItsNameFileCannotBeWritten)
 {
     const std::string target = SolvedModel("t", false);

@@ -16,6 +16,16 @@
 
 namespace loadsforms {
 
+namespace {
+
+// The description part of a listed line.
+QString LineDescription(const std::string& line)
+{
+    return ui::FromWindows1252(line.size() > 6 ? line.substr(6) : std::string());
+}
+
+}  // namespace
+
 FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     : ui::KitDialog(mainWindow,
                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -109,6 +119,23 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
             Delete();
         }
     });
+    // Where the description only shows the entry, a number typed shows its
+    // entry's description, or none when the list holds no entry of it.
+    connect(txtCase, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (!loads::DescriptionFollowsNumber(env_.DialogMode)) {
+            return;
+        }
+        const int number = loads::SelectionLineNumber(ui::ToWindows1252(typed.trimmed()));
+        QString shown;
+        for (int row = 0; row < lstCASEREC->count(); ++row) {
+            const std::string line = ui::ToWindows1252(lstCASEREC->item(row)->text());
+            if (number >= 0 && loads::SelectionLineNumber(line) == number) {
+                shown = LineDescription(line);
+                break;
+            }
+        }
+        txtCASETIT->setText(shown);
+    });
     Timer1.setSingleShot(true);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { QDialog::reject(); });
@@ -176,7 +203,7 @@ void FrmSELCASE::FillFromLine(int row)
     }
     const std::string line = ui::ToWindows1252(lstCASEREC->item(row)->text());
     const int number = loads::SelectionLineNumber(line);
-    txtCASETIT->setText(ui::FromWindows1252(line.size() > 6 ? line.substr(6) : std::string()));
+    txtCASETIT->setText(LineDescription(line));
     txtCase->setText(QString::number(number < 0 ? 0 : number));
 }
 

@@ -744,13 +744,8 @@ std::string RecoveryText(Recovery r, const std::string& modelPath)
 std::string SetFingerprint(const std::string& modelPath)
 {
     const std::optional<fs::path> header = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
-    struct stat st {};
-    if (!header || ::stat(header->c_str(), &st) != 0) {
-        return {};
-    }
-    return modelPath + "|" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
-           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
+    const std::string stamp = header ? common::FileStamp(*header) : std::string();
+    return stamp.empty() ? std::string() : modelPath + "|" + stamp;
 }
 
 bool CommitLeftOver(const std::string& modelPath)

@@ -144,7 +144,7 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
         prompter.QueueAnswer(common::Answer::No);
         emit d.lstCASEREC->itemDoubleClicked(d.lstCASEREC->item(0));
         ASSERT_FALSE(prompter.Log().empty());
-        EXPECT_EQ(prompter.Log().back().text, "Are you SURE");
+        EXPECT_EQ(prompter.Log().back().text, "Delete Load case 1 (One) - Are you SURE");
         EXPECT_TRUE(std::filesystem::exists(File(".L1")));
         // A case that is not there is said so, and nothing is written.
         const std::string index = Read(File(".NSL"));
@@ -161,7 +161,7 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
         EXPECT_EQ(d.txtCase->text(), "1");
         // The question, then what went.
         ASSERT_GE(prompter.Log().size(), 2u);
-        EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].text, "Are you SURE");
+        EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].text, "Delete Load case 2 (Two) - Are you SURE");
         EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].title, "DELETE");
         EXPECT_EQ(prompter.Log().back().text.rfind("Load case", 0), 0u);
         // Deleting the only entry reports and closes.
@@ -181,6 +181,93 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
     EXPECT_EQ(dialogMode, 2);
     EXPECT_EQ(store.LoadCaseNo, 2);
     EXPECT_EQ(store.LoadDesc, "Two");
+}
+
+TEST_F(LoadDialogs, DeleteLoadCaseNamesTheCaseTypedAndWhatUsesIt)
+{
+    Entry(1, "One");
+    Entry(2, "Two");
+    WriteLines(".L1", {"LDESC,One"});
+    WriteLines(".L2", {"LDESC,Two"});
+    // Combination 1 and results SET 3 list case 2, combination 2 case 1 only.
+    const auto indexed = [this](const char* index, int n, const std::string& title) {
+        loads::NamedSetRecord r = loads::FreeNamedSet();
+        r.Flags[1] = 1;
+        r.Description = title;
+        loads::WriteNamedSet(store.ModelPath, index, n, r);
+    };
+    indexed(loads::kCombinationIndex, 1, "Dead + wind");
+    WriteLines(".C1", {" 2 ", "1             1", "2             1.5", "Dead + wind"});
+    indexed(loads::kCombinationIndex, 2, "Dead");
+    WriteLines(".C2", {" 1 ", "1             1", "Dead"});
+    indexed(loads::kResultSetIndex, 3, "");
+    WriteLines(".Q3", {"Envelope", "2"});
+    const std::vector<std::string> kept = {".L1", ".L2", ".C1", ".C2", ".Q3", ".NSL", ".NSC", ".NSS"};
+    const auto folder = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string& ext : kept) {
+            bytes.push_back(std::filesystem::exists(File(ext)) ? Read(File(ext)) : "(none)");
+        }
+        return bytes;
+    };
+    const std::vector<std::string> before = folder();
+    const std::string usedByTwo =
+        "Delete Load case 2 (Two), which is used by:\nCombination 1 (Dead + wind)\nResults SET 3\n\n"
+        "They will list a case that does not exist.\nAre you SURE";
+    dialogMode = 4;
+    loadsforms::FrmSELCASE d(env, nullptr);
+    ASSERT_TRUE(Active(d));
+    EXPECT_EQ(d.txtCase->text(), "1");
+    EXPECT_EQ(d.txtCASETIT->text().trimmed(), "One");
+    // The description follows the number typed: the case of that number, or
+    // nothing for a number the list does not hold.
+    struct Typed {
+        const char* keys;
+        const char* shown;
+    };
+    for (const Typed& t : {Typed{"2", "Two"}, Typed{"9", ""}, Typed{"1", "One"}, Typed{"2", "Two"}}) {
+        d.txtCase->setFocus();
+        d.txtCase->selectAll();
+        QTest::keyClicks(d.txtCase, t.keys);
+        EXPECT_EQ(d.txtCASETIT->text().trimmed().toStdString(), t.shown) << t.keys;
+    }
+    Grab(d, "frmSELCASE_delete.png");
+    // Typing into the description box changes nothing on disc; No leaves
+    // every file, and the question names the case and what lists it.
+    QTest::keyClicks(d.txtCASETIT, "typed");
+    prompter.QueueAnswer(common::Answer::No);
+    QTest::mouseClick(d.cmdSELDEL, Qt::LeftButton);
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().text, usedByTwo);
+    EXPECT_EQ(folder(), before);
+    // Case 1: combination 2 and combination 1 list it.
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "1");
+    prompter.QueueAnswer(common::Answer::No);
+    QTest::mouseClick(d.cmdSELDEL, Qt::LeftButton);
+    EXPECT_EQ(
+        prompter.Log().back().text,
+        "Delete Load case 1 (One), which is used by:\nCombination 1 (Dead + wind)\nCombination 2 (Dead)\n\n"
+        "They will list a case that does not exist.\nAre you SURE");
+    EXPECT_EQ(folder(), before);
+    // Yes deletes case 2 alone: the combinations and the SET stay as written.
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "2");
+    prompter.QueueAnswer(common::Answer::Yes);
+    QTest::mouseClick(d.cmdSELDEL, Qt::LeftButton);
+    EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].text, usedByTwo);
+    EXPECT_FALSE(std::filesystem::exists(File(".L2")));
+    const std::vector<std::string> after = folder();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] != ".L2" && kept[i] != ".NSL") {
+            EXPECT_EQ(after[i], before[i]) << kept[i];
+        }
+    }
+    EXPECT_EQ(d.lstCASEREC->count(), 1);
+    // Cancel closes and changes nothing more.
+    QTest::mouseClick(d.cmdSELQUIT, Qt::LeftButton);
+    EXPECT_EQ(dialogMode, -1);
+    EXPECT_EQ(folder(), after);
 }
 
 TEST_F(LoadDialogs, OkAndCancelGiveTheFocusBackToTheRequester)
