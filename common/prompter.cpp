@@ -40,6 +40,12 @@ Answer ScriptedPrompter::Ask(const std::string& text, const std::string& title, 
     if (!answers_.empty()) {
         a = answers_.front();
         answers_.pop_front();
+    } else if (goOn) {
+        const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
+        a = buttons == Buttons::RetryCancel ? (*goOn ? Answer::Retry : Answer::Cancel)
+            : yesNo                         ? (*goOn ? Answer::Yes : Answer::No)
+            : buttons == Buttons::Ok        ? Answer::Ok
+                                            : (*goOn ? Answer::Ok : Answer::Cancel);
     } else if (defaultAnswer) {
         a = *defaultAnswer;
     } else {

@@ -43,6 +43,16 @@ public:
 
     void QueueAnswer(Answer a) { answers_.push_back(a); }
     void QueueText(std::optional<std::string> t) { texts_.push_back(std::move(t)); }
+    // Drops the answers and texts not taken yet.
+    void Forget()
+    {
+        answers_.clear();
+        texts_.clear();
+    }
+    // When set, a question the script has no answer for gets the answer
+    // that goes on (Yes, Ok, Retry) or the one that stops (No, Cancel),
+    // whatever its default.
+    std::optional<bool> goOn;
 
     void Message(const std::string& text, const std::string& title = {}, Icon icon = Icon::None) override;
     Answer Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon = Icon::None,

@@ -87,7 +87,8 @@ EditContext::EditContext(shell::Session& session, draw::Graphics& graphics, view
       ApplyBendCoeffs(session.ApplyBendCoeffs),
       StressElem(session.BendSegments)
 {
-    journal.AttachLabelState(&session.PendingLabelEdits, &session.PendingFileRestores);
+    journal.AttachLabelState(&session.PendingLabelEdits, &session.PendingFileRestores,
+                             &session.PendingGeomCodes);
 }
 
 void EditContext::LeaveElemInputLabel(std::int32_t next)

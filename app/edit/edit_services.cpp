@@ -145,20 +145,22 @@ void InstallEditServices(shell::Session& s)
     n.RenumberNodes = [&s, times](std::int16_t mode, std::int16_t firstElem, std::int16_t lastElem,
                                   std::int16_t firstNode, std::int16_t lastNode) {
         RenumberEnv env = EnvOf(s, times);
+        const std::vector<std::int16_t> merged = MergedFileLabels(s, true);
         s.window.SetWaitCursor(true);
         const RenumberOutcome r = RenumberNodes(s.store, env, mode, firstElem, lastElem, firstNode, lastNode);
         s.window.SetWaitCursor(false);
-        FollowRenumbering(s, true, r);
+        FollowRenumbering(s, true, r, merged);
         EndRenumberCommand(s, "Node Re-Number");
         Show(s, r.messages);
         return r.changed;
     };
     n.RenumberElements = [&s, times](std::int16_t first, std::int16_t last, std::int16_t keep) {
         RenumberEnv env = EnvOf(s, times);
+        const std::vector<std::int16_t> merged = MergedFileLabels(s, false);
         s.window.SetWaitCursor(true);
         const RenumberOutcome r = RenumberElements(s.store, env, first, last, keep);
         s.window.SetWaitCursor(false);
-        FollowRenumbering(s, false, r);
+        FollowRenumbering(s, false, r, merged);
         EndRenumberCommand(s, "Element Re-Number");
         Show(s, r.messages);
         return r.changed;

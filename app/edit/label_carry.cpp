@@ -239,6 +239,36 @@ std::vector<std::int16_t> HeirsOf(const std::vector<shell::ElementReplacement>& 
     return heirs;
 }
 
+// The joint entries (.ECI, .UJClass) of each member of `replaced` divided
+// into pieces go, at each of its nodes, to the piece that ends there, so
+// that the joint is designed as it was; an entry at a node no piece ends at
+// is left for the save to drop. The files still on the labels before a
+// renumbering are left alone.
+void GiveJointEntries(const model::ModelStore& st, const std::vector<shell::ElementReplacement>& replaced,
+                      const std::vector<std::int16_t>& deleted, const std::vector<std::uint32_t>& orders,
+                      const std::vector<std::string>& stale)
+{
+    for (const char* ext : {".ECI", ".UJClass"}) {
+        const std::string path = common::ModelFile(st.ModelPath, ext);
+        if (common::FileExistsNoCase(path) && OnOldLabels(common::ResolveNoCase(path), stale)) {
+            return;
+        }
+    }
+    results::GiveJointEntriesToPieces(st.ModelPath, [&](std::int16_t element, std::int16_t node) {
+        for (const shell::ElementReplacement& r : replaced) {
+            if (r.parent != element || r.reversal || r.kind != shell::ReplacedKind::Line || KeepsLabel(r)) {
+                continue;
+            }
+            for (const std::int16_t p : HeirsOf(replaced, r, deleted, orders, st.ElementCount)) {
+                if (st.ElemNode1.InRange(p) && (st.ElemNode1[p] == node || st.ElemNode2[p] == node)) {
+                    return p;
+                }
+            }
+        }
+        return std::int16_t(0);
+    });
+}
+
 // The member design entry ("ME" line of .ELN) of each replaced element goes
 // to every piece that has none of its own and is taken from the parent's
 // label, so that the pieces are designed as the member was and no entry is
@@ -1188,10 +1218,16 @@ std::string SubMeshNotice(const shell::Session& s,
                           const std::vector<std::int16_t>& pieceTypes)
 {
     loads::LabelCarry carry;
-    std::vector<std::int16_t> elements, inFiles;
+    std::vector<std::int16_t> elements, inFiles, surfaces;
     for (std::size_t i = 0; i < parents.size(); ++i) {
         const auto& [parent, kind] = parents[i];
         elements.push_back(parent);
+        // A member's joint entries go to the pieces that end at its nodes.
+        if (kind != shell::ReplacedKind::Line) {
+            if (const std::int16_t l = FileLabel(s, false, parent); l != 0) {
+                surfaces.push_back(l);
+            }
+        }
         // One piece over the whole parent: only what no piece can take is named.
         shell::ElementReplacement r;
         r.parent = FileLabel(s, false, parent);
@@ -1214,7 +1250,7 @@ std::string SubMeshNotice(const shell::Session& s,
     const std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
     // The pieces take the parent's group entries and its member design entry.
-    std::vector<std::string> entries = DesignEntriesOf(s.store, {}, {}, inFiles);
+    std::vector<std::string> entries = DesignEntriesOf(s.store, {}, {}, surfaces);
     const std::string text = JoinedNotices(
         Paragraph("These loads cannot go to the new elements and are removed from their load cases when the "
                   "model is saved:",
@@ -1567,9 +1603,95 @@ std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::
     return r;
 }
 
-void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome)
+std::vector<std::int16_t> MergedFileLabels(const shell::Session& s, bool nodes)
+{
+    std::vector<std::int16_t> labels;
+    for (const shell::LabelEdits::Deleted& d : s.PendingLabelEdits.deleted) {
+        const bool merged = d.node == nodes && !d.couple && d.into != 0;
+        labels.push_back(merged ? FileLabel(s, nodes, d.label) : std::int16_t(0));
+    }
+    return labels;
+}
+
+namespace {
+
+std::int16_t StepOf(const std::vector<std::int16_t>& step, std::int16_t l)
+{
+    return l >= 0 && std::size_t(l) < step.size() ? step[std::size_t(l)] : l;
+}
+
+// The merges of `fileLabels` whose labels `step` takes away get holding
+// labels, from 32767 down, that no item can hold and no label the map or an
+// edit held uses; the map file sends their labels in the cases there.
+void HoldMergedLabels(shell::Session& s, bool nodes, const std::vector<std::int16_t>& step,
+                      const std::vector<std::int16_t>& fileLabels)
+{
+    shell::LabelEdits& pending = s.PendingLabelEdits;
+    const std::string path = common::ModelFile(s.store.ModelPath, nodes ? kNodeMapExt : kElementMapExt);
+    if (fileLabels.size() != pending.deleted.size() || !common::FileExistsNoCase(path)) {
+        return;
+    }
+    LabelMap map;
+    try {
+        map = ReadMapFile(path);
+    } catch (const std::exception&) {
+        return;  // the save names a map it cannot read
+    }
+    const int highest = nodes ? int(s.store.MaxNodes) : int(s.store.MaxElems) + int(s.store.MaxCouples);
+    const auto used = [&](int label) {
+        for (int b = 1; b <= map.Hi(); ++b) {
+            if (map[b] == label) {
+                return true;
+            }
+        }
+        for (const shell::LabelEdits::Deleted& d : pending.deleted) {
+            if (d.node == nodes && !d.couple && (d.label == label || d.into == label)) {
+                return true;
+            }
+        }
+        return !nodes && std::any_of(pending.replaced.begin(), pending.replaced.end(),
+                                     [label](const shell::LabelEdits::Replaced& r) {
+                                         return r.carry.parent == label ||
+                                                std::any_of(r.carry.pieces.begin(), r.carry.pieces.end(),
+                                                            [label](const shell::ElementPiece& p) {
+                                                                return p.label == label;
+                                                            });
+                                     });
+    };
+    int next = 32767;
+    std::vector<std::pair<std::int16_t, std::int16_t>> held;
+    for (std::size_t k = 0; k < pending.deleted.size(); ++k) {
+        shell::LabelEdits::Deleted& d = pending.deleted[k];
+        const std::int16_t b = fileLabels[k];
+        if (b < 1 || b > map.Hi() || map[b] != 0 || d.into == 0 || StepOf(step, d.label) != 0 ||
+            StepOf(step, d.into) == 0) {
+            continue;
+        }
+        while (next > highest && used(next)) {
+            --next;
+        }
+        if (next <= highest) {
+            break;
+        }
+        held.emplace_back(b, std::int16_t(next));
+        d.label = std::int16_t(next--);
+        d.before = {-1, -1};  // nothing stands at a holding label
+    }
+    try {
+        SetMapEntries(path, held);
+    } catch (const std::exception&) {
+        // The map as the renumbering wrote it: the save drops and names the
+        // merged items' loads.
+    }
+}
+
+}  // namespace
+
+void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome,
+                       const std::vector<std::int16_t>& fileLabels)
 {
     if (outcome.changed) {
+        HoldMergedLabels(s, nodes, outcome.step, fileLabels);
         s.PendingLabelEdits.Renumbered(nodes, outcome.step);
     }
 }
@@ -1945,6 +2067,8 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                     }
                 }
                 if (!parents.empty()) {
+                    GiveJointEntries(st, carry.replaced, carry.deletedElements, carry.deletedElementOrders,
+                                     staleElements);
                     const auto gone = DropMap(st.ElementCount, parents);
                     Append(design,
                            DropDesignEntries(st.ModelPath, nullptr, &gone, staleElements, false, true));

@@ -282,8 +282,19 @@ std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::
                                                     const std::optional<model::AxisMat>& from,
                                                     std::int16_t onto, bool reversed);
 
-// After a renumbering: the pending edits follow its labels.
-void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome);
+// Before a renumbering of nodes (true) or elements: for each deletion held
+// in Session::PendingLabelEdits, the label the load cases give a merged item
+// of that kind (FileLabel), 0 for every other; FollowRenumbering takes it.
+std::vector<std::int16_t> MergedFileLabels(const shell::Session& s, bool nodes);
+
+// After a renumbering: the pending edits follow its labels. A merged item
+// whose label the renumbering takes away, while the item it joined stands,
+// keeps its loads for that item: the map sends its label in the load cases
+// (`fileLabels`, as MergedFileLabels gave them before the renumbering) to a
+// holding label above every item's, which the merge held then carries to
+// the item kept at the save, as it would have without the renumbering.
+void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome,
+                       const std::vector<std::int16_t>& fileLabels = {});
 
 // At the save: the deletions, merges and sub-meshes still standing carried
 // into the load cases (except those still on old labels), the group sets and

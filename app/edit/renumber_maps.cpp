@@ -60,6 +60,15 @@ std::string ReadWhole(const std::string& path)
     return text;
 }
 
+// The count of labels after the renumbering, as the first line of map file
+// `file` holds it.
+std::int32_t MapCount(const std::string& file)
+{
+    Numbers head(ReadWhole(file));
+    head.Next();
+    return std::int32_t(head.Next().value_or(0));
+}
+
 }  // namespace
 
 std::string MapFileText(const LabelMap& map, std::int32_t count)
@@ -125,9 +134,7 @@ void DropFromMapFile(const std::string& path, const std::vector<std::int16_t>& g
     }
     const std::string file = common::ResolveNoCase(path).string();
     LabelMap map = ReadMapFile(file);
-    Numbers head(ReadWhole(file));
-    head.Next();
-    const std::optional<long> count = head.Next();
+    const std::int32_t count = MapCount(file);
     bool changed = false;
     for (int l = 1; l <= map.Hi(); ++l) {
         if (map[l] != 0 && std::find(gone.begin(), gone.end(), map[l]) != gone.end()) {
@@ -136,8 +143,23 @@ void DropFromMapFile(const std::string& path, const std::vector<std::int16_t>& g
         }
     }
     if (changed) {
-        common::WriteFileAtomic(file, MapFileText(map, std::int32_t(count.value_or(0))));
+        common::WriteFileAtomic(file, MapFileText(map, count));
     }
+}
+
+void SetMapEntries(const std::string& path, const std::vector<std::pair<std::int16_t, std::int16_t>>& entries)
+{
+    if (entries.empty() || !common::FileExistsNoCase(path)) {
+        return;
+    }
+    const std::string file = common::ResolveNoCase(path).string();
+    LabelMap map = ReadMapFile(file);
+    for (const auto& [from, to] : entries) {
+        if (from >= 1 && from <= map.Hi()) {
+            map[from] = to;
+        }
+    }
+    common::WriteFileAtomic(file, MapFileText(map, MapCount(file)));
 }
 
 }  // namespace edit

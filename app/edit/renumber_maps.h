@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/array2.h"
@@ -48,5 +49,10 @@ void WriteComposedMap(const std::string& path, const LabelMap& base, const std::
 // takes the freed label later. The file keeps its line 1. Throws
 // common::FileError and common::FormatError.
 void DropFromMapFile(const std::string& path, const std::vector<std::int16_t>& gone);
+// Sets the entries (base label, label now) of the map file at `path`, when
+// there is one; the file keeps its line 1. Throws common::FileError and
+// common::FormatError.
+void SetMapEntries(const std::string& path,
+                   const std::vector<std::pair<std::int16_t, std::int16_t>>& entries);
 
 }  // namespace edit

@@ -576,6 +576,12 @@ std::string CheckMeshJob(EditContext& c, Job& job)
             }
             job.parentNodes.push_back(std::int16_t(n));
         }
+        // A solid divided as a surface would make pieces that do not fill
+        // it (a tetrahedron's corners taken for a quadrilateral's, flat
+        // elements on a hexahedron's nodes): only hexahedra into hexahedra.
+        if (st.ElemType[e] >= 70 && (job.kind != Kind::Hexahedra || count != 8)) {
+            return "a solid is divided only as a hexahedron of 8 nodes into hexahedra";
+        }
         switch (job.kind) {
             case Kind::Transition: {
                 if (count != 4 || p.orient == 0) {

@@ -148,6 +148,7 @@ void UndoJournal::Reset()
     baseMaps_.clear();
     handFiles_.clear();
     baseEdits_ = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
+    baseCodes_ = codes_ != nullptr ? *codes_ : std::vector<std::int16_t>{};
     marked_ = false;
 }
 
@@ -395,6 +396,11 @@ void UndoJournal::SettleFiles()
         }
     }
     *edits_ = std::move(edits);
+    // The files due at that place name the property codes as they did
+    // then: the map pending for them comes back with them.
+    if (codes_ != nullptr) {
+        *codes_ = anchor >= 0 ? steps_[std::size_t(anchor)].codes : baseCodes_;
+    }
     if (!anchored_) {
         return;
     }
@@ -816,6 +822,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             baseFiles_ = disc_;
             baseMaps_ = discMaps_;
             baseEdits_ = *edits_;
+            baseCodes_ = codes_ != nullptr ? *codes_ : std::vector<std::int16_t>{};
         }
         if (failure) {
             std::rethrow_exception(failure);
@@ -852,6 +859,9 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
         step.files = disc_;
         step.maps = discMaps_;
         step.pending = *edits_;
+        if (codes_ != nullptr) {
+            step.codes = *codes_;
+        }
         step.named = savingNamed_;
     }
     ForgetPipeFile();

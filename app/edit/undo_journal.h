@@ -158,10 +158,15 @@ public:
     // model at step 0 already stands on those labels, so its files are taken
     // from here rather than from before the save.
     void RenumberingApplied();
-    void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores)
+    // `codes` (optional): the map of geometric property codes the load
+    // cases name to the model's codes (Session::PendingGeomCodes), which a
+    // give-back of files from before a save brings back with them.
+    void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores,
+                          std::vector<std::int16_t>* codes = nullptr)
     {
         edits_ = edits;
         restores_ = restores;
+        codes_ = codes;
     }
     // The loads, group set entries and design entries the save under way
     // took out of their files and named: kept with the save, so that a
@@ -221,6 +226,8 @@ private:
         // them, and the edits it left pending.
         std::optional<FileSet> files;
         shell::LabelEdits pending;
+        // The property code map it left pending (none once it carried it).
+        std::vector<std::int16_t> codes;
         // The renumbering maps waiting for the files as it left them: a save
         // that leaves a renumbering out takes the items it carries away out
         // of them.
@@ -282,11 +289,15 @@ private:
     common::Array1<std::int16_t>& elemOrigin_;
     shell::LabelEdits* edits_ = nullptr;
     shell::FileRestores* restores_ = nullptr;
+    std::vector<std::int16_t>* codes_ = nullptr;
     // The files of the model at step 0 and the edits pending for them, once
     // a save since the journal was emptied has shown them.
     bool anchored_ = false;
     FileSet baseFiles_;
     shell::LabelEdits baseEdits_;
+    // The property code map pending for step 0's files: a compaction ends
+    // the history, so no step within it changes the codes.
+    std::vector<std::int16_t> baseCodes_;
     // The files as the last save left them, and the model path it saved.
     FileSet disc_;
     std::string discModel_;

@@ -1165,8 +1165,21 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
-                const double d = FieldValue(f, 2) + WrittenPlaceMove(r, "EP", FieldValue(f, 2), 0.0);
+                double d = FieldValue(f, 2) + WrittenPlaceMove(r, "EP", FieldValue(f, 2), 0.0);
                 const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+                // The save rounds the co-ordinates to four decimals and the
+                // pieces' ends are measured in single precision: a place
+                // within that reach of a piece's end stands at the end (a
+                // node), so that divisions of divisions neither move the
+                // load nor lose it off its member.
+                const double reach = 1e-4 + 1e-6 * double(r.length);
+                for (const shell::ElementPiece& p : r.pieces) {
+                    if (std::fabs(d - p.from) <= reach) {
+                        d = p.from;
+                    } else if (std::fabs(d - p.to) <= reach) {
+                        d = p.to;
+                    }
+                }
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && (d <= p.to || WholeParent(p, r))) {
                         if (!AxesHold(p, code, false)) {

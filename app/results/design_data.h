@@ -126,6 +126,14 @@ void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& m
 // <model>.UJClass ("JCH" and "JBC" lines); 4: its element labels.
 void RenumberJointDesignFiles(const std::string& modelPath, int mode, const RenumberMap& map,
                               RenumberReport& report, bool write = true);
+// The joint entries of elements divided into pieces: each line of
+// <model>.ECI ("CN", element then node) and <model>.UJClass ("JBC", "JCH",
+// node then elements) naming an element at a node takes the element
+// heir(element, node) gives in its place, when that is not 0 (the piece
+// that ends at the node); every other line keeps its bytes. A file is
+// rewritten only when a line changed. Throws common::FileError.
+void GiveJointEntriesToPieces(const std::string& modelPath,
+                              const std::function<std::int16_t(std::int16_t, std::int16_t)>& heir);
 // The whole renumbering of the design files after a model renumbering, in the
 // order the save runs it: with a node map the joint design file (mode 2) and
 // the classification file (mode 3); with an element map the member design

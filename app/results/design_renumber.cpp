@@ -1,6 +1,7 @@
 // Renumbering of the design files: the label fields of their record lines
 // follow the renumbering maps; every other text stays as it was.
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -223,6 +224,58 @@ RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberM
         RenumberJointDesignFiles(modelPath, 4, *elementMap, report);
     }
     return report;
+}
+
+void GiveJointEntriesToPieces(const std::string& modelPath,
+                              const std::function<std::int16_t(std::int16_t, std::int16_t)>& heir)
+{
+    // The element text of `r` (from its start) with the heir at `node`.
+    const auto handed = [&heir](const std::string& element, const std::string& node) {
+        const LabelToken e = LeadingLabel(element), n = LeadingLabel(node);
+        if (e.length == 0 || !e.value || !n.value) {
+            return std::optional<std::string>();
+        }
+        const std::int16_t to = heir(std::int16_t(*e.value), std::int16_t(*n.value));
+        return to == 0 ? std::optional<std::string>()
+                       : std::optional<std::string>(std::to_string(to) + element.substr(e.length));
+    };
+    RenumberMap none(0, 0);
+    RenumberReport report;
+    Renumbering rn(none, "", report);
+    RewriteLines(common::ModelFile(modelPath, ".ECI"), rn, report, true,
+                 [&](const std::string& line) -> std::optional<std::string> {
+                     if (!StartsWithNoCase(line, "CN")) {
+                         return std::nullopt;
+                     }
+                     const std::string prefix = line.substr(0, std::min<std::size_t>(3, line.size()));
+                     const std::string r = common::Trim(line.size() > 3 ? line.substr(3) : "");
+                     const auto [element, rest] = SplitAfterLabel(r);
+                     const std::optional<std::string> to = handed(element, rest);
+                     return to ? std::optional<std::string>(prefix + *to + r.substr(element.size()))
+                               : std::nullopt;
+                 });
+    RewriteLines(common::ModelFile(modelPath, ".UJClass"), rn, report, true,
+                 [&](const std::string& line) -> std::optional<std::string> {
+                     const bool chord = StartsWithNoCase(line, "JCH");
+                     if (!chord && !StartsWithNoCase(line, "JBC")) {
+                         return std::nullopt;
+                     }
+                     const std::string prefix = line.substr(0, std::min<std::size_t>(4, line.size()));
+                     const std::string r = common::Trim(line.size() > 4 ? line.substr(4) : "");
+                     const auto [node, rest] = SplitAfterLabel(r);
+                     const auto [first, after] = SplitAfterLabel(rest);
+                     const std::optional<std::string> a = handed(chord ? first : rest, node);
+                     const std::optional<std::string> b =
+                         chord ? handed(after, node) : std::optional<std::string>();
+                     if (!a && !b) {
+                         return std::nullopt;
+                     }
+                     const std::string head = prefix.substr(0, 3) + ", " + node + ", ";
+                     if (!chord) {
+                         return head + *a;
+                     }
+                     return head + a.value_or(first) + ", " + b.value_or(after);
+                 });
 }
 
 }  // namespace results

@@ -393,12 +393,17 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
     // A holding label an earlier save gave is still held by its replacement
     // when an Undo across that save gave back files that name it: it is not
     // given again, or the two parents' loads and entries would meet on it.
+    // A merged member a renumbering took away holds one too.
     const auto held = [this](int label) {
-        return std::any_of(replaced.begin(), replaced.end(), [label](const Replaced& r) {
-            return r.carry.parent == label ||
-                   std::any_of(r.carry.pieces.begin(), r.carry.pieces.end(),
-                               [label](const ElementPiece& p) { return p.label == label; });
-        });
+        return std::any_of(replaced.begin(), replaced.end(),
+                           [label](const Replaced& r) {
+                               return r.carry.parent == label ||
+                                      std::any_of(
+                                          r.carry.pieces.begin(), r.carry.pieces.end(),
+                                          [label](const ElementPiece& p) { return p.label == label; });
+                           }) ||
+               std::any_of(deleted.begin(), deleted.end(),
+                           [label](const Deleted& d) { return !d.node && !d.couple && d.label == label; });
     };
     int next = 32767;
     for (Replaced& r : replaced) {

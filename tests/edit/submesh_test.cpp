@@ -721,6 +721,50 @@ TEST_F(SubMesh, HexahedronCommitClearsStatusAndPickState)
     EXPECT_EQ(session.PickState[0], 0);
 }
 
+// A solid is divided only as a hexahedron into hexahedra: a tetrahedron
+// taken as a quadrilateral, or a hexahedron as an eight-node surface, would
+// make pieces that do not fill it (flat ones on its nodes). Each is refused
+// with a message, and nothing changes.
+TEST_F(SubMesh, ASolidIntoOtherShapesIsRefused)
+{
+    const struct {
+        const char* what;
+        int nodes;
+        std::array<float, 4> asked;  // divisions x, y, type, nodes per element
+    } rows[] = {
+        {"tetrahedron into tetrahedra", 4, {2, 2, 71, 4}},
+        {"tetrahedron into quadrilaterals", 4, {2, 2, 50, 4}},
+        {"tetrahedron into triangles", 4, {2, 1, 50, 3}},
+        {"hexahedron into one tetrahedron", 8, {1, 1, 71, 4}},
+        {"hexahedron into plates", 8, {2, 2, 50, 8}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        store.InitModelStore();
+        const std::size_t told = prompter.Messages().size();
+        std::vector<int> nodes;
+        for (int k = 0; k < row.nodes; ++k) {
+            const MeshPoint& p =
+                kUnitCube[std::size_t(row.nodes == 4 ? std::array<int, 4>{0, 1, 3, 4}[k] : k)];
+            Node(k + 1, p[0], p[1], p[2]);
+            nodes.push_back(k + 1);
+        }
+        Fe(1, 70, nodes);
+        ShowAll();
+        Plane();
+        Ask(row.asked[0], row.asked[1], row.asked[2], row.asked[3]);
+        ctx.SubMeshDivZ = 1;
+        PickMesh(1);
+        EXPECT_EQ(store.ElementCount, 1);
+        EXPECT_EQ(store.NodeCount, row.nodes);
+        EXPECT_EQ(store.ElemNodeCount[1], row.nodes);
+        ASSERT_EQ(prompter.Messages().size(), told + 1);
+        EXPECT_NE(prompter.Messages()[told].find("a solid is divided only as a hexahedron"),
+                  std::string::npos)
+            << prompter.Messages()[told];
+    }
+}
+
 TEST_F(SubMesh, TrianglesAndTransitions)
 {
     Node(1, 0, 0, 0);

@@ -22,11 +22,22 @@
 // file listed as still on the labels before a renumbering is
 // passed over.
 //
+// A third suite draws its steps from the menus' own table of the Model
+// Definition commands (shell::ModelMenuItems: every item, so that a command
+// added later is drawn with no change here), each over a random label
+// range, its questions answered to go on or to stop, its windows accepted
+// as they open or closed and its picks cancelled, with Undo, Re-do, Save
+// and Save As; the portal then also carries a load on the beam's property
+// code, a point load where the beam's halves meet and the beam's joint
+// design entry at node 3, each checked from the saved files too.
+//
 // The seeds below run in the suite; KESTRAV_LABEL_EDIT_SEEDS adds more
 // (a comma-separated list of numbers).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -42,12 +53,14 @@
 #include "app/model/store/label_removal.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/model_menus.h"
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
 #include "common/files.h"
 #include "common/old_labels.h"
 #include "tests/shell/face_pressures.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/ui/when_shown.h"
 
 namespace shelltest {
 namespace {
@@ -329,6 +342,38 @@ std::array<Force, 3> MemberForces(const Saved& m, const std::string& lcase)
     return total;
 }
 
+// What is wrong with the point load of `force` on element `label` at
+// `place`: only the beam carries one (-4000 N), 2 m along it from node 2.
+std::string PointLoadWrong(const Saved& m, long label, double place, double force)
+{
+    if (force != -4000) {
+        return "a point load of " + std::to_string(force) + " N";
+    }
+    if (std::string why = ElementWrong(m, label, 2, true); !why.empty()) {
+        return why;
+    }
+    const auto& ends = m.elements.at(int(label));
+    const Point& a = m.nodes.at(ends[0]);
+    const Point& b = m.nodes.at(ends[1]);
+    const double along = a[0] + (b[0] > a[0] ? place : -place);
+    return std::fabs(along - 2) < 1e-4
+               ? std::string()
+               : "the point load stands " + std::to_string(along) + " m along the beam";
+}
+
+// What is wrong with a load on property code `code` in the saved model
+// `mdl`: it is the beam's, the section written for it (UB 254146).
+std::string BeamCodeWrong(const std::string& mdl, int code)
+{
+    for (const std::string& l : Lines(mdl)) {
+        const std::vector<std::string> f = Fields(l);
+        if (f.size() >= 5 && f[0] == "GTAB1" && int(Number(f[1])) == code) {
+            return f[4] == "254146" ? std::string() : "code " + std::to_string(code) + " is section " + f[4];
+        }
+    }
+    return "the model has no code " + std::to_string(code);
+}
+
 class LabelEditsRandom : public WindowFixture {
 protected:
     void SetUp() override
@@ -469,6 +514,9 @@ protected:
     // One random step, described in the returned text.
     std::string Step(std::mt19937& rng)
     {
+        if (menuPool) {
+            return MenuStep(rng);
+        }
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
         const int kind = std::uniform_int_distribution<int>(0, nodeRenumbering ? 20 : 19)(rng);
@@ -827,6 +875,166 @@ protected:
         return "paste a buffer that deletes its own element 1 and couple 1";
     }
 
+    // A step drawn from the menus' own table of the Model Definition
+    // commands (every item, so that one added later is drawn too), or Undo,
+    // Re-do, Save or Save As.
+    std::string MenuStep(std::mt19937& rng)
+    {
+        const std::vector<shell::MenuItem>& items = shell::ModelMenuItems();
+        const std::size_t k = std::uniform_int_distribution<std::size_t>(0, items.size() + 4)(rng);
+        if (k >= items.size()) {
+            switch (k - items.size()) {
+                case 0:
+                case 1:
+                    s().RunOperation("UndoStep", "Undo");
+                    return "undo";
+                case 2:
+                    s().RunOperation("RedoStep", "Redo");
+                    return "redo";
+                case 3:
+                    return Save(rng);
+                default:
+                    return Save(rng, true);
+            }
+        }
+        return MenuCommand(rng, items[k]);
+    }
+
+    // Menu item `item` run in the window over a random label range of its
+    // kind, every question answered to go on or (a third of the time) to
+    // stop, a tolerance of 0.001 where one is asked, each window it opens
+    // answered (AnswerWindow) and a pick it arms cancelled.
+    std::string MenuCommand(std::mt19937& rng, const shell::MenuItem& item)
+    {
+        ++epoch;
+        const double plateArea = PlateArea();
+        std::map<int, Point> places;
+        for (const int n : DefinedNodes()) {
+            places[n] = NodeAt(n);
+        }
+        const std::string menu = item.menu;
+        const int count = menu == "mnuNode" || menu == "mnuRESTR" ? mdiStore.NodeCount
+                          : menu == "mnuSPRING"                   ? mdiStore.CoupleCount
+                                                                  : mdiStore.ElementCount;
+        const int from = std::uniform_int_distribution<int>(1, std::max(count, 1))(rng);
+        const int to = std::min(std::max(count, 1), from + std::uniform_int_distribution<int>(0, 2)(rng));
+        Range(from, to);
+        const bool goOn = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+        const int divisions = std::uniform_int_distribution<int>(2, 3)(rng);
+        prompter.goOn = goOn;
+        prompter.QueueText("0.001");
+        std::vector<QWidget*> before;
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w->isVisible() && w->objectName().startsWith(QStringLiteral("frm"))) {
+                before.push_back(w);
+            }
+        }
+        {
+            const when_shown::Watch modal(
+                [this](QWidget* w) { return w->isModal() && w != mdi.get(); },
+                [this, goOn, divisions](QWidget& w) { AnswerWindow(w, goOn, divisions); },
+                when_shown::Watch::Expect::Each, "a dialog");
+            Trigger(item.name);
+            QApplication::processEvents();
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (w->isVisible() && w->objectName().startsWith(QStringLiteral("frm")) &&
+                    std::find(before.begin(), before.end(), w) == before.end()) {
+                    AnswerWindow(*w, goOn, divisions);
+                }
+            }
+            QApplication::processEvents();
+        }
+        if (s().PickState[0] != 0) {
+            mdi->pickMachine().Cancel();
+        }
+        prompter.Forget();
+        prompter.goOn.reset();
+        // A command that took plate area away (or moved it) leaves the
+        // pressure's total unchecked from here on.
+        plateTouched = plateTouched || std::fabs(PlateArea() - plateArea) > 1e-6;
+        // A renumbering moves labels, not nodes.
+        if (std::string(item.caption).find("Re-Number") == std::string::npos) {
+            for (const int n : DefinedNodes()) {
+                const auto was = places.find(n);
+                nodesMoved = nodesMoved || (was != places.end() && !Same(was->second, NodeAt(n)));
+            }
+        }
+        return std::string(item.caption) + " (" + item.name + ") over " + std::to_string(from) + ".." +
+               std::to_string(to) + (goOn ? "" : ", answered to stop");
+    }
+
+    // The area of the plates standing now (its pieces, and any other).
+    double PlateArea() const
+    {
+        double area = 0;
+        for (const int e : StandingPlates()) {
+            const int count = mdiStore.ElemNodeCount[e];
+            const Point o = NodeAt(mdiStore.ElemNodes(1, e));
+            for (int k = 2; k < count; ++k) {
+                const Point a = NodeAt(mdiStore.ElemNodes(k, e)), b = NodeAt(mdiStore.ElemNodes(k + 1, e));
+                const Point u{a[0] - o[0], a[1] - o[1], a[2] - o[2]},
+                    v{b[0] - o[0], b[1] - o[1], b[2] - o[2]};
+                area += std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                   u[0] * v[1] - u[1] * v[0]) /
+                        2;
+            }
+        }
+        return area;
+    }
+
+    // The entries a menu walk adds to the portal: two more property codes,
+    // the beam on code 3 with a load on that code, a point load on the beam
+    // where its pieces meet when it is divided in two, and the beam's joint
+    // design entry at node 3.
+    void AddEveryKindOfEntry()
+    {
+        const std::string gtab =
+            "GTAB1,#,1,UB,$,I, 0, 0\nGTAB2,#,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\n"
+            "GTAB3,#,.00163,.00193,.000433,.0000788,0\nGTAB4,#,.1274,.0516,-.1274,-.0516\n"
+            "GTAB5,#,.1274,-.0516,-.1274,.0516,0";
+        for (const auto& [code, section] :
+             {std::pair<const char*, const char*>{"2", "203133"}, {"3", "254146"}}) {
+            std::string lines = gtab;
+            for (std::size_t at = lines.find('#'); at != std::string::npos; at = lines.find('#')) {
+                lines.replace(at, 1, code);
+            }
+            lines.replace(lines.find('$'), 1, section);
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty());
+        }
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,3", false).empty());
+        Trigger(shell::kSave);
+        lastCase.insert(lastCase.find("END OF FILE"), "PUDL,3,-2,-300\r\nEP,2,1,2,0,-4000,0,0,0,0\r\n");
+        WriteText(modelPath + ".L1", lastCase);
+        WriteText(modelPath + ".ECI", "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
+    }
+
+    // A window a menu command opened: the sub-mesh dialog takes `divisions`
+    // and selects; any other is accepted as it opens (its OK button) when
+    // `goOn`, else closed.
+    void AnswerWindow(QWidget& w, bool goOn, int divisions)
+    {
+        if (w.objectName() == QStringLiteral("frmMESH") && goOn) {
+            Type(&w, "txtNODE(0)", std::to_string(divisions).c_str());
+            Press(&w, "Command3");
+            return;
+        }
+        const QPointer<QWidget> window(&w);
+        if (goOn) {
+            for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+                const QString text = b->text().remove(QLatin1Char('&')).trimmed();
+                if (b->isVisible() && b->isEnabled() &&
+                    text.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
+                    b->click();
+                    break;
+                }
+            }
+        }
+        // A window its values did not close (refused, or no OK) is closed.
+        if (!window.isNull() && window->isVisible()) {
+            window->close();
+        }
+    }
+
     std::string Save(std::mt19937& rng, bool saveAs = false)
     {
         std::string text = saveAs ? "save as portal" + std::to_string(++copies) : "save";
@@ -872,6 +1080,9 @@ protected:
                 wrong = file + ": " + line + ": " + why;
             }
         };
+        // Once a command moved a node the portal's places no longer hold:
+        // what is checked from then on is that nothing went unnamed.
+        const auto placed = [this](const std::string& why) { return nodesMoved ? std::string() : why; };
         if (!leftOld(".L1")) {
             const std::string lcase = ReadText(modelPath + ".L1");
             for (const std::string& l : Lines(lcase)) {
@@ -881,25 +1092,36 @@ protected:
                 }
                 const long label = long(Number(f[1]));
                 if (f[0] == "UDL") {
-                    note("L1", l, ElementWrong(m, label, long(-Number(f[3])) - 1000));
+                    note("L1", l, placed(ElementWrong(m, label, long(-Number(f[3])) - 1000)));
                 } else if (f[0] == "NF") {
-                    note("L1", l, NodeWrong(m, label, long(Number(f[2])) - 2000));
+                    note("L1", l, placed(NodeWrong(m, label, long(Number(f[2])) - 2000)));
                 } else if (f[0] == "CDISP") {
                     const auto c = m.couples.find(int(label));
+                    // Reversed (Couple > Reverse Connectivity), it is the same couple.
                     const bool same = c != m.couples.end() && m.nodes.count(c->second[0]) != 0 &&
                                       m.nodes.count(c->second[1]) != 0 &&
-                                      Same(m.nodes.at(c->second[0]), kNodes[1]) &&
-                                      Same(m.nodes.at(c->second[1]), kNodes[2]);
-                    note("L1", l, same ? "" : "couple " + std::to_string(label) + " is not the couple 2-3");
+                                      ((Same(m.nodes.at(c->second[0]), kNodes[1]) &&
+                                        Same(m.nodes.at(c->second[1]), kNodes[2])) ||
+                                       (menuPool && Same(m.nodes.at(c->second[0]), kNodes[2]) &&
+                                        Same(m.nodes.at(c->second[1]), kNodes[1])));
+                    note("L1", l,
+                         placed(same ? "" : "couple " + std::to_string(label) + " is not the couple 2-3"));
+                } else if (f[0] == "EP" && f.size() >= 6) {
+                    note("L1", l, placed(PointLoadWrong(m, label, Number(f[3]), Number(f[5]))));
+                } else if (f[0] == "PUDL") {
+                    note("L1", l, BeamCodeWrong(mdl, int(label)));
                 }
             }
             // A load that went from the case was named.
             for (const std::string& l : Lines(lastCase)) {
                 const std::vector<std::string> f = Fields(l);
-                if (f.size() < 4 || (f[0] != "UDL" && f[0] != "CDISP")) {
+                if (f.size() < 4 || (f[0] != "UDL" && f[0] != "CDISP" && f[0] != "EP" && f[0] != "PUDL")) {
                     continue;
                 }
-                const std::string value = f[0] == "UDL" ? ",0," + f[3] + ",0,1" : ",9," + f[3];
+                const std::string value = f[0] == "UDL"    ? ",0," + f[3] + ",0,1"
+                                          : f[0] == "EP"   ? ",0," + f[5] + ","
+                                          : f[0] == "PUDL" ? "," + f[2] + "," + f[3]
+                                                           : ",9," + f[3];
                 if (lcase.find(value) != std::string::npos) {
                     continue;
                 }
@@ -927,6 +1149,22 @@ protected:
                          std::to_string(kPlateForce) + " N");
             }
         }
+        if (menuPool && !leftOld(".ECI")) {
+            // CN, 2, 3: the beam's joint at node 3.
+            for (const std::string& l : Lines(ReadText(common::ResolveNoCase(modelPath + ".ECI")))) {
+                const std::vector<std::string> f = Fields(l);
+                if (f.size() < 3 || f[0] != "CN") {
+                    continue;
+                }
+                const int e = int(Number(f[1])), n = int(Number(f[2]));
+                std::string why = ElementWrong(m, e, 2);
+                const auto el = m.elements.find(e);
+                if (why.empty() && el->second[0] != n && el->second[1] != n) {
+                    why = "element " + std::to_string(e) + " does not end at node " + std::to_string(n);
+                }
+                note("ECI", l, placed(why.empty() ? NodeWrong(m, n, 3) : why));
+            }
+        }
         if (!leftOld(".G1")) {
             for (const std::string& l : Lines(ReadText(modelPath + ".G1"))) {
                 const auto g = loads::ParseGroupLine(l);
@@ -935,9 +1173,9 @@ protected:
                     continue;
                 }
                 if ((*g)[0] == loads::kGroupElement) {
-                    note("G1", l, ElementWrong(m, (*g)[1], (*g)[2]));
+                    note("G1", l, placed(ElementWrong(m, (*g)[1], (*g)[2])));
                 } else if ((*g)[0] == loads::kGroupNode) {
-                    note("G1", l, NodeWrong(m, (*g)[1], (*g)[2]));
+                    note("G1", l, placed(NodeWrong(m, (*g)[1], (*g)[2])));
                 }
             }
         }
@@ -949,11 +1187,11 @@ protected:
                 std::stringstream in(l.substr(3));
                 double label = 0, member = 0;
                 in >> label >> member;
-                note("ELN", l, ElementWrong(m, long(label), long(member)));
+                note("ELN", l, placed(ElementWrong(m, long(label), long(member))));
             }
         }
         if (wrong.empty()) {
-            if (const std::string why = AxesWrong(m); !why.empty()) {
+            if (const std::string why = placed(AxesWrong(m)); !why.empty()) {
                 wrong = "MDL: " + why;
             }
         }
@@ -1025,9 +1263,16 @@ protected:
 
     // Runs `steps` random steps from `seed`; the first fault found is
     // reported with the seed, the step and the steps that led to it.
-    void Run(unsigned seed, int steps, bool withNodeRenumbering = false)
+    void Run(unsigned seed, int steps, bool withNodeRenumbering = false, bool fromMenus = false)
     {
         nodeRenumbering = withNodeRenumbering;
+        menuPool = fromMenus;
+        if (menuPool) {
+            AddEveryKindOfEntry();
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
         std::mt19937 rng(seed);
         std::vector<std::string> log;
         for (int step = 1; step <= steps; ++step) {
@@ -1059,6 +1304,8 @@ protected:
     // loaded with the field it gave there.
     std::vector<PressedFace> pressed = {PressedFace{{kPlate.begin(), kPlate.end()}, kPlatePressure}};
     bool nodeRenumbering = false;  // node renumberings are among the steps drawn
+    bool menuPool = false;         // the steps are drawn from the menus' table
+    bool nodesMoved = false;       // a menu command moved a standing node
     int copies = 0;                // the saves under another name so far
     std::vector<Bend> bends;       // the bends made so far
     // Steps outside the Undo history (definition lines, pastes,
@@ -1133,6 +1380,24 @@ TEST_P(LabelEditsRandomNodeSeeds, EveryEntryStaysOnItsItemOrIsNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomNodeSeeds, ::testing::ValuesIn(NodeSeeds()));
+
+// Every command of the Model Definition menus, drawn from the menus' own
+// table, with Undo, Re-do, Save and Save As, on the portal carrying every
+// kind of entry (AddEveryKindOfEntry); seeds 1 to 8, as the node
+// renumbering suite runs.
+std::vector<unsigned> MenuSeeds()
+{
+    return NodeSeeds();
+}
+
+class LabelEditsRandomMenuSeeds : public LabelEditsRandom, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LabelEditsRandomMenuSeeds, EveryEntryStaysOnItsItemOrIsNamed)
+{
+    Run(GetParam(), 120, false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomMenuSeeds, ::testing::ValuesIn(MenuSeeds()));
 
 }  // namespace
 }  // namespace shelltest

@@ -104,6 +104,35 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
+    // Beam-Elem > "Merge (Nodes)" over the elements from..to by label, with
+    // a tolerance of 0.001.
+    void MergeNodes(std::int16_t from, std::int16_t to)
+    {
+        first = from, last = to;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueText("0.001");
+        QAction* merge = Captioned("Merge (Nodes)- SelectBy");
+        ASSERT_NE(merge, nullptr);
+        merge->trigger();
+        QApplication::processEvents();
+    }
+    // Geometric codes 2 and 3 typed (the same section), and the beam put on
+    // code 3: code 2 is left unused.
+    void BeamOnThirdCode()
+    {
+        const std::string gtab =
+            "GTAB1,#,1,UB,254146,I, 0, 0\nGTAB2,#,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\n"
+            "GTAB3,#,.00163,.00193,.000433,.0000788,0\nGTAB4,#,.1274,.0516,-.1274,-.0516\n"
+            "GTAB5,#,.1274,-.0516,-.1274,.0516,0";
+        for (const char* code : {"2", "3"}) {
+            std::string lines = gtab;
+            for (std::size_t at = lines.find('#'); at != std::string::npos; at = lines.find('#')) {
+                lines.replace(at, 1, code);
+            }
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty());
+        }
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,3", false).empty());
+    }
     // Beam-Elem > Sub Mesh of element e in `divisions` pieces, by label,
     // from "Start Element" `start` when given, `answer` given to its question.
     void SubMeshMember(std::int16_t e, const char* divisions, const char* start = nullptr,
@@ -905,13 +934,8 @@ protected:
                 mdiStore.NodeX[1] = mdiStore.NodeX[2];
                 mdiStore.NodeY[1] = mdiStore.NodeY[2];
                 mdiStore.NodeZ[1] = mdiStore.NodeZ[2];
-                first = last = std::int16_t(std::stoi(step.substr(5)));
-                mdiStore.input.SelectMode = shell::kSelectLabel;
-                prompter.QueueText("0.001");
-                QAction* merge = Captioned("Merge (Nodes)- SelectBy");
-                ASSERT_NE(merge, nullptr);
-                merge->trigger();
-                QApplication::processEvents();
+                const std::int16_t e = std::int16_t(std::stoi(step.substr(5)));
+                ASSERT_NO_FATAL_FAILURE(MergeNodes(e, e));
                 ASSERT_EQ(mdiStore.NodeDefined[2], 0) << "not merged";
             } else if (step == "joint") {
                 WriteText(modelPath + ".ECI",
@@ -1851,18 +1875,7 @@ TEST_F(LabelEditsWindow, DeletingUnusedPropertiesCarriesTheCodeKeyedLoads)
     const std::string copy = (fs::path(modelPath).parent_path() / "portal2").string();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string gtab =
-            "GTAB1,#,1,UB,254146,I, 0, 0\nGTAB2,#,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\n"
-            "GTAB3,#,.00163,.00193,.000433,.0000788,0\nGTAB4,#,.1274,.0516,-.1274,-.0516\n"
-            "GTAB5,#,.1274,-.0516,-.1274,.0516,0";
-        for (const char* code : {"2", "3"}) {
-            std::string lines = gtab;
-            for (std::size_t at = lines.find('#'); at != std::string::npos; at = lines.find('#')) {
-                lines.replace(at, 1, code);
-            }
-            ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty());
-        }
-        ASSERT_TRUE(shell::InterpretTypedLines(s(), "EMOD,2,2,0,1,3", false).empty());
+        ASSERT_NO_FATAL_FAILURE(BeamOnThirdCode());
         ASSERT_EQ(mdiStore.GeomCount, 3);
         ASSERT_EQ(mdiStore.ElemGeom[2], 3);
         Trigger(shell::kSave);
@@ -4891,6 +4904,182 @@ INSTANTIATE_TEST_SUITE_P(
         TurnRow{"ReverseAMemberWithoutAxes", "reverse", 0, 2, true, {0, 0, 0}, 1, true},
         TurnRow{"MergeAMemberWithoutAxes", "merge", 0, 1, true, {0, 0, 0}, 1, true}),
     [](const ::testing::TestParamInfo<TurnRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Two edits before one save: a merge, then a renumbering that takes the
+// merged item's label away. The save hands the merged item's loads to the
+// item it joined, at that item's new label, as a save between the two edits
+// does; nothing is named as removed.
+class MergeThenRenumber : public LabelEditsWindow {
+protected:
+    void SaveExpecting(const std::string& expected)
+    {
+        const std::size_t told = prompter.Messages().size();
+        prompter.QueueAnswer(Answer::Yes);
+        Trigger(shell::kSave);
+        EXPECT_EQ(ReadText(modelPath + ".L1"), expected);
+        for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+            EXPECT_EQ(prompter.Messages()[k].find("were removed"), std::string::npos)
+                << prompter.Messages()[k];
+        }
+    }
+};
+
+// Node 5 stands on node 3 and is merged into it; node 6 then takes label 5.
+TEST_F(MergeThenRenumber, Nodes)
+{
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,4,3,0\nN,6,8,3,0\nE,4,5,6", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nNF,5,0,-5000,0,0,0,0,0\r\nNF,6,0,-700,0,0,0,0,0\r\nEND OF FILE\r\n");
+    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 4));
+    ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "not merged";
+    ASSERT_EQ(mdiStore.ElemNode1[4], 3);
+    first = 1, last = 6;
+    prompter.QueueAnswer(Answer::Yes);
+    shell::RenumberNodesCommand(s());
+    ASSERT_EQ(s().NodesRenumbered, 1) << "not renumbered";
+    ASSERT_EQ(mdiStore.NodeX[5], 8.0f);
+    SaveExpecting("LCASE,1\r\nNF,3,0,-5000,0,0,0,0,0\r\nNF,5,0,-700,0,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+// The beam 2 is merged into column 1 laid over it; column 3 then takes
+// label 2.
+TEST_F(MergeThenRenumber, Elements)
+{
+    MergeBeamIntoColumn(Answer::Ok);
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "not merged";
+    prompter.Forget();  // the merge asks nothing when nothing goes
+    RenumberElements(1, 3);
+    ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
+    SaveExpecting(
+        "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+// A 3 m member with a point load 2 m along it, its piece holding the load
+// divided into 3 again and again (each division saved, or all held for one
+// save): the load stays 2 m along the member, on one piece, with its force.
+class PointLoadDivisions : public LabelEditsWindow {
+protected:
+    void Run(bool saveEach)
+    {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,0,6,0\nN,6,3,6,0\nE,4,5,6", false).empty());
+        Trigger(shell::kSave);
+        WriteText(modelPath + ".L1", "LCASE,1\r\nEP,4,1,2,0,-4000,0,0,0,0\r\nEND OF FILE\r\n");
+        for (int division = 1; division <= 4; ++division) {
+            // The piece on the line y = 6 whose span holds x = 2, lowest label first.
+            std::int16_t piece = 0;
+            for (int e = 1; e <= mdiStore.ElementCount && piece == 0; ++e) {
+                const int a = mdiStore.ElemNode1[e], b = mdiStore.ElemNode2[e];
+                if (a != b && mdiStore.ElemType[e] < 30 && mdiStore.NodeY[a] == 6.0f &&
+                    mdiStore.NodeY[b] == 6.0f &&
+                    std::min(mdiStore.NodeX[a], mdiStore.NodeX[b]) <= 2.0f + 1e-5f &&
+                    std::max(mdiStore.NodeX[a], mdiStore.NodeX[b]) >= 2.0f - 1e-5f) {
+                    piece = std::int16_t(e);
+                }
+            }
+            ASSERT_NE(piece, 0);
+            SubMeshMember(piece, "3");
+            if (saveEach || division == 4) {
+                Trigger(shell::kSave);
+            }
+        }
+        std::map<int, float> x;
+        std::map<int, std::pair<int, int>> ends;
+        for (const std::string& l : SavedLines(ReadText(modelPath + ".MDL"))) {
+            const std::vector<std::string> f = CommaFields(l);
+            if (f[0] == "N" && f.size() >= 5) {
+                x[int(FieldOf(f, 1))] = float(FieldOf(f, 2));
+            } else if (f[0] == "E" && f.size() >= 4) {
+                ends[int(FieldOf(f, 1))] = {int(FieldOf(f, 2)), int(FieldOf(f, 3))};
+            }
+        }
+        int points = 0;
+        for (const std::string& l : SavedLines(ReadText(modelPath + ".L1"))) {
+            const std::vector<std::string> f = CommaFields(l);
+            if (f[0] != "EP") {
+                continue;
+            }
+            ++points;
+            const auto& [a, b] = ends[int(FieldOf(f, 1))];
+            const double along = double(x[a]) + (x[b] > x[a] ? 1 : -1) * FieldOf(f, 3);
+            EXPECT_NEAR(along, 2.0, 1e-5) << l;
+            EXPECT_EQ(FieldOf(f, 5), -4000) << l;
+        }
+        EXPECT_EQ(points, 1);
+    }
+};
+
+TEST_F(PointLoadDivisions, EachDivisionSaved)
+{
+    Run(true);
+}
+
+TEST_F(PointLoadDivisions, AllDivisionsHeldForOneSave)
+{
+    Run(false);
+}
+
+// The beam divided by Sub Mesh: its joint design entries at nodes 2 and 3
+// go to the pieces that end there, unnamed in "Accept Changes", rather than
+// going with the beam's label.
+TEST_F(LabelEditsWindow, ADividedMembersJointEntriesGoToThePiecesAtTheirNodes)
+{
+    WriteText(modelPath + ".ECI",
+              "CN, 2 ,     3 ,       0.02500,    0.50000\r\n"
+              "CN, 2 ,     2 ,       0.03000,    0.40000\r\n"
+              "CN, 3 ,     3 ,       0.02500,    0.50000\r\n");
+    SubMeshMember(2, "3");
+    EXPECT_EQ(LastAsk("Accept Changes").find("CN, 2"), std::string::npos) << LastAsk("Accept Changes");
+    // The pieces at nodes 3 and 2.
+    std::int16_t atThree = 0, atTwo = 0;
+    for (int e = 4; e <= mdiStore.ElementCount; ++e) {
+        for (const int n : {int(mdiStore.ElemNode1[e]), int(mdiStore.ElemNode2[e])}) {
+            if (n == 3) {
+                atThree = std::int16_t(e);
+            } else if (n == 2) {
+                atTwo = std::int16_t(e);
+            }
+        }
+    }
+    ASSERT_NE(atThree, 0);
+    ASSERT_NE(atTwo, 0);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".ECI"),
+              "CN," + std::to_string(atThree) + " ,     3 ,       0.02500,    0.50000\r\n" + "CN," +
+                  std::to_string(atTwo) + " ,     2 ,       0.03000,    0.40000\r\n" +
+                  "CN, 3 ,     3 ,       0.02500,    0.50000\r\n");
+}
+
+// Prop > Delete Unused Properties (code 3 becomes 2), a deletion, a save,
+// Undo of the deletion and a save again: the case given back stands on the
+// codes before the compaction, which the second save takes on to the codes
+// the model has, so that the beam keeps its PUDL.
+TEST_F(LabelEditsWindow, TheCodeMapOutlivesTheSaveThatUndoGoesBackAcross)
+{
+    ASSERT_NO_FATAL_FAILURE(BeamOnThirdCode());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nPUDL,3,-2,-300\r\nEND OF FILE\r\n");
+    prompter.QueueAnswer(Answer::Yes);
+    shell::DeleteUnusedPropertiesCommand(s());
+    ASSERT_EQ(mdiStore.ElemGeom[2], 2);
+    DeleteElements(3, 3);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nPUDL,2,-2,-300\r\nEND OF FILE\r\n");
+    s().RunOperation("UndoStep", "Undo");
+    ASSERT_NE(mdiStore.ElemNode1[3], mdiStore.ElemNode2[3]) << "not undone";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nPUDL,2,-2,-300\r\nEND OF FILE\r\n");
+    s().RunOperation("RedoStep", "Redo");
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nPUDL,2,-2,-300\r\nEND OF FILE\r\n");
+}
 
 }  // namespace
 }  // namespace shelltest

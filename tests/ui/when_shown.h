@@ -29,13 +29,15 @@ namespace when_shown {
 
 class Watch {
 public:
-    enum class Expect { Answer, Never, Maybe };
+    // Each: every matching window shown is answered, not the first alone;
+    // none opening is no fault.
+    enum class Expect { Answer, Never, Maybe, Each };
 
     // Watches every window or widget for which `matches` holds; `act` runs on
     // the first one shown.
     Watch(std::function<bool(QWidget*)> matches, std::function<void(QWidget&)> act, Expect expect,
           std::string what)
-        : filter_(std::make_unique<Filter>(std::move(matches), std::move(act))),
+        : filter_(std::make_unique<Filter>(std::move(matches), std::move(act), expect == Expect::Each)),
           expect_(expect),
           what_(std::move(what))
     {
@@ -63,15 +65,15 @@ public:
 private:
     class Filter : public QObject {
     public:
-        Filter(std::function<bool(QWidget*)> m, std::function<void(QWidget&)> a)
-            : matches(std::move(m)), act(std::move(a))
+        Filter(std::function<bool(QWidget*)> m, std::function<void(QWidget&)> a, bool e)
+            : matches(std::move(m)), act(std::move(a)), each(e)
         {
         }
         bool eventFilter(QObject* o, QEvent* e) override
         {
             if (e->type() == QEvent::Show && o->isWidgetType() && matches(static_cast<QWidget*>(o))) {
                 ++shown;
-                if (shown == 1) {
+                if (shown == 1 || each) {
                     AnswerLater(QPointer<QWidget>(static_cast<QWidget*>(o)),
                                 QThread::currentThread()->loopLevel(), 0);
                 }
@@ -101,6 +103,7 @@ private:
 
         std::function<bool(QWidget*)> matches;
         std::function<void(QWidget&)> act;
+        bool each = false;
         int shown = 0;
         bool answered = false;
     };
