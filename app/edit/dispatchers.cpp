@@ -82,10 +82,14 @@ std::int16_t AskAccept(EditContext& c)
         c.NodesKeptTold = true;
     }
     // A deletion's preview names what goes with the items it chose.
-    const std::string notice =
+    const std::string notice = JoinedNotices(
         JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
                                     UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples)),
-                      NotReversedNotice(c.PreviewNotReversed));
+                      NotReversedNotice(c.PreviewNotReversed)),
+        c.PreviewReversed.empty()
+            ? std::string()
+            : OffsetsNotice(OffsetsOnAxesOf(c.st, c.PreviewReversed), "reversed", kReversedCoupleAxes));
+    c.PreviewReversed.clear();
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
@@ -130,6 +134,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     c.PreviewUnturned.clear();
     c.PreviewTurnedCouples.clear();
     c.PreviewNotReversed.clear();
+    c.PreviewReversed.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;

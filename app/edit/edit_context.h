@@ -168,6 +168,11 @@ public:
     // does not take, as "Element 6: type 70 with 6 nodes": they stay as
     // they stand, and "Accept Changes" names them.
     std::vector<std::string> PreviewNotReversed;
+    // The members a reversal's preview chose: the offsets of other items
+    // that take their axes from them go to global axes where they stand,
+    // and the couples on their axes turn with them; "Accept Changes" names
+    // both.
+    std::vector<std::int16_t> PreviewReversed;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

@@ -29,7 +29,6 @@ namespace edit {
 namespace {
 
 constexpr std::int16_t kLowestNodeCode = 13;
-constexpr std::int16_t kExtrudeCode = 106;
 constexpr std::int16_t kCoupleCopyCode = 23;
 constexpr std::int16_t kNodeDefinitionMode = 11;
 
@@ -1183,6 +1182,11 @@ void ExtrudeElements(EditContext& c)
     if (!placed) {
         return;
     }
+    const model::MdlSharedParams& sh = s.Interpreter().shared;
+    if (sh.CopyIncX == 0 && sh.CopyIncY == 0 && sh.CopyIncZ == 0) {
+        s.prompter.Message(kNoThickness);
+        return;
+    }
     shell::WaitCursor wait(s);
     c.LabelLimitFlag = 0;
     c.CopyRefusal.clear();
@@ -1209,8 +1213,10 @@ void ExtrudeElements(EditContext& c)
         if (c.LabelLimitFlag != 0) {
             c.pick.PickBusy = 0;
             RefuseLabels(c);
-        } else if (c.WalkChosen == chosenBefore) {
-            c.pick.PickBusy = 0;  // nothing chosen: nothing to accept
+        } else if (c.WalkChosen == chosenBefore || c.CopyPlanned == 0) {
+            // Nothing chosen, or nothing chosen that can be extruded (solids,
+            // line elements): nothing to accept, and nothing changes.
+            c.pick.PickBusy = 0;
         } else if ((c.CopyAcceptFlag = AskAcceptChanges(c)) == 1) {
             c.journal.OpenStep();
             RunElementTask(c);

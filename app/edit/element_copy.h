@@ -38,6 +38,13 @@ void CopyElements(EditContext& c);
 // The couple copy driver (operation 23): one question and one undo step per
 // copy number.
 void CopyCouples(EditContext& c);
+// The operation code of the extrusion.
+inline constexpr std::int16_t kExtrudeCode = 106;
+// A thickness of 0 (every increment 0) asked of the extrusion's node
+// definition: refused there.
+inline constexpr const char* kNoThickness =
+    "The extrusion needs a thickness: the X, Y and Z Spatial Incremt cannot all be 0";
+
 // Extrusion (operation 106): every selected plane element of up to four
 // nodes becomes an eight-node solid (type 70) reaching one spatial increment
 // further, over new nodes from CopyStartLabel.

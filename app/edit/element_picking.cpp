@@ -485,6 +485,18 @@ void PickSolidElement(EditContext& c)
     }
 }
 
+void SetThirdNode(EditContext& c, std::int16_t element, std::int16_t node)
+{
+    model::ModelStore& st = c.st;
+    if (!st.ElemNode3.InRange(element) || st.ElemNode3[element] == node) {
+        return;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(element);
+    st.ElemNode3[element] = node;
+    st.ModelModified = 1;
+}
+
 void RegisterElementPicking(const std::shared_ptr<EditContext>& c)
 {
     // Only the views' own services take calls by name; a pick machine on
@@ -497,6 +509,11 @@ void RegisterElementPicking(const std::shared_ptr<EditContext>& c)
         PickBeamElement(*c, std::int16_t(a.empty() ? 0 : a[0]));
     };
     view->Calls["PickSolidElement"] = [c](const std::vector<int>&) { PickSolidElement(*c); };
+    view->Calls["SetThirdNode"] = [c](const std::vector<int>& a) {
+        if (a.size() == 2) {
+            SetThirdNode(*c, std::int16_t(a[0]), std::int16_t(a[1]));
+        }
+    };
 }
 
 }  // namespace edit

@@ -33,6 +33,10 @@ void PickCouple(EditContext& c, std::int16_t flag);
 // GenTask 112, moved). Called with PickNodeIndex above ActFENodes, it only
 // completes the element whose nodes the caller has filled in.
 void PickSolidElement(EditContext& c);
+// Local Rotation by a third node: `node` becomes the third node of line
+// element `element` as one undo step; the same node again changes nothing
+// and marks nothing.
+void SetThirdNode(EditContext& c, std::int16_t element, std::int16_t node);
 
 // "Label out of range": the pick mode and the operation end, the status line
 // is emptied.
@@ -45,7 +49,7 @@ void CheckElemLabel(EditContext& c);
 void GiveCoupleDefaults(EditContext& c, std::int16_t k);
 
 // Makes the routines above the view's "PickBeamElement" and
-// "PickSolidElement" calls.
+// "PickSolidElement" calls, and "SetThirdNode" (element, node).
 void RegisterElementPicking(const std::shared_ptr<EditContext>& c);
 
 }  // namespace edit

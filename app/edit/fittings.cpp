@@ -386,6 +386,7 @@ void ReverseConnectivity(EditContext& c)
                 if (onto && !onto->pieces.front().turn) {
                     c.PreviewUnturned.push_back(std::move(*onto));
                 }
+                c.PreviewReversed.push_back(e);
             } else {
                 // The member runs the other way: its loads are mirrored
                 // along it and turned with its axes when the model is saved.
@@ -394,6 +395,9 @@ void ReverseConnectivity(EditContext& c)
                 reversal.before = shell::ElementPrint(st, e);
                 reversal.fileParent = FileLabel(s, false, e);
                 c.journal.JournalElement(e);
+                // The offsets of other items on its axes keep their place:
+                // they go to global axes while the member still stands.
+                ReleaseOffsetAxes(c, e);
                 std::optional<shell::ElementReplacement> onto = ReversedMember(st, e);
                 st.ModelModified = 1;
                 if (onto) {

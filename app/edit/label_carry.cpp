@@ -1127,26 +1127,43 @@ std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::in
     return text;
 }
 
-std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
-                             const std::string& what)
+namespace {
+
+// The freed-nodes paragraphs of FreedNodesNotice for each (node, what) of
+// `nodes`, the case files read once for them all.
+std::string FreedNodesParagraphs(const shell::Session& s,
+                                 const std::vector<std::pair<std::int16_t, std::string>>& nodes)
 {
+    std::vector<std::int16_t> inCases;
+    for (const auto& [n, what] : nodes) {
+        inCases.push_back(FileLabel(s, true, n));
+    }
+    const std::vector<std::vector<std::string>> loadsOn = loads::NodeLoadsNotCarried(s.store, inCases);
     std::string text;
-    for (const std::int16_t n : nodes) {
-        loads::LabelCarry freed;
-        if (const std::int16_t inCases = FileLabel(s, true, n); inCases != 0) {
-            freed.deletedNodes.push_back(inCases);
-        }
-        std::vector<std::string> named = loads::LoadsNotCarried(s.store, freed);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        std::vector<std::string> named = loadsOn[i];
         if (!named.empty()) {
             named = WithoutCasesOnOldLabels(s.store, named);
         }
-        text = JoinedNotices(
-            text, Paragraph("No element or couple joins node " + std::to_string(n) + " once " + what +
-                                ": the node stays in the model with these loads, which act "
-                                "on no member:",
-                            named));
+        text = JoinedNotices(text, Paragraph("No element or couple joins node " +
+                                                 std::to_string(nodes[i].first) + " once " + nodes[i].second +
+                                                 ": the node stays in the model with these loads, which act "
+                                                 "on no member:",
+                                             named));
     }
     return text;
+}
+
+}  // namespace
+
+std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
+                             const std::string& what)
+{
+    std::vector<std::pair<std::int16_t, std::string>> each;
+    for (const std::int16_t n : nodes) {
+        each.emplace_back(n, what);
+    }
+    return FreedNodesParagraphs(s, each);
 }
 
 std::string DeletionFreedNotice(const shell::Session& s,
@@ -1192,7 +1209,7 @@ std::string DeletionFreedNotice(const shell::Session& s,
             joined.insert({st.CoupleNode1[k], st.CoupleNode2[k]});
         }
     }
-    std::string text;
+    std::vector<std::pair<std::int16_t, std::string>> freed;
     for (const std::int16_t n : order) {
         if (joined.count(n) != 0) {
             continue;
@@ -1206,11 +1223,9 @@ std::string DeletionFreedNotice(const shell::Session& s,
         if (byCouples > 0) {
             subject += std::string(subject.empty() ? "" : " and ") + (byCouples == 1 ? "couple" : "couples");
         }
-        text = JoinedNotices(
-            text, FreedNodesNotice(
-                      s, {n}, "the " + subject + (byElements + byCouples > 1 ? " are " : " is ") + verb));
+        freed.emplace_back(n, "the " + subject + (byElements + byCouples > 1 ? " are " : " is ") + verb);
     }
-    return text;
+    return FreedNodesParagraphs(s, freed);
 }
 
 std::string SubMeshNotice(const shell::Session& s,

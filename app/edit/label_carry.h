@@ -185,6 +185,8 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
 std::string OffsetsNotice(const std::vector<std::string>& released, const std::string& what,
                           const std::string& coupleAxes);
 inline constexpr const char* kGlobalAxes = "the global axes";
+// What a couple on a reversed member's axes takes: those axes, turned.
+inline constexpr const char* kReversedCoupleAxes = "the axes of the reversed element, which turn with it";
 
 // The offset ends of the elements and couples that take their axes from one
 // of `elements`, as "Offset of element 4, end 1: axes of element 3" texts;

@@ -172,6 +172,58 @@ void NothingMoved(const RenumberEnv& env, RenumberOutcome& out, bool tell)
     }
 }
 
+// A slot no member stands on (deleted, or cleared by the save) names no
+// node, and a line element holds no node list. A line element written on
+// one node is a member until the save removes it and names what goes with
+// it: it keeps its node.
+bool OneNodeMember(const ModelStore& s, int e)
+{
+    return s.ElemType[e] < 30 && s.ElemNode1[e] == s.ElemNode2[e] && model::Stands(model::ElementPrint(s, e));
+}
+
+// Which of the labels 0..NodeCount the elements elemFirst..elemLast (within
+// the model), the couples, the node-defined coordinate systems and the
+// restraints name: 1 for a label named.
+std::vector<std::uint8_t> NamedNodes(const ModelStore& s, int elemFirst, int elemLast)
+{
+    const int top = s.NodeCount;
+    std::vector<std::uint8_t> named(std::size_t(std::max(top, 0)) + 1, 0);
+    auto mark = [&](int l) {
+        if (l >= 1 && l <= top) {
+            named[std::size_t(l)] = 1;
+        }
+    };
+    elemFirst = std::max(elemFirst, 1);
+    elemLast = std::min<int>(elemLast, s.ElementCount);
+    for (int e = elemFirst; e <= elemLast; ++e) {
+        if (s.ElemNode1[e] != s.ElemNode2[e] || OneNodeMember(s, e)) {
+            mark(s.ElemNode1[e]);
+            mark(s.ElemNode2[e]);
+            mark(s.ElemNode3[e]);
+        }
+        if (s.ElemType[e] >= 30) {
+            for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
+                mark(s.ElemNodes(j, e));
+            }
+        }
+    }
+    for (int c = 1; c <= s.CoupleCount; ++c) {
+        mark(s.CoupleNode1[c]);
+        mark(s.CoupleNode2[c]);
+    }
+    for (int sys = 6; sys <= 20; ++sys) {
+        if (NodeDefinedSystem(s, sys)) {
+            for (int j = 1; j <= 3; ++j) {
+                mark(RoundedLabel(s.CoordSysTable(sys, j)));
+            }
+        }
+    }
+    for (int r = 1; r <= s.RestCount && s.RestNode.InRange(r); ++r) {
+        mark(s.RestNode[r]);
+    }
+    return named;
+}
+
 }  // namespace
 
 RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t mode, int elemFirst,
@@ -200,46 +252,8 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
     auto inNodes = [&](int l) { return l >= 1 && l <= top; };
 
     // Reference marks.
-    std::vector<std::uint8_t> named(std::size_t(top) + 1, 0);
-    auto mark = [&](int l) {
-        if (inNodes(l)) {
-            named[std::size_t(l)] = 1;
-        }
-    };
-    // A slot no member stands on (deleted, or cleared by the save) names no
-    // node, and a line element holds no node list. A line element written
-    // on one node is a member until the save removes it and names what goes
-    // with it: it keeps its node.
-    const auto oneNodeMember = [&s](int e) {
-        return s.ElemType[e] < 30 && s.ElemNode1[e] == s.ElemNode2[e] &&
-               model::Stands(model::ElementPrint(s, e));
-    };
-    for (int e = elemFirst; e <= elemLast; ++e) {
-        if (s.ElemNode1[e] != s.ElemNode2[e] || oneNodeMember(e)) {
-            mark(s.ElemNode1[e]);
-            mark(s.ElemNode2[e]);
-            mark(s.ElemNode3[e]);
-        }
-        if (s.ElemType[e] >= 30) {
-            for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
-                mark(s.ElemNodes(j, e));
-            }
-        }
-    }
-    for (int c = 1; c <= s.CoupleCount; ++c) {
-        mark(s.CoupleNode1[c]);
-        mark(s.CoupleNode2[c]);
-    }
-    for (int sys = 6; sys <= 20; ++sys) {
-        if (NodeDefinedSystem(s, sys)) {
-            for (int j = 1; j <= 3; ++j) {
-                mark(RoundedLabel(s.CoordSysTable(sys, j)));
-            }
-        }
-    }
-    for (int r = 1; r <= s.RestCount && s.RestNode.InRange(r); ++r) {
-        mark(s.RestNode[r]);
-    }
+    const std::vector<std::uint8_t> named = NamedNodes(s, elemFirst, elemLast);
+    const auto oneNodeMember = [&s](int e) { return OneNodeMember(s, e); };
 
     // Shifts: removed labels up to and including each label of the range.
     std::vector<std::int32_t> shift(std::size_t(top) + 1, 0);
@@ -401,6 +415,22 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
         WriteMap(*map, step, s.NodeCount, env, out);
     }
     return out;
+}
+
+std::vector<std::int16_t> NodesRenumberingRemoves(const ModelStore& store, int elemFirst, int elemLast,
+                                                  int first, int last)
+{
+    std::vector<std::int16_t> gone;
+    if (first < 1 || last > store.NodeCount || first >= last) {
+        return gone;
+    }
+    const std::vector<std::uint8_t> named = NamedNodes(store, elemFirst, elemLast);
+    for (int l = first; l <= last; ++l) {
+        if (named[std::size_t(l)] == 0 && store.NodeDefined[l] != 0) {
+            gone.push_back(std::int16_t(l));
+        }
+    }
+    return gone;
 }
 
 RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first, int last,

@@ -67,6 +67,12 @@ struct RenumberOutcome {
 RenumberOutcome RenumberNodes(model::ModelStore& store, RenumberEnv& env, std::int16_t mode, int elemFirst,
                               int elemLast, int first, int last);
 
+// The nodes that RenumberNodes(store, env, 0, elemFirst, elemLast, first,
+// last) removes: those of first..last that stand in the model and that
+// nothing it keeps names. None for a range it refuses or that moves nothing.
+std::vector<std::int16_t> NodesRenumberingRemoves(const model::ModelStore& store, int elemFirst, int elemLast,
+                                                  int first, int last);
+
 // Renumbers the elements first..last: deleted labels (line elements whose
 // two nodes are the same) go, every attribute, offset record, pipe parameter
 // record and element origin moves with its element; offset reference

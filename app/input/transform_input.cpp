@@ -1,8 +1,10 @@
 #include "app/input/transform_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/edit/edit_context.h"
+#include "app/edit/element_copy.h"
 #include "app/input/node_input.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/numeric_fields.h"
@@ -249,7 +251,17 @@ std::string NodeCopyRefusal(const edit::EditContext& c, const NodeCopyFields& f,
             return r;
         }
     }
-    return RangeRefusal("Start Label", f.start, 1, c.st.MaxNodes);
+    if (std::string r = RangeRefusal("Start Label", f.start, 1, c.st.MaxNodes); !r.empty()) {
+        return r;
+    }
+    // An extrusion over no distance would make solids of no volume on
+    // nodes doubled in place.
+    if (definitionMode && c.s.GenTask == edit::kExtrudeCode &&
+        std::all_of(f.increments.begin(), f.increments.end(),
+                    [](const std::string& t) { return RealValue(t) == 0; })) {
+        return edit::kNoThickness;
+    }
+    return {};
 }
 
 void SetNodeCopy(edit::EditContext& c, NodeCopyFields& f)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -1532,6 +1533,66 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
         }
     } catch (const std::exception& e) {
         named.push_back(e.what());
+    }
+    return named;
+}
+
+std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStore& s,
+                                                          const std::vector<std::int16_t>& nodes)
+{
+    std::vector<std::vector<std::string>> named(nodes.size());
+    LabelCarry carry;
+    std::map<long, std::vector<std::size_t>> at;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i] != 0) {
+            carry.deletedNodes.push_back(nodes[i]);
+            at[nodes[i]].push_back(i);
+        }
+    }
+    if (carry.Empty()) {
+        return named;
+    }
+    // A case that cannot be read is named for every node, as each node's
+    // own look at the cases would name it.
+    const auto everywhere = [&](const std::string& problem) {
+        for (const auto& [label, rows] : at) {
+            for (const std::size_t i : rows) {
+                named[i].push_back(problem);
+            }
+        }
+    };
+    std::vector<std::string> problems;
+    const std::vector<std::string> files = CaseFilesInUse(s, problems);
+    for (const std::string& p : problems) {
+        everywhere(p);
+    }
+    try {
+        for (const std::string& path : files) {
+            common::TextReader in(path);
+            const std::string name = std::filesystem::path(path).filename().string();
+            while (auto line = in.ReadLine()) {
+                std::vector<std::string> dropped;
+                CarryLoadLine(*line, carry, dropped);
+                if (dropped.empty()) {
+                    continue;
+                }
+                // Only node records go under deleted nodes: the node is the
+                // record's first field.
+                const std::vector<std::string> f = FieldsOf(common::Trim(*line));
+                const std::optional<double> v = f.empty() ? std::nullopt : common::ReadNumberField(f[0]);
+                const auto rows = v ? at.find(long(*v)) : at.end();
+                if (rows == at.end()) {
+                    continue;
+                }
+                for (const std::size_t i : rows->second) {
+                    for (const std::string& d : dropped) {
+                        named[i].push_back(name + ": " + d);
+                    }
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        everywhere(e.what());
     }
     return named;
 }

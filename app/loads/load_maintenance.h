@@ -131,6 +131,13 @@ std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, in
 // anything: what the edit names before the user accepts it.
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& store, const LabelCarry& carry);
 
+// The loads of the cases in use on each node of `nodes` (labels as the
+// cases name them; 0 names nothing), as LoadsNotCarried names them for that
+// node deleted alone: entry i for nodes[i]. Each case file is read once,
+// whatever the number of nodes.
+std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStore& store,
+                                                          const std::vector<std::int16_t>& nodes);
+
 // Rewrites every load case in use under `carry`, except the files of
 // `leaveAlone` (those still on old labels), which are rewritten under
 // `onOldLabels` instead (the edits as those files name their items) and keep

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/edit/compaction.h"
+#include "app/edit/label_carry.h"
+#include "app/edit/renumber.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
@@ -464,6 +466,24 @@ void RenumberNodesCommand(Session& s)
     }
     if (!RenumberRange(s, 3)) {
         return;
+    }
+    // The nodes the range loses go with their loads and entries: they are
+    // named before anything changes.
+    const std::vector<std::int16_t> removed =
+        edit::NodesRenumberingRemoves(s.store, 1, s.store.ElementCount, s.DialogInts[0], s.DialogInts[1]);
+    if (const std::string going = edit::EntriesGoingNotice(s, "removed", {}, {}, removed); !going.empty()) {
+        std::string labels;
+        for (const std::int16_t n : removed) {
+            labels += (labels.empty() ? "" : ", ") + std::to_string(n);
+        }
+        if (s.prompter.Ask("The renumbering removes " +
+                               std::string(removed.size() == 1 ? "node " : "nodes ") + labels +
+                               ", which no element, couple, restraint or coordinate system uses\r\r" + going +
+                               "\r\rContinue ?",
+                           kProduct, Buttons::YesNo, Icon::Question, Answer::Yes) != Answer::Yes) {
+            s.DialogResult = 7;
+            return;
+        }
     }
     if (!s.services.RenumberNodes) {
         s.NotAvailable("Node Re-Number");

@@ -422,10 +422,8 @@ void PickMachine::NodePick(float x, float y)
             case 26:
                 x_.Call("DrawNode", {node});
                 s_.PickState[0] = 14;
-                if (st.ElemNode3.InRange(s_.ItemNo)) {
-                    s_.store.ElemNode3[s_.ItemNo] = node;
-                    s_.store.ModelModified = 1;
-                }
+                // One undo step, and a change only when the node is another.
+                x_.Call("SetThirdNode", {s_.ItemNo, node});
                 x_.Call("DrawElement", {1, s_.ItemNo, 1});
                 break;
             default:

@@ -498,6 +498,51 @@ TEST_F(Copy, ExtrusionTurnsQuadrilateralsIntoSolidsOverNewNodes)
     EXPECT_EQ(store.NodeCount, 6);
 }
 
+// An extrusion that would change nothing asks nothing and leaves the model
+// as it was, unmarked: over no distance (its dialog refuses that too, and
+// says why), or over a selection of nothing it can extrude.
+TEST_F(Copy, ExtrusionThatCannotActAsksNothingAndMarksNothing)
+{
+    const float cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int n = 1; n <= 8; ++n) {
+        Node(n, cube[n - 1][0], cube[n - 1][1], cube[n - 1][2]);
+    }
+    Node(9, 2, 0, 0);
+    Fe(1, 70, {1, 2, 3, 4, 5, 6, 7, 8});
+    Fe(2, 50, {2, 9, 6});
+    struct Row {
+        const char* what;
+        int first, last;
+        float dz;
+    } rows[] = {
+        {"a solid alone", 1, 1, 2},
+        {"a plate over no distance", 2, 2, 0},
+        {"both over no distance", 1, 2, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store.ModelModified = 0;
+        const std::size_t told = prompter.Log().size();
+        nodeDialog = NodeDialog{21, 0, 0, r.dz, 0, 0};
+        Arm(106, 3);
+        Range(r.first, r.last, 1);
+        edit::ExtrudeElements(ctx);
+        for (std::size_t i = told; i < prompter.Log().size(); ++i) {
+            EXPECT_NE(prompter.Log()[i].kind, "ask") << prompter.Log()[i].text;
+        }
+        EXPECT_EQ(store.ModelModified, 0);
+        EXPECT_EQ(store.ElemType[2], 50);
+        EXPECT_EQ(store.ElemNodeCount[1], 8);
+        EXPECT_EQ(store.NodeCount, 9);
+        EXPECT_EQ(ctx.journal.JournalStep(), 0);
+        if (r.dz == 0) {
+            ASSERT_GT(prompter.Log().size(), told);
+            EXPECT_EQ(prompter.Log().back().text, edit::kNoThickness);
+        }
+    }
+}
+
 TEST_F(Copy, ExtrusionTurnsTrianglesIntoWedgesOfEightNodes)
 {
     // The solver's solid of type 70 is the eight-node hexahedron: a triangle

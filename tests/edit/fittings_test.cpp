@@ -11,6 +11,8 @@
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/fittings.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/pipe_params.h"
 #include "app/views/pick_machine.h"
 #include "common/model_names.h"
@@ -276,6 +278,52 @@ TEST_F(Fittings, ReversalTurnsOnceAndBackTwice)
     ASSERT_TRUE(ctx.journal.UndoStep());
     EXPECT_EQ(NodeList(1), (std::vector<int>{1, 2, 3, 4, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(NodeList(3), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 0, 0}));
+}
+
+// A member reversed turns its axes round: the offsets of other elements
+// given in them keep their place in space (they go to global axes), and
+// "Accept Changes" names them and the couples on its axes before it acts.
+TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
+{
+    store.OffsetFile = common::RecordFile(folder.Path() / "m.~OF", 30, common::OpenMode::ReadWrite);
+    Node(1, 0, 0, 0), Node(2, 3, 0, 0), Node(3, 0, 2, 0), Node(4, 3, 2, 1);
+    Element(3, 1, 2);
+    Element(4, 3, 4);
+    Couple(2, 3, 4);
+    store.CoupleF1[2] = 3;  // the couple's axes are those of element 3
+    model::ElemOffsetRecord given;
+    given.End1RefElem = 3, given.End1DX = 0.5f, given.End1DY = 0.25f, given.End1DZ = -0.125f;
+    given.End2RefElem = 3, given.End2DX = 0, given.End2DY = 0.75f, given.End2DZ = 0.5f;
+    store.ElemOffsetCode[4] = model::AccessElemOffsets(store, 1, 4, 3, given).Code;
+    const auto global = [this] {
+        model::ElemOffsetRecord r = model::ReadOffsetRecord(store, 4);
+        model::AxisWork work;
+        model::ElemOffsetGeometry(store, work, 1, 4, r);
+        return std::vector<float>{r.End1DX, r.End1DY, r.End1DZ, r.End2DX, r.End2DY, r.End2DZ};
+    };
+    const std::vector<float> before = global();
+    session.ReverseKind = 1;
+    Arm(105, 3);
+    Range(3, 3, 1);
+    prompter.QueueAnswer(common::Answer::Ok);
+    edit::RunElementTask(ctx);
+    ASSERT_EQ(store.ElemNode1[3], 2);
+    const std::vector<float> after = global();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i], before[i], 1e-6f) << i;
+    }
+    const std::string asked = prompter.Log().back().text;
+    EXPECT_EQ(prompter.Log().back().kind, "ask");
+    EXPECT_NE(asked.find(model::OffsetText(store, 4, 1, 3)), std::string::npos) << asked;
+    EXPECT_NE(asked.find(model::OffsetText(store, 4, 2, 3)), std::string::npos) << asked;
+    EXPECT_NE(asked.find(model::CoupleAxesText(2, 3)), std::string::npos) << asked;
+    // One Undo puts the member and the offsets back.
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemNode1[3], 1);
+    const model::ElemOffsetRecord back = model::ReadOffsetRecord(store, 4);
+    EXPECT_EQ(back.End1RefElem, 3);
+    EXPECT_EQ(back.End2RefElem, 3);
+    EXPECT_FLOAT_EQ(back.End1DY, 0.25f);
 }
 
 TEST_F(Fittings, SpringsToGroundAndFromACommonNode)

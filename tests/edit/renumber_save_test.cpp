@@ -166,6 +166,36 @@ TEST_F(RenumberSave, YesBringsEveryDependentFileToTheNewNumbering)
     EXPECT_EQ(session->ElementsRenumbered, 0);
 }
 
+// A node that stands but that nothing uses goes with the renumbering: its
+// loads are named before the renumbering acts, and No there changes nothing.
+TEST_F(RenumberSave, NodesItRemovesAreNamedWithTheirLoadsBeforeItActs)
+{
+    store.NodeDefined[6] = 1;
+    store.NodeX[6] = 6;
+    WriteText(modelPath + ".L2", "NF,7,1,0,0\r\nNF,6,0,-5000,0\r\nNT,6,20\r\nUDL,5,0,-1\r\n");
+    const auto removalAsked = [this](std::size_t from) {
+        for (std::size_t i = from; i < prompter.Log().size(); ++i) {
+            const std::string& t = prompter.Log()[i].text;
+            if (prompter.Log()[i].kind == "ask" && t.find("removes node 6,") != std::string::npos &&
+                t.find("gaps.L2: NF,6,0,-5000,0") != std::string::npos &&
+                t.find("gaps.L2: NT,6,20") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Answer a : {Answer::No, Answer::Yes}) {
+        const std::size_t from = prompter.Log().size();
+        prompter.QueueAnswer(Answer::Yes);
+        prompter.QueueAnswer(a);
+        shell::RenumberNodesCommand(*session);
+        EXPECT_TRUE(removalAsked(from));
+        EXPECT_EQ(store.NodeCount, a == Answer::Yes ? 5 : 7);
+        EXPECT_EQ(store.NodeDefined[6], a == Answer::Yes ? 0 : 1);
+        EXPECT_EQ(session->NodesRenumbered, a == Answer::Yes ? 1 : 0);
+    }
+}
+
 TEST_F(RenumberSave, NoLeavesTheFilesAndCancelAsksNothing)
 {
     RenumberBoth();
@@ -309,8 +339,10 @@ TEST_F(RenumberSave, RecordsOfANodeTheRenumberingRemovesAreNamed)
 {
     store.ElemNode1[5] = store.ElemNode2[5] = 0;  // element 5 gone: node 7 is used no more
     prompter.QueueAnswer(Answer::Yes);
+    prompter.QueueAnswer(Answer::Yes);  // the nodes it removes, named with their loads
     shell::RenumberNodesCommand(*session);
     ASSERT_EQ(store.NodeCount, 4);
+    EXPECT_TRUE(Asked("gaps.L2: NF,7,1,0,0"));
     window.descriptions.push_back(1);
     prompter.QueueAnswer(Answer::Yes);
     EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);

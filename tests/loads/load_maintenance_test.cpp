@@ -204,6 +204,27 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
     EXPECT_THROW(loads::RenumberLoadFiles(store, 4, map), std::invalid_argument);
 }
 
+// The loads on many freed nodes come from one reading of each case: each
+// node gets what it alone deleted would name, a node twice gets it twice, a
+// label no case names gets nothing, and 0 names nothing.
+TEST_F(RenumberTest, NodeLoadsOfManyNodesAreEachNodesOwn)
+{
+    const std::vector<std::int16_t> nodes = {5, 0, 6, 7, 5};
+    const std::vector<std::vector<std::string>> each = loads::NodeLoadsNotCarried(store, nodes);
+    ASSERT_EQ(each.size(), nodes.size());
+    const std::size_t expected[] = {3, 0, 1, 0, 3};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        loads::LabelCarry one;
+        if (nodes[i] != 0) {
+            one.deletedNodes.push_back(nodes[i]);
+        }
+        EXPECT_EQ(each[i], loads::LoadsNotCarried(store, one)) << nodes[i];
+        EXPECT_EQ(each[i].size(), expected[i]) << nodes[i];
+    }
+    EXPECT_NE(each[0][1].find("nf,5,1,0,0,0,0,0,0"), std::string::npos);
+    EXPECT_NE(each[2][0].find("NF,6,1"), std::string::npos);
+}
+
 // Every kind of load record against every edit that takes a label away: a
 // deleted node or element drops the record, a merged one moves it to the
 // item kept, a member sub-meshed into pieces (0-2, 2-3, 3-5 of its 5 m)

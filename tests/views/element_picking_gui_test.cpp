@@ -518,6 +518,45 @@ TEST_F(ElementPickingGui, LineGenBetweenNodesKeepsItsElementsThroughOtherDialogs
 // in "Node Generation" and "OK  Use El Def" split the beam with the element
 // defaults, on the beam's line and on an arc alike, without the element
 // dialog.
+// Elements > Local Rotation by a picked third node is one undo step, and
+// the node the element already has changes and marks nothing.
+TEST_F(ElementPickingGui, ThirdNodeByPickIsOneUndoStepAndTheSameNodeChangesNothing)
+{
+    model::ModelStore& st = mdiStore;
+    QAction* rotation = nullptr;
+    for (QAction* a : mdi->findChildren<QAction*>()) {
+        if (a->text() == QStringLiteral("&Local Rotation")) {
+            rotation = a;
+        }
+    }
+    ASSERT_NE(rotation, nullptr);
+    struct Row {
+        const char* what;
+        int node;     // picked as the third node of beam 1 (nodes 1 and 2)
+        int before;   // its third node before
+        bool change;  // a step to undo, and the model marked
+    };
+    const Row rows[] = {{"another node", 5, 0, true}, {"the node it has", 6, 6, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        st.ElemNode3[1] = std::int16_t(r.before);
+        st.ModelModified = 0;
+        st.input.SelectMode = shell::kSelectPick;
+        rotation->trigger();
+        ASSERT_EQ(s().GenTask, 26);
+        const std::size_t mark = prompter.Log().size();
+        ClickBetween(1, 2);
+        ClickNode(r.node);
+        QApplication::processEvents();
+        EXPECT_EQ(st.ElemNode3[1], r.node);
+        EXPECT_EQ(st.ModelModified, r.change ? 1 : 0);
+        QTest::keyClick(view, Qt::Key_Escape);
+        Press(Indexed("cmdTOOLe", 1));
+        EXPECT_EQ(st.ElemNode3[1], r.change ? r.before : r.node);
+        EXPECT_EQ(Shown("status", mark).back() == "Undo - nothing to take back", !r.change);
+    }
+}
+
 TEST_F(ElementPickingGui, NodeOnElementByPickWithTheElementDefaultsSplitsTheBeam)
 {
     model::ModelStore& st = mdiStore;

@@ -128,17 +128,7 @@ void CopyBench(ui::ImageCanvas& canvas, const std::string& modelPath)
     s.SelectionActive = 1;
     constexpr int kFirst = kShells + 1, kCopies = 5000;
     const int nodes = st.NodeCount, elements = st.ElementCount;
-    s.services.Forms["frmELECOPY"] = [&] {
-        c.CopyCount = 1;
-        s.ItemNo = std::int16_t(st.ElementCount + 1);
-        c.CopyNewNodes = 1;
-    };
-    s.services.Forms["frmCOPY"] = [&] {
-        c.CopyStartLabel = std::int16_t(st.NodeCount + 1);
-        s.Interpreter().shared.CopyIncY = 3;
-        c.CopyAttach = 0;
-        c.PreserveSequence = 0;
-    };
+    benchgrid::AnswerCopyForms(c, 3);
     std::printf("copy: elements %d to %d onto new nodes, capacities %d nodes, %d elements\n", kFirst,
                 kFirst + kCopies - 1, int(st.MaxNodes), int(st.MaxElems));
     for (int run = 1; run <= 3; ++run) {
@@ -198,14 +188,7 @@ int main()
         views::PickMachine machine(s, g, picks);
         views::EntityPick entities(s, g, machine);
         edit::EditContext c(s, g, machine);
-        edit::RegisterDeletion(c);
-        c.Register(edit::Target::Element, 4, [](edit::EditContext& x) {
-            if (x.st.ElemType[x.GenLoopI] >= 30) {
-                edit::DeleteSolidElement(x);
-            } else {
-                edit::DeleteBeamElement(x);
-            }
-        });
+        benchgrid::RegisterElementDeletion(c);
         c.journal.Open(modelPath + ".XLog");
         s.SelectionActive = 1;
 

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "app/draw/graphics.h"
+#include "app/edit/deletion.h"
+#include "app/edit/edit_context.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 
@@ -92,6 +94,39 @@ inline void ShowAll(shell::Session& s, draw::Graphics& g)
     s.services.ResetView0();
     s.services.SetVisibility(0);
     g.ViewCommand(2);
+}
+
+// The deletion of the dispatchers, and the element deletion of the menus,
+// which takes line elements and plates or solids alike.
+inline void RegisterElementDeletion(edit::EditContext& c)
+{
+    edit::RegisterDeletion(c);
+    c.Register(edit::Target::Element, 4, [](edit::EditContext& x) {
+        if (x.st.ElemType[x.GenLoopI] >= 30) {
+            edit::DeleteSolidElement(x);
+        } else {
+            edit::DeleteBeamElement(x);
+        }
+    });
+}
+
+// The copy's two dialogs answered: one copy onto new nodes numbered on from
+// the last, `incY` up, neither attached nor in the sources' sequence.
+inline void AnswerCopyForms(edit::EditContext& c, float incY)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    s.services.Forms["frmELECOPY"] = [&c, &s, &st] {
+        c.CopyCount = 1;
+        s.ItemNo = std::int16_t(st.ElementCount + 1);
+        c.CopyNewNodes = 1;
+    };
+    s.services.Forms["frmCOPY"] = [&c, &s, &st, incY] {
+        c.CopyStartLabel = std::int16_t(st.NodeCount + 1);
+        s.Interpreter().shared.CopyIncY = incY;
+        c.CopyAttach = 0;
+        c.PreserveSequence = 0;
+    };
 }
 
 }  // namespace benchgrid

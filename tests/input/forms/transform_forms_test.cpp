@@ -701,6 +701,27 @@ TEST_F(TransformForms, NodeDefinitionForAnElementCopyShowsThePlacementOnly)
     EXPECT_EQ(session.SelectionActive, 0);
 }
 
+// The extrusion's node definition refuses a thickness of 0 (every
+// increment 0, as it opens on a new model) and stays open; one increment
+// off 0 is taken.
+TEST_F(TransformForms, ExtrusionNodeDefinitionRefusesNoThickness)
+{
+    session.GenTask = 106;
+    Shared().CopyIncX = Shared().CopyIncY = Shared().CopyIncZ = 0;
+    inputforms::FrmCOPY d(ctx, true, nullptr);
+    d.show();
+    const int told = Told(edit::kNoThickness);
+    Press(&d, "Command2");
+    EXPECT_EQ(Told(edit::kNoThickness), told + 1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    TypeAndLeave(&d, "txtNODCORD(2)", "0.5");
+    Press(&d, "Command2");
+    EXPECT_EQ(Told(edit::kNoThickness), told + 1);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Shared().CopyIncZ, 0.5f);
+}
+
 // ---- "Element Copy" ------------------------------------------------------------
 
 TEST_F(TransformForms, ElementCopyOkAndCancelWriteTheirValues)
