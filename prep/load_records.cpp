@@ -209,9 +209,12 @@ RecordOutcome LoadRecND(PrepState& s)
     if (s.CaseReading && !FirstOfCase(s, s.CaseNodeDispGiven, *node)) {
         return RecordOutcome::Stored;
     }
+    // A field given holds its freedom, at 0 too; one not given leaves it free.
     float v[kDispEntryValues];
     for (int j = 0; j < 6; ++j) {
-        v[j] = FactoredOr(s, j + 2, 0);
+        const float f = Field(s, j + 2);
+        v[j] = Checked(
+            common::PrescribedValue(Given(f) ? std::optional<double>(f) : std::nullopt, s.LoadFactor));
     }
     if (s.CaseReading) {
         MarkGiven(s.CaseNodeDispGiven, *node);

@@ -1,6 +1,7 @@
 #include "app/loads/load_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -683,17 +684,23 @@ bool LoadCmdND(LoadContext& ctx)
         }
         read.NodeDispGiven[std::size_t(node)] = 1;
     }
+    // A field given holds its freedom, at 0 too; one not given leaves it
+    // free (common::PrescribedValue).
+    std::array<float, 6> added{};
+    for (int j = 1; j <= 6; ++j) {
+        added[std::size_t(j - 1)] = common::PrescribedValue(
+            Given(ses, j + 1) ? std::optional<double>(ses.LoadField[j + 1]) : std::nullopt, ses.LoadFactor);
+    }
     const int top = std::min<int>(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()));
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
+            // A later case of a combination adds to what the earlier ones
+            // hold (common::AddedDisplacement); a typed line gives the node
+            // the values it holds.
             for (int j = 1; j <= 6; ++j) {
-                const float held = s.NodeDispValue(j, i), added = Scaled(ses, j + 1);
-                // A freedom the cases prescribe stays held where their sum
-                // is exactly 0 (common::CombinedDisplacement); a typed line
-                // gives the node the values it holds.
+                const float a = added[std::size_t(j - 1)];
                 s.NodeDispValue(j, i) =
-                    read.Reading ? common::CombinedDisplacement(held + added, held != 0 || added != 0)
-                                 : added;
+                    read.Reading ? common::AddedDisplacement(s.NodeDispValue(j, i), a) : a;
             }
             return true;
         }
@@ -702,7 +709,7 @@ bool LoadCmdND(LoadContext& ctx)
                            "prescribed displacements");
     s.NodeDispNode[i] = std::int16_t(node);
     for (int j = 1; j <= 6; ++j) {
-        s.NodeDispValue(j, i) = Scaled(ses, j + 1);
+        s.NodeDispValue(j, i) = added[std::size_t(j - 1)];
     }
     return true;
 }

@@ -364,8 +364,10 @@ TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
     }
     // The scratch files grow with every case read until the preparation
     // takes them; the cases read into one entry are a combination's, and the
-    // prescribed displacements of one node add into one entry.
-    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"), " 1 \r\n0\r\n3\r\n0\r\n0\r\n0\r\n0\r\n");
+    // prescribed displacements of one node add into one entry: X given as
+    // 0 is held at 0, the freedoms not given stay free.
+    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"),
+              " 1 \r\n1.1754944e-38\r\n3\r\n0\r\n0\r\n0\r\n0\r\n");
     EXPECT_EQ(s.loads.NodeDispCount, 1.0f);
     EXPECT_EQ(s.loads.NodeForceCount, 6.0f);
 
