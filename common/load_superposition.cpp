@@ -125,8 +125,8 @@ CaseFacts FactsOf(const CombinedCase& c)
             continue;
         }
         const LoadRecordCombining* rule = CombiningOf(f.Keyword);
-        if (rule == nullptr) {
-            continue;
+        if (rule == nullptr || !LoadCodeNotTaken(trimmed).empty()) {
+            continue;  // a code its record does not take: the line acts on nothing
         }
         const int item = f.Count >= 1 && f.Value[1] ? int(*f.Value[1]) : 0;
         if (rule->inCase == InCase::FirstHolds && !given.insert({f.Keyword, item}).second) {
