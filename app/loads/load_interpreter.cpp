@@ -20,6 +20,7 @@
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
 #include "common/model_names.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -110,6 +111,14 @@ bool IsLoadElement(const ModelStore& s, int e, std::string_view keyword)
            s.ElemType.InRange(e) &&
            common::ElementTakes(common::LoadTargetOf(keyword), LibraryTypeOf(s, e),
                                 s.ElemNode1[e] != s.ElemNode2[e]);
+}
+
+// Why a face pressure on face `face` of element `e` (a finite element) in
+// direction `dir` acts otherwise than written (common::FaceLoadMisfit).
+std::string FaceMisfit(const ModelStore& s, int e, int face, int dir)
+{
+    const int nodes = s.ElemNodeCount.InRange(e) ? s.ElemNodeCount[e] : 0;
+    return common::FaceLoadMisfit(e, s.ElemType[e], nodes, face, dir);
 }
 
 // A line element (its two end nodes differ).
@@ -367,7 +376,18 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line, st
     if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
         return {};
     }
-    return common::ElementMisfit(key, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
+    std::string why = common::ElementMisfit(key, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
+    if (why.empty() && key == "FP") {
+        common::LoadRecordFields fields;
+        std::string l = common::Trim(line);
+        ReplaceEmptyFields(l);
+        if (common::ReadLoadRecordFields(l, fields).empty() &&
+            std::fabs(fields.Value[2].value_or(1)) < 32768 &&
+            std::fabs(fields.Value[3].value_or(1)) < 32768) {
+            why = FaceMisfit(s, e, int(fields.Value[2].value_or(1)), int(fields.Value[3].value_or(1)));
+        }
+    }
+    return why;
 }
 
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
@@ -604,6 +624,9 @@ bool LoadCmdFP(LoadContext& ctx)
     }
     const std::int16_t face = Label16(ses, 2, 1);
     const std::int16_t dir = Label16(ses, 3, 1);
+    if (!FaceMisfit(s, e, face, dir).empty()) {
+        return false;  // not applied: RecordMisfit says why
+    }
     const int i = NewEntry(
         s.FacePressCount,
         std::min({s.FacePressElem.Hi(), s.FacePressFace.Hi(), s.FacePressDir.Hi(), s.FacePressValue.Hi2()}),

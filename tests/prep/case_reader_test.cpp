@@ -11,6 +11,7 @@
 #include "common/errors.h"
 
 #include "prep/load_records.h"
+#include "tests/common/face_load_rows.h"
 #include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
@@ -291,6 +292,28 @@ TEST_F(CaseReaderTest, ListRecords)
     EXPECT_EQ(c.CFactValue(1, 0), 2);
     EXPECT_EQ(c.CFactValue(1, 1), 0);
     EXPECT_EQ(c.CFactValue(3, 1), 7);  // not factored
+}
+
+// A face pressure that would act otherwise than written (a face the shell
+// does not have, a traction along an edge on its surface) is named as not
+// applied and stores nothing; every other is taken.
+TEST_F(CaseReaderTest, AFacePressureActsAsWrittenOrIsNamedNotApplied)
+{
+    for (const testing_support::FaceLoadRow& row : testing_support::FaceLoadRows()) {
+        const std::string line = testing_support::FaceLoadLine(9, row);
+        SCOPED_TRACE(line);
+        prep::ClearCaseTables(s);
+        s.Misfit.clear();
+        const prep::ParseOutcome outcome = Parse(line);
+        if (row.why == nullptr) {
+            EXPECT_EQ(s.loads.FacePressCount, 1);
+            EXPECT_EQ(s.Misfit, "");
+        } else {
+            EXPECT_EQ(outcome, prep::ParseOutcome::CannotAct);
+            EXPECT_EQ(s.loads.FacePressCount, 0);
+            EXPECT_NE(s.Misfit.find(row.why), std::string::npos) << s.Misfit;
+        }
+    }
 }
 
 TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
