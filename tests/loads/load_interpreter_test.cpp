@@ -281,6 +281,25 @@ TEST_F(InterpreterTest, AFacePressureActsAsWrittenOrIsNamedNotApplied)
         EXPECT_NE(prompter.Messages().back().find("line 2: " + line + " ("), std::string::npos)
             << prompter.Messages().back();
     }
+    // The batch merge carries each line and ends with the status of a run
+    // that did not apply every load where one is not applied.
+    WriteLines(".C3", {" 1 ", "2              1", "Faces"});
+    for (const testing_support::FaceLoadRow& row : testing_support::FaceLoadRows()) {
+        const std::string line = testing_support::FaceLoadLine(5, row);
+        SCOPED_TRACE("batch merge " + line);
+        folder.Write("frame.L2", "LCASE,2\r\n" + line + "\r\nEND OF FILE\r\n");
+        loads::LoadSession batch;
+        const auto out = loads::RunBatchMerge(store, batch, "L/3/3/T/");
+        EXPECT_EQ(out.ExitStatus, row.why == nullptr ? 0 : common::kLoadsNotAppliedStatus);
+        if (row.why != nullptr) {
+            std::string all;
+            for (const auto& m : out.Messages) {
+                all += m + "\n";
+            }
+            EXPECT_NE(all.find(row.why), std::string::npos) << all;
+            EXPECT_NE(Read(File(".L3")).find("\r\n" + line + "\r\n"), std::string::npos) << Read(File(".L3"));
+        }
+    }
 }
 
 TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)
