@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/load_targets.h"
+#include "common/prepared_loads.h"
 #include "common/text.h"
 
 namespace common {
@@ -94,6 +95,19 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite,
                 c.Verdict = CaseVerdict::Misfit;
                 c.Why = std::move(why);
                 return;
+            }
+            if (key == "FP") {
+                const double face = c.Fields.Value[2].value_or(1), dir = c.Fields.Value[3].value_or(1);
+                if (std::fabs(face) < 32768 && std::fabs(dir) < 32768) {
+                    std::string why = FaceLoadMisfit(label, m.ElementType ? m.ElementType(label) : 0,
+                                                     m.ElementNodeCount ? m.ElementNodeCount(label) : 0,
+                                                     int(face), int(dir));
+                    if (!why.empty()) {
+                        c.Verdict = CaseVerdict::Misfit;
+                        c.Why = std::move(why);
+                        return;
+                    }
+                }
             }
             break;
         case LabelOf::Code:

@@ -29,6 +29,8 @@ struct CaseModelView {
     std::function<bool(int)> ElementHeld;
     std::function<int(int)> ElementType;
     std::function<bool(int)> EndsDiffer;
+    // The length of element e's node list (a finite element's).
+    std::function<int(int)> ElementNodeCount;
     // The nodes of the shells and solids (common::FiniteElementNodes), found
     // once for the case on the first NT line that needs them.
     std::function<std::vector<char>()> FiniteNodes;
@@ -87,8 +89,9 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //  - Absent: a node, element, property code or couple label outside the
 //    model, or a node label it does not use; an ETPR line without its node,
 //    group or profile.
-//  - Misfit: ElementMisfit; an ETPR whose profile cannot set temperatures
-//    (ProfileFault).
+//  - Misfit: ElementMisfit; a face pressure on a face or in a direction its
+//    element does not take (FaceLoadMisfit); an ETPR whose profile cannot
+//    set temperatures (ProfileFault).
 //  - NotActing: a node temperature on no shell or solid; a line another line
 //    on its item overrides (LinesPassedOver); a record the solver never reads
 //    or the main program alone applies (NotSolvedText); a load line a

@@ -20,7 +20,7 @@ const LoadRecordKinds kRecords[] = {
     {"EP", "LC=1{1,2}RRRRRRR"},
     {"ED", "LC=1{1,3}RRRRRRRR"},
     {"UDL", "LRRRC=1{1,3}"},
-    {"FP", "LCCRRRR"},
+    {"FP", "LC=1C=1RRRR"},
     {"TEPR", "LRRRR"},
     {"ND", "LRRRRRR"},
     {"NT", "LR"},
@@ -71,13 +71,15 @@ const LoadRecordCombining kCombining[] = {
 };
 
 // What each field of a record (field 1 first) is to the factor of a case
-// in a combination: F a value taken times the factor, T a temperature (the
+// in a combination: F a value taken times the factor, D a prescribed
+// displacement (times the factor; not given in a case of factor 0, which
+// prescribes nothing: PrescribedValue), T a temperature (the
 // case's rise over its own ambient times the factor), - taken as written (a
 // label, a code, a place, a lumped mass, a couple's time curve). The
 // readers' handlers factor the fields so.
 const std::pair<std::string_view, std::string_view> kFactorRoles[] = {
     {"ACCEL", "FFF"},  {"NF", "-FFFFFF-"}, {"EP", "---FFFFFF"}, {"ED", "----FFFFFF"}, {"UDL", "-FFF-"},
-    {"FP", "---FFFF"}, {"TEPR", "-TFTF"},  {"ND", "-FFFFFF"},   {"NT", "-T"},         {"ESTR", "-F"},
+    {"FP", "---FFFF"}, {"TEPR", "-TFTF"},  {"ND", "-DDDDDD"},   {"NT", "-T"},         {"ESTR", "-F"},
     {"SEFO", "-F"},    {"ETPR", "---"},    {"PUDL", "--F"},     {"PTEMP", "-T"},      {"PPRESS", "-FF"},
     {"CDISP", "--F"},  {"CFACT", "--"},
 };
@@ -330,6 +332,33 @@ float CombinedDisplacement(float sum, bool prescribed)
     return sum == 0.0f && prescribed ? kHeldAtZero : sum;
 }
 
+float PrescribedValue(const std::optional<double>& field, float factor)
+{
+    if (!field || factor == 0.0f) {
+        return 0.0f;
+    }
+    return CombinedDisplacement(float(*field) * factor, true);
+}
+
+float AddedDisplacement(float held, float added)
+{
+    return CombinedDisplacement(HeldAt(held) + HeldAt(added), HoldsFreedom(held) || HoldsFreedom(added));
+}
+
+std::string PrescribedFieldsText(std::span<const float> values, std::string (*format)(float))
+{
+    std::string text, free;
+    for (float v : values) {
+        if (HoldsFreedom(v)) {
+            text += free + "," + format(HeldAt(v));
+            free.clear();
+        } else {
+            free += ",";
+        }
+    }
+    return text;
+}
+
 namespace {
 
 // MemberLoadPlaceFault with each place measured after the shift.
@@ -426,6 +455,16 @@ bool IsWholeLoadField(std::string_view keyword, int k)
     return k >= 1 && k <= int(kinds.size()) && IsWholeKind(kinds[std::size_t(k - 1)]);
 }
 
+int LoadCodeOf(std::string_view keyword, int field, std::string_view text)
+{
+    if (Trim(text).empty()) {
+        const LoadRecordKinds* r = FindRecord(keyword);
+        const std::optional<FieldRule> rule = r != nullptr ? FieldRuleOf(r->kinds, field) : std::nullopt;
+        return rule && rule->blank ? int(*rule->blank) : 0;
+    }
+    return int(ReadNumberField(text).value_or(0.0));
+}
+
 std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields)
 {
     std::string l(line);
@@ -462,9 +501,13 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
             // end reads 0.
             const LoadRecordKinds* r = FindRecord(fields.Keyword);
             const std::optional<FieldRule> rule = r != nullptr ? FieldRuleOf(r->kinds, k) : std::nullopt;
+            // A prescribed displacement's field left blank, at the end too,
+            // leaves its freedom free: it is never read as a 0, which holds it.
+            const std::string_view roles = FactorRoles(fields.Keyword);
+            const bool displacement = std::size_t(k) <= roles.size() && roles[std::size_t(k - 1)] == 'D';
             if (rule && rule->blank) {
                 fields.Value[std::size_t(k)] = *rule->blank;
-            } else if (text != " ") {
+            } else if (text != " " && !displacement) {
                 fields.Value[std::size_t(k)] = 0.0;
             }
             continue;
@@ -626,7 +669,12 @@ std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLine
         const char role = roles[k - 1];
         const std::optional<double>& v = fields->Value[k];
         std::optional<float> value;
-        if (role == 'F' && v) {
+        if (role == 'D' && v && carry.Factor == 0.0f) {
+            texts[k].clear();
+            changed = true;
+            continue;
+        }
+        if ((role == 'F' || role == 'D') && v) {
             value = float(*v) * carry.Factor;
         } else if (role == 'T') {
             // A later temperature left out takes the first's; the first left
@@ -649,6 +697,11 @@ std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLine
     }
     if (!changed) {
         return Trim(line);
+    }
+    // An empty last field reads 0: a field a case of factor 0 leaves not
+    // given is left out.
+    while (texts.size() > 2 && texts.back().empty() && roles.find('D') != std::string_view::npos) {
+        texts.pop_back();
     }
     std::string out = texts[0];
     for (std::size_t k = 1; k < texts.size(); ++k) {

@@ -150,7 +150,7 @@ float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient);
 // the element's own pressure that carries the sum: unchanged unless the case
 // gives its code a pressure while the element holds its own, or gives the
 // element its own while its code held one. A sum of exactly 0 is written as
-// kHeldAtZero (below), so that the element does not take its code's again.
+// kHeldAtZero, so that the element does not take its code's again.
 float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, float codeAfter);
 
 // The rise of an element's mean temperature (t1 and t2, its two surfaces)
@@ -158,15 +158,43 @@ float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, flo
 // false) stands at the ambient: no rise. A temperature of 0 is a temperature.
 float TemperatureRise(bool given, float t1, float t2, float ambient);
 
-// The value a freedom holds when cases of a combination prescribe it and
-// their factored values sum to exactly 0: the least positive Single. A
-// prepared file and a case file take 0 for a freedom left free, so the
-// combination writes this value, which every reader takes as held, in place
-// of a 0 that would free a node the cases hold.
+// A prescribed displacement (ND) as a case, the main program's store and the
+// prepared files hold it, one value a freedom: 0 for a freedom left free (its
+// field not given), kHeldAtZero for one held at 0, else the value it is held
+// at. A field given as 0 holds its freedom at 0; a field not given (blank, or
+// beyond the line's end) leaves it free. Every reader turns the fields of an
+// ND line into these values (PrescribedValue), adds the cases of a
+// combination by AddedDisplacement, and every writer writes a free freedom
+// as a field not given and a held one as its value (PrescribedFieldsText);
+// the solver holds a freedom at HeldAt of its value.
+//
+// The least positive Single: the value of a freedom held at 0.
 inline constexpr float kHeldAtZero = 1.17549435e-38f;
 // The combined value of a freedom: `sum` of the cases' factored values, or
 // kHeldAtZero when it is 0 and a case prescribed the freedom.
 float CombinedDisplacement(float sum, bool prescribed);
+// The value a case gives a freedom from its ND field: free when the field is
+// not given or the case's factor is 0 (a case of factor 0 adds nothing to a
+// combination), else the field times the factor, held at 0 where that is 0.
+float PrescribedValue(const std::optional<double>& field, float factor);
+// Whether a value holds its freedom (a value that is no number holds it too).
+constexpr bool HoldsFreedom(float value)
+{
+    return !(value == 0.0f);
+}
+// The displacement a held freedom is held at: 0 for kHeldAtZero.
+constexpr float HeldAt(float value)
+{
+    return value == kHeldAtZero ? 0.0f : value;
+}
+// A freedom `held` so far to which a case adds `added`: the sum of their
+// displacements, held where either holds it.
+float AddedDisplacement(float held, float added);
+// The fields of an ND line after its node, each held freedom as `format`
+// writes its displacement ("0" for one held at 0), a free one left empty,
+// and nothing after the last held one: ",,-0.01" for a node held in Y alone,
+// "" for one held in no freedom.
+std::string PrescribedFieldsText(std::span<const float> values, std::string (*format)(float));
 
 // Why the place a member load's line gives lies off its element of
 // `length`, naming the field, or an empty text when it lies on it. ED: field
@@ -232,6 +260,12 @@ struct LoadRecordFields {
     int Count = 0;
     std::array<std::optional<double>, kMaxLoadRecordFields + 1> Value{};
 };
+
+// The code field `field` of record `keyword` holds when written as `text`
+// (the field as the line gives it, empty when the line ends before it): the
+// whole part of its value, or where it is blank the value the table gives a
+// blank field (a code of 1), 0 where the table gives none.
+int LoadCodeOf(std::string_view keyword, int field, std::string_view text);
 
 // Reads line, a load record, into fields (Keyword in capitals, without the
 // blanks around it). Returns why the line is refused, a field quoted as

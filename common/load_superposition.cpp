@@ -125,8 +125,8 @@ CaseFacts FactsOf(const CombinedCase& c)
             continue;
         }
         const LoadRecordCombining* rule = CombiningOf(f.Keyword);
-        if (rule == nullptr) {
-            continue;
+        if (rule == nullptr || !LoadCodeNotTaken(trimmed).empty()) {
+            continue;  // a code its record does not take: the line acts on nothing
         }
         const int item = f.Count >= 1 && f.Value[1] ? int(*f.Value[1]) : 0;
         if (rule->inCase == InCase::FirstHolds && !given.insert({f.Keyword, item}).second) {
@@ -142,7 +142,8 @@ CaseFacts FactsOf(const CombinedCase& c)
             std::array<bool, 6> held{};
             for (int j = 1; j <= 6; ++j) {
                 const std::optional<double>& v = f.Value[std::size_t(j + 1)];
-                held[std::size_t(j - 1)] = j + 1 <= f.Count && v && *v != 0;
+                // A field given holds its freedom, at 0 too (PrescribedValue).
+                held[std::size_t(j - 1)] = HoldsFreedom(PrescribedValue(v, c.Factor));
             }
             if (std::ranges::find(held, true) != held.end()) {
                 facts.held.push_back({item, held});

@@ -42,7 +42,9 @@ using RestrainedFreedom = std::function<bool(int node, int freedom)>;
 //    load case 2 (ACCEL)"
 // Empty when it is the factored sum. A case of factor 0 adds nothing but its
 // lumped masses, which the merge takes unfactored. Lines a reader refuses are
-// passed over here: every reader refuses them itself. A wave-load or motion
+// passed over here: every reader refuses them itself; so are lines whose
+// codes their record does not take (LoadCodeNotTaken), which act on nothing:
+// a case loads the model only by lines that act. A wave-load or motion
 // case (SCASE WLOAD, MOTIO) loads the model from files of its own and holds
 // no freedom, mass or acceleration of its text.
 std::vector<std::string> NotFactoredSumItems(std::span<const CombinedCase> cases,

@@ -587,6 +587,22 @@ float Mean(float a, float b)
 
 }  // namespace
 
+std::string FaceLoadMisfit(int element, int typeCode, int nodeCount, int face, int direction)
+{
+    const std::string head = "element " + std::to_string(element) + " (type " + std::to_string(typeCode) +
+                             ", " + std::to_string(nodeCount) + " nodes)";
+    const float none[5] = {};
+    if (face == 0 || std::abs(face) > 32767 ||
+        !FaceLoadOf(std::int16_t(element), std::int16_t(typeCode), nodeCount, face, 1, none)) {
+        return head + " has no face " + std::to_string(face) + ": FP loads nothing there";
+    }
+    if (direction == 2 && typeCode >= 50 && typeCode < 70 && std::abs(face) <= 2) {
+        return "direction 2 is a traction along an edge: on face " + std::to_string(face) +
+               ", the surface of " + head + ", FP loads nothing";
+    }
+    return {};
+}
+
 std::optional<FaceLoadRecord> FaceLoadOf(std::int16_t element, std::int16_t typeCode, int nodeCount, int face,
                                          std::int16_t direction, const float (&p)[5])
 {

@@ -179,6 +179,15 @@ struct FaceLoadFile {
 std::optional<FaceLoadRecord> FaceLoadOf(std::int16_t element, std::int16_t typeCode, int nodeCount, int face,
                                          std::int16_t direction, const float (&p)[5]);
 
+// Why a face pressure (FP) on element `element` of type code `typeCode`
+// (30 and above) and `nodeCount` nodes, on face `face` in direction
+// `direction`, would act otherwise than written, as every reader names it
+// (not applied): face 0, which no element has; a face the element's row of
+// FaceLoadOf does not have; direction 2 (a traction along an edge) on the
+// surface of a shell or membrane (faces 1 and 2), where it loads nothing.
+// Empty when the line acts as written.
+std::string FaceLoadMisfit(int element, int typeCode, int nodeCount, int face, int direction);
+
 // Throws std::invalid_argument for a record with no point, more than eight, or
 // a value list of another length, and for more than 32767 records or items.
 std::vector<std::uint8_t> PackFaceLoadFile(const FaceLoadFile& f);

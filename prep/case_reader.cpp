@@ -201,39 +201,27 @@ void CombinePrescribedDisplacements(PrepState& s)
     const std::string path = s.ScratchBase + ".~SCD";
     const std::vector<ScratchEntry> entries = ReadScratchEntries(path, kDispEntryValues);
     std::vector<ScratchEntry> combined;
-    // Per combined entry, the freedoms some case prescribes: a sum of exactly
-    // 0 holds such a freedom (common::CombinedDisplacement), never frees it.
-    std::vector<std::array<bool, kDispEntryValues>> prescribed;
     for (const ScratchEntry& e : entries) {
         auto same = std::find_if(combined.begin(), combined.end(),
                                  [&e](const ScratchEntry& c) { return c.Node == e.Node; });
-        std::size_t at = std::size_t(same - combined.begin());
         if (same == combined.end()) {
             combined.push_back(e);
-            prescribed.emplace_back();
-        } else {
-            for (int j = 0; j < kDispEntryValues; ++j) {
-                same->Values[std::size_t(j)] += e.Values[std::size_t(j)];
-                if (!std::isfinite(same->Values[std::size_t(j)])) {
-                    throw common::OverflowError("a prescribed displacement is too large for a Single");
-                }
-            }
+            continue;
         }
+        // A sum of exactly 0 holds a freedom a case prescribes, never frees it.
         for (int j = 0; j < kDispEntryValues; ++j) {
-            prescribed[at][std::size_t(j)] =
-                prescribed[at][std::size_t(j)] || e.Values[std::size_t(j)] != 0.0f;
+            float& v = same->Values[std::size_t(j)];
+            v = common::AddedDisplacement(v, e.Values[std::size_t(j)]);
+            if (!std::isfinite(v)) {
+                throw common::OverflowError("a prescribed displacement is too large for a Single");
+            }
         }
     }
     if (combined.size() == entries.size()) {
         return;
     }
     std::string text;
-    for (std::size_t i = 0; i < combined.size(); ++i) {
-        ScratchEntry& e = combined[i];
-        for (int j = 0; j < kDispEntryValues; ++j) {
-            e.Values[std::size_t(j)] =
-                common::CombinedDisplacement(e.Values[std::size_t(j)], prescribed[i][std::size_t(j)]);
-        }
+    for (const ScratchEntry& e : combined) {
         AppendScratchEntry(text, std::int16_t(e.Node), e.Values);
     }
     common::WriteFileAtomic(path, text);
@@ -257,6 +245,7 @@ common::CaseModelView CaseView(const PrepState& s)
     // The preparation holds a rigid link's end nodes resolved to one node:
     // an element is judged by its type, as its record gives it.
     v.EndsDiffer = [](int) { return true; };
+    v.ElementNodeCount = [&m](int e) { return m.ElemNodeCount.InRange(e) ? int(m.ElemNodeCount[e]) : 0; };
     v.FiniteNodes = [&s, &m] {
         const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
         return common::FiniteElementNodes(

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
+#include "common/prepared_loads.h"
 #include "common/text.h"
 #include "prep/scratch_files.h"
 
@@ -209,9 +210,12 @@ RecordOutcome LoadRecND(PrepState& s)
     if (s.CaseReading && !FirstOfCase(s, s.CaseNodeDispGiven, *node)) {
         return RecordOutcome::Stored;
     }
+    // A field given holds its freedom, at 0 too; one not given leaves it free.
     float v[kDispEntryValues];
     for (int j = 0; j < 6; ++j) {
-        v[j] = FactoredOr(s, j + 2, 0);
+        const float f = Field(s, j + 2);
+        v[j] = Checked(
+            common::PrescribedValue(Given(f) ? std::optional<double>(f) : std::nullopt, s.LoadFactor));
     }
     if (s.CaseReading) {
         MarkGiven(s.CaseNodeDispGiven, *node);
@@ -507,6 +511,11 @@ RecordOutcome LoadRecFP(PrepState& s)
     }
     const std::int16_t face = CodeOr(s, 2, 1);
     const std::int16_t dir = CodeOr(s, 3, 1);
+    const int nodes = s.model.ElemNodeCount.InRange(*e) ? s.model.ElemNodeCount[*e] : 0;
+    if (std::string why = common::FaceLoadMisfit(*e, s.model.ElemType[*e], nodes, face, dir); !why.empty()) {
+        s.Misfit = std::move(why);
+        return RecordOutcome::CannotAct;
+    }
     float v[5] = {};
     for (int j = 1; j <= 4; ++j) {
         v[j] = FactoredOr(s, j + 3, 0);

@@ -1,6 +1,7 @@
 #include "app/loads/load_case_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -68,11 +69,12 @@ std::int16_t CheckedCase(const ModelStore& store, const std::string& text, int l
 
 std::string LineND(const ModelStore& s, int i)
 {
-    std::string l = "ND," + I(s.NodeDispNode[i]);
+    // A free freedom is a field not given, one held at 0 is written 0.
+    std::array<float, 6> v{};
     for (int j = 1; j <= 6; ++j) {
-        l += "," + R(s.NodeDispValue(j, i));
+        v[std::size_t(j - 1)] = s.NodeDispValue(j, i);
     }
-    return l;
+    return "ND," + I(s.NodeDispNode[i]) + common::PrescribedFieldsText(v, R);
 }
 
 std::string LineNF(const ModelStore& s, int i)

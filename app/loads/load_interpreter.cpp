@@ -1,6 +1,7 @@
 #include "app/loads/load_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
 #include "common/model_names.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -110,6 +112,14 @@ bool IsLoadElement(const ModelStore& s, int e, std::string_view keyword)
            s.ElemType.InRange(e) &&
            common::ElementTakes(common::LoadTargetOf(keyword), LibraryTypeOf(s, e),
                                 s.ElemNode1[e] != s.ElemNode2[e]);
+}
+
+// Why a face pressure on face `face` of element `e` (a finite element) in
+// direction `dir` acts otherwise than written (common::FaceLoadMisfit).
+std::string FaceMisfit(const ModelStore& s, int e, int face, int dir)
+{
+    const int nodes = s.ElemNodeCount.InRange(e) ? s.ElemNodeCount[e] : 0;
+    return common::FaceLoadMisfit(e, s.ElemType[e], nodes, face, dir);
 }
 
 // A line element (its two end nodes differ).
@@ -322,6 +332,7 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
     };
     v.ElementType = [&s](int e) { return LibraryTypeOf(s, e); };
     v.EndsDiffer = [&s](int e) { return s.ElemNode1[e] != s.ElemNode2[e]; };
+    v.ElementNodeCount = [&s](int e) { return s.ElemNodeCount.InRange(e) ? int(s.ElemNodeCount[e]) : 0; };
     v.FiniteNodes = [&s, finiteNodes] {
         if (finiteNodes == nullptr) {
             return FiniteElementNodes(s);
@@ -593,6 +604,9 @@ bool LoadCmdFP(LoadContext& ctx)
     }
     const std::int16_t face = Label16(ses, 2, 1);
     const std::int16_t dir = Label16(ses, 3, 1);
+    if (!FaceMisfit(s, e, face, dir).empty()) {
+        return false;  // not applied: RecordMisfit says why
+    }
     const int i = NewEntry(
         s.FacePressCount,
         std::min({s.FacePressElem.Hi(), s.FacePressFace.Hi(), s.FacePressDir.Hi(), s.FacePressValue.Hi2()}),
@@ -673,17 +687,23 @@ bool LoadCmdND(LoadContext& ctx)
         }
         read.NodeDispGiven[std::size_t(node)] = 1;
     }
+    // A field given holds its freedom, at 0 too; one not given leaves it
+    // free (common::PrescribedValue).
+    std::array<float, 6> added{};
+    for (int j = 1; j <= 6; ++j) {
+        added[std::size_t(j - 1)] = common::PrescribedValue(
+            Given(ses, j + 1) ? std::optional<double>(ses.LoadField[j + 1]) : std::nullopt, ses.LoadFactor);
+    }
     const int top = std::min<int>(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()));
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
+            // A later case of a combination adds to what the earlier ones
+            // hold (common::AddedDisplacement); a typed line gives the node
+            // the values it holds.
             for (int j = 1; j <= 6; ++j) {
-                const float held = s.NodeDispValue(j, i), added = Scaled(ses, j + 1);
-                // A freedom the cases prescribe stays held where their sum
-                // is exactly 0 (common::CombinedDisplacement); a typed line
-                // gives the node the values it holds.
+                const float a = added[std::size_t(j - 1)];
                 s.NodeDispValue(j, i) =
-                    read.Reading ? common::CombinedDisplacement(held + added, held != 0 || added != 0)
-                                 : added;
+                    read.Reading ? common::AddedDisplacement(s.NodeDispValue(j, i), a) : a;
             }
             return true;
         }
@@ -692,7 +712,7 @@ bool LoadCmdND(LoadContext& ctx)
                            "prescribed displacements");
     s.NodeDispNode[i] = std::int16_t(node);
     for (int j = 1; j <= 6; ++j) {
-        s.NodeDispValue(j, i) = Scaled(ses, j + 1);
+        s.NodeDispValue(j, i) = added[std::size_t(j - 1)];
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace loads {
@@ -165,12 +166,18 @@ std::string FacePressColumns(const ModelStore& s, int k)
     return out;
 }
 
-// Scientific only for small values other than 0, which shows as 0.000.
+// Scientific only for small values other than 0, which shows as 0.000; a
+// free freedom shows blank, one held at 0 as 0.000.
 std::string NodeDispColumns(const ModelStore& s, int k)
 {
     std::string out;
     for (int j = 1; j <= 6; ++j) {
-        const float v = s.NodeDispValue(j, k);
+        const float held = s.NodeDispValue(j, k);
+        if (!common::HoldsFreedom(held)) {
+            out += std::string(10, ' ');
+            continue;
+        }
+        const float v = common::HeldAt(held);
         out += Column(v, v != 0 && std::fabs(v) < 0.001f ? "0.000E-00" : "####0.000", 10);
     }
     return out;

@@ -352,6 +352,14 @@ double FieldValue(const std::vector<std::string>& f, std::size_t k)
     return k < f.size() ? common::ReadNumberField(f[k]).value_or(0.0) : 0.0;
 }
 
+// The code field `field` of record `keyword` (f[field - 1], as written),
+// a blank one as the record table gives it.
+int CodeField(std::string_view keyword, const std::vector<std::string>& f, int field)
+{
+    const std::size_t k = std::size_t(field - 1);
+    return common::LoadCodeOf(keyword, field, k < f.size() ? std::string_view(f[k]) : std::string_view());
+}
+
 std::string Joined(const std::string& keyword, const std::vector<std::string>& f)
 {
     std::string t = keyword;
@@ -492,7 +500,7 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
     if (end == 0) {
         end = r.length;
     }
-    const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+    const int code = CodeField("ED", f, 2);
     std::vector<std::string> out;
     bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
@@ -547,7 +555,7 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
                                       const shell::ElementReplacement& r, const std::string& line,
                                       std::vector<std::string>& dropped)
 {
-    const int code = f.size() > 4 && !common::Trim(f[4]).empty() ? int(FieldValue(f, 4)) : 1;
+    const int code = CodeField("UDL", f, 5);
     std::vector<std::string> out;
     bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
@@ -982,7 +990,7 @@ float FaceSign(std::int16_t type, int face)
 // The face an FP record loads (field 2, 1 when blank).
 int FaceOf(const std::vector<std::string>& f)
 {
-    return f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+    return CodeField("FP", f, 2);
 }
 
 // What face `face` of the parent of `r` is: a solid's face, a shell's
@@ -1092,7 +1100,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
             if (loaded.form == LoadedFace::Form::Edge && points->Points.size() >= 2) {
                 const bool backwards = loaded.Along(piece.natural[std::size_t(points->Points.front()) - 1]) >
                                        loaded.Along(piece.natural[std::size_t(points->Points.back()) - 1]);
-                const int code = f.size() > 2 && !common::Trim(f[2]).empty() ? int(FieldValue(f, 2)) : 1;
+                const int code = CodeField("FP", f, 3);
                 if (code == 2 ? backwards : code == 3 ? piece.reversed : backwards != piece.reversed) {
                     sign = -sign;
                 }
@@ -1167,7 +1175,7 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
             }
             if (upper == "EP") {
                 double d = FieldValue(f, 2) + WrittenPlaceMove(r, "EP", FieldValue(f, 2), 0.0);
-                const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+                const int code = CodeField("EP", f, 2);
                 // The save rounds the co-ordinates to four decimals and the
                 // pieces' ends are measured in single precision: a place
                 // within that reach of a piece's end stands at the end (a

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/model/store/model_store.h"
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace loads {
@@ -79,6 +80,28 @@ std::string NodeFieldText(NodeLoadKind kind, float value)
         return common::FormatSingle(value, a < 0.001f || a > 10000 ? "0.000E-00" : "#####0.0##");
     }
     return common::FormatSingle(value, a < 0.0001f ? "0.000E-00" : "###0.0#####");
+}
+
+bool NodeFieldMayBeBlank(NodeLoadKind kind)
+{
+    return kind == NodeLoadKind::Disp;
+}
+
+std::string NodeFieldShown(NodeLoadKind kind, float stored)
+{
+    if (!NodeFieldMayBeBlank(kind)) {
+        return common::ExactPlainFormSingle(stored);
+    }
+    return common::HoldsFreedom(stored) ? common::ExactPlainFormSingle(common::HeldAt(stored))
+                                        : std::string();
+}
+
+float NodeFieldStored(NodeLoadKind kind, std::optional<float> typed)
+{
+    if (!NodeFieldMayBeBlank(kind)) {
+        return typed.value_or(0.0f);
+    }
+    return common::PrescribedValue(typed ? std::optional<double>(*typed) : std::nullopt, 1.0f);
 }
 
 std::optional<NodeLoadFields> StoredNodeLoad(const model::ModelStore& s, NodeLoadKind kind, int k)

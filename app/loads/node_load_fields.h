@@ -30,6 +30,16 @@ LoadList NodeLoadListOf(NodeLoadKind kind);
 // "###0.0#####".
 std::string NodeFieldText(NodeLoadKind kind, float value);
 
+// A prescribed displacement's box is blank for a free freedom and shows 0
+// for one held at 0 (common::PrescribedValue); a force's or temperature's
+// box is never blank. The text a value box first shows for stored value
+// `stored`, and the value stored from a box that reads `typed` (nothing for
+// a blank box).
+std::string NodeFieldShown(NodeLoadKind kind, float stored);
+float NodeFieldStored(NodeLoadKind kind, std::optional<float> typed);
+// Whether a box of the kind may be left blank.
+bool NodeFieldMayBeBlank(NodeLoadKind kind);
+
 // The node and the values (field order) of stored entry `entry`; nothing
 // when it is not an entry.
 struct NodeLoadFields {

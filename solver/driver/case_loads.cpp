@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/load_case_lines.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -158,9 +159,10 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
         run.T7.Write(p, record);
     }
 
-    // Section 4: prescribed displacements restrain their non-zero freedoms
-    // for this case; the case loop puts the model's own restraints back
-    // before the next case.
+    // Section 4: prescribed displacements restrain the freedoms they hold
+    // (common::HoldsFreedom: a value held at 0 is held at exactly 0) for
+    // this case; the case loop puts the model's own restraints back before
+    // the next case.
     NPRESC = std::int32_t(loads.PrescribedDisplacements.size());
     EnsureRestraintRows(run, NPRESC);
     for (std::int32_t k = 1; k <= NPRESC; ++k) {
@@ -181,8 +183,8 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
         }
         for (int c = 1; c <= 6; ++c) {
             const float v = d.Value[std::size_t(c - 1)];
-            run.RESTVL(j, c) = v;
-            if (!(v == 0.0f)) {  // a value that is not a number restrains too
+            run.RESTVL(j, c) = common::HeldAt(v);
+            if (common::HoldsFreedom(v)) {  // a value that is not a number restrains too
                 run.RESTCD(j, c) = 1;
             }
         }

@@ -247,6 +247,52 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
     RunRows(chain, rows);
 }
 
+// A prescribed displacement given as 0 holds its freedom at 0; a field not
+// given leaves it free. Element 1 of the bar rises by 50: with node 2 held
+// along the bar it takes its whole rise; with node 2 free along the bar (held
+// across it alone) the whole bar takes it, half the reaction. Through every
+// reader: the case as written, the preparation's combination, the main
+// program's merge and its case writer.
+TEST(LoadCombinationChain, AFieldGivenAsZeroHoldsItsFreedomAndOneNotGivenLeavesItFree)
+{
+    const Row rows[] = {
+        {"ND,2,0 holds node 2 along the bar",
+         {{{"ND,2,0", "TEPR,1,50,0,50,0"}, 1}},
+         {"ND,2,0", "TEPR,1,50,0,50,0"},
+         kEA * kAlpha * 50},
+        {"ND,2,0,0,0,0,0,0 holds node 2 whole",
+         {{{"ND,2,0,0,0,0,0,0", "TEPR,1,50,0,50,0"}, 1}},
+         {"ND,2,0,0,0,0,0,0", "TEPR,1,50,0,50,0"},
+         kEA * kAlpha * 50},
+        {"ND,2,,-0.01 holds node 2 across the bar alone",
+         {{{"ND,2,,-0.01", "TEPR,1,50,0,50,0"}, 1}},
+         {"ND,2,,-0.01", "TEPR,1,50,0,50,0"},
+         ElementRiseReaction(50)},
+        {"ND,2,0 in a combination with factors",
+         {{{"ND,2,0", "TEPR,1,50,0,50,0"}, 1.5}, {{"ND,2,0", "TEPR,1,20,0,20,0"}, 2}},
+         {"ND,2,0", "TEPR,1,115,0,115,0"},
+         kEA * kAlpha * 115},
+        {"ND,2,,0 holds node 2 across the bar alone",
+         {{{"ND,2,,0", "TEPR,1,50,0,50,0"}, 1}},
+         {"ND,2,,0", "TEPR,1,50,0,50,0"},
+         ElementRiseReaction(50)},
+    };
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    RunRows(chain, rows);
+
+    // The solver holds node 2 at exactly 0 and lists its reaction: the force
+    // element 1's whole rise puts on it.
+    Chain::WriteText(chain.ModelFile(".L2"), CaseText(2, {"ND,2,0", "TEPR,1,50,0,50,0"}));
+    Solved(chain, "2", "2", "ND,2,0");
+    const result_testing::ResultFile r = chain.Result("2");
+    ASSERT_GE(r.disp.size(), 2u);
+    EXPECT_EQ(r.disp[1][0], 0.0f);
+    ASSERT_EQ(r.prescribed.size(), 1u);
+    EXPECT_EQ(r.prescribed[0].node, 2);
+    EXPECT_NEAR(std::fabs(double(r.prescribed[0].value[0])), kEA * kAlpha * 50, 1e-4 * kEA * kAlpha * 50);
+}
+
 // The same bar as a tube of 0.2 m outside and 0.18 m inside (its area kept):
 // an internal pressure p on an element is an end force pi/4 0.18^2 p, whose
 // part (1 - 2 nu) = 0.4 the held bar takes, half of it when only element 1
@@ -1127,7 +1173,7 @@ TEST(LoadCombinationChain, EveryMergeSaysWhereItsCaseIsNotTheFactoredSum)
     // The cantilever's tip is node 5, free; its root node 1 is held.
     const Example examples[] = {
         {"the tip prescribed by one case and loaded by the other",
-         {"ND,5,0,-0.01"},
+         {"ND,5,,-0.01"},
          {"NF,5,0,-1000"},
          1,
          1.5,

@@ -56,6 +56,8 @@ inline const FieldLimit kFieldLimits[] = {
     {"EP", 2, 1, std::pair{1, 2}, false, true},
     {"ED", 2, 1, std::pair{1, 3}, false, true},
     {"UDL", 5, 1, std::pair{1, 3}, false, true},
+    {"FP", 2, 1, {}},
+    {"FP", 3, 1, {}},
     {"PUDL", 2, {}, std::pair{-3, 3}, true, true},
     {"REST", 1, {}, std::pair{1, 32767}},
     {"REST", 2, {}, std::pair{0, 1}},

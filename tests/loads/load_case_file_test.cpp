@@ -13,6 +13,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/model/save/save_stage.h"
 #include "common/errors.h"
+#include "common/load_case_lines.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
 
@@ -238,6 +239,41 @@ TEST_F(LoadCaseFileTest, AmendmentReplacesOrDropsOldLinesByTheirShape)
               "ED,2,2,0,0,0,0,-3,-3,0,0\r\n"
               "AMBT,12\r\n"
               "END OF FILE\r\n");
+}
+
+// Open Loads and Save keep a freedom held at 0 and a free one apart: a field
+// given as 0 holds its freedom, a field not given leaves it free, and the save
+// writes each as it was given, in a full rewrite and in an amendment.
+TEST_F(LoadCaseFileTest, APrescribedZeroStaysHeldAndAFieldNotGivenStaysFree)
+{
+    struct Form {
+        const char* what;
+        std::initializer_list<const char*> lines;
+    };
+    const Form forms[] = {
+        {"full rewrite", {"REFORMAT", "LCASE,3", "ND,2,0", "ND,3,,-0.01", "ND,4,0,,0.5,,,0", "END OF FILE"}},
+        {"amendment", {"LCASE,3", "ND,2,0", "ND,3,,-0.01", "ND,4,0,,0.5,,,0", "END OF FILE"}},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.what);
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        WriteLines(".L3", f.lines);
+        store.LoadCaseText = "3";
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+        ASSERT_EQ(store.NodeDispCount, 3);
+        EXPECT_EQ(store.NodeDispValue(1, 1), common::kHeldAtZero);  // node 2: X held at 0
+        EXPECT_EQ(store.NodeDispValue(2, 1), 0.0f);                 // Y free
+        EXPECT_EQ(store.NodeDispValue(1, 2), 0.0f);                 // node 3: X free
+        EXPECT_EQ(store.NodeDispValue(2, 2), -0.01f);
+
+        loads::WriteLoadCase(store, session);
+        const std::string text = Read(File(".L3"));
+        for (const char* line : {"\r\nND,2,0\r\n", "\r\nND,3,,-0.01\r\n", "\r\nND,4,0,,0.5,,,0\r\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        }
+    }
 }
 
 // Save Loads and Save Loads and Add Comment give a file the same layout;

@@ -15,6 +15,7 @@
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "load_fixture.h"
+#include "tests/common/face_load_rows.h"
 #include "tests/common/refused_fields.h"
 
 namespace {
@@ -248,6 +249,57 @@ TEST_F(InterpreterTest, EachRecordLoadsTheElementsOfItsKind)
     EXPECT_EQ(loads::RecordMisfit(store, "TEPR,5,30"), "element 5 is a finite element (type " +
                                                            std::to_string(store.ElemType[5]) +
                                                            "): TEPR loads line elements only");
+}
+
+// Open Loads gives a face pressure on the shell (element 5) the verdict every
+// reader gives it: taken, or not applied naming the line and why, the line
+// kept in the case.
+TEST_F(InterpreterTest, AFacePressureActsAsWrittenOrIsNamedNotApplied)
+{
+    for (const testing_support::FaceLoadRow& row : testing_support::FaceLoadRows()) {
+        const std::string line = testing_support::FaceLoadLine(5, row);
+        SCOPED_TRACE(line);
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        const std::size_t said = prompter.Messages().size();
+        const std::string text = "LCASE,2\r\n" + line + "\r\nEND OF FILE\r\n";
+        folder.Write("frame.L2", text);
+        store.LoadCaseText = "2";
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+        if (row.why == nullptr) {
+            EXPECT_EQ(store.FacePressCount, 1);
+            EXPECT_EQ(loads::RecordMisfit(store, line), "");
+            EXPECT_EQ(prompter.Messages().size(), said);
+            continue;
+        }
+        EXPECT_EQ(store.FacePressCount, 0);
+        EXPECT_NE(loads::RecordMisfit(store, line).find(row.why), std::string::npos)
+            << loads::RecordMisfit(store, line);
+        EXPECT_EQ(store.KeptLoadLines, std::vector<std::string>{line});
+        ASSERT_EQ(prompter.Messages().size(), said + 1);
+        EXPECT_NE(prompter.Messages().back().find("line 2: " + line + " ("), std::string::npos)
+            << prompter.Messages().back();
+    }
+    // The batch merge carries each line and ends with the status of a run
+    // that did not apply every load where one is not applied.
+    WriteLines(".C3", {" 1 ", "2              1", "Faces"});
+    for (const testing_support::FaceLoadRow& row : testing_support::FaceLoadRows()) {
+        const std::string line = testing_support::FaceLoadLine(5, row);
+        SCOPED_TRACE("batch merge " + line);
+        folder.Write("frame.L2", "LCASE,2\r\n" + line + "\r\nEND OF FILE\r\n");
+        loads::LoadSession batch;
+        const auto out = loads::RunBatchMerge(store, batch, "L/3/3/T/");
+        EXPECT_EQ(out.ExitStatus, row.why == nullptr ? 0 : common::kLoadsNotAppliedStatus);
+        if (row.why != nullptr) {
+            std::string all;
+            for (const auto& m : out.Messages) {
+                all += m + "\n";
+            }
+            EXPECT_NE(all.find(row.why), std::string::npos) << all;
+            EXPECT_NE(Read(File(".L3")).find("\r\n" + line + "\r\n"), std::string::npos) << Read(File(".L3"));
+        }
+    }
 }
 
 TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/load_case_lines.h"
 #include "load_fixture.h"
 
 namespace {
@@ -298,7 +299,8 @@ protected:
 
 // The two lines worked by hand from their layouts: the face-pressure line in
 // "####0.000" from 0.001 to 10000 and scientific otherwise (0 too); the
-// displacement line scientific only for small values other than 0.
+// displacement line scientific only for small values other than 0, a free
+// freedom blank.
 TEST_F(FaceAndDispLists, LinesCountersAndHeads)
 {
     Face(1, 12, 3, 1, 0);
@@ -314,7 +316,11 @@ TEST_F(FaceAndDispLists, LinesCountersAndHeads)
     store.NodeDispValue(3, 1) = 20000;
     store.NodeDispValue(6, 1) = -0.001f;
     EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeDisp, 1, false),
-              "5      4.000E-04     0.000 20000.000     0.000     0.000    -0.001");
+              "5      4.000E-04           20000.000                        -0.001");
+    // A freedom held at 0 shows 0.000, a free one nothing.
+    store.NodeDispValue(2, 1) = common::kHeldAtZero;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeDisp, 1, false),
+              "5      4.000E-04     0.000 20000.000                        -0.001");
 
     // A hidden element with visible-only gives the bare label; no label, no line.
     store.ElemVisible[12] = 0;

@@ -11,6 +11,7 @@
 #include "common/errors.h"
 
 #include "prep/load_records.h"
+#include "tests/common/face_load_rows.h"
 #include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
@@ -293,6 +294,28 @@ TEST_F(CaseReaderTest, ListRecords)
     EXPECT_EQ(c.CFactValue(3, 1), 7);  // not factored
 }
 
+// A face pressure that would act otherwise than written (a face the shell
+// does not have, a traction along an edge on its surface) is named as not
+// applied and stores nothing; every other is taken.
+TEST_F(CaseReaderTest, AFacePressureActsAsWrittenOrIsNamedNotApplied)
+{
+    for (const testing_support::FaceLoadRow& row : testing_support::FaceLoadRows()) {
+        const std::string line = testing_support::FaceLoadLine(9, row);
+        SCOPED_TRACE(line);
+        prep::ClearCaseTables(s);
+        s.Misfit.clear();
+        const prep::ParseOutcome outcome = Parse(line);
+        if (row.why == nullptr) {
+            EXPECT_EQ(s.loads.FacePressCount, 1);
+            EXPECT_EQ(s.Misfit, "");
+        } else {
+            EXPECT_EQ(outcome, prep::ParseOutcome::CannotAct);
+            EXPECT_EQ(s.loads.FacePressCount, 0);
+            EXPECT_NE(s.Misfit.find(row.why), std::string::npos) << s.Misfit;
+        }
+    }
+}
+
 TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
 {
     prep::CaseTables& c = s.loads;
@@ -374,8 +397,10 @@ TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
     }
     // The scratch files grow with every case read until the preparation
     // takes them; the cases read into one entry are a combination's, and the
-    // prescribed displacements of one node add into one entry.
-    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"), " 1 \r\n0\r\n3\r\n0\r\n0\r\n0\r\n0\r\n");
+    // prescribed displacements of one node add into one entry: X given as
+    // 0 is held at 0, the freedoms not given stay free.
+    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"),
+              " 1 \r\n1.1754944e-38\r\n3\r\n0\r\n0\r\n0\r\n0\r\n");
     EXPECT_EQ(s.loads.NodeDispCount, 1.0f);
     EXPECT_EQ(s.loads.NodeForceCount, 6.0f);
 

@@ -85,11 +85,15 @@ std::optional<double> OwnValue(const std::string& text)
 }
 
 // The value field k of a taken record must be read as: its own value, or for a
-// blank the value its limit gives, else 0.
+// blank the value its limit gives, else 0; a prescribed displacement left
+// blank is not given (it leaves its freedom free, where a 0 holds it).
 double ExpectedValue(std::string_view keyword, int k, const std::optional<double>& own)
 {
     if (own) {
         return *own;
+    }
+    if (keyword == "ND" && k >= 2 && k <= 7) {
+        return double(prep::kNotGiven);
     }
     const testing_support::FieldLimit* limit = testing_support::LimitOf(keyword, k);
     return limit != nullptr && limit->blank ? *limit->blank : 0.0;

@@ -17,6 +17,7 @@
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/text.h"
 #include "shell_fixture.h"
 #include "tests/common/refused_fields.h"
@@ -288,7 +289,7 @@ TEST_F(InterpCommands, ALoadFileNamesTheLinesThatDoNotAct)
     InterpretFile(*session);
     ASSERT_EQ(store.NodeDispCount, 1);
     EXPECT_EQ(store.NodeDispNode[1], 2);
-    EXPECT_EQ(store.NodeDispValue(1, 1), 0.0f);
+    EXPECT_EQ(store.NodeDispValue(1, 1), common::kHeldAtZero);  // X given as 0: held at 0
     EXPECT_EQ(store.NodeDispValue(2, 1), -0.01f);
     ASSERT_EQ(prompter.Messages().size(), messages + 1);
     EXPECT_NE(

@@ -6,6 +6,7 @@
 #include "app/loads/display/symbol_kit.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "common/load_case_lines.h"
 
 namespace loads {
 
@@ -61,8 +62,9 @@ void LoadSymbols::DrawNodeDisp(int entry, std::int32_t mode)
         return;
     }
     symbols::Components v{};
+    // A freedom held at 0 moves nothing: it has no arrow.
     for (int k = 1; k <= 6; ++k) {
-        v[std::size_t(k)] = st.NodeDispValue(k, entry);
+        v[std::size_t(k)] = common::HeldAt(st.NodeDispValue(k, entry));
     }
     // Displacements are small lengths: always in the exponent form.
     const shell::ColourScheme& cs = g_.s.colours;

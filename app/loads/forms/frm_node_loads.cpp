@@ -82,8 +82,9 @@ FrmNodeLoad::FrmNodeLoad(shell::Session& s, NodeLoadKind kind, NodeLoadDraw draw
     const NodeKindRow& row = NodeRowOf(kind);
     QGridLayout* grid = Fields();
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
-        ui::NumberBox* box =
-            ValueBox(int(i), row.fields[i], [kind](float v) { return loads::NodeFieldText(kind, v); });
+        ui::NumberBox* box = ValueBox(
+            int(i), row.fields[i], [kind](float v) { return loads::NodeFieldText(kind, v); },
+            loads::NodeFieldMayBeBlank(kind));
         connect(box, &ui::NumberBox::Left, this, [this] { HandOverWhileArmed(Reals()); });
         grid->addWidget(new QLabel(QString::fromLatin1(row.fields[i]), this), 0, int(i) + 1);
         grid->addWidget(box, 1, int(i) + 1);
@@ -107,7 +108,7 @@ loads::EntryReals FrmNodeLoad::Reals() const
 {
     loads::EntryReals reals{};
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
-        reals[i + 1] = BoxValue(txtNODCORD[i]);
+        reals[i + 1] = loads::NodeFieldStored(kind_, model::ParseRealText(txtNODCORD[i]->Bytes()));
     }
     return reals;
 }
@@ -119,7 +120,7 @@ void FrmNodeLoad::Defaults()
         return;
     }
     for (std::size_t i = 0; i < txtNODCORD.size() && i < f->values.size(); ++i) {
-        txtNODCORD[i]->setText(ui::FromWindows1252(common::ExactPlainFormSingle(f->values[i])));
+        txtNODCORD[i]->setText(ui::FromWindows1252(loads::NodeFieldShown(kind_, f->values[i])));
     }
 }
 

@@ -130,14 +130,18 @@ int LoadEntryWindow::TypedLabel() const
 }
 
 ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,
-                                         std::function<std::string(float)> format)
+                                         std::function<std::string(float)> format, bool blankStays)
 {
     auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
     NameControl(box, QStringLiteral("txtNODCORD(%1)").arg(index), QString::fromLatin1(caption));
-    box->setText(QStringLiteral("0"));
+    box->setText(blankStays ? QString() : QStringLiteral("0"));
     box->setFixedWidth(90);
     box->SetKeyFilter(model::KeyFilterReal);
-    box->SetLeaveCheck([format = std::move(format)](std::string& text) {
+    box->SetLeaveCheck([format = std::move(format), blankStays](std::string& text) {
+        if (blankStays && text.find_first_not_of(' ') == std::string::npos) {
+            text.clear();
+            return;
+        }
         model::ValidateRealText(text);
         const std::optional<float> v = model::ParseRealText(text);
         text = model::AllDigitsText(v.value_or(0.0f), format(v.value_or(0.0f)));

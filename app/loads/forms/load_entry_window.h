@@ -71,7 +71,10 @@ protected:
     // A value field "txtNODCORD(index)": "0" at start, the real key filter,
     // and when it is left its text validated (not a number: 0) and written
     // again by `format`. The caller places it.
-    ui::NumberBox* ValueBox(int index, const char* caption, std::function<std::string(float)> format);
+    // A box that may be left blank (`blankStays`) starts blank and stays
+    // so when left blank; any other starts at 0 and takes 0 for a blank.
+    ui::NumberBox* ValueBox(int index, const char* caption, std::function<std::string(float)> format,
+                            bool blankStays = false);
     // The number in a value field, 0 when it holds none.
     static float BoxValue(const ui::NumberBox* box);
     // Back to new-entry mode: label " 0", DialogResult 0, the label field enabled.

@@ -6,6 +6,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/loads/node_load_fields.h"
 #include "app/session/operations.h"
+#include "common/load_case_lines.h"
 #include "form_test_support.h"
 #include "load_window_fixture.h"
 #include "tests/ui/layout_check.h"
@@ -276,6 +277,35 @@ TEST_F(NodeLoadWindows, TypedLoadsReachTheCaseFile)
     EXPECT_EQ(store.NodeDispNode[1], 4);
     EXPECT_EQ(store.NodeDispValue(1, 1), -0.01f);
     EXPECT_EQ(store.NodeDispValue(6, 1), 0.002f);
+}
+
+// A prescribed displacement's box left blank leaves its freedom free; one
+// given 0 holds it at 0. The window shows each so again, and the case written
+// from it keeps them apart.
+TEST_F(NodeLoadWindows, ABlankDisplacementBoxStaysFreeAndATypedZeroHolds)
+{
+    FrmNodeLoad* d = Node(NodeLoadKind::Disp);
+    for (ui::NumberBox* box : d->txtNODCORD) {
+        EXPECT_EQ(Text(box), "");
+    }
+    Type(d->txtNODCORD[1], " ");  // left blank: it stays so
+    EXPECT_EQ(Text(d->txtNODCORD[1]), "");
+    Type(d->txtNODCORD[2], "-0.01");
+    Enter(d, "2", "0");
+    ASSERT_EQ(store.NodeDispCount, 1);
+    EXPECT_EQ(store.NodeDispValue(1, 1), common::kHeldAtZero);
+    EXPECT_EQ(store.NodeDispValue(2, 1), 0.0f);
+    EXPECT_EQ(store.NodeDispValue(3, 1), -0.01f);
+    EXPECT_EQ(loads_test::CaseFileLines(store, s.loads, {"ND"}), std::vector<std::string>{"ND,2,0,,-0.01"});
+
+    d = Node(NodeLoadKind::Disp, 1);
+    EXPECT_EQ(Text(d->txtNODCORD[0]), "0");
+    EXPECT_EQ(Text(d->txtNODCORD[1]), "");
+    EXPECT_EQ(Text(d->txtNODCORD[3]), "");
+    // Written back unchanged, the entry keeps both.
+    Press(d->Command2);
+    EXPECT_EQ(store.NodeDispValue(1, 1), common::kHeldAtZero);
+    EXPECT_EQ(store.NodeDispValue(2, 1), 0.0f);
 }
 
 TEST_F(NodeLoadWindows, Pictures)
