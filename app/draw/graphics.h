@@ -164,6 +164,9 @@ struct Hooks {
     // taken as fitted to the view as it now stands (Full, which widened the
     // view to show the plot whole at its scale).
     std::function<void(bool keep)> RefitPlotScales;
+    // Result graphics: the plot state (scales, contour range and legend) of
+    // the view that has just become the active one, as that view last left it.
+    std::function<void()> HoldViewPlot;
     // Result graphics, after a pass of the redraw: true when the plot's
     // legend took the range the pass met, which is then drawn once more.
     std::function<bool()> TakeOwnContourRange;
