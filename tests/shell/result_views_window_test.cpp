@@ -314,8 +314,6 @@ TEST_F(ResultViewsWindow, AViewPrintsItsOwnPlotWhateverAnotherViewDrewSince)
         QApplication::processEvents();
         ASSERT_EQ(s.CurView, 0);
         const QImage again = PrintedPage();
-        page.save(QString("/tmp/page_%1_first.png").arg(row.what));
-        again.save(QString("/tmp/page_%1_again.png").arg(row.what));
         EXPECT_EQ(prompter.Messages().size(), said) << prompter.Messages().back();
         EXPECT_FALSE(page.isNull());
         EXPECT_TRUE(page == again) << "the pages differ";

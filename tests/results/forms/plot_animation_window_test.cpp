@@ -202,7 +202,6 @@ TEST_F(PlotAnimation, AnAnimationRedrawsAtItsViewsSizeWhenTheViewsAreTiled)
         S().RunOperation(results::PlotOperation("Timer2"), "Animation");
         QApplication::processEvents();
         const QImage frame = one->Frame();
-        frame.save(QString("/tmp/anim_tick_%1.png").arg(tick));
         EXPECT_EQ(frame.size(), one->size()) << "tick " << tick;
     }
     // The two pictures are those of the mode and its mirror at the new size.
@@ -211,7 +210,6 @@ TEST_F(PlotAnimation, AnAnimationRedrawsAtItsViewsSizeWhenTheViewsAreTiled)
     auto* two = qobject_cast<viewforms::ViewWindow*>(windows[1]->widget());
     ASSERT_NE(two, nullptr);
     const QImage shown = two->Capture();
-    shown.save("/tmp/anim_view2.png");
     // View 2 shows its model as it does once the animation is stopped.
     mdi->Action("mnuAnim")->trigger();
     ASSERT_EQ(mdiStore.view.AnimSign, -1);
@@ -220,7 +218,6 @@ TEST_F(PlotAnimation, AnAnimationRedrawsAtItsViewsSizeWhenTheViewsAreTiled)
     ASSERT_EQ(S().CurView, 1);
     S().services.ViewCommand(0);
     QApplication::processEvents();
-    two->Capture().save("/tmp/anim_view2_after.png");
     EXPECT_TRUE(shown == two->Capture()) << "view 2 drew no model while view 1 was animated";
 }
 
