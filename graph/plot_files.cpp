@@ -1,9 +1,11 @@
 #include "graph/plot_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/field_reader.h"
@@ -30,6 +32,34 @@ std::optional<float> NumberOf(const std::string& field)
         return std::nullopt;
     }
     return static_cast<float>(*v);
+}
+
+// The values a line of pairs holds: its comma-separated fields, each split
+// further at blanks and tabs (an empty field between commas, or after a
+// comma at the line's end, is one value of 0); none for a blank line.
+std::vector<std::string> LineValues(const std::string& line)
+{
+    std::vector<std::string> out;
+    if (common::Trim(line).empty()) {
+        return out;
+    }
+    for (const std::string& field : common::SplitListFields(line)) {
+        std::size_t at = 0;
+        const std::size_t before = out.size();
+        while (at < field.size()) {
+            const std::size_t start = field.find_first_not_of(" \t", at);
+            if (start == std::string::npos) {
+                break;
+            }
+            const std::size_t end = std::min(field.find_first_of(" \t", start), field.size());
+            out.push_back(field.substr(start, end - start));
+            at = end;
+        }
+        if (out.size() == before) {
+            out.emplace_back();
+        }
+    }
+    return out;
 }
 
 void CapMessage(GraphSession& s)
@@ -120,27 +150,37 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                 *title = *field;
             }
             st.PlotArea = 0;
+            // Line by line: a line holds an X and a Y value, or several such
+            // pairs; a line of another count is refused whole, so that no
+            // point is made of values from two lines.
             while (!in.AtEnd() && n < capacity) {
-                const std::optional<std::string> xText = in.NumberField();
-                if (!xText) {
-                    break;  // only blank lines were left
+                const std::optional<std::string> line = in.WholeLine();
+                if (!line) {
+                    break;
                 }
-                const std::optional<std::string> yText = in.NumberField();
-                if (!yText) {
-                    // The file ends inside a pair.
+                const std::vector<std::string> fields = LineValues(*line);
+                if (fields.empty()) {
+                    continue;  // a blank line
+                }
+                if (fields.size() % 2 != 0) {
                     placed = true;
-                    throw common::FormatError("point " + std::to_string(n + 1) + " has no Y value");
+                    throw common::FormatError("line " + std::to_string(in.Line()) + " holds " +
+                                              std::to_string(fields.size()) +
+                                              (fields.size() == 1 ? " value" : " values") + " (\"" +
+                                              common::Trim(*line) + "\"), not X, Y pairs");
                 }
-                const std::optional<float> x = NumberOf(*xText);
-                const std::optional<float> y = NumberOf(*yText);
-                if (!x || !y) {
-                    throw common::FormatError("a field is not a number");
+                for (std::size_t k = 0; k < fields.size() && n < capacity; k += 2) {
+                    const std::optional<float> x = NumberOf(fields[k]);
+                    const std::optional<float> y = NumberOf(fields[k + 1]);
+                    if (!x || !y) {
+                        throw common::FormatError("a field is not a number");
+                    }
+                    ++n;
+                    st.PlotData.X(n, 0) = *x;
+                    st.PlotData.Y(n, 0) = *y;
+                    st.PlotArea += (st.PlotData.X(n - 1, 0) + st.PlotData.X(n, 0)) / 2.0f *
+                                   (st.PlotData.Y(n, 0) - st.PlotData.Y(n - 1, 0));
                 }
-                ++n;
-                st.PlotData.X(n, 0) = *x;
-                st.PlotData.Y(n, 0) = *y;
-                st.PlotArea += (st.PlotData.X(n - 1, 0) + st.PlotData.X(n, 0)) / 2.0f *
-                               (st.PlotData.Y(n, 0) - st.PlotData.Y(n - 1, 0));
             }
         } catch (const std::exception& e) {
             result.failed = true;

@@ -1,6 +1,7 @@
 // Plot files: four title lines, then X, Y pairs to the end of the file, read
 // by the list-input rules (a title holding a comma gives the next title; the
-// pairs may stand one or several a line, separated by commas or blanks). The
+// pairs may stand one or several a line, separated by commas or blanks; a
+// line that holds an odd count of values is refused, naming it). The
 // copy file ".~plotscr" left after every read holds the titles and the first
 // curve for the Copy Data command.
 #pragma once

@@ -164,6 +164,9 @@ struct Hooks {
     // taken as fitted to the view as it now stands (Full, which widened the
     // view to show the plot whole at its scale).
     std::function<void(bool keep)> RefitPlotScales;
+    // Result graphics: the plot state (scales, contour range and legend) of
+    // the view that has just become the active one, as that view last left it.
+    std::function<void()> HoldViewPlot;
     // Result graphics, after a pass of the redraw: true when the plot's
     // legend took the range the pass met, which is then drawn once more.
     std::function<bool()> TakeOwnContourRange;
@@ -420,7 +423,11 @@ public:
 
     // ---- view commands -----------------------------------------------------------
 
-    std::int16_t Drawing = 0;             // 1 from the start of a view command to the end of its redraw
+    std::int16_t Drawing = 0;  // 1 from the start of a view command to the end of its redraw
+    // The view whose displacements are animated, -1 when none: the session's
+    // ContourOnDeformed (the elements drawn by the plot alone) is that view's,
+    // and any other view drawn meanwhile shows its model.
+    std::int32_t AnimatedView = -1;
     std::int16_t PlaneView = 0;           // 1 when the active view looks exactly along a model axis
     std::int32_t OutlineShown = 0;        // the rotation dialog's outline box is on screen
     std::int32_t DeflDrawFactor = 2;      // half size of a node mark, pixels

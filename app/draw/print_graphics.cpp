@@ -246,6 +246,12 @@ void Graphics::PrintGraphics()
         s.controls.Check(shell::kCaptionPromptSwitch, false);
     }
 
+    // The page shows the view's own plot at the scales fitted to the view
+    // as it stands, whatever other views drew since.
+    if (st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
+        hooks.RefitPlotScales(false);
+    }
+
     // What the print changes, to be put back whatever happens.
     const float extents[4] = {v.ViewXMin, v.ViewXMax, v.ViewYMin, v.ViewYMax};
     const float focal = st.view.FocalDistance;

@@ -190,6 +190,14 @@ void Graphics::ViewCommand(std::int16_t code)
 void Graphics::Redraw()
 {
     const int view = s.CurView;
+    struct Keep {
+        std::int16_t& flag;
+        std::int16_t was;
+        ~Keep() { flag = was; }
+    } keep{s.ContourOnDeformed, s.ContourOnDeformed};
+    if (AnimatedView >= 0 && view != AnimatedView) {
+        s.ContourOnDeformed = 0;
+    }
     views::ViewRecord& v = View();
     if (host != nullptr) {
         host->HideContourLegend(view);

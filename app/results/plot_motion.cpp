@@ -111,7 +111,6 @@ bool PlotMotion::AnimationRunning() const
 void PlotMotion::ToggleAnimation()
 {
     shell::Session& s = plot_.s;
-    draw::Graphics& g = plot_.g;
     if (AnimationRunning()) {
         StopAnimation();
         return;
@@ -127,16 +126,32 @@ void PlotMotion::ToggleAnimation()
     s.ContourOnDeformed = 1;
     s.store.view.AnimSign = 1;
     AnimView = s.CurView;
+    plot_.g.AnimatedView = AnimView;
+    // A deflected shape alternates with the undeformed model or with the
+    // shape on the deformed geometry, as the user answers once.
+    undeformed_ = false;
+    if (s.views.at(std::size_t(s.CurView)).ViewPlotKind == 8) {
+        undeformed_ = s.prompter.Ask("Use Undeformed Geometry", "Deflection Animation",
+                                     common::Buttons::YesNo) == common::Answer::Yes;
+    }
+    DrawFrames();
+    s.window.FocusActiveView();
+    frameFlag_ = 0;
+    s.window.SetAnimationTimer(true);
+}
+
+void PlotMotion::DrawFrames()
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    s.ContourOnDeformed = 1;
     s.ViewCommand(0);
     frames_[0] = g.host != nullptr ? g.host->CaptureView(AnimView) : draw::ViewImage{};
     const float scale = g.results.DeflectionScale;
-    s.window.FocusActiveView();
     g.TargetActiveView();
     const std::int16_t kind = s.views.at(std::size_t(s.CurView)).ViewPlotKind;
     if (kind == 8) {
-        const common::Answer a =
-            s.prompter.Ask("Use Undeformed Geometry", "Deflection Animation", common::Buttons::YesNo);
-        if (a == common::Answer::Yes) {
+        if (undeformed_) {
             g.results.DeflectionScale = 0;
         } else {
             if (OpenResults) {
@@ -158,8 +173,6 @@ void PlotMotion::ToggleAnimation()
     }
     g.results.DeflectionScale = scale;
     frames_[1] = g.host != nullptr ? g.host->CaptureView(AnimView) : draw::ViewImage{};
-    frameFlag_ = 0;
-    s.window.SetAnimationTimer(true);
 }
 
 void PlotMotion::AnimationTick()
@@ -167,6 +180,20 @@ void PlotMotion::AnimationTick()
     draw::Graphics& g = plot_.g;
     if (!AnimationRunning()) {
         return;
+    }
+    // The view resized since its pictures were drawn (a view added, the
+    // views tiled) has them drawn anew at the size it now has.
+    const gfx::Canvas* canvas = g.host != nullptr ? g.host->ViewCanvas(AnimView) : nullptr;
+    if (canvas != nullptr && std::size_t(AnimView) < plot_.s.views.size() &&
+        (canvas->SurfaceSize().cx != frames_[0].Width || canvas->SurfaceSize().cy != frames_[0].Height)) {
+        shell::Session& s = plot_.s;
+        const std::int16_t shown = s.CurView, deformed = s.ContourOnDeformed;
+        s.CurView = std::int16_t(AnimView);
+        DrawFrames();
+        s.CurView = shown;
+        s.ContourOnDeformed = deformed;
+        g.TargetActiveView();
+        plot_.HoldViewPlot();
     }
     const draw::ViewImage& frame = frames_[frameFlag_ != 0 ? 0 : 1];
     if (g.host != nullptr) {
@@ -188,6 +215,7 @@ void PlotMotion::StopAnimation()
     frames_ = {};
     s.store.view.AnimSign = -1;
     s.ContourOnDeformed = 0;
+    g.AnimatedView = -1;
     if (AnimView >= 0 && std::size_t(AnimView) < s.views.size()) {
         s.CurView = std::int16_t(AnimView);
     }

@@ -116,7 +116,10 @@ private:
     void EndHistory();
 
     ResultPlot& plot_;
+    // Draws the animated view's two pictures and keeps them.
+    void DrawFrames();
     std::array<draw::ViewImage, 2> frames_;
+    bool undeformed_ = false;  // the deflected shape alternates with the undeformed model
     std::int16_t frameFlag_ = 0;
     std::unique_ptr<common::MotionHistoryFile> history_;
     bool running_ = false;

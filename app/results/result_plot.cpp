@@ -408,6 +408,7 @@ void ResultPlot::Wire()
         ForEachPlotPoint(visit);
     };
     h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
+    h.HoldViewPlot = [this] { HoldViewPlot(); };
     h.BeginPlotLabels = [this] { diagrams_->ClearLabels(); };
     h.EndPlotLabels = [this] { diagrams_->PlacePendingLabels(); };
     h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
@@ -501,6 +502,7 @@ void ResultPlot::FormStressDivisors()
 
 bool ResultPlot::ScanResultRanges()
 {
+    HoldViewPlot();
     model::ModelStore& st = s.store;
     ResultsFile& file = r.Active(s);
     const int geomCount = st.GeomCount;
@@ -842,8 +844,57 @@ ResultPlot::ViewFit ResultPlot::FitOfView() const
             float(st.view.PerspectiveOn)};
 }
 
+void ResultPlot::HoldViewPlot()
+{
+    const std::int16_t view = s.CurView;
+    if (view == held_) {
+        return;
+    }
+    if (held_ >= 0) {
+        viewPlots_[held_] = {fitted_,
+                             p.PlotScales,
+                             maxima_,
+                             segments_,
+                             p.PlotCaption,
+                             g.results.ContourMax,
+                             g.results.ContourMin,
+                             p.LegendMin,
+                             p.LegendMax,
+                             p.ContourTolerance,
+                             p.ContourLevels,
+                             p.LegendView};
+    }
+    held_ = view;
+    const auto own = viewPlots_.find(view);
+    if (own == viewPlots_.end()) {
+        // Nothing fitted to this view yet: its next plot is.
+        fitted_ = {};
+        return;
+    }
+    const ViewPlot& v = own->second;
+    fitted_ = v.fit;
+    maxima_ = v.maxima;
+    segments_ = v.segments;
+    p.PlotCaption = v.caption;
+    g.results.ContourMax = v.contourMax;
+    g.results.ContourMin = v.contourMin;
+    p.LegendMin = v.legendMin;
+    p.LegendMax = v.legendMax;
+    p.ContourTolerance = v.tolerance;
+    p.ContourLevels = v.levels;
+    p.LegendView = v.legendView;
+    float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                             &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+    for (std::size_t i = 0; i < 6; ++i) {
+        p.PlotScales[i] = v.scales[i];
+        *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+    }
+    p.FollowLinkedScales();
+}
+
 void ResultPlot::RefitPlotScales(bool keep)
 {
+    HoldViewPlot();
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
@@ -1345,6 +1396,7 @@ gfx::Size ResultPlot::ContourLegendExtent(gfx::Canvas& dc) const
 
 void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
 {
+    HoldViewPlot();
     if (s.CurView != p.LegendView) {
         s.prompter.Message(
             "Current range and legend not applicable to view\n\nRe-select plot from Plots menu",

@@ -273,6 +273,16 @@ public:
     using ViewFit = std::array<float, 21>;
     ViewFit FitOfView() const;
 
+    // Makes the plot state the active view's own: each view keeps the scales
+    // fitted to it, the maxima and segments of the scan they were fitted
+    // from, the item's caption and the contour range, levels and legend its
+    // own plot set up, whatever other views drew meanwhile; the user's
+    // factors are the session's and apply to every view. A view that has
+    // drawn no plot yet starts from the state as it stands, and is fitted
+    // when drawn. Called whenever the active view may have changed, before
+    // anything of the plot is read or set.
+    void HoldViewPlot();
+
 private:
     // The divisor and pattern of the legend's texts: the unit's, with the
     // digits the levels need to read apart; with exponent, in the exponent
@@ -306,6 +316,19 @@ private:
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
 
     ViewFit fitted_{};
+    // The plot state of each view that is not the active one (HoldViewPlot),
+    // and the view whose state the session's plot values now hold.
+    struct ViewPlot {
+        ViewFit fit{};
+        std::array<float, 6> scales{}, maxima{};
+        int segments = 10;
+        std::string caption;
+        float contourMax = 0, contourMin = 0, legendMin = 0, legendMax = 0, tolerance = 0;
+        std::array<float, 21> levels{};
+        std::int16_t legendView = -1;
+    };
+    std::map<std::int16_t, ViewPlot> viewPlots_;
+    std::int16_t held_ = -1;
     // The scales Full kept under a factor above 1, by view, with the fit
     // they were kept for: drawn again while the view stands so. A new scan
     // forgets them.

@@ -452,6 +452,10 @@ void ViewWindows::GotFocus(int view)
         return;
     }
     s_.CurView = std::int16_t(view);
+    // The view's plot keeps its own scales and legend.
+    if (g_.hooks.HoldViewPlot) {
+        g_.hooks.HoldViewPlot();
+    }
     ViewRecord& v = Rec(view);
     s_.controls.Check(shell::Indexed("mnuDispApp", 0), false);
     s_.controls.Check(shell::Indexed("mnuDispApp", 1), false);

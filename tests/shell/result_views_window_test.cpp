@@ -106,6 +106,31 @@ protected:
         return out;
     }
 
+    // The page Print (Graphics) draws of the active view, at 100 pixels an
+    // inch.
+    QImage PrintedPage()
+    {
+        struct ImageJob : gfx::PageJob {
+            explicit ImageJob(QImage& out) : out(out) {}
+            QImage& out;
+            ui::ImageCanvas canvas{1100, 850, gfx::kWhite, 100};
+            gfx::Canvas& Page() override { return canvas; }
+            bool Finish(std::string&) override
+            {
+                out = canvas.Image().copy();
+                return true;
+            }
+            void Abort() override {}
+        };
+        QImage out;
+        mdi->graphics().OpenPrinter = [&out](bool, std::string&) -> std::unique_ptr<gfx::PageJob> {
+            return std::make_unique<ImageJob>(out);
+        };
+        mdi->session().services.PrintGraphics();
+        QApplication::processEvents();
+        return out;
+    }
+
     std::unique_ptr<results_testing::Generated> gen;
 };
 
@@ -245,6 +270,53 @@ TEST_F(ResultViewsWindow, ATiledViewReadsAsItsRefitAndAsAnotherViewOfItsFit)
             ASSERT_EQ(tiled.picture.size(), b->picture.size()) << what;
             EXPECT_TRUE(tiled.picture == b->picture) << what << ": the pictures differ";
         }
+    }
+}
+
+// Views side by side after a moment plot in view 1; view 3 given the same
+// plot and zoomed in stands at another scale, and a contour plot there sets
+// up a range and legend of its own. View 1 made active again prints the same page as
+// before view 3 was drawn: the same diagrams, labels and key. So for a
+// moment diagram and for bending stress contours.
+TEST_F(ResultViewsWindow, AViewPrintsItsOwnPlotWhateverAnotherViewDrewSince)
+{
+    StartOnFrame();
+    shell::Session& s = mdi->session();
+    const QList<QMdiSubWindow*> windows = TileFourViews(3, 1);
+    ASSERT_EQ(windows.size(), 4);
+    struct Row {
+        const char* what;
+        std::string one, three;  // the plots of views 1 and 3
+    };
+    const Row rows[] = {{"moments", Indexed("mnuPLOT", 3), Indexed("mnuPLOT", 3)},
+                        {"contours", Indexed("mnuPLOTS", 3), Indexed("mnuPLOTS", 1)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.one.rfind("mnuPLOTS", 0) == 0) {
+            Trigger(shell::kStressContourSwitch);
+        }
+        const auto plotIn = [&](int view, const std::string& item) {
+            mdi->MdiArea()->setActiveSubWindow(windows[view]);
+            QApplication::processEvents();
+            EXPECT_EQ(s.CurView, view);
+            Trigger(item);
+            QApplication::processEvents();
+        };
+        plotIn(0, row.one);
+        const float scale = s.plot.MomentScale;
+        const float top = s.plot.LegendMax;
+        const std::size_t said = prompter.Messages().size();
+        const QImage page = PrintedPage();
+        plotIn(2, row.three);
+        mdi->graphics().ViewCommand(3);  // zoomed in
+        EXPECT_TRUE(s.plot.MomentScale != scale || s.plot.LegendMax != top) << "view 3 stands as view 1";
+        mdi->MdiArea()->setActiveSubWindow(windows[0]);
+        QApplication::processEvents();
+        ASSERT_EQ(s.CurView, 0);
+        const QImage again = PrintedPage();
+        EXPECT_EQ(prompter.Messages().size(), said) << prompter.Messages().back();
+        EXPECT_FALSE(page.isNull());
+        EXPECT_TRUE(page == again) << "the pages differ";
     }
 }
 

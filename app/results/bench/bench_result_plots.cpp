@@ -46,6 +46,10 @@
 // step under 0.25 s, as the model view's):
 //   open results of case 1: <ms> ms
 //   <plot>: first draw <ms> ms, rotate <median> / <worst> ms, zoom ..., pan ...
+// and each labelled plot against its unlabelled one, all steps and by kind
+// of step (goal: within 2x):
+//   <plot> against <plot>: labelled <s> s, unlabelled <s> s a step, ratio <r>x
+//     by step: first draw <r>x, rotate <r>x, zoom <r>x, pan <r>x
 //
 // Usage: bench_result_plots [--keep <folder>] [--image <prefix>] [--plots | --window]
 //   --plots times the frame and the plate alone, --window the grid alone.
@@ -285,6 +289,8 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
     // labelled plot's median is set against its unlabelled one's, both from
     // this one run.
     std::vector<std::vector<double>> stepsOf;
+    // And by kind of step: the first draw, then each move's steps.
+    std::vector<std::array<std::vector<double>, 4>> kindsOf;
     for (const Plot& pl : plots) {
         v = fitted;
         v.ViewPlotKind = pl.kind;
@@ -294,8 +300,12 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
         s.plot.ShowMagnitudes = pl.magnitudes;
         const Clock::time_point t = Clock::now();
         g.ViewCommand(0);
-        std::printf("%s: first draw %.1f ms", pl.name, Millis(Clock::now() - t));
+        const double first = Millis(Clock::now() - t);
+        std::printf("%s: first draw %.1f ms", pl.name, first);
         stepsOf.emplace_back();
+        kindsOf.emplace_back();
+        kindsOf.back()[0].push_back(first);
+        std::size_t kindIndex = 0;
         for (const auto& [move, codes] : moves) {
             std::vector<double> ms;
             for (int i = 0; i < steps; ++i) {
@@ -304,6 +314,7 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
                 ms.push_back(Millis(Clock::now() - at));
             }
             stepsOf.back().insert(stepsOf.back().end(), ms.begin(), ms.end());
+            kindsOf.back()[++kindIndex] = ms;
             const common::BenchFigures f = common::Summarise(ms);
             std::printf(", %s %.1f / %.1f ms", move, f.median, f.worst);
         }
@@ -328,6 +339,14 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
         std::printf(
             "%s against %s: labelled %.3f s, unlabelled %.3f s a step, ratio %.2fx (goal: within 2x)\n",
             plots[i].name, plots[i - 1].name, labelled, plain, plain > 0.0 ? labelled / plain : 0.0);
+        std::printf("  by step:");
+        const char* kinds[4] = {"first draw", moves[0].first, moves[1].first, moves[2].first};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double on = common::Summarise(kindsOf[i][k]).median;
+            const double off = common::Summarise(kindsOf[i - 1][k]).median;
+            std::printf("%s %s %.2fx", k == 0 ? "" : ",", kinds[k], off > 0.0 ? on / off : 0.0);
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "app/results/plot_motion.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
 #include "tests/results/forms/processed_window.h"
 #include "tests/results/forms/window_shot.h"
@@ -175,6 +176,49 @@ TEST_F(PlotAnimation, APlotCommandOnTheAnimatedViewStopsIt)
     mdi->Action(Indexed("mnuTASK", 1))->trigger();
     EXPECT_EQ(mdiStore.view.AnimSign, -1);
     EXPECT_FALSE(mdi->AnimationTimer().isActive());
+}
+
+// A mode shape animating when a view is added and the two tiled side by
+// side: the animation goes on in view 1 at the size the view now has, its
+// pictures drawn anew to fit it, and view 2 shows its model as it does
+// without an animation.
+TEST_F(PlotAnimation, AnAnimationRedrawsAtItsViewsSizeWhenTheViewsAreTiled)
+{
+    prompter.QueueText("3");
+    prompter.QueueText("2");
+    mdi->Action(Indexed("mnuPLOTD", 1))->trigger();
+    mdi->Action("mnuAnim")->trigger();
+    ASSERT_EQ(mdiStore.view.AnimSign, 1);
+    viewforms::ViewWindow* one = View();
+    const QSize before = one->size();
+    mdi->Action(Indexed("mnuWIN", 0))->trigger();
+    mdi->Action(Indexed(shell::kArrange, 1))->trigger();
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    ASSERT_NE(one->size(), before);
+    ASSERT_EQ(mdiStore.view.AnimSign, 1);
+    for (int tick = 0; tick < 2; ++tick) {
+        S().RunOperation(results::PlotOperation("Timer2"), "Animation");
+        QApplication::processEvents();
+        const QImage frame = one->Frame();
+        EXPECT_EQ(frame.size(), one->size()) << "tick " << tick;
+    }
+    // The two pictures are those of the mode and its mirror at the new size.
+    const auto& frames = Motion().Frames();
+    EXPECT_NE(frames[0], frames[1]);
+    auto* two = qobject_cast<viewforms::ViewWindow*>(windows[1]->widget());
+    ASSERT_NE(two, nullptr);
+    const QImage shown = two->Capture();
+    // View 2 shows its model as it does once the animation is stopped.
+    mdi->Action("mnuAnim")->trigger();
+    ASSERT_EQ(mdiStore.view.AnimSign, -1);
+    mdi->MdiArea()->setActiveSubWindow(windows[1]);
+    QApplication::processEvents();
+    ASSERT_EQ(S().CurView, 1);
+    S().services.ViewCommand(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown == two->Capture()) << "view 2 drew no model while view 1 was animated";
 }
 
 TEST_F(PlotAnimation, ThePaletteHasItsEightButtons)
