@@ -4,14 +4,31 @@
 
 namespace common {
 
-bool DesignFieldReader::SeekKey(std::string_view key)
+bool DesignFieldReader::SeekKey(std::string_view key, bool refuseOtherCase)
 {
     while (auto field = in_.Field()) {
         if (*field == key) {
             return true;
         }
+        if (refuseOtherCase && UCase(*field) == UCase(std::string(key))) {
+            throw DesignReadError(DesignReadFault::Malformed,
+                                  "\"" + *field + "\" is not the record key " + std::string(key) +
+                                      " (a key is written in capitals)",
+                                  in_.Line());
+        }
     }
     return false;
+}
+
+void DesignFieldReader::EndRecord()
+{
+    if (!in_.LineGoesOn()) {
+        return;
+    }
+    const int line = in_.Line();
+    const std::string rest = Trim(in_.WholeLine().value_or(std::string()));
+    throw DesignReadError(DesignReadFault::Malformed, "the line holds more than its record: \"" + rest + "\"",
+                          line);
 }
 
 std::string DesignFieldReader::NumberField()

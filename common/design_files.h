@@ -25,6 +25,7 @@ enum class DesignReadFault {
     EndOfData,   // the data ended inside a record
     NotANumber,  // a field where a number belongs is not one
     Overflow,    // a label beyond the 16-bit range
+    Malformed,   // a record off its form: its key in other letters, more fields than it holds
 };
 
 class DesignReadError : public FormatError {
@@ -53,7 +54,13 @@ public:
 
     // Passes over text fields up to and including the next one that is
     // exactly key (letter case counts); false when the data end first.
-    bool SeekKey(std::string_view key);
+    // `refuseOtherCase`: a field that is the key in other letters ("me" for
+    // "ME") throws DesignReadError naming its line, rather than being passed
+    // over with its record.
+    bool SeekKey(std::string_view key, bool refuseOtherCase = false);
+    // Throws DesignReadError naming the line when the line of the field taken
+    // last holds more after it: a record ends with its last field.
+    void EndRecord();
     // The next number field as a 16-bit label: a whole number (a fraction is
     // refused), an empty field between two commas is 0. Throws DesignReadError.
     std::int16_t Label();

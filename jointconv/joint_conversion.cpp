@@ -49,6 +49,8 @@ void Reading(const std::string& file, F&& step)
             case common::DesignReadFault::Overflow:
                 code = kErrOverflow;
                 break;
+            case common::DesignReadFault::Malformed:
+                break;
         }
         throw JointRunError(code, file + ": " + e.WithLine());
     }

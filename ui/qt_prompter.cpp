@@ -1,9 +1,13 @@
 #include "ui/qt_prompter.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -88,11 +92,45 @@ bool Has(const std::vector<common::Answer>& v, common::Answer a)
 
 }  // namespace
 
+void FitOnScreen(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (label == nullptr || grid == nullptr || grid->indexOf(label) < 0) {
+        return;
+    }
+    const QWidget* over = box.parentWidget();
+    const QScreen* screen =
+        over != nullptr && over->screen() != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // The title bar, the icon's margins and the buttons keep the rest.
+    const int height = std::max(room.height() - 240, 120);
+    const int width = std::max(room.width() - 160, 240);
+    label->setWordWrap(false);
+    const QSize text = label->sizeHint();
+    if (text.height() <= height && text.width() <= width) {
+        label->setWordWrap(true);
+        return;
+    }
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("messageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(label);
+    scroll->setWidgetResizable(true);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setFixedSize(std::min(text.width() + bar + 4, width), std::min(text.height() + bar + 4, height));
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 void QtPrompter::Message(const std::string& text, const std::string& title, common::Icon icon)
 {
     QMessageBox box(QtIcon(icon), BoxTitle(title), BoxText(text), QMessageBox::Ok, parent_.data());
     // The system's texts are never markup ("Elem < 5" must show as it is).
     box.setTextFormat(Qt::PlainText);
+    FitOnScreen(box);
     box.exec();
 }
 
@@ -106,6 +144,7 @@ common::Answer QtPrompter::Ask(const std::string& text, const std::string& title
     }
     QMessageBox box(QtIcon(icon), BoxTitle(title), BoxText(text), set, parent_.data());
     box.setTextFormat(Qt::PlainText);
+    FitOnScreen(box);
     const common::Answer focus =
         defaultAnswer && Has(offered, *defaultAnswer) ? *defaultAnswer : offered.front();
     box.setDefaultButton(QtButton(focus));

@@ -9,7 +9,15 @@
 
 #include "common/prompter.h"
 
+class QMessageBox;
+
 namespace ui {
+
+// A box whose text is taller or wider than its screen leaves room for (a
+// save that names many removed loads, a list of refused labels) shows the
+// text in a scrolling pane that fits, so that its buttons stay on the screen.
+// Every box of the program's messages and questions goes through it.
+void FitOnScreen(QMessageBox& box);
 
 class QtPrompter : public common::Prompter {
 public:

@@ -256,6 +256,9 @@ bool SetNodeRestraint(EditContext& c, std::int16_t node)
                              shell::kProduct, common::Icon::Exclamation);
         return false;
     }
+    if (model::RestraintHolds(st, node, codes)) {
+        return true;  // the node is restrained so already: nothing changes
+    }
     c.journal.JournalNode(node);
     const std::int16_t entry = model::SetRestraintEntry(st, node, codes);
     st.ModelModified = 1;

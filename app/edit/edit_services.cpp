@@ -273,8 +273,8 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
         };
     }
 
-    n.JournalExchange = [c](std::function<void()> exchange) {
-        c->journal.AttachExchange(std::move(exchange));
+    n.JournalGroupExchange = [c](std::function<void()> exchange) {
+        c->journal.AttachExchange(std::move(exchange), true);
     };
     n.Operations["RunNodeTask"] = [c] { RunNodeTask(*c); };
     n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };

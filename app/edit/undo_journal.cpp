@@ -497,13 +497,15 @@ void UndoJournal::OpenStep()
     MarkStep();
 }
 
-void UndoJournal::AttachExchange(std::function<void()> exchange)
+void UndoJournal::AttachExchange(std::function<void()> exchange, bool ofGroups)
 {
     if (!open_ || step_ < 1 || !exchange) {
         return;
     }
     DropRedo();
-    steps_[std::size_t(step_ - 1)].exchanges.push_back(std::move(exchange));
+    Step& step = steps_[std::size_t(step_ - 1)];
+    step.exchanges.push_back(std::move(exchange));
+    step.groupExchanges += ofGroups ? 1 : 0;
 }
 
 void UndoJournal::Add(std::uint8_t kind, std::int16_t label)
@@ -587,7 +589,8 @@ bool UndoJournal::GroupsOnly(const Step& s, const Counts& after)
 {
     const bool sameCounts = s.before.nodes == after.nodes && s.before.elements == after.elements &&
                             s.before.couples == after.couples && s.before.rests == after.rests;
-    return s.groupRecords == s.count && s.exchanges.empty() && sameCounts && !(s.made && !s.made->Empty());
+    return s.groupRecords == s.count && s.groupExchanges == s.exchanges.size() && sameCounts &&
+           !(s.made && !s.made->Empty());
 }
 
 bool UndoJournal::CanUndo() const

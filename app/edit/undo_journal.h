@@ -178,7 +178,10 @@ public:
     // current group SET after a set was opened): `exchange` swaps the values
     // it holds with those in force, and is called when the step is taken back
     // and when it is replayed. Does nothing while closed or at step 0.
-    void AttachExchange(std::function<void()> exchange);
+    // `ofGroups`: the values go with the items' groups (the group SET in
+    // force), so that a step of group changes and such exchanges alone marks
+    // the groups when it is taken back or replayed, never the model.
+    void AttachExchange(std::function<void()> exchange, bool ofGroups = false);
 
     // False, with nothing changed, when there is no step of the user's to
     // take back (undo) or to redo (redo).
@@ -236,6 +239,7 @@ private:
         // extension in upper case.
         std::multimap<std::string, shell::NamedRemoval> named;
         std::vector<std::function<void()>> exchanges;  // AttachExchange's, in order
+        std::size_t groupExchanges = 0;                // of exchanges, those of the groups
     };
 
     Counts Now() const;

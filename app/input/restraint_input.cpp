@@ -5,6 +5,7 @@
 #include "app/input/node_list.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/restraints.h"
+#include "app/session/session.h"
 #include "common/text.h"
 
 namespace input {
@@ -40,6 +41,9 @@ RestraintResult EnterRestraint(edit::EditContext& c, std::int16_t node)
     if (model::FindRestraintEntry(st, node) == 0 && st.RestCount >= model::RestraintBound(st)) {
         edit::SetNodeRestraint(c, node);
         return RestraintResult::Refused;
+    }
+    if (model::RestraintHolds(st, node, c.s.Interpreter().shared.RestInput)) {
+        return RestraintResult::Stored;  // entered as it stands: no step, no change
     }
     c.journal.OpenStep();
     return edit::SetNodeRestraint(c, node) ? RestraintResult::Stored : RestraintResult::Refused;

@@ -205,6 +205,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
             s.CombFactors[i] = r.factors[std::size_t(i - 1)];
         }
         ses.CurCombTitle = r.title;
+        ++ses.CombReads;
         return true;
     } else {
         // A combination whose file went already still frees its entry.
@@ -290,6 +291,7 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
         for (std::size_t i = 0; i < r.cases.size(); ++i) {
             s.CombCases[int(i) + 1] = r.cases[i];
         }
+        ++ses.CombReads;
         return true;
     } else {
         common::DeleteFileExact(path);
@@ -385,18 +387,23 @@ bool PickWithoutHeldMembers(LoadSession& session, std::int16_t& dialogMode, std:
 {
     const std::int16_t heldCount = session.CombCount;
     const std::string heldTitle = session.CurCombTitle;
+    const std::string heldComb = session.CurComb;
+    const std::uint32_t reads = session.CombReads;
     session.CombCount = 0;
     session.CurCombTitle.clear();
     dialogMode = request;
     if (select) {
         select();
     }
-    if (dialogMode == request) {
+    // A pick whose file was refused leaves the number held before: its
+    // members stand with it, or a save would write that file short.
+    const bool kept = session.CombReads == reads && session.CurComb == heldComb;
+    if (dialogMode == request && !kept) {
         return true;
     }
     session.CombCount = heldCount;
     session.CurCombTitle = heldTitle;
-    return false;
+    return dialogMode == request;
 }
 
 }  // namespace loads

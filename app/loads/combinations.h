@@ -62,9 +62,10 @@ std::vector<std::string> EntriesUsingCase(const std::string& modelPath, int maxN
 // The pick of a combination or SET to open: `select` shows the selection
 // under request code `request` (dialogMode is set to it first), which reads
 // the picked entry's file. The members and title held before are let go
-// first, so that a pick whose file cannot be read (the selection shows the
-// failure) leaves an empty current combination; a cancelled selection
-// (dialogMode no longer `request`) gives them back. True when a pick was
+// first; a cancelled selection (dialogMode no longer `request`) gives them
+// back, and so does a pick whose file could not be read (the selection shows
+// the failure) and which leaves the number held before current: a save then
+// writes the members that file holds, never fewer. True when a pick was
 // confirmed.
 bool PickWithoutHeldMembers(LoadSession& session, std::int16_t& dialogMode, std::int16_t request,
                             const std::function<void()>& select);

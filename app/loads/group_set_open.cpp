@@ -54,11 +54,11 @@ SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,
         s.CurGroupSet = held.set;
         return SetOpened::Failed;
     }
-    if (s.services.JournalExchange && s.services.OpenUndoStep) {
+    if (s.services.JournalGroupExchange && s.services.OpenUndoStep) {
         if (!oneStep.Opened()) {
             s.services.OpenUndoStep();  // the groups stayed; the set changed
         }
-        s.services.JournalExchange([&s, viewSet, held]() mutable {
+        s.services.JournalGroupExchange([&s, viewSet, held]() mutable {
             std::swap(s.CurGroupSet, held.set);
             std::swap(s.CurGroupSetTitle, held.title);
             if (std::int16_t* v = viewSet()) {

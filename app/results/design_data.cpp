@@ -1,6 +1,7 @@
 #include "app/results/design_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -59,27 +60,50 @@ std::string Field(float value, const char* pattern, std::size_t width)
     return std::string(width - text.size(), ' ') + text;
 }
 
+// Why a record that reads whole does not fit the model: empty when it fits.
+std::string Misfit(const model::ModelStore&, int, const std::array<float, 5>&)
+{
+    return {};
+}
+std::string Misfit(const model::ModelStore& st, int e, const common::CanRecordRest& r)
+{
+    const bool end = (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) ||
+                     (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]);
+    return end ? std::string()
+               : "node " + std::to_string(r.node) + " is at neither end of element " + std::to_string(e);
+}
+
 // The records of `key` in a design file: the label and what `read` takes
-// after it. Records of elements above ElementCount are passed over. Throws
-// common::FormatError naming the file and the line of the first record that
-// cannot be read, and common::FileError when the file cannot be read at all.
+// after it. A record is refused, naming its line, when its key is written in
+// other letters, its line holds more than the record, its element is 0 or
+// above ElementCount, or it does not fit its element (a can at a node that is
+// no end of it): the save would drop it. Throws common::FormatError naming
+// the file and the line of the first record refused, and common::FileError
+// when the file cannot be read at all.
 template <class R>
 auto ParseRecords(const model::ModelStore& st, const common::fs::path& path, const char* key, R&& read)
 {
     std::vector<std::pair<int, decltype(read(std::declval<common::DesignFieldReader&>()))>> records;
     common::DesignFieldReader in(FileText(path));
+    using common::DesignReadError, common::DesignReadFault;
     try {
-        while (in.SeekKey(key)) {
+        while (in.SeekKey(key, true)) {
             const int e = in.Label();
             if (e < 0) {
-                throw common::DesignReadError(common::DesignReadFault::NotANumber, "a negative label",
-                                              in.Line());
+                throw DesignReadError(DesignReadFault::NotANumber, "a negative label", in.Line());
             }
-            if (e > st.ElementCount) {
-                in.Field();
-                continue;
+            if (e == 0 || e > st.ElementCount) {
+                throw DesignReadError(DesignReadFault::Malformed,
+                                      "element " + std::to_string(e) + " is no element of the model (1 to " +
+                                          std::to_string(st.ElementCount) + ")",
+                                      in.Line());
             }
-            records.emplace_back(e, read(in));
+            auto record = read(in);
+            in.EndRecord();
+            if (const std::string why = Misfit(st, e, record); !why.empty()) {
+                throw DesignReadError(DesignReadFault::Malformed, why, in.Line());
+            }
+            records.emplace_back(e, record);
         }
     } catch (const common::DesignReadError& e) {
         throw common::FormatError(path.string() + ", " + e.WithLine());

@@ -80,6 +80,9 @@ struct LoadSession {
     std::string CurComb;  // its number as typed
     std::string CurCombTitle;
     std::int16_t CombCount = 0;
+    // How many combination or SET files have been read whole into the
+    // members: a pick that leaves it as it was read none.
+    std::uint32_t CombReads = 0;
 
     // Group descriptions typed (group -> in use, text) since the group set was
     // last read or saved: they describe the groups in force and go into the

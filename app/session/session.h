@@ -194,9 +194,11 @@ struct Neighbours {
     std::function<void(std::int16_t node)> JournalGroupNode;
     std::function<void(std::int16_t element)> JournalGroupElement;
     std::function<void(std::int16_t couple)> JournalGroupCouple;
-    // Gives the current step a swap of values outside the items, called when
-    // the step is taken back and when it is replayed (UndoJournal::AttachExchange).
-    std::function<void(std::function<void()> exchange)> JournalExchange;
+    // Gives the current step a swap of values that go with the items' groups
+    // (the group SET in force), called when the step is taken back and when
+    // it is replayed (UndoJournal::AttachExchange): such a step marks the
+    // groups, not the model.
+    std::function<void(std::function<void()> exchange)> JournalGroupExchange;
     // Runs a save so that what it changes in the items (marks, cleared items,
     // counts) is recorded: Undo then takes back exactly the user's steps.
     std::function<void(const std::function<void()>& save)> JournalSave;

@@ -48,8 +48,8 @@ void NonLinear(Session& s, std::int16_t kind)
 // "Comb": the combination or results SET dialog; an edit request first
 // chooses the entry, and the dialog opens only when the selection was not
 // cancelled (the request then still stands). A combination is picked as the
-// dialog's own Open picks it: one whose file cannot be read opens with no
-// members rather than those held before.
+// dialog's own Open picks it: one whose file cannot be read leaves the
+// combination held before, with its members.
 void Combination(Session& s, std::int16_t request, const char* form, const char* what)
 {
     s.DialogMode = request;

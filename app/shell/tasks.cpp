@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/loads/group_set_open.h"
 #include "app/model/files/model_read.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
@@ -131,10 +132,15 @@ bool ExitModelDefinition(Session& s)
 {
     model::ModelStore& st = s.store;
     if (st.ModelModified == 1) {
-        const common::Answer a = s.prompter.Ask(
-            "Changes to the model require to be SAVED\n\nDo you wish to return to save model data",
-            "Task Exit - Model Definition", common::Buttons::YesNoCancel, common::Icon::None,
-            common::Answer::Yes);
+        // No reads the saved model and its group SET again: unsaved group
+        // work goes with the model edits, and the question says so.
+        const std::string groups = st.GroupsModified == 1 ? "\n" + loads::UnsavedGroupsText(s.CurGroupSet) +
+                                                                ": No gives them up with the model edits"
+                                                          : "";
+        const common::Answer a = s.prompter.Ask("Changes to the model require to be SAVED" + groups +
+                                                    "\n\nDo you wish to return to save model data",
+                                                "Task Exit - Model Definition", common::Buttons::YesNoCancel,
+                                                common::Icon::None, common::Answer::Yes);
         if (a == common::Answer::Cancel) {
             return false;
         }

@@ -183,11 +183,9 @@ TEST_F(DesignData, JointWriterDropsCansEqualToTheSection)
 TEST_F(DesignData, ReadersEdgeCases)
 {
     WriteText(st.ModelPath + ".ELN",
-              "header line\r\nME, 9   1 1 1 1 1\r\nME, 2   4.5 1.2 4 1 3\r\n"
-              "ME, 0   8 1 8 1 8\r\nME, 1   2 1 2 1 2\r\nME, 1   6 1 6 1 6\r\n");
+              "header line\r\nME, 2   4.5 1.2 4 1 3\r\nME, 1   2 1 2 1 2\r\nME, 1   6 1 6 1 6\r\n");
     ASSERT_TRUE(results::ReadMemberDesignFile(st, prompter));
-    EXPECT_FLOAT_EQ(st.MemKx[2], 1.2f);     // read after the record beyond the elements
-    EXPECT_FLOAT_EQ(st.MemEffLx[0], 8.0f);  // label 0 kept at index 0
+    EXPECT_FLOAT_EQ(st.MemKx[2], 1.2f);
     EXPECT_FLOAT_EQ(st.MemEffLx[1], 6.0f);  // the later record wins
     EXPECT_EQ(st.MemberDesignFlag[1], 1);
 
@@ -195,18 +193,12 @@ TEST_F(DesignData, ReadersEdgeCases)
     WriteText(st.ModelPath + ".ECI",
               "       Elem     Node    Wall         OD  \r\n"
               "CN, 1 ,      2 ,       0.03000,    0.60000\r\n"
-              "CN, 2  2  .035  .7 \r\n"
-              "CN, 4 ,      5 ,       0.04000,    0.80000\r\n");
+              "CN, 2  2  .035  .7 \r\n");
     ASSERT_TRUE(results::ReadJointDesignFile(st, prompter));
     EXPECT_FLOAT_EQ(st.JointCanData(2, 1), 0.03f);
     EXPECT_FLOAT_EQ(st.JointCanData(4, 1), 0.6f);
     EXPECT_FLOAT_EQ(st.JointCanData(1, 2), 0.035f);
     EXPECT_FLOAT_EQ(st.JointCanData(3, 2), 0.7f);
-    // Node 5 is at neither end of element 4: only the flag.
-    EXPECT_EQ(st.JointCanFlag[4], 1);
-    for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(st.JointCanData(k, 4), 0.0f);
-    }
     EXPECT_TRUE(prompter.Log().empty());
 }
 
@@ -219,21 +211,26 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
         const char* ext;
         const char* error;
         std::vector<std::string> good;  // records of elements 1, 2, 4 and 5
-        std::vector<const char*>
-            bad;          // records of element 6 with a field that is no number, or a label with a fraction
+        // Records refused: a field that is no number, a label with a fraction,
+        // more fields than the record holds, its key in small letters, an
+        // element above the model's six or 0 (for a can also a node at
+        // neither end of its element).
+        std::vector<const char*> bad;
         const char* cut;  // a record the data end inside
     };
     const Kind kinds[] = {
         {".ELN",
          "Data Error in Member Design Data File .ELN",
          {"ME, 1   2 1 2 1 2", "ME, 2   4.5 1 4 1 3", "ME, 4   5 1 5 1 5", "ME, 5   1 1 1 1 1"},
-         {"ME, 6   x 1 1 1 1", "ME, 5.5   1 1 1 1 1"},
+         {"ME, 6   x 1 1 1 1", "ME, 5.5   1 1 1 1 1", "ME, 6   1 1 1 1 1 9", "me, 6   1 1 1 1 1",
+          "ME, 9   1 1 1 1 1", "ME, 0   1 1 1 1 1"},
          "ME, 6   1 1"},
         {".ECI",
          "Data Error in Joint Design Data File .ECI",
          {"CN, 1 ,      2 ,       0.03000,    0.60000", "CN, 2  2  .035  .7 ", "CN, 4 , 3 , 0.04, 0.8",
           "CN, 5 , 4 , 0.02, 0.4"},
-         {"CN, 6 , 4 , abc, 0.7", "CN, 6 , 3.5 , 0.03, 0.7"},
+         {"CN, 6 , 4 , abc, 0.7", "CN, 6 , 3.5 , 0.03, 0.7", "CN, 6 , 4 , 0.03, 0.7, 1",
+          "cn, 6 , 4 , 0.03, 0.7", "CN, 9 , 4 , 0.03, 0.7", "CN, 0 , 4 , 0.03, 0.7", "CN, 6 , 3 , 0.03, 0.7"},
          "CN, 6 , 4 , 0.03"},
     };
     for (const Kind& k : kinds) {

@@ -565,6 +565,49 @@ TEST_F(GroupSetsWindow, UndoAfterAnOpenGivesBackTheGroupsAndTheSetThatStood)
               "Eight\r\n 1  1  9 \r\n 1  2  9 \r\n 1  3  9 \r\n 5  1  1 \r\n 2  2  1 \r\n");
 }
 
+// Set 6 opened with Yes over unsaved group work, then Undo: the groups come
+// back and are marked, the model is not (no model data changed), so leaving
+// the task asks nothing of the model and keeps the groups given back.
+TEST_F(GroupSetsWindow, UndoOfAnOpenMarksTheGroupsNotTheModel)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Begin(true);
+    prompter.QueueAnswer(Answer::Yes);
+    Choose(0, 6, nullptr, 0);
+    ASSERT_EQ(Groups(), kSix);
+    mdiStore.ModelModified = 0;
+    mdiStore.GroupsModified = 0;
+
+    PressToolButton(Indexed("cmdTOOLe", 1));  // Undo
+    EXPECT_EQ(Groups(), kWork);
+    EXPECT_EQ(mdiStore.GroupsModified, 1);
+    EXPECT_EQ(mdiStore.ModelModified, 0);
+
+    const std::size_t asked = prompter.Log().size();
+    Trigger(Indexed("mnuTASK", 0));
+    QApplication::processEvents();
+    for (std::size_t i = asked; i < prompter.Log().size(); ++i) {
+        EXPECT_EQ(prompter.Log()[i].text.find("Changes to the model"), std::string::npos);
+    }
+    EXPECT_EQ(Groups(), kWork);
+}
+
+// Unsaved group work with model edits: the question on leaving the task
+// names the groups that No gives up along with the edits.
+TEST_F(GroupSetsWindow, LeavingTheTaskNamesUnsavedGroupsWithTheModel)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Begin(true);
+    mdiStore.ModelModified = 1;
+    mdiStore.GroupsModified = 1;
+    prompter.QueueAnswer(Answer::No);
+    Trigger(Indexed("mnuTASK", 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        Asked("Changes to the model require to be SAVED\nThe groups in force differ from Group SET 5 and "
+              "are not saved: No gives them up with the model edits"));
+}
+
 // Saving a view as a number in use: under its own title the question names
 // the view; under a new title Yes replaces the saved view with the one shown,
 // No only retitles it (the zoomed view stays as saved), Cancel changes nothing.

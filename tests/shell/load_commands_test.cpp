@@ -102,8 +102,9 @@ TEST_F(LoadCommands, GravityAndCombinationItems)
 }
 
 // "Edit/Delete Case Comb" on a combination whose file has gone: the failure
-// is shown and the dialog opens empty, not with the members held before.
-TEST_F(LoadCommands, EditedCombinationWithoutAFileOpensWithNoMembers)
+// is shown and the combination held before stays current with its members
+// (were it shown empty, a Save would write its file short).
+TEST_F(LoadCommands, EditedCombinationWithoutAFileKeepsTheOneHeldWithItsMembers)
 {
     loads::LoadContext& ctx = mdi->loadContext();
     loads::LoadSession& ses = S().loads;
@@ -143,9 +144,10 @@ TEST_F(LoadCommands, EditedCombinationWithoutAFileOpensWithNoMembers)
     EXPECT_FALSE(selection.empty());
     ASSERT_FALSE(prompter.Messages().empty());
     EXPECT_EQ(prompter.Messages().back(), "Combination DOES not Exist");
-    EXPECT_EQ(members, 0);
-    EXPECT_EQ(title, QString());
-    EXPECT_EQ(ses.CombCount, 0);
+    EXPECT_EQ(ses.CurComb, "1");
+    EXPECT_EQ(members, 2);
+    EXPECT_EQ(title, QStringLiteral("Pair"));
+    EXPECT_EQ(ses.CombCount, 2);
 }
 
 TEST_F(LoadCommands, CaseArrowsStepThroughTheCases)

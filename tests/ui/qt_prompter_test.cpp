@@ -4,14 +4,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <functional>
 
+#include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -136,6 +140,50 @@ TEST_F(QtPrompterTest, StatusGoesToTheSink)
     p.SetStatusSink([&](const std::string& s) { seen = s; });
     p.Status("Pick first node");
     EXPECT_EQ(seen, "Pick first node");
+}
+
+}  // namespace
+
+namespace {
+
+// A message naming many items (a save that removes the loads of forty
+// beams, a sub-mesh refusing thousands of labels) and a question as long:
+// the box fits on the screen with its buttons, the whole text scrolling
+// inside it; a short message keeps the plain box.
+TEST_F(QtPrompterTest, ALongTextScrollsInsideABoxThatFitsTheScreen)
+{
+    std::string many = "The loads below go with the elements removed:\n";
+    for (int i = 1; i <= 400; ++i) {
+        many += "UDL on element " + std::to_string(i) +
+                " of Load Case 1, and its long description to the right\n";
+    }
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool ask : {false, true}) {
+        for (const std::string& text : {many, std::string("Short")}) {
+            SCOPED_TRACE(std::to_string(ask) + " " + std::to_string(text.size()));
+            ui::QtPrompter p;
+            bool shown = false;
+            const auto watch = when_shown::WhenModal<QMessageBox>([&](QMessageBox& box) {
+                shown = true;
+                const QRect frame = box.frameGeometry();
+                EXPECT_LE(frame.height(), room.height());
+                EXPECT_LE(frame.width(), room.width());
+                const bool scrolls = box.findChild<QScrollArea*>(QStringLiteral("messageScroll")) != nullptr;
+                EXPECT_EQ(scrolls, text.size() > 100);
+                for (QAbstractButton* b : box.buttons()) {
+                    EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                        << b->text().toStdString();
+                }
+                box.buttons().front()->click();
+            });
+            if (ask) {
+                p.Ask(text, "Save", Buttons::YesNo);
+            } else {
+                p.Message(text, "Save");
+            }
+            EXPECT_TRUE(shown);
+        }
+    }
 }
 
 }  // namespace

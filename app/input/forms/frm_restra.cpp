@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/edit/edit_context.h"
 #include "app/input/restraint_input.h"
 #include "app/model/store/model_store.h"
+#include "app/model/store/restraints.h"
 #include "app/props/forms/form_support.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
@@ -91,6 +93,14 @@ FrmRESTRA::FrmRESTRA(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
             t = "0";
         }
     });
+    // The restraint of the node whose label is typed shows at once; a node
+    // with none keeps the boxes as they stand.
+    connect(node_, &QLineEdit::textEdited, this, [this] {
+        const std::optional<double> v = node_->Value();
+        if (v && *v >= 1 && *v <= c_.st.NodeCount) {
+            ShowCodes(model::FindRestraintEntry(c_.st, std::int16_t(*v)));
+        }
+    });
     Connect(enter, [this] { Enter(); });
     Connect(select, [this] { Select(); });
     Connect(list, [this] { ListEdit(); });
@@ -129,8 +139,12 @@ void FrmRESTRA::SetVal(std::int16_t& rest)
 
 void FrmRESTRA::Defaults()
 {
+    ShowCodes(c_.s.DialogResult);
+}
+
+void FrmRESTRA::ShowCodes(int r)
+{
     const model::ModelStore& st = c_.st;
-    const int r = c_.s.DialogResult;
     if (r < 1 || r > st.RestCount || r > st.RestNode.Hi()) {
         return;
     }

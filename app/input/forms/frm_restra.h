@@ -41,6 +41,8 @@ protected:
 
 private:
     void CopyBoxes();
+    // The boxes from restraint entry r, when it is one.
+    void ShowCodes(int r);
 
     edit::EditContext& c_;
     ui::NumberBox* node_;

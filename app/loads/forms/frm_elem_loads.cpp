@@ -170,13 +170,6 @@ FrmElemLoad::FrmElemLoad(shell::Session& s, ElemLoadKind kind, ElemLoadServices 
         s.ThermalApply = {1, 1};
         // The opposite surface takes the temperature as it is typed.
         ui::FollowTyping(txtNODCORD[0], txtNODCORD[2]);
-        // An element's values show as its label is typed.
-        connect(txtNODE, &QLineEdit::textEdited, this, [this] {
-            const int e = TypedLabel();
-            if (FieldNumber(txtNODE) <= s_.store.ElementCount) {
-                Defaults(e);
-            }
-        });
         connect(txtNODE, &ui::NumberBox::DoubleClicked, this,
                 [this] { txtNODE->setText(QString::number(s_.PickedLabel)); });
     } else {
@@ -261,6 +254,38 @@ void FrmElemLoad::Defaults(int element)
     }
 }
 
+void FrmElemLoad::ShowStoredOf(int element)
+{
+    const model::ModelStore& st = s_.store;
+    int entry = 0;
+    switch (kind_) {
+        case ElemLoadKind::Point:
+            entry = loads::ScanEntries(st, loads::LoadList::PointLoad, element).first;
+            break;
+        case ElemLoadKind::Dist:
+            entry = loads::ScanEntries(st, loads::LoadList::DistLoad, element).first;
+            break;
+        case ElemLoadKind::Uniform:
+            // The uniform window shows the element's first load that is
+            // uniform over the whole element.
+            for (int k = 1;
+                 const std::optional<loads::ElemLoadFields> f = loads::StoredElemLoad(st, kind_, k); ++k) {
+                if (f->element == element && !loads::DistLoadPartialOrVarying(st, k)) {
+                    entry = k;
+                    break;
+                }
+            }
+            break;
+        case ElemLoadKind::Thermal:
+            // An element with no loading of its own keeps what was typed.
+            entry = loads::HoldsElemLoading(st, element) ? element : 0;
+            break;
+    }
+    if (const std::optional<loads::ElemLoadFields> f = loads::StoredElemLoad(st, kind_, entry)) {
+        ShowValues(*f);
+    }
+}
+
 void FrmElemLoad::ShowLength()
 {
     if (lengthLabel == nullptr) {
@@ -302,6 +327,17 @@ void FrmElemLoad::EnterNew(int element)
     if (element < 1) {
         MoveOn();
         return;
+    }
+    if (kind_ != ElemLoadKind::Thermal) {
+        const int held =
+            loads::ScanEntries(
+                st, kind_ == ElemLoadKind::Point ? loads::LoadList::PointLoad : loads::LoadList::DistLoad,
+                element)
+                .count;
+        if (held > 0 && !AddBesideHeld("Element " + std::to_string(element), held)) {
+            MoveOn();
+            return;
+        }
     }
     if (kind_ == ElemLoadKind::Point && FieldValues()[6] == 0 && services_.PositionQuery &&
         element <= st.ElementCount && st.ElemNode1.InRange(element)) {

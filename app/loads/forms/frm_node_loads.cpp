@@ -115,7 +115,17 @@ loads::EntryReals FrmNodeLoad::Reals() const
 
 void FrmNodeLoad::Defaults()
 {
-    const std::optional<loads::NodeLoadFields> f = loads::StoredNodeLoad(s_.store, kind_, s_.DialogResult);
+    ShowEntry(s_.DialogResult);
+}
+
+void FrmNodeLoad::ShowStoredOf(int node)
+{
+    ShowEntry(loads::ScanEntries(s_.store, loads::NodeLoadListOf(kind_), node).first);
+}
+
+void FrmNodeLoad::ShowEntry(int entry)
+{
+    const std::optional<loads::NodeLoadFields> f = loads::StoredNodeLoad(s_.store, kind_, entry);
     if (!f) {
         return;
     }
@@ -159,6 +169,16 @@ void FrmNodeLoad::EnterPressed()
         return;
     }
     if (node > 0) {
+        const loads::LoadList list = loads::NodeLoadListOf(kind_);
+        const loads::EntryScan held = loads::ScanEntries(st, list, node);
+        // A force is added beside the node's others; a displacement or a
+        // temperature takes the place of the node's one.
+        if (kind_ == NodeLoadKind::Force && held.count > 0 &&
+            !AddBesideHeld("Node " + std::to_string(node), held.count)) {
+            MoveOn();
+            return;
+        }
+        const std::optional<loads::NodeLoadFields> before = loads::StoredNodeLoad(st, kind_, held.first);
         loads::EntryOutcome out;
         switch (kind_) {
             case NodeLoadKind::Force:
@@ -174,7 +194,8 @@ void FrmNodeLoad::EnterPressed()
         if (out.status == loads::EntryStatus::Full) {
             s_.prompter.Message(loads::ListFullMessage(st, loads::NodeLoadListOf(kind_)), shell::kProduct,
                                 common::Icon::Exclamation);
-        } else if (out.entry > 0) {
+        } else if (out.entry > 0 && (out.status != loads::EntryStatus::Replaced || !before ||
+                                     before->values != loads::StoredNodeLoad(st, kind_, out.entry)->values)) {
             st.ModelModified = 1;
             if (draw_) {
                 draw_(kind_, out.entry);

@@ -71,6 +71,12 @@ LoadEntryWindow::LoadEntryWindow(shell::Session& s, const char* form, const char
             text = "0";
         }
     });
+    connect(txtNODE, &QLineEdit::textEdited, this, [this] {
+        const double label = FieldNumber(txtNODE);
+        if (editEntry_ == 0 && label >= 1 && label <= LabelLimit()) {
+            ShowStoredOf(TypedLabel());
+        }
+    });
     fields_ = new QGridLayout;
     fields_->addWidget(new QLabel(QString::fromLatin1(labelCaption), this), 0, 0);
     fields_->addWidget(txtNODE, 1, 0);
@@ -127,6 +133,17 @@ int LoadEntryWindow::TypedLabel() const
 {
     const double v = FieldNumber(txtNODE);
     return v >= 0 && v <= 32767 ? int(std::trunc(v)) : 0;
+}
+
+bool LoadEntryWindow::AddBesideHeld(const std::string& itemName, int held)
+{
+    const bool one = held == 1;
+    const std::string text =
+        itemName + " already holds " + (one ? "a load" : std::to_string(held) + " loads") +
+        " of this kind in this case.\n\nYes adds another load beside " + (one ? "it" : "them") +
+        ".\nNo adds nothing: the load there is changed through List/Edit.";
+    return s_.prompter.Ask(text, windowTitle().toStdString(), common::Buttons::YesNo,
+                           common::Icon::Question) == common::Answer::Yes;
 }
 
 ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,

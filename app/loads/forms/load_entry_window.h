@@ -68,6 +68,15 @@ protected:
 
     // The whole number of the label field, 0 when it is not one.
     int TypedLabel() const;
+    // The values stored for the item whose label is being typed (1 up to
+    // LabelLimit()), shown in new-entry mode; an item with nothing stored
+    // leaves the fields as the user typed them.
+    virtual void ShowStoredOf(int label) { (void)label; }
+    // Before Enter adds a load to item `itemName` ("Node 7") that already
+    // holds `held` loads of the window's kind: the user's Yes to add another
+    // beside them. The question says that No adds nothing and where the
+    // load there is changed.
+    bool AddBesideHeld(const std::string& itemName, int held);
     // A value field "txtNODCORD(index)": "0" at start, the real key filter,
     // and when it is left its text validated (not a number: 0) and written
     // again by `format`. The caller places it.

@@ -67,6 +67,20 @@ std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node, const std::
     return entry;
 }
 
+bool RestraintHolds(const ModelStore& store, std::int16_t node, const std::array<std::int16_t, 7>& codes)
+{
+    const std::int16_t entry = FindRestraintEntry(store, node);
+    if (entry == 0) {
+        return false;
+    }
+    for (int k = 1; k <= 6; ++k) {
+        if (store.RestCodes(k, entry) != codes[std::size_t(k)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::int16_t RemoveRestraintEntry(ModelStore& store, std::int16_t node)
 {
     const std::int16_t entry = FindRestraintEntry(store, node);

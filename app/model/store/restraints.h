@@ -24,6 +24,10 @@ std::int16_t FindRestraintEntry(const ModelStore& store, std::int16_t node);
 std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node,
                                const std::array<std::int16_t, 7>& codes);
 
+// Whether node `node` has an entry holding exactly the codes codes[1..6]:
+// setting them again changes nothing.
+bool RestraintHolds(const ModelStore& store, std::int16_t node, const std::array<std::int16_t, 7>& codes);
+
 // Whether codes[1..6] hold at least one direction: a restraint with none
 // restrains nothing and is refused wherever one is entered (the definition
 // language, the restraint window and its picks).

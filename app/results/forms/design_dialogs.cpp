@@ -69,8 +69,10 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
     setWindowTitle(member ? QStringLiteral("Member Design Parameters")
                           : QStringLiteral("Tubular Joint Can Data"));
     setModal(false);
+    setObjectName(member ? QStringLiteral("frmDesPara") : QStringLiteral("frmJTPara"));
     const int fields = member ? 5 : 4;
     txtNODE = new ui::NumberBox(ui::BoxKind::Whole, this);
+    txtNODE->setObjectName(QStringLiteral("txtNODE(0)"));
     txtNODE->setFixedWidth(48);
     txtNODE->SetKeyFilter(model::KeyFilterInteger);
     txtNODE->SetLeaveCheck([this](std::string& text) { LabelLeft(text); });
@@ -81,6 +83,7 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
     for (int i = 0; i < fields; ++i) {
         auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setFixedWidth(64);
+        box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
         box->setText(QStringLiteral("0"));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);
@@ -111,6 +114,10 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
     Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command2, Command3, Command4, Command1}) {
+        b->setObjectName(b == Command2   ? QStringLiteral("Command2")
+                         : b == Command3 ? QStringLiteral("Command3")
+                         : b == Command4 ? QStringLiteral("Command4")
+                                         : QStringLiteral("Command1"));
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -231,7 +238,17 @@ void FrmDesignParams::LabelKeyUp()
         return;
     }
     s_.DialogResult = common::CInt(common::RoundHalfEven(*n));
-    Defaults();
+    // An element with no parameters stored keeps the values typed.
+    if (HoldsStored(s_.DialogResult)) {
+        Defaults();
+    }
+}
+
+bool FrmDesignParams::HoldsStored(int e) const
+{
+    const model::ModelStore& st = s_.store;
+    const auto& flag = kind_ == DesignKind::Member ? st.MemberDesignFlag : st.JointCanFlag;
+    return flag.InRange(e) && flag[e] != 0;
 }
 
 void FrmDesignParams::LabelLeft(std::string& text)

@@ -62,6 +62,8 @@ private:
     void Select();
     void EditList();
     float StoredValue(int element, int field) const;
+    // Whether element e holds parameters of the dialog's kind.
+    bool HoldsStored(int element) const;
 
     shell::WindowCommand armed_;  // the command this dialog armed
     shell::Session& s_;

@@ -154,11 +154,14 @@ TEST_F(SupportForms, RestraintEnterRules)
         std::vector<int> nodes;
         Codes codesOfNode;
         int steps;
+        // The node's own codes show as its label is typed: the rotations
+        // are freed by hand before Enter.
+        bool freeRotations = false;
     };
     // The boxes stay at X, Y and Z fixed.
     const Case cases[] = {
         {"a new node is appended", "6", {2, 6}, {0, 1, 1, 1, 0, 0, 0}, 1},
-        {"an existing entry is rewritten in place", "2", {2, 6}, {0, 1, 1, 1, 0, 0, 0}, 2},
+        {"an existing entry is rewritten in place", "2", {2, 6}, {0, 1, 1, 1, 0, 0, 0}, 2, true},
         {"node 0 stores nothing", "0", {2, 6}, {}, 2},
         {"an empty field stores nothing", "", {2, 6}, {}, 2},
         {"a label without a node stores nothing", "5", {2, 6}, {}, 2},
@@ -166,6 +169,13 @@ TEST_F(SupportForms, RestraintEnterRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TypeAndLeave(d, "txtNODE(0)", c.node);
+        if (c.freeRotations) {
+            for (int i = 3; i < 6; ++i) {
+                auto* box = Child<QCheckBox>(d, ("chkREST(" + std::to_string(i) + ")").c_str());
+                EXPECT_TRUE(box->isChecked()) << "the node's rotation " << i << " shown";
+                box->click();
+            }
+        }
         Press(d, "Command2");
         EXPECT_EQ(RestNodes(), c.nodes);
         if (c.codesOfNode[1] != 0) {

@@ -2,6 +2,8 @@
 // buttons, answer the selection dialog, check the lines, the store and the files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/loads/combinations.h"
 #include "app/loads/forms/frm_resset.h"
 #include "case_set_fixture.h"
@@ -17,6 +19,24 @@ protected:
     {
         Entry(loads::kResultsIndex, 1, "Static");
         Entry(loads::kResultsIndex, 3, "Wind");
+    }
+    // SETs `numbers` saved holding cases a and b under `title`; none is held
+    // afterwards.
+    void SaveSets(std::initializer_list<const char*> numbers, const char* title, std::int16_t a,
+                  std::int16_t b)
+    {
+        session.CurCombTitle = title;
+        session.CombCount = 2;
+        store.CombCases.Resize(0, 2);
+        store.CombCases[1] = a;
+        store.CombCases[2] = b;
+        session.CurNamedSet.Flags[1] = 1;
+        auto ctx = Ctx();
+        for (const char* n : numbers) {
+            session.CurComb = n;
+            loads::ResultSetFile(ctx, 0);
+        }
+        session.CombCount = 0;
     }
 };
 
@@ -108,18 +128,7 @@ TEST_F(ResSetDialog, CurResultsStaysOneAfterClosing)
 TEST_F(ResSetDialog, OpenListsMembersAndStepsThroughSets)
 {
     // SET 4 holds case 1 and case 5, whose processed results are gone.
-    session.CurComb = "4";
-    session.CurCombTitle = "Old";
-    session.CombCount = 2;
-    store.CombCases.Resize(0, 2);
-    store.CombCases[1] = 1;
-    store.CombCases[2] = 5;
-    session.CurNamedSet.Flags[1] = 1;
-    auto ctx = Ctx();
-    loads::ResultSetFile(ctx, 0);
-    session.CurComb = "6";
-    loads::ResultSetFile(ctx, 0);
-    session.CombCount = 0;
+    SaveSets({"4", "6"}, "Old", 1, 5);
 
     loadsforms::FrmRESSET d(SetEnv(), nullptr);
     Answer("4");
@@ -147,6 +156,32 @@ TEST_F(ResSetDialog, OpenListsMembersAndStepsThroughSets)
     d.UpDown1->StepDown();
     EXPECT_EQ(d.UpDown1->Value(), 4);
     EXPECT_EQ(d.lstLCOMB->count(), 2);
+}
+
+// SET 3 open, then SET 2 picked, whose file is refused: the window and the
+// SET in hand stay SET 3 with its members, and Save writes pf.Q3 whole.
+TEST_F(ResSetDialog, ARefusedOpenKeepsTheSetHeldAndItsMembers)
+{
+    SaveSets({"3"}, "Wind pair", 1, 3);
+    const std::string held = Read(File(".Q3"));
+    ASSERT_EQ(held, "Wind pair\r\n1\r\n3\r\n");
+    std::ofstream(File(".Q2"), std::ios::binary) << "Refused\r\n1x\r\n";
+    Entry(loads::kResultSetIndex, 2, "Refused");
+
+    loadsforms::FrmRESSET d(SetEnv(), nullptr);
+    Answer("3");
+    d.Command1[1]->click();
+    ASSERT_EQ(d.lstLCOMB->count(), 2);
+    Answer("2");
+    d.Command1[1]->click();
+    EXPECT_EQ(session.CurComb, "3");
+    EXPECT_EQ(session.CombCount, 2);
+    EXPECT_EQ(d.lstLCOMB->count(), 2);
+    EXPECT_EQ(d.txtComb->text(), "3");
+
+    Answer("3", "Wind pair");
+    d.Command1[0]->click();
+    EXPECT_EQ(Read(File(".Q3")), held);
 }
 
 }  // namespace

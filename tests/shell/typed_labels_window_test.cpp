@@ -1,0 +1,392 @@
+// The label of a stored item typed into every window that takes one, in the
+// real main window (offscreen) on the portal frame: the window shows the
+// item's stored values as soon as the label is typed, and Enter on what it
+// shows stores nothing new. A window whose Enter adds an entry asks first
+// when the item already holds one, and No adds nothing. After all of them
+// the model is unmarked and its files are byte for byte what they were. One
+// table: window, label typed, the boxes and the values they must show.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/loads/load_entries.h"
+#include "app/loads/load_lists.h"
+#include "app/loads/node_load_fields.h"
+#include "app/model/store/model_store.h"
+#include "app/model/store/restraints.h"
+#include "app/session/session.h"
+#include "app/shell/interp_commands.h"
+#include "tests/shell/kit_windows.h"
+#include "ui/field_kit.h"
+
+namespace shelltest {
+namespace {
+
+using common::Answer;
+using loads::ElemLoadKind;
+using loads::NodeLoadKind;
+using Values = std::vector<float>;
+
+// The loads of the case in hand: one of each kind the windows enter.
+constexpr const char* kLoads =
+    "NF,2,1000,-2000,0,0,0,0,0\n"
+    "ND,3,0.01,-0.02,0,0,0,0\n"
+    "NT,4,25\n"
+    "EP,2,1,2,0,-1000,0,0,0,0\n"
+    "UDL,2,0,-3000,0,1\n"
+    "ED,3,1,0.5,1.5,0,0,-400,-400,0,0\n"
+    "TEPR,1,30,5,20,0\n";
+
+// The values of node load entry 1 of kind, then the count of its list.
+std::function<Values(const shell::Session&)> NodeLoadOf(NodeLoadKind kind)
+{
+    return [kind](const shell::Session& s) {
+        Values out;
+        if (const auto f = loads::StoredNodeLoad(s.store, kind, 1)) {
+            out = f->values;
+        }
+        int n = 0;
+        while (loads::StoredNodeLoad(s.store, kind, n + 1)) {
+            ++n;
+        }
+        out.push_back(float(n));
+        return out;
+    };
+}
+
+// The values of element load entry `entry` of kind (the thermal row: of
+// element `entry`), then how many entries the list holds.
+std::function<Values(const shell::Session&)> ElemLoadOf(ElemLoadKind kind, int entry = 1)
+{
+    return [kind, entry](const shell::Session& s) {
+        Values out;
+        if (const auto f = loads::StoredElemLoad(s.store, kind, entry)) {
+            out = f->values;
+        }
+        int n = 0;
+        while (kind != ElemLoadKind::Thermal && loads::StoredElemLoad(s.store, kind, n + 1)) {
+            ++n;
+        }
+        out.push_back(float(n));
+        return out;
+    };
+}
+
+struct LabelRow {
+    KitWindow window;
+    const char* label;  // the label box
+    const char* typed;  // a stored item's label
+    // The boxes (number boxes or check boxes) that show the item's values.
+    std::vector<const char*> boxes;
+    // The item's values in the order of the boxes, then what else Enter must
+    // leave as it is.
+    std::function<Values(const shell::Session&)> stored;
+    const char* enter = "Command2";
+    // The answer to Enter's question whether to add another entry beside
+    // the one the item holds; none for a window that stores in place.
+    std::vector<Answer> answers = {};
+};
+
+class TypedLabelsWindow : public KitWindowFixture {
+protected:
+    shell::Session& s() { return mdi->session(); }
+    void GoToTask(std::int16_t task)
+    {
+        if (s().TaskMode != task) {
+            Trigger(shell::Indexed("mnuTASK", task));
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(s().TaskMode, task);
+    }
+    // The files of the model's folder, by name, with their bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& f :
+             std::filesystem::directory_iterator(std::filesystem::path(mdiStore.ModelPath).parent_path())) {
+            if (f.is_regular_file()) {
+                out[f.path().filename().string()] = ReadText(f.path());
+            }
+        }
+        return out;
+    }
+    static double Shows(QWidget* w, const char* name)
+    {
+        if (auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name))) {
+            return box->Number();
+        }
+        if (auto* tick = w->findChild<QCheckBox*>(QString::fromLatin1(name))) {
+            return tick->isChecked() ? 1 : 0;
+        }
+        ADD_FAILURE() << "no box " << name;
+        return -1;
+    }
+    // Something else than the stored value into each box, so that only a
+    // window that shows the item's values passes.
+    static void Disguise(QWidget* w, const char* name, float stored)
+    {
+        if (auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name))) {
+            box->setText(QString::number(double(stored) + 7.25));
+        } else if (auto* tick = w->findChild<QCheckBox*>(QString::fromLatin1(name))) {
+            tick->setChecked(stored == 0);
+        }
+    }
+    static void TypeLabel(QWidget* w, const char* name, const char* text)
+    {
+        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QApplication::processEvents();
+    }
+    void Run(const LabelRow& r)
+    {
+        SCOPED_TRACE(r.window.form);
+        GoToTask(r.window.task);
+        mdiStore.ModelModified = 0;
+        const Values before = r.stored(s());
+        const std::size_t asked = prompter.Log().size();
+        WithWindow(r.window, [&](QWidget* w) {
+            for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+                Disguise(w, r.boxes[i], before[i]);
+            }
+            TypeLabel(w, r.label, r.typed);
+            for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+                EXPECT_FLOAT_EQ(float(Shows(w, r.boxes[i])), before[i])
+                    << r.boxes[i] << " as the label is typed";
+            }
+            QTest::keyClick(w->findChild<QWidget*>(QString::fromLatin1(r.label)), Qt::Key_Tab);
+            for (const Answer a : r.answers) {
+                prompter.QueueAnswer(a);
+            }
+            Press(w, r.enter);
+            auto* close = w->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+            ASSERT_NE(close, nullptr);
+            close->click();
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(r.stored(s()), before) << "Enter stored something new";
+        EXPECT_EQ(mdiStore.ModelModified, 0) << "the model is marked";
+        // The question whether to add beside the entry there (a window's
+        // own questions, such as the element window's overwrite, aside).
+        std::size_t questions = 0;
+        for (std::size_t i = asked; i < prompter.Log().size(); ++i) {
+            const std::string& text = prompter.Log()[i].text;
+            if (prompter.Log()[i].kind == "ask" && text.find("already holds") != std::string::npos) {
+                ++questions;
+                EXPECT_NE(text.find("No adds nothing: the load there is changed through List/Edit"),
+                          std::string::npos)
+                    << text;
+            }
+        }
+        EXPECT_EQ(questions, r.answers.size());
+    }
+};
+
+TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
+{
+    const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
+                       design = shell::kTaskDesignParameters;
+    const std::map<std::string, std::string> files = Files();
+    const std::vector<LabelRow> modelRows = {
+        {{model, ModelItem("mnuNodes", "&Input"), "frmNODEIN"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)"},
+         [](const shell::Session& s) {
+             return Values{s.store.NodeX[3], s.store.NodeY[3], s.store.NodeZ[3], float(s.store.NodeCount)};
+         }},
+        {{model, ModelItem("mnuElems", "&Input/Modify"), "frmELEMIN"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODE(1)", "txtNODE(2)", "txtNODE(4)", "txtNODE(5)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{float(st.ElemNode1[3]), float(st.ElemNode2[3]), float(st.ElemGeom[3]),
+                           float(st.ElemMat[3]), float(st.ElementCount)};
+         },
+         "Command2(0)"},
+        {{model, ModelItem("mnuRests", "&Define/Edit"), "frmRESTRA"},
+         "txtNODE(0)",
+         "1",
+         {"chkREST(0)", "chkREST(1)", "chkREST(2)", "chkREST(3)", "chkREST(4)", "chkREST(5)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             const int r = model::FindRestraintEntry(st, 1);
+             Values out;
+             for (int k = 1; k <= 6; ++k) {
+                 out.push_back(float(st.RestCodes(k, r)));
+             }
+             out.push_back(float(st.RestCount));
+             return out;
+         }},
+        {{model, shell::kGeomProps, "frmGEOMPROP"},
+         "txtCODE(0)",
+         "1",
+         {"txtPROP(0)", "txtPROP(1)", "txtPROP(2)", "txtPROP(3)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{st.GeomArea[1], st.GeomIz[1], st.GeomIy[1], st.GeomJ[1]};
+         }},
+        {{model, shell::kMatProps, "frmMATPROP"},
+         "txtCODE(0)",
+         "1",
+         {"txtPROP(0)", "txtPROP(1)", "txtPROP(4)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{st.MatE[1], st.MatNu[1], st.MatDensity[1]};
+         }},
+    };
+    for (const LabelRow& r : modelRows) {
+        Run(r);
+    }
+
+    GoToTask(load);
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), kLoads, false).empty());
+    const std::vector<LabelRow> loadRows = {
+        {{load, shell::Indexed("mnuNLOADSI", 0), "frmNODELOAD"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)"},
+         NodeLoadOf(NodeLoadKind::Force),
+         "Command2",
+         {Answer::No}},
+        {{load, shell::Indexed("mnuNODDISPI", 0), "frmNODEPRESC"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODCORD(0)", "txtNODCORD(1)"},
+         NodeLoadOf(NodeLoadKind::Disp)},
+        {{load, shell::Indexed("mnuPRTI", 4), "frmNoTemp"},
+         "txtNODE(0)",
+         "4",
+         {"txtNODCORD(0)"},
+         NodeLoadOf(NodeLoadKind::Temp)},
+        {{load, shell::Indexed("mnuEPTLDI", 0), "frmPOINTLD"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)", "txtNODCORD(4)",
+          "txtNODCORD(5)", "txtNODCORD(6)"},
+         ElemLoadOf(ElemLoadKind::Point),
+         "Command2",
+         {Answer::No}},
+        {{load, shell::Indexed("mnuELDISTI", 0), "frmUDL"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)"},
+         ElemLoadOf(ElemLoadKind::Uniform),
+         "Command2",
+         {Answer::No}},
+        {{load, shell::Indexed("mnuELDISTI", 1), "frmDISTLDS"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)", "txtNODCORD(4)",
+          "txtNODCORD(5)", "txtNODCORD(6)", "txtNODCORD(7)"},
+         ElemLoadOf(ElemLoadKind::Dist, 2),
+         "Command2",
+         {Answer::No}},
+        {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"},
+         "txtNODE(0)",
+         "1",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)"},
+         ElemLoadOf(ElemLoadKind::Thermal, 1)},
+    };
+    for (const LabelRow& r : loadRows) {
+        Run(r);
+    }
+
+    GoToTask(design);
+    model::ModelStore& st = mdiStore;
+    st.MemEffLx[2] = 4, st.MemKx[2] = 0.7f, st.MemEffLy[2] = 2, st.MemKy[2] = 0.85f, st.MemLlb[2] = 1.5f;
+    st.MemberDesignFlag[2] = 1;
+    for (int k = 1; k <= 4; ++k) {
+        st.JointCanData(k, 3) = 0.01f * float(k);
+    }
+    st.JointCanFlag[3] = 1;
+    const std::vector<LabelRow> designRows = {
+        {{design, shell::Indexed("mnuMemD", 0), "frmDesPara"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)", "txtNODCORD(4)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{st.MemEffLx[2], st.MemKx[2], st.MemEffLy[2], st.MemKy[2], st.MemLlb[2]};
+         }},
+        {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{st.JointCanData(1, 3), st.JointCanData(3, 3), st.JointCanData(2, 3),
+                           st.JointCanData(4, 3)};
+         }},
+    };
+    for (const LabelRow& r : designRows) {
+        Run(r);
+    }
+    EXPECT_EQ(s().MemberDesignDirty, 0);
+    EXPECT_EQ(s().JointDesignDirty, 0);
+    EXPECT_EQ(Files(), files);
+}
+
+// Values typed first, then the label of an item that holds nothing of the
+// window's kind: what was typed stays on show (never the item's zeros), and
+// the window is closed without Enter.
+TEST_F(TypedLabelsWindow, ALabelWithNothingStoredKeepsWhatWasTyped)
+{
+    struct KeptRow {
+        KitWindow window;
+        const char* typed;                                        // a label with nothing stored
+        std::vector<std::pair<const char*, const char*>> values;  // box, text typed before the label
+    };
+    const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
+                       design = shell::kTaskDesignParameters;
+    const KeptRow rows[] = {
+        {{model, ModelItem("mnuRests", "&Define/Edit"), "frmRESTRA"}, "2", {}},
+        {{load, shell::Indexed("mnuNLOADSI", 0), "frmNODELOAD"}, "3", {{"txtNODCORD(0)", "12.5"}}},
+        {{load, shell::Indexed("mnuEPTLDI", 0), "frmPOINTLD"}, "3", {{"txtNODCORD(1)", "-2.5"}}},
+        {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"},
+         "3",
+         {{"txtNODCORD(0)", "12.5"}, {"txtNODCORD(1)", "3.5"}}},
+        {{design, shell::Indexed("mnuMemD", 0), "frmDesPara"}, "2", {{"txtNODCORD(0)", "4.5"}}},
+        {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"}, "3", {{"txtNODCORD(1)", "0.6"}}},
+    };
+    for (const KeptRow& r : rows) {
+        SCOPED_TRACE(r.window.form);
+        GoToTask(r.window.task);
+        WithWindow(r.window, [&](QWidget* w) {
+            // The restraint window's rotation about X ticked by hand.
+            auto* tick = w->findChild<QCheckBox*>(QStringLiteral("chkREST(3)"));
+            if (tick != nullptr) {
+                tick->click();
+            }
+            const bool ticked = tick != nullptr && tick->isChecked();
+            for (const auto& [name, text] : r.values) {
+                TypeLabel(w, name, text);
+            }
+            TypeLabel(w, "txtNODE(0)", r.typed);
+            for (const auto& [name, text] : r.values) {
+                EXPECT_EQ(w->findChild<ui::NumberBox*>(QString::fromLatin1(name))->text(),
+                          QString::fromLatin1(text))
+                    << name;
+            }
+            if (tick != nullptr) {
+                EXPECT_EQ(tick->isChecked(), ticked);
+            }
+            w->close();
+        });
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
