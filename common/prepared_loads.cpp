@@ -600,6 +600,16 @@ std::string FaceLoadMisfit(int element, int typeCode, int nodeCount, int face, i
         return "direction 2 is a traction along an edge: on face " + std::to_string(face) +
                ", the surface of " + head + ", FP loads nothing";
     }
+    // A plane or axisymmetric element has no freedom out of its plane.
+    if (direction == 3 && typeCode >= 30 && typeCode < 50) {
+        return "direction 3 acts out of the plane of " + head +
+               ", which has no freedom there: FP loads nothing";
+    }
+    // A solid's face takes a pressure normal to it alone.
+    if ((direction == 2 || direction == 3) && typeCode >= 70) {
+        return "direction " + std::to_string(direction) + " is not taken by the face of " + head +
+               ", a solid: FP presses a solid's face normal to it (direction 1) only";
+    }
     return {};
 }
 

@@ -184,7 +184,10 @@ std::optional<FaceLoadRecord> FaceLoadOf(std::int16_t element, std::int16_t type
 // `direction`, would act otherwise than written, as every reader names it
 // (not applied): face 0, which no element has; a face the element's row of
 // FaceLoadOf does not have; direction 2 (a traction along an edge) on the
-// surface of a shell or membrane (faces 1 and 2), where it loads nothing.
+// surface of a shell or membrane (faces 1 and 2), where it loads nothing;
+// direction 3 (out of the plane) on a plane or axisymmetric element (types 30
+// to 49), which has no freedom there; directions 2 and 3 on a solid's face,
+// which takes a normal pressure alone.
 // Empty when the line acts as written.
 std::string FaceLoadMisfit(int element, int typeCode, int nodeCount, int face, int direction);
 

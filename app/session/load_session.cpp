@@ -42,31 +42,42 @@ void NoteCaseOnDisc(const model::ModelStore& store, LoadSession& session, int ca
 CaseOnDiscCheck CheckCaseOnDisc(const model::ModelStore& store, const LoadSession& session, int caseNo)
 {
     const LoadSession::CaseOnDisc& noted = session.OpenCase;
-    const std::string file = CaseFileStamp(store, caseNo);
-    // A model read, made or saved here since stands on labels of its own:
-    // the note was of another model.
-    if (caseNo < 0 || noted.Case != caseNo || noted.Set != store.SetOnDisc || file == noted.File) {
+    if (caseNo < 0) {
         return {};
     }
     const std::string number = std::to_string(caseNo);
     const std::string path = common::CaseFile(store.ModelPath, ".L", caseNo);
-    const bool deleted = file.empty();
-    if (model::SetFingerprint(store.ModelPath) != store.SetOnDisc) {
+    // The model saved anew by another window or program since this window
+    // read or saved it: the loads held here stand on labels that save may
+    // have renumbered or deleted, whether or not it touched the case file.
+    if (!store.SetOnDisc.empty() && model::SetFingerprint(store.ModelPath) != store.SetOnDisc) {
+        const std::string file = CaseFileStamp(store, caseNo);
+        const bool touched = noted.Case == caseNo && noted.Set == store.SetOnDisc && file != noted.File;
         return {
             CaseOnDiscState::ChangedWithModel,
             "Load case " + number +
-                " has not been saved: the model was saved by another window since "
-                "the case was opened here, and the case file " +
-                path + (deleted ? " was deleted" : " was changed") +
-                " since as well. The loads held here stand on the nodes and elements of the model as this "
-                "window read it, which that save may have renumbered or deleted: written back, they could "
-                "load other nodes and elements.\r\rTo go on, open the model again, then load case " +
+                " has not been saved: the model was saved by another window or program since it was read "
+                "here" +
+                (touched ? ", and the case file " + path + (file.empty() ? " was deleted" : " was changed") +
+                               " since as well"
+                         : std::string()) +
+                ". The loads held here stand on the nodes and elements of the model as this window read it, "
+                "which that save may have renumbered or deleted: written back, they could load other nodes "
+                "and elements.\r\rTo go on, open the model again, then load case " +
                 number + ", and make the changes there."};
     }
+    const std::string file = CaseFileStamp(store, caseNo);
+    // A model read, made or saved here since stands on labels of its own:
+    // the note was of another model.
+    if (noted.Case != caseNo || noted.Set != store.SetOnDisc || file == noted.File) {
+        return {};
+    }
+    const bool deleted = file.empty();
     const std::string how = deleted ? " was deleted" : (noted.File.empty() ? " was saved" : " was changed");
     return {
         CaseOnDiscState::ChangedElsewhere,
-        "Load case " + number + " (" + path + ")" + how + " by another window since it was opened here.\r\r" +
+        "Load case " + number + " (" + path + ")" + how +
+            " by another window or program since it was opened here.\r\r" +
             (deleted
                  ? "Save it again under that number ?\r(No leaves it deleted; the loads here stay unsaved)"
                  : "Write the loads held here over it ?\r(No keeps the file as it is; the loads here "

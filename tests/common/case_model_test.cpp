@@ -122,3 +122,39 @@ TEST(CaseModel, ACaseTextIsJudgedAsAWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A face pressure in a direction its element has no freedom for, or does not
+// read, is named as not applied; one it takes acts.
+TEST(CaseModel, AFacePressureInADirectionItsElementDoesNotTakeIsNamed)
+{
+    struct Row {
+        int type, nodes;
+        const char* line;
+        CaseVerdict verdict;
+    };
+    const Row rows[] = {
+        {30, 4, "FP,1,2,1,1000", CaseVerdict::Taken},   // plane stress, normal to an edge
+        {30, 4, "FP,1,2,2,1000", CaseVerdict::Taken},   // along the edge
+        {30, 4, "FP,1,2,3,1000", CaseVerdict::Misfit},  // out of its plane
+        {40, 4, "FP,1,2,3,1000", CaseVerdict::Misfit},  // axisymmetric, out of its plane
+        {50, 4, "FP,1,3,3,1000", CaseVerdict::Taken},   // a shell's edge
+        {70, 8, "FP,1,2,1,1000", CaseVerdict::Taken},   // a hexahedron's face, normal
+        {70, 8, "FP,1,2,2,1000", CaseVerdict::Misfit}, {70, 8, "FP,1,2,3,1000", CaseVerdict::Misfit},
+        {71, 4, "FP,1,1,3,1000", CaseVerdict::Misfit},  // a tetrahedron's face
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + ": " + r.line);
+        common::CaseModelView v = SmallModel();
+        v.ElementType = [&r](int) { return r.type; };
+        v.ElementNodeCount = [&r](int) { return r.nodes; };
+        const common::CaseLine c = common::CaseLineVerdict(r.line, v);
+        EXPECT_EQ(c.Verdict, r.verdict) << c.Why;
+        if (r.verdict == CaseVerdict::Misfit) {
+            EXPECT_NE(c.Why.find("FP"), std::string::npos) << c.Why;
+        }
+    }
+}
+
+}  // namespace

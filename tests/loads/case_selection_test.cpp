@@ -307,7 +307,10 @@ TEST_F(CaseSelection, CaseSaveChecksWhatAnotherWindowDidToTheCase)
     const char* changed = "Load case 1 (";
     const Row rows[] = {
         {Other::Nothing, false, false, Answer::No, nullptr, false, true},
-        {Other::Nothing, true, true, Answer::No, nullptr, false, true},
+        // The model saved anew elsewhere, the case file untouched: the loads
+        // here may stand on labels that save renumbered or deleted.
+        {Other::Nothing, true, true, Answer::No, nullptr, true, false},
+        {Other::Nothing, true, false, Answer::No, nullptr, true, false},
         {Other::SavesCase, false, false, Answer::No, changed, false, false},
         {Other::SavesCase, false, true, Answer::Yes, changed, false, true},
         {Other::DeletesCase, false, true, Answer::No, changed, false, false},
