@@ -210,33 +210,32 @@ std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const Ca
             c.Why = p.Why;
         }
     }
-    // A wave-load case applies its own files and, of its text, the records
-    // the combining table marks; a motion case comes prepared and applies
-    // none of them.
     const std::string standard = CaseStandardText(lines);
-    const bool wave = standard.starts_with("WLOAD"), motion = standard.starts_with("MOTIO");
-    if (wave || motion) {
-        for (CaseLine& c : out) {
-            if (c.Verdict != CaseVerdict::Taken) {
-                continue;
-            }
-            const LoadRecordCombining* rule = CombiningOf(c.Fields.Keyword);
-            if (rule == nullptr || (wave && rule->waveCase)) {
-                continue;
-            }
-            // The case's ACCEL line of zeros, which every written case holds,
-            // loads nothing.
-            if (c.Fields.Keyword == "ACCEL" &&
-                std::all_of(c.Fields.Value.begin() + 1, c.Fields.Value.begin() + 4,
-                            [](const std::optional<double>& v) { return !v || *v == 0.0; })) {
-                continue;
-            }
+    for (CaseLine& c : out) {
+        if (c.Verdict == CaseVerdict::Taken && !StandardCaseApplies(standard, c.Fields)) {
             c.Verdict = CaseVerdict::NotActing;
             c.Cause = NotActingCause::WaveCase;
-            c.Why = "not applied by a wave-load or motion case";
+            c.Why = kNotAppliedByWaveCase;
         }
     }
     return out;
+}
+
+bool StandardCaseApplies(std::string_view standard, const LoadRecordFields& fields)
+{
+    const bool wave = standard.starts_with("WLOAD"), motion = standard.starts_with("MOTIO");
+    if (!wave && !motion) {
+        return true;
+    }
+    const LoadRecordCombining* rule = CombiningOf(fields.Keyword);
+    if (rule == nullptr || (wave && rule->waveCase)) {
+        return true;
+    }
+    // The case's ACCEL line of zeros, which every written case holds, loads
+    // nothing.
+    return fields.Keyword == "ACCEL" &&
+           std::all_of(fields.Value.begin() + 1, fields.Value.begin() + 4,
+                       [](const std::optional<double>& v) { return !v || *v == 0.0; });
 }
 
 CaseLine CaseLineVerdict(std::string_view line, const CaseModelView& model)

@@ -99,6 +99,14 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //  - Taken otherwise.
 std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const CaseModelView& model);
 
+// Whether a case of standard-case text `standard` (its SCASE line) applies a
+// load line of `fields`: a wave-load case (WLOAD) applies its own files and,
+// of its text, the records the combining table marks; a motion case (MOTIO)
+// comes prepared and applies none; every other case applies them all. An
+// ACCEL line of zeros, which every written case holds, loads nothing anywhere.
+bool StandardCaseApplies(std::string_view standard, const LoadRecordFields& fields);
+inline constexpr const char* kNotAppliedByWaveCase = "not applied by a wave-load or motion case";
+
 // The verdict on one line typed or interpreted into the case in hand, against
 // `model`, as ReadCaseLines gives it for a line of a file (the lines around
 // it are not looked at: no line passes it over, no standard case applies).

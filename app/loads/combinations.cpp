@@ -320,15 +320,16 @@ std::vector<std::string> EntriesUsingCase(const std::string& modelPath, int maxN
             out.emplace_back(e.what());
             continue;
         }
-        for (int n = 0; n < int(recs.size()); ++n) {
-            const NamedSetRecord& rec = recs[std::size_t(n)];
+        // Every file the combination command would open, listed in the index
+        // or not (it reads a file it finds either way).
+        for (int n = 0; n <= maxNamedSets; ++n) {
             const std::string path = common::CaseFile(modelPath, k.ext, n);
-            const std::optional<std::filesystem::path> found =
-                rec.InUse() ? common::FindFileNoCase(path) : std::nullopt;
+            const std::optional<std::filesystem::path> found = common::FindFileNoCase(path);
             if (!found) {
                 continue;
             }
-            const std::string title = common::Trim(rec.Description);
+            const bool listed = n < int(recs.size()) && recs[std::size_t(n)].InUse();
+            const std::string title = listed ? common::Trim(recs[std::size_t(n)].Description) : std::string();
             const std::string name =
                 std::string(k.name) + " " + std::to_string(n) + (title.empty() ? "" : " (" + title + ")");
             try {

@@ -50,9 +50,12 @@ CaseOnDiscCheck CheckCaseOnDisc(const model::ModelStore& store, const LoadSessio
     // The model saved anew by another window or program since this window
     // read or saved it: the loads held here stand on labels that save may
     // have renumbered or deleted, whether or not it touched the case file.
-    if (!store.SetOnDisc.empty() && model::SetFingerprint(store.ModelPath) != store.SetOnDisc) {
+    // Only the case this window opened on the model it holds is judged so: a
+    // case it never read (a merge's target) carries no labels of its own.
+    const bool opened = noted.Case == caseNo && noted.Set == store.SetOnDisc;
+    if (opened && !store.SetOnDisc.empty() && model::SetFingerprint(store.ModelPath) != store.SetOnDisc) {
         const std::string file = CaseFileStamp(store, caseNo);
-        const bool touched = noted.Case == caseNo && noted.Set == store.SetOnDisc && file != noted.File;
+        const bool touched = file != noted.File;
         return {
             CaseOnDiscState::ChangedWithModel,
             "Load case " + number +

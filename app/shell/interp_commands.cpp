@@ -19,6 +19,7 @@
 #include "app/props/section_library.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
+#include "common/case_model.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/load_case_lines.h"
@@ -491,8 +492,15 @@ LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
     try {
         if (loads::InterpretLoadCommand(ctx, line)) {
             // Taken, and yet nothing reads it where it stands (a node's
-            // temperature on no shell or solid): named; the case holds it.
-            reason = loads::RecordMisfit(s.store, written);
+            // temperature on no shell or solid, a record the solver never
+            // reads, a line the case's wave-load or motion text does not
+            // apply): named, as a case file's line is; the case holds it.
+            const common::CaseLine verdict = common::CaseLineVerdict(written, loads::CaseView(s.store));
+            reason = verdict.Verdict == common::CaseVerdict::NotActing ? verdict.Why : std::string();
+            if (reason.empty() && verdict.Kind == common::LoadLineKind::Record &&
+                !common::StandardCaseApplies(s.store.StdCaseRef, verdict.Fields)) {
+                reason = common::kNotAppliedByWaveCase;
+            }
             return reason.empty() ? LoadLine::Taken : LoadLine::NotApplied;
         }
         reason = loads::RecordMisfit(s.store, line);

@@ -365,8 +365,9 @@ std::vector<std::string> EdgeMoments(const ContinuumKind& k, double m, double tu
     }
     for (const auto& [x, y] : turn == 0 ? std::vector<std::pair<double, double>>{}
                                         : std::vector<std::pair<double, double>>{{1, 0}, {0, 1}, {1, 1}}) {
-        loads.push_back("ND," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",0,0," +
-                        Decimal(-turn * (x * x - 0.3 * y * y) / 2) + ",0,0,0");
+        // Only the deflection is prescribed: the fields left blank stay free.
+        loads.push_back("ND," + std::to_string(NodeAt(k.mesh, {x, y, 0})) + ",,," +
+                        Decimal(-turn * (x * x - 0.3 * y * y) / 2));
     }
     return loads;
 }

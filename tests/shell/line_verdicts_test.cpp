@@ -19,6 +19,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
+#include "common/case_model.h"
 #include "common/prepared_loads.h"
 #include "prep/prep_main.h"
 #include "shell_fixture.h"
@@ -432,6 +433,44 @@ TEST_F(LineVerdicts, ANodeTemperatureOnNoShellIsNamedByEveryReader)
     const auto out = loads::RunBatchMerge(store, session->loads, "L/3/3/Twice/");
     EXPECT_EQ(out.ExitStatus, common::kLoadsNotAppliedStatus);
     EXPECT_TRUE(Holds(Case(3), "NT,10, 80")) << Case(3);
+}
+
+// A line typed or interpreted into the case in hand that does not act where
+// it stands is named as a case file's line is: a record the solver never
+// reads, and a load a wave-load case's text does not apply.
+TEST_F(LineVerdicts, ATypedLineThatDoesNotActIsNamedAsAFilesLineIs)
+{
+    struct Row {
+        std::vector<std::string> caseLines;  // the case in hand
+        std::string line;                    // typed, then interpreted from a file
+        std::string why;
+    };
+    const Row rows[] = {
+        {{}, "SEFO,5,5", common::NotSolvedText("SEFO")},
+        {{"SCASE,WLOAD north"}, "NF,2,0,-1000", common::kNotAppliedByWaveCase},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fromFile ? "Interpret File" : "Interp Command");
+            WriteCase(1, r.caseLines);
+            store.LoadCaseText = "1";
+            auto ctx = Ctx();
+            ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+            const std::size_t from = prompter.Messages().size();
+            if (fromFile) {
+                WriteText(user / "lines.txt", r.line + "\r\n");
+                window.files.push_back((user / "lines.txt").string());
+                InterpretFile(*session);
+            } else {
+                EXPECT_TRUE(InterpretTypedLines(*session, r.line + "\r\n", false).empty());
+            }
+            const std::string told = Told(from);
+            EXPECT_NE(told.find((fromFile ? "lines.txt line 1: " : "") + r.why + ": " + r.line),
+                      std::string::npos)
+                << told;
+        }
+    }
 }
 
 }  // namespace

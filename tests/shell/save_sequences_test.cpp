@@ -541,7 +541,12 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                                 ::_exit(0);
                             }
                         };
-                        loads::WriteLoadCase(store, session->loads);
+                        try {
+                            loads::WriteLoadCase(store, session->loads);
+                        } catch (const loads::CaseChangedElsewhere&) {
+                            // The model was saved by another program since the
+                            // case was read here: refused, nothing written.
+                        }
                         ::_exit(0);
                     }
                     int status = -1;
@@ -627,7 +632,7 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     }
                     what = std::string(remove ? "delete" : "save") + " load case " + std::to_string(n) +
                            (held ? " under a run" : "");
-                    bool refused = false;
+                    bool refused = false, refusedAsChanged = false;
                     try {
                         if (remove) {
                             // Every file it removed is in what it names.
@@ -644,9 +649,13 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                         }
                     } catch (const common::RunInProgress&) {
                         refused = true;
+                    } catch (const loads::CaseChangedElsewhere&) {
+                        // A case read here before another program saved the
+                        // model anew is not written back over its labels.
+                        refusedAsChanged = true;
                     }
                     EXPECT_EQ(refused, held) << "step " << step;
-                    declined = held;
+                    declined = held || refusedAsChanged;
                     break;
                 }
                 case 15: {  // File > Open of the model again

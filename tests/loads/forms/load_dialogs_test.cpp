@@ -202,7 +202,10 @@ TEST_F(LoadDialogs, DeleteLoadCaseNamesTheCaseTypedAndWhatUsesIt)
     WriteLines(".C2", {" 1 ", "1             1", "Dead"});
     indexed(loads::kResultSetIndex, 3, "");
     WriteLines(".Q3", {"Envelope", "2"});
-    const std::vector<std::string> kept = {".L1", ".L2", ".C1", ".C2", ".Q3", ".NSL", ".NSC", ".NSS"};
+    // A combination file the index does not list, which the combination
+    // command opens all the same.
+    WriteLines(".C7", {" 1 ", "2             1", "By hand"});
+    const std::vector<std::string> kept = {".L1", ".L2", ".C1", ".C2", ".C7", ".Q3", ".NSL", ".NSC", ".NSS"};
     const auto folder = [&] {
         std::vector<std::string> bytes;
         for (const std::string& ext : kept) {
@@ -212,7 +215,7 @@ TEST_F(LoadDialogs, DeleteLoadCaseNamesTheCaseTypedAndWhatUsesIt)
     };
     const std::vector<std::string> before = folder();
     const std::string usedByTwo =
-        "Delete Load case 2 (Two), which is used by:\nCombination 1 (Dead + wind)\nResults SET 3\n\n"
+        "Delete Load case 2 (Two), which is used by:\nCombination 1 (Dead + wind)\nCombination 7\nResults SET 3\n\n"
         "They will list a case that does not exist.\nAre you SURE";
     dialogMode = 4;
     loadsforms::FrmSELCASE d(env, nullptr);
