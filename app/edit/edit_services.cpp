@@ -26,7 +26,6 @@
 #include "app/edit/resequence.h"
 #include "app/edit/section_props.h"
 #include "app/edit/submesh.h"
-#include "app/loads/load_maintenance.h"
 #include "app/model/save/save_stage.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -226,7 +225,6 @@ void InstallEditServices(shell::Session& s)
 void InstallLabelCarry(shell::Session& s)
 {
     s.services.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
-    s.services.LinesOnItemsNotHeld = [&s] { return loads::LinesOnItemsNotHeld(s.store); };
 }
 
 std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick)

@@ -14,7 +14,6 @@
 #include "app/loads/load_interpreter.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/store/model_store.h"
-#include "common/case_model.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
@@ -1675,32 +1674,6 @@ std::vector<std::string> LoadsTakenAway(const model::ModelStore& s, int mode,
             }
         } catch (const std::exception& e) {
             named.push_back(e.what());
-        }
-    }
-    return named;
-}
-
-std::vector<std::string> LinesOnItemsNotHeld(const model::ModelStore& s)
-{
-    std::vector<std::string> named;
-    std::vector<char> finiteNodes;
-    const common::CaseModelView view = CaseView(s, &finiteNodes);
-    for (const std::string& path : CaseFilesInUse(s, named)) {
-        const std::string name = std::filesystem::path(path).filename().string();
-        try {
-            std::vector<std::string> lines;
-            common::TextReader in(path);
-            while (auto line = in.ReadLine()) {
-                lines.push_back(std::move(*line));
-            }
-            for (const common::CaseLine& c : common::ReadCaseLines(lines, view)) {
-                if (c.Verdict == common::CaseVerdict::Absent || c.Verdict == common::CaseVerdict::Misfit) {
-                    named.push_back(name + ": " + common::Trim(c.Text) +
-                                    (c.Why.empty() ? "" : " (" + c.Why + ")"));
-                }
-            }
-        } catch (const std::exception& e) {
-            named.push_back(name + ": " + e.what());
         }
     }
     return named;

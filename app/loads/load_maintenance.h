@@ -71,12 +71,6 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int m
 std::vector<std::string> LoadsTakenAway(const model::ModelStore& store, int mode,
                                         const common::Array1<std::int16_t>& map);
 
-// The lines of the load cases in use that do not act on the model in hand
-// (common::ReadCaseLines): on an item it does not hold, or of a kind their
-// record does not load, each as "<file>: <line> (why)"; a case that cannot be
-// read is named with why. Nothing is written.
-std::vector<std::string> LinesOnItemsNotHeld(const model::ModelStore& store);
-
 // The edits that take labels away, as the load cases meet them.
 struct LabelCarry {
     std::vector<std::int16_t> deletedNodes, deletedElements;

@@ -288,11 +288,6 @@ inline constexpr const char* kLoadsRemovedHeading =
     "These loads named deleted or replaced items and were removed from their load cases:";
 inline constexpr const char* kGroupEntriesRemovedHeading =
     "These group set entries named deleted or replaced items and were removed:";
-// The heading of the list of load lines a model replaced by an interpreted
-// definition text no longer gives an item to act on, named by its save.
-inline constexpr const char* kLinesLeftHeading =
-    "These loads name items the interpreted model does not hold, or of a kind their record does not load; "
-    "they are kept in their load cases, and every run names them as not applied until they are mended:";
 inline constexpr const char* kDesignEntriesRemovedHeading =
     "These design entries named deleted, merged or replaced items and were removed:";
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 #include <set>
-#include <utility>
 
 #include "app/model/files/model_read.h"
 #include "app/model/save/model_prepare.h"
@@ -215,7 +214,6 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     s.PendingLabelEdits.Clear();
     s.PendingFileRestores.clear();
     s.PendingGeomCodes.clear();
-    s.ModelReplacedByText = false;
     ResetUndoJournal(s);
     ForgetEntryState(s);
     return r.Ok();
@@ -368,19 +366,6 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
     opt.hooks.ModelSaved = [&s, openCase, caseAsNoted] {
         s.NodesRenumbered = 0;
         s.ElementsRenumbered = 0;
-        // A model a definition text replaced is saved over the labels the
-        // load cases stand on: the lines left on items it lacks are kept in
-        // their cases and named, as a deletion names what it takes.
-        if (std::exchange(s.ModelReplacedByText, false) && s.services.LinesOnItemsNotHeld) {
-            const std::vector<std::string> left = s.services.LinesOnItemsNotHeld();
-            if (!left.empty()) {
-                std::string text = kLinesLeftHeading;
-                for (const std::string& l : left) {
-                    text += "\r" + l;
-                }
-                s.prompter.Message(text, kProduct, common::Icon::Exclamation);
-            }
-        }
         if (caseAsNoted && openCase >= 0) {
             loads::NoteCaseOnDisc(s.store, s.loads, openCase);
         }

@@ -167,10 +167,6 @@ struct Neighbours {
     // The deletions and sub-meshes of PendingLabelEdits carried into the load
     // cases, groups and design data (named to the user), then forgotten.
     std::function<void()> CarryLabelEdits;
-    // The load lines of the cases in use that do not act on the model in hand
-    // (on items it lacks, or of a kind their record does not load), each
-    // "<file>: <line> (why)".
-    std::function<std::vector<std::string>()> LinesOnItemsNotHeld;
     // PendingGeomCodes applied to the load cases (the records of deleted
     // codes dropped and named to the user), then forgotten.
     std::function<void()> CarryGeomCodes;
@@ -491,11 +487,6 @@ public:
     // name: [old] = the code now, 0 deleted; empty: none. The save brings
     // the records keyed by a code (PUDL, PTEMP, PPRESS) up to it.
     std::vector<std::int16_t> PendingGeomCodes;
-    // A definition text interpreted with Initialise since the model was last
-    // saved or read: the model in hand replaced whole, its load cases left on
-    // the labels of the one before. Its save names the lines that no longer
-    // act on it.
-    bool ModelReplacedByText = false;
     // Design Parameters: design data changed since written.
     std::int16_t MemberDesignDirty = 0, JointDesignDirty = 0;
     // Load Definition and Output/Results switches.

@@ -463,11 +463,8 @@ void InterpretModelFile(Session& s, const std::string& chosen)
         EndInterpretation(s);
         return;
     }
-    if (initialised) {
-        s.ModelReplacedByText = true;
-        if (s.services.ResetView0) {
-            s.services.ResetView0();
-        }
+    if (initialised && s.services.ResetView0) {
+        s.services.ResetView0();
     }
     s.MergeMode = 0;
     s.ViewCommand(2);

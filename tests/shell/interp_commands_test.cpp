@@ -215,52 +215,6 @@ TEST_F(InterpCommands, AnInitialisingTextTakesAwayTheLoadsOfTheItemsItLeavesOut)
     EXPECT_NE(removed.find("UDL,2,0,-1000,0,1"), std::string::npos) << removed;
 }
 
-// A text that initialises the model with fewer items than the one before
-// (the portal without its last element and node) leaves the load cases' lines
-// on the labels it no longer reaches: the save keeps them in their cases and
-// names each one, so that the run that names them as not applied comes as no
-// surprise.
-TEST_F(InterpCommands, AnInitialisingTextOfFewerItemsNamesTheLinesItLeavesAtTheSave)
-{
-    loads::NamedSetRecord used = loads::FreeNamedSet();
-    used.Flags[1] = 1;
-    loads::WriteNamedSet(store.ModelPath, ".NSL", 1, used);
-    const std::string lines = "LCASE,1\r\nUDL,3,0,-700,0,1\r\nUDL,4,0,-500,0,1\r\nNF,5,0,-10,0,0,0,0,0\r\n"
-                              "NT,2,20\r\nEND OF FILE\r\n";
-    WriteText(store.ModelPath + ".L1", lines);
-    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "portal_frame.mdl");
-    for (const std::string from : {"E,4,4,3\r\n", "E,3,5,3\r\n", "E,2,2,5\r\n", "N,5,3,4,0\r\n"}) {
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.erase(at, from.size());
-    }
-    text.insert(text.find("E,1,"), "E,2,2,3\r\nE,3,4,3\r\n");
-    window.files.push_back(Command("fewer.MDL", text));
-    prompter.QueueAnswer(Answer::Yes);  // Initialise Model Definition
-    InterpretFile(*session);
-    ASSERT_EQ(store.ElementCount, 3);
-    ASSERT_EQ(store.NodeCount, 4);
-
-    const std::size_t told = prompter.Messages().size();
-    ASSERT_TRUE(SaveCurrentModel(*session));
-    std::string all;
-    for (std::size_t i = told; i < prompter.Messages().size(); ++i) {
-        all += prompter.Messages()[i] + "\n";
-    }
-    // Every line on an item the model no longer holds is named, with its
-    // file, or has gone with a deletion that names it.
-    const std::string saved = ReadText(store.ModelPath + ".L1");
-    for (const char* line : {"UDL,4,0,-500,0,1", "NF,5,0,-10,0,0,0,0,0"}) {
-        SCOPED_TRACE(line);
-        EXPECT_NE(all.find(std::string("portal.L1: ") + line), std::string::npos) << all;
-    }
-    EXPECT_NE(all.find(kLinesLeftHeading), std::string::npos) << all;
-    // The lines on items it holds are neither named nor changed.
-    EXPECT_EQ(all.find("UDL,3,0,-700"), std::string::npos) << all;
-    EXPECT_NE(saved.find("UDL,3,0,-700,0,1"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("UDL,4,0,-500,0,1"), std::string::npos) << saved;
-}
-
 TEST_F(InterpCommands, InterpretFileOfALoadCase)
 {
     session->TaskMode = kTaskLoadDefinition;
