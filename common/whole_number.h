@@ -58,5 +58,10 @@ SolverOptions ReadSolverOptions(const std::string& text, const std::string& what
 inline constexpr const char* kInitialStrainNotAppliedText =
     "an initial strain (ESTR) acts in a P-delta run only: P-delta is off in the Non-Lin Options, and the "
     "case is solved without it";
+// Why the temperature and pressure strains that preparation option 5 leaves
+// without end loads do not act in such a run.
+inline constexpr const char* kUnloadedStrainNotAppliedText =
+    "preparation option 5 leaves the temperature and pressure strains to act as initial strains, which act "
+    "in a P-delta run only: P-delta is off in the Non-Lin Options, and the case is solved without them";
 
 }  // namespace common

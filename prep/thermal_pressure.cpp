@@ -17,6 +17,38 @@ constexpr std::size_t kPipeParamRecordBytes = 24;
                     "element " + std::to_string(e) + " has temperatures or pressures but " + what);
 }
 
+// The end loads of a curvature restrained at both ends by the constant moment
+// mg (mg at end 1, -mg at end 2), on a member whose bending about z is
+// released at `release` (0 none, 1 end 1, 2 end 2, 3 both): a released end
+// turns freely, so the held one takes 1.5 mg, balanced by the shears
+// 1.5 mg / L; released at both ends the member bows unrestrained.
+void CurvatureEndLoads(MemberWork& w, int e, float mg, int release)
+{
+    if (mg == 0.0f || release == 3) {
+        return;
+    }
+    if (release != 1 && release != 2) {
+        w.EndLoad1[kMz] += mg;
+        w.EndLoad2[kMz] -= mg;
+        return;
+    }
+    if (!HasLength(w.Member)) {
+        throw PrepError(kErrDivision, "element " + std::to_string(e) +
+                                          " has a temperature difference and an end release but no length");
+    }
+    const float held = 1.5f * mg;
+    const float shear = float(double(held) / w.Member.Length);
+    if (release == 1) {
+        w.EndLoad2[kMz] -= held;
+        w.EndLoad1[kFy] -= shear;
+        w.EndLoad2[kFy] += shear;
+    } else {
+        w.EndLoad1[kMz] += held;
+        w.EndLoad1[kFy] += shear;
+        w.EndLoad2[kFy] -= shear;
+    }
+}
+
 }  // namespace
 
 PipeParamFile PipeParamFile::Open(const PrepState& s)
@@ -120,8 +152,7 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
     const float mg = depth != 0.0f
                          ? (c.ElemTemp[e] - c.ElemTempOpp[e]) * v.Alpha * v.Modulus * m.GeomIz[g1] / depth
                          : 0.0f;
-    w.EndLoad1[kMz] += mg;
-    w.EndLoad2[kMz] -= mg;
+    CurvatureEndLoads(w, e, mg, m.ReleaseZ[e]);
     return v;
 }
 

@@ -49,7 +49,8 @@ struct ElementMaterialValues {
 // pressures of the case. Sets ElemPressForce(e) from the inner and outer
 // diameters (the mean of both ends of a tapered member), adds the pressure and
 // thermal strain to ElemStrain(e), and, unless bend is set, adds the axial end
-// loads (not with RunOption5) and the thermal-gradient end moments to
+// loads (not with RunOption5) and the thermal-gradient end loads (as the
+// element's releases about z leave them) to
 // w.EndLoad1 and w.EndLoad2 (member axes). The coefficient is the pipework
 // table's at the element's temperature when `pipe` is given (its .3 record is
 // written), else the material's; the modulus is the material's, divided by a

@@ -127,28 +127,50 @@ bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
     return run.UnheldLoadNodes != 0 && npresc == 0 && ElementLoadsAllZero(run);
 }
 
+// One line naming the elements (the first five) whose loads of `what` the
+// run leaves out, and why.
+void NameElementsNotApplied(Console& con, const std::string& label, const std::vector<int>& elements,
+                            const char* what, const char* why)
+{
+    constexpr std::size_t kShown = 5;
+    std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(elements.size()) +
+                    std::string(common::kLoadsNotAppliedText);
+    for (std::size_t i = 0; i < elements.size() && i < kShown; ++i) {
+        t += (i == 0 ? "" : ", ") + std::string(what) + std::to_string(elements[i]);
+    }
+    if (elements.size() > kShown) {
+        t += ", ...";
+    }
+    con.Line(t + " - " + why);
+}
+
 // The ESTR lines of a case are judged by the options the case is solved
 // with: an initial strain acts in a P-delta run only, and a run without
 // P-delta names each element whose ESTR it leaves out, as the preparation
 // names a record it cannot apply, so that the run is not called complete.
-// Returns whether it named any.
+// The temperature and pressure strains of preparation option 5, which no end
+// load carries either, are named alike, by their elements. Returns whether it
+// named any.
 bool NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std::string& label,
                                   const std::vector<int>& strained)
 {
-    if (strained.empty() || common::SolverOptions{run.PDELTA, run.TCONLY}.InitialStrainActs()) {
+    if (common::SolverOptions{run.PDELTA, run.TCONLY}.InitialStrainActs()) {
         return false;
     }
-    constexpr std::size_t kShown = 5;
-    std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(strained.size()) +
-                    std::string(common::kLoadsNotAppliedText);
-    for (std::size_t i = 0; i < strained.size() && i < kShown; ++i) {
-        t += (i == 0 ? "ESTR " : ", ESTR ") + std::to_string(strained[i]);
+    std::vector<int> unloaded;
+    for (std::int32_t e = 1; e <= run.NE; ++e) {
+        if (run.el.ELUNST(e) != 0.0f && std::find(strained.begin(), strained.end(), e) == strained.end()) {
+            unloaded.push_back(int(e));
+        }
     }
-    if (strained.size() > kShown) {
-        t += ", ...";
+    if (!strained.empty()) {
+        NameElementsNotApplied(con, label, strained, "ESTR ", common::kInitialStrainNotAppliedText);
     }
-    con.Line(t + " - " + common::kInitialStrainNotAppliedText);
-    return true;
+    if (!unloaded.empty()) {
+        NameElementsNotApplied(con, label, unloaded, "strain of element ",
+                               common::kUnloadedStrainNotAppliedText);
+    }
+    return !strained.empty() || !unloaded.empty();
 }
 
 struct CaseLoads {

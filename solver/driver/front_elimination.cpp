@@ -419,7 +419,7 @@ void FrontPass::AddInitialStrainReactions()
         AddInitialStrainForces(el_, p, xe1, xe2, iter_, tconly_, pdelta_, el_.ELUNST(e), force);
         for (int end = 0; end < 2; ++end) {
             const std::int32_t node = std::abs(el_.ELNODE(p, end + 1));
-            for (int k = 1; k <= std::min(3, ndof_); ++k) {
+            for (int k = 1; k <= std::min(6, ndof_); ++k) {
                 const std::int32_t g = (node - 1) * ndof_ + k;
                 if (run_.EQCODE(g) > 0) {
                     const double f = force[6 * end + k - 1];

@@ -90,7 +90,7 @@ void BEAM(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord&
 
     // 2 and 3. End displacements of the previous pass, elongation, and the
     // axial stiffness a slack member loses for the pass.
-    const LineAxial axial0 = LineAxialState(s, p, r, kind, xe2.Single(4), ITER, TCONLY, PDELTA);
+    const LineAxial axial0 = LineAxialState(s, p, r, kind, xe2.Single(4), len, ITER, TCONLY, PDELTA);
     const float ea = axial0.ea;
 
     // 4 and 5. Local stiffness.

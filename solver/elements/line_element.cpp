@@ -141,7 +141,7 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
 
     // Axes, the previous pass and the axial and torsional terms, as the beam's.
     const LineAxes r = BeamRotation(xe1);
-    const LineAxial axial = LineAxialState(s, p, r, kind, xe2.Single(4), ITER, TCONLY, PDELTA);
+    const LineAxial axial = LineAxialState(s, p, r, kind, xe2.Single(4), len, ITER, TCONLY, PDELTA);
     LineMatrix k{};
     SetPair(k, 1, 1, double(axial.ea / len));
     SetPair(k, 7, 7, double(axial.ea / len));

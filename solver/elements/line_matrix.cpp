@@ -9,7 +9,7 @@
 namespace solver {
 
 LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
-                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+                         float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
 {
     LineAxial a;
     a.ea = ea;
@@ -29,7 +29,10 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
         along1 += double(r[0][k]) * u1[k];
     }
     a.delta = along2 - along1;
-    if (TCONLY != 0 && ((kind == 11 && a.delta < 0.0) || (kind == 10 && a.delta > 0.0))) {
+    // The sign of N: the elongation beyond the one the member's initial
+    // strain gives it free.
+    const double stretched = ITER > 1 ? a.delta - double(s.ELCASV(s.ELORD(p, 2), 3)) * double(len) : a.delta;
+    if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0))) {
         a.ea = 0.0f;
     }
     return a;
@@ -53,11 +56,31 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
         return;
     }
     const LineAxes r = BeamRotation(xe1);
-    const LineAxial a = LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), ITER, TCONLY, PDELTA);
+    const LineAxial a =
+        LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), xe1.Single(0), ITER, TCONLY, PDELTA);
     const double n0 = double(a.ea * eps0);
-    for (std::size_t k = 0; k < 3; ++k) {
-        force[k] += n0 * double(r[0][k]);
-        force[6 + k] -= n0 * double(r[0][k]);
+    std::array<double, 12> local{};
+    local[0] = n0;
+    local[6] = -n0;
+    if (xe1.Integer(22) != 0) {
+        // The force acts along the axis between the end points; the rigid
+        // offsets carry it to the nodes as they carry the stiffness.
+        const LineMatrix e = OffsetTransfer({xe1.Single(24), xe1.Single(28), xe1.Single(32)},
+                                            {xe1.Single(36), xe1.Single(40), xe1.Single(44)});
+        std::array<double, 12> moved{};
+        for (std::size_t i = 0; i < 12; ++i) {
+            for (std::size_t j = 0; j < 12; ++j) {
+                moved[i] += e[i][j] * local[j];
+            }
+        }
+        local = moved;
+    }
+    for (std::size_t b = 0; b < 12; b += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                force[b + k] += local[b + i] * double(r[i][k]);
+            }
+        }
     }
 }
 
@@ -170,7 +193,7 @@ void AddPair(LineMatrix& k, int i, int j, double v)
     }
 }
 
-void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::array<float, 3>& d2)
+LineMatrix OffsetTransfer(const std::array<float, 3>& d1, const std::array<float, 3>& d2)
 {
     LineMatrix e{};
     for (int i = 0; i < 12; ++i) {
@@ -187,6 +210,12 @@ void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::a
         e[r + 2][c] = d[1];
         e[r + 2][c + 1] = -d[0];
     }
+    return e;
+}
+
+void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::array<float, 3>& d2)
+{
+    const LineMatrix e = OffsetTransfer(d1, d2);
     LineMatrix ket{};  // K E^T
     for (int i = 0; i < 12; ++i) {
         for (int j = 0; j < 12; ++j) {

@@ -24,10 +24,12 @@ struct LineAxial {
 
 // Elongation along local x of the end displacements of the previous pass
 // (.XDAT10, read when ITER is above 1) when TCONLY or PDELTA is on, else 0.
-// With TCONLY on, a tension-only member (section kind 11) that shortened or a
-// compression-only member (kind 10) that lengthened loses its EA.
+// With TCONLY on, a tension-only member (section kind 11) whose axial force
+// (AxialForce: the elongation less the free one of its initial strain over
+// the length len) is compression, or a compression-only member (kind 10)
+// whose force is tension, loses its EA.
 LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
-                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
+                         float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
 // N, the axial force of the previous pass, positive in tension: delta EA / L,
 // less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)).
@@ -37,9 +39,10 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
 // The end forces, in global axes, of the part of N that AxialForce takes from
 // the initial strain eps0 rather than from K u: +EA eps0 along the member axis
 // r[0] at end 1 and -EA eps0 at end 2 (from the second pass on; EA as
-// LineAxialState leaves it), added to force(1..12). With eps0 = ELCASV(e, 3)
-// the listed end forces carry the axial force the element was formed with;
-// with the share no end load carries (ELUNST), the reactions do.
+// LineAxialState leaves it), carried to the nodes by the rigid end offsets of
+// the .XE1 record as the stiffness is (the offset moments in force 4-6 and
+// 10-12), added to force(1..12). eps0 is the share of the strain no end load
+// of the preparation carries (ELUNST).
 void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                             std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
                             double* force);
@@ -65,6 +68,9 @@ void CondenseReleases(LineMatrix& k, std::int16_t relZ, std::int16_t relY);
 void SetPair(LineMatrix& k, int i, int j, double v);
 void AddPair(LineMatrix& k, int i, int j, double v);
 
+// E, the identity plus the offset terms of both ends (d1, d2 in member axes):
+// E f carries the forces f at the end points to the nodes.
+LineMatrix OffsetTransfer(const std::array<float, 3>& d1, const std::array<float, 3>& d2);
 // K := E K E^T with E the identity plus the offset terms of both ends (d1,
 // d2 in member axes), so that the end moves as u_end = u_node + d x theta_node.
 void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::array<float, 3>& d2);

@@ -82,7 +82,7 @@ void MEMFOR(ElementState& s, const ElementRoutines& routines, const common::Reco
             force[i - 1] = bend ? sum + s.BENDRES[std::size_t(i - 1)] : sum;
         }
         if (PDELTA != 0 && !couple && !bend) {
-            AddInitialStrainForces(s, p, xe1, xe2, ITER, TCONLY, PDELTA, s.ELCASV(e, 3), force);
+            AddInitialStrainForces(s, p, xe1, xe2, ITER, TCONLY, PDELTA, s.ELUNST(e), force);
         }
     }
 }

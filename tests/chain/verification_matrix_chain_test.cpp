@@ -149,6 +149,7 @@ struct Cell {
     int status = 0;
     std::vector<std::string> names;
     std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
+    std::string prepare;   // the preparation's argument; empty: case 1, default options
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -578,6 +579,75 @@ std::vector<Cell> Cells()
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
 
+    // The own section of depth 0.2 with its ends released: a simply supported
+    // span bows freely under the curvature kappa = alpha dT / d; a member
+    // released at one end alone is a propped cantilever.
+    {
+        const std::string deep = std::string(kBeamSection) + "GTAB4,1,.1,0,-.1,0\r\n";
+        const double kappa = kAlpha * dT / 0.2;      // 1.2E-03
+        const double bow = kappa * span * span / 8;  // 2.4E-03
+        const double propped = 1.5 * kEI * kappa;    // 3,600
+        const std::string oneMember = "TEPR,1,30,0,10,0";
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            const std::string propModel = Model(deep, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1",
+                                                       "REST,2,1,1,1,1,1,1", Element(1, 1, 2, 2, 0, type)});
+            struct GradientFigure {
+                const char* id;
+                const char* end;
+                std::string mdl;
+                std::vector<std::string> loads;
+                std::string source;
+                std::function<double(const ResultFile&)> observed;
+                double expected, tolerance;
+            };
+            const GradientFigure figures[] = {
+                {"PinnedByReleasesGradientMidSpan", "ends pinned by releases", Span(deep, type, true),
+                 gradient,
+                 "a simply supported span under the free curvature kappa = alpha dT / d bows without "
+                 "restraint, the hotter surface on local +y convex: mid-span kappa L^2 / 8 along +y "
+                 "(curvature integrated twice); tolerance 1E-4 relative",
+                 Disp(2, 2), bow, 1e-4 * bow},
+                {"PinnedByReleasesGradientSupportMoment", "ends pinned by releases", Span(deep, type, true),
+                 gradient,
+                 "a simply supported span bows freely under a temperature difference: no support moment "
+                 "(statics); tolerance 1E-4 of EI kappa",
+                 Reaction(0, 6), 0, 1e-4 * kEI * kappa},
+                {"ProppedByReleaseGradientFixedEndMoment",
+                 "end 1 built in, end 2 pinned by a release",
+                 propModel,
+                 {"AMBT,20", oneMember},
+                 "a propped cantilever under the free curvature kappa: the built-in end takes 1.5 EI kappa "
+                 "(sagging, as the -EI kappa of a member built in at both ends), the pinned end none "
+                 "(compatibility of the released rotation); tolerance 1E-4 relative",
+                 Reaction(0, 6),
+                 -propped,
+                 1e-4 * propped},
+                {"ProppedByReleaseGradientPinMoment",
+                 "end 1 built in, end 2 pinned by a release",
+                 propModel,
+                 {"AMBT,20", oneMember},
+                 "a propped cantilever under a temperature difference: no moment at the pinned end "
+                 "(statics); tolerance 1E-4 of 1.5 EI kappa",
+                 Reaction(1, 6),
+                 0,
+                 1e-4 * propped},
+            };
+            for (const GradientFigure& f : figures) {
+                for (const bool pDelta : {false, true}) {
+                    Cell c = Figure("Type" + t + f.id + (pDelta ? "PDelta" : "Linear"),
+                                    "type " + t + " own section of depth 0.2 | " + f.end +
+                                        " | TEPR temperature difference | " + (pDelta ? "P-delta" : "linear"),
+                                    f.source, f.mdl, f.loads, f.observed, f.expected, f.tolerance);
+                    if (pDelta) {
+                        c.options = kPDelta;
+                    }
+                    cells.push_back(c);
+                }
+            }
+        }
+    }
+
     // ---- initial strain ------------------------------------------------------------
     const double eps = 1e-4, pressed = kEA * eps;  // 2E+05
     const std::vector<std::string> strain = {"ESTR,1,1E-04", "ESTR,2,1E-04"};
@@ -628,6 +698,119 @@ std::vector<Cell> Cells()
                                 Stage::Solve, Span(kBeamSection, type, false), strain,
                                 common::kLoadsNotAppliedStatus,
                                 {"Not Applied: ESTR 1, ESTR 2", common::kInitialStrainNotAppliedText}));
+    }
+
+    // ---- initial strain with rigid end offsets, in tension-only members ------------------
+    const std::vector<std::string> rise = {"AMBT,20", "TEPR,1,30,0,30,0", "TEPR,2,30,0,30,0"};
+    {
+        // One member of 4 m from node 1 to node 2, both held, its end points
+        // offset 0.5 along Y from both nodes: the axis force +-EA eps acts on
+        // the offset arms.
+        const double arm = 0.5;
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            const std::string offsetBar =
+                Model(kBeamSection, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1",
+                                     Element(1, 1, 2, 0, 0, type), "EOF,1,3,0,0,.5,0,0,0,.5,0"});
+            const struct {
+                const char* id;
+                int node;
+                double sign;
+            } ends[] = {{"Node1", 0, -1}, {"Node2", 1, 1}};
+            for (const auto& end : ends) {
+                Cell c =
+                    Figure("Type" + t + "OffsetInitialStrainPDeltaMomentReaction" + end.id,
+                           "type " + t +
+                               " | built in at both ends, end points offset 0.5 along Y | ESTR | "
+                               "P-delta",
+                           "the force EA eps pushing outward along the axis 0.5 above the nodes: each "
+                           "support takes EA eps along x and the moment of it about the node, -0.5 EA eps "
+                           "about Z at node 1 and +0.5 EA eps at node 2 (statics); tolerance 1E-4 "
+                           "relative",
+                           offsetBar, {"ESTR,1,1E-04"}, Reaction(std::size_t(end.node), 6),
+                           end.sign * arm * pressed, 1e-4 * arm * pressed);
+                c.options = kPDelta;
+                cells.push_back(c);
+            }
+        }
+        // The span of two tension-only members (section type 11), every node
+        // held along the span (slack members leave no freedom without
+        // stiffness): a strain that lengthens them free leaves them pressed,
+        // which a tension-only member cannot carry: slack, N = 0, no reaction.
+        const std::string tensionOnly =
+            Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
+                   "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, 0, 0, 0)});
+        const struct {
+            const char* id;
+            const char* load;
+            const std::vector<std::string>* loads;
+            std::function<double(const ResultFile&)> observed;
+        } slack[] = {{"InitialStrainSupportForce", "ESTR", &strain, Reaction(0, 1)},
+                     {"InitialStrainEndForce", "ESTR", &strain, Force(1, 1)}};
+        for (const auto& f : slack) {
+            Cell c = Figure(std::string("Section11BuiltIn") + f.id,
+                            std::string("type 0, section type 11 tension only | built in at both ends | ") +
+                                f.load + " lengthening the members free | P-delta and tension-only",
+                            "held ends turn the free lengthening into compression, which a tension-only "
+                            "member does not carry: slack, N = 0 and no force at the supports (statics); "
+                            "tolerance 1E-4 of EA eps",
+                            tensionOnly, *f.loads, f.observed, 0, 1e-4 * pressed);
+            c.options = "1\r\n1\r\n1E-05\r\n30\r\n";
+            cells.push_back(c);
+        }
+        // A held member under a uniform rise lists K u without the end loads
+        // of the rise: 0 in a linear run, and in a P-delta run alike, whose
+        // geometric stiffness alone takes the force of the rise.
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            for (const bool pDelta : {false, true}) {
+                Cell c =
+                    Figure("Type" + t + "BuiltInUniformRiseListedEndForce" + (pDelta ? "PDelta" : "Linear"),
+                           "type " + t + " | built in at both ends | TEPR uniform rise dT | " +
+                               (pDelta ? "P-delta" : "linear"),
+                           "the listed end forces are K u, the end loads of the preparation left out: "
+                           "nothing moves, so 0 at end 1, in a P-delta run as in a linear one (the "
+                           "supports take EA alpha dT); tolerance 1E-4 of EA alpha dT",
+                           Span(kBeamSection, type, false), rise, Force(1, 1), 0, 1e-4 * kEA * kAlpha * 10);
+                if (pDelta) {
+                    c.options = kPDelta;
+                }
+                cells.push_back(c);
+            }
+        }
+    }
+
+    // ---- preparation option 5: temperature strains without end loads -------------------
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        // Field 5 of the preparation's argument: option 5.
+        const std::string option5 = "M1/0/0/0/1/";
+        Cell linear = Refusal(
+            "Type" + t + "BuiltInUniformRiseOption5LinearNamedNotApplied",
+            "type " + t +
+                " | built in at both ends | TEPR uniform rise dT | preparation "
+                "option 5, linear",
+            "option 5 leaves the rise's strain to act as an initial strain, which a linear "
+            "run does not form: the run names each element's strain not applied and does "
+            "not call itself complete",
+            Stage::Solve, Span(kBeamSection, type, false), rise, common::kLoadsNotAppliedStatus,
+            {"Not Applied: strain of element 1, strain of element 2", common::kUnloadedStrainNotAppliedText});
+        linear.prepare = option5;
+        cells.push_back(linear);
+        const double risen = kEA * kAlpha * 10;
+        Cell pDelta =
+            Figure("Type" + t + "BuiltInUniformRiseOption5PDeltaReaction",
+                   "type " + t +
+                       " | built in at both ends | TEPR uniform rise dT | preparation "
+                       "option 5, P-delta",
+                   "held at both ends, N = -EA alpha dT, the strain acting as an initial strain: the "
+                   "support at end 1 pushes with EA alpha dT along x (statics); tolerance 1E-4 "
+                   "relative",
+                   Span(kBeamSection, type, false), rise, Reaction(0, 1), risen, 1e-4 * risen);
+        pDelta.prepare = option5;
+        pDelta.options = kPDelta;
+        cells.push_back(pDelta);
     }
 
     // ---- results of a case without a converged solution -------------------------------
@@ -861,7 +1044,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
     if (!c.options.empty() && !rerun) {
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
     }
-    const ProgramOutput prepared = chain.Prepare("1");
+    const ProgramOutput prepared = c.prepare.empty() ? chain.Prepare("1") : chain.Run("Quenlap", {c.prepare});
     if (c.stage == Stage::Prepare) {
         ExpectEndsNaming(prepared, c);
         return;
