@@ -284,9 +284,9 @@ TEST_F(RenumberSave, ASaveThatDoesNotGoThroughLeavesEveryFileAndMarker)
     };
     const Row rows[] = {
         {"a run holds the model, Yes", [&] { running.emplace(modelPath); }, Answer::Yes,
-         "cannot be saved until that run has ended"},
+         "its files cannot be changed until that run has ended"},
         {"a run holds the model, No", [&] { running.emplace(modelPath); }, Answer::No,
-         "cannot be saved until that run has ended"},
+         "its files cannot be changed until that run has ended"},
         {"No to the set saved elsewhere, after No",
          [&] {
              fs::copy_file(modelPath + ".XSZ", modelPath + ".new");

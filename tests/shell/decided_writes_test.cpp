@@ -243,7 +243,7 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
     };
     const char* removed = "Purge Results: the results of M were removed";
     const char* replaced = "the results made for the set before it were removed";
-    const char* busy = "cannot be saved until that run has ended";
+    const char* busy = "its files cannot be changed until that run has ended";
 
     const Row rows[] = {
         // The window's Save with "Purge Results" ticked.

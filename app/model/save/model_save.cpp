@@ -545,8 +545,8 @@ SaveRunHold::SaveRunHold(const std::string& modelPath) : key_(modelPath)
             heldRuns.erase(key_);
             throw common::RunInProgress(
                 "The model " + modelPath +
-                    " is being prepared, solved or saved by another run: it cannot be "
-                    "saved until that run has ended" +
+                    " is being prepared, solved or saved by another run: its files cannot be "
+                    "changed until that run has ended" +
                     common::HolderSentence(busy),
                 busy.Holder());
         } catch (...) {

@@ -166,6 +166,12 @@ TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements
 // replaces it, even as the box is rewritten when each key is let go.
 TEST_F(DesignDialogs, CtrlAInTheLabelBoxSelectsTheLabelShown)
 {
+    // Elements 1 and 2 hold parameters: the window shows them, rewriting
+    // the label box as each key is let go.
+    for (const int e : {1, 2}) {
+        ASSERT_TRUE(session->store.MemberDesignFlag.InRange(e));
+        session->store.MemberDesignFlag[e] = 1;
+    }
     FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
