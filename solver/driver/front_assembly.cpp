@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/records.h"
 #include "solver/driver/front_pass.h"
+#include "solver/elements/line_matrix.h"
 #include "solver/elements/solver_stop.h"
 
 namespace solver {
@@ -54,6 +55,7 @@ FrontOutcome FrontPass::Run()
         AllocateSlots();
         ReadElementLoads(p);
         Assemble();
+        ReleaseSlackStrainLoads(p);
         // The freedoms whose node occurs here for the last time are fully
         // summed: they leave the front together, in freedom order.
         panelEq_.clear();
@@ -285,6 +287,43 @@ void FrontPass::Assemble()
             a_[RowBase(hi) + lo - 1] += term;
             if (hi == lo) {
                 assembledDiagonal_[std::size_t(hi)] += term;
+            }
+        }
+    }
+}
+
+bool FrontPass::StraightLine(std::int32_t p, ElementRecord& xe1, ElementRecord& xe2) const
+{
+    const std::int32_t e = el_.ELORD(p, 2);
+    if (e > run_.NE || !TakesPart(p) || el_.ELCONT(e) != 0) {
+        return false;
+    }
+    xe1 = ElementRecord(run_.XE1.Read(e));
+    xe2 = ElementRecord(run_.XE2.Read(e));
+    const std::int16_t type = xe2.Integer(0);
+    return type != 2 && type != 3 && type < 30;  // bends take their strains as loads
+}
+
+void FrontPass::ReleaseSlackStrainLoads(std::int32_t p)
+{
+    const std::int32_t e = el_.ELORD(p, 2);
+    if (tconly_ == 0 || iter_ <= 1 || e > run_.NE) {
+        return;
+    }
+    const float loaded = el_.ELCASV(e, 3) - el_.ELUNST(e);
+    ElementRecord xe1, xe2;
+    if (loaded == 0.0f || !StraightLine(p, xe1, xe2)) {
+        return;
+    }
+    double force[12] = {};
+    if (!AddSlackStrainLoads(el_, p, xe1, xe2, iter_, tconly_, pdelta_, loaded, force)) {
+        return;
+    }
+    for (int end = 0; end < 2; ++end) {
+        for (int k = 1; k <= std::min(6, ndof_); ++k) {
+            const int i = end * ndof_ + k;
+            if (eleq_[std::size_t(i)] != 0) {
+                rhs_[elslot_[std::size_t(i)] - 1] += force[6 * end + k - 1];
             }
         }
     }

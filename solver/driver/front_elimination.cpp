@@ -406,14 +406,9 @@ void FrontPass::AddInitialStrainReactions()
     }
     for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
         const std::int32_t e = el_.ELORD(p, 2);
-        if (e > run_.NE || !TakesPart(p) || el_.ELCONT(e) != 0 || el_.ELUNST(e) == 0.0f) {
+        ElementRecord xe1, xe2;
+        if (e > run_.NE || el_.ELUNST(e) == 0.0f || !StraightLine(p, xe1, xe2)) {
             continue;
-        }
-        const ElementRecord xe1(run_.XE1.Read(e));
-        const ElementRecord xe2(run_.XE2.Read(e));
-        const std::int16_t type = xe2.Integer(0);
-        if (type == 2 || type == 3 || type >= 30) {
-            continue;  // bends take their strains as loads
         }
         double force[12] = {};
         AddInitialStrainForces(el_, p, xe1, xe2, iter_, tconly_, pdelta_, el_.ELUNST(e), force);

@@ -38,6 +38,14 @@ private:
     void AllocateSlots();
     void ReadElementLoads(std::int32_t p);
     void Assemble();
+    // The end loads of the preparation that restrain the strain of a
+    // tension-only or compression-only member slack on this pass leave the
+    // right-hand side (AddSlackStrainLoads).
+    void ReleaseSlackStrainLoads(std::int32_t p);
+    // The element at position p is a straight line element of the model
+    // (not a couple, a bend or an element with a node list); xe1 and xe2 are
+    // its records then.
+    bool StraightLine(std::int32_t p, ElementRecord& xe1, ElementRecord& xe2) const;
     [[noreturn]] void FrontTooWide() const;
 
     // ---- elimination (front_elimination.cpp) ----

@@ -48,17 +48,8 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
     return n;
 }
 
-void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
-                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
-                            double* force)
+void AddAxisForces(const ElementRecord& xe1, const LineAxes& r, double n0, double* force)
 {
-    if (ITER <= 1 || eps0 == 0.0f) {
-        return;
-    }
-    const LineAxes r = BeamRotation(xe1);
-    const LineAxial a =
-        LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), xe1.Single(0), ITER, TCONLY, PDELTA);
-    const double n0 = double(a.ea * eps0);
     std::array<double, 12> local{};
     local[0] = n0;
     local[6] = -n0;
@@ -82,6 +73,38 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
             }
         }
     }
+}
+
+void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                            std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
+                            double* force)
+{
+    if (ITER <= 1 || eps0 == 0.0f) {
+        return;
+    }
+    const LineAxes r = BeamRotation(xe1);
+    const LineAxial a =
+        LineAxialState(s, p, r, xe2.Integer(2), xe2.Single(4), xe1.Single(0), ITER, TCONLY, PDELTA);
+    AddAxisForces(xe1, r, double(a.ea * eps0), force);
+}
+
+bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float loaded,
+                         double* force)
+{
+    const std::int16_t kind = xe2.Integer(2);
+    const float ea = xe2.Single(4);
+    if (TCONLY == 0 || ITER <= 1 || loaded == 0.0f || ea == 0.0f || (kind != 10 && kind != 11)) {
+        return false;
+    }
+    const LineAxes r = BeamRotation(xe1);
+    if (LineAxialState(s, p, r, kind, ea, xe1.Single(0), ITER, TCONLY, PDELTA).ea != 0.0f) {
+        return false;
+    }
+    // The preparation's end loads of the strain are -EA eps along the axis at
+    // end 1 and +EA eps at end 2: these cancel them.
+    AddAxisForces(xe1, r, double(ea * loaded), force);
+    return true;
 }
 
 namespace {

@@ -36,6 +36,13 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER);
 
+// The end forces, in global axes, of an axial force n0 along the axis
+// between the member's end points: +n0 along r[0] at end 1 and -n0 at end 2,
+// carried to the nodes by the rigid end offsets of the .XE1 record as the
+// stiffness is (the offset moments in force 4-6 and 10-12), added to
+// force(1..12).
+void AddAxisForces(const ElementRecord& xe1, const LineAxes& r, double n0, double* force);
+
 // The end forces, in global axes, of the part of N that AxialForce takes from
 // the initial strain eps0 rather than from K u: +EA eps0 along the member axis
 // r[0] at end 1 and -EA eps0 at end 2 (from the second pass on; EA as
@@ -46,6 +53,17 @@ double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& 
 void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                             std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
                             double* force);
+
+// A tension-only or compression-only member slack on this pass (TCONLY on,
+// from the second pass) carries no force, so the end loads with which the
+// preparation restrains its strain (`loaded`: the share of ELCASV(e, 3) that
+// section 1 carries, ELUNST excluded) do not act on the nodes: adds to
+// force(1..12) the global end forces that cancel them, EA loaded along the
+// axis (AddAxisForces), and returns true. A taut member, or one without such
+// a strain, adds nothing and returns false.
+bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float loaded,
+                         double* force);
 
 // Adds the consistent geometric stiffness of the axial force n to both
 // bending planes (x-y: freedoms 2, 6, 8, 12; x-z: 3, 5, 9, 11). A plane whose

@@ -376,14 +376,16 @@ std::vector<std::string> EdgeMoments(const ContinuumKind& k, double m, double tu
 // The FP records of a uniform pressure p on the face x = 1: face 6 of a
 // hexahedron (node positions 4, 8, 7, 3), the face of each tetrahedron whose
 // corners lie there (faces 1 to 4: corners 1 2 3, 1 2 4, 2 3 4, 3 1 4), edge 2
-// of the first plane element (positions 2, 3, or 3, 4, 5 with mid-side
-// nodes; the first triangle when the square is cut).
+// of the first plane, shell or membrane element (positions 2, 3, or 3, 4, 5
+// with mid-side nodes; the first triangle when the square is cut): face 2 of
+// a plane element, face 4 of a shell or membrane, whose faces 1 and 2 are its
+// surface.
 std::vector<std::string> FacePressure(const SolidMesh& m, double p)
 {
     const std::string value = "," + Decimal(p);
     const int type = m.element.front().type;
     if (type != 71) {
-        return {std::string(type == 70 ? "FP,1,6,1" : "FP,1,2,1") + value};
+        return {std::string(type == 70 ? "FP,1,6,1" : type >= 50 ? "FP,1,4,1" : "FP,1,2,1") + value};
     }
     static constexpr int kFaces[4][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
     std::vector<std::string> loads;
@@ -453,11 +455,101 @@ std::vector<Cell> Cells()
                                Span(kBeamSection, type, true), {"NF,2,0,-10000,0,0,0,0,0"}, Disp(2, 2),
                                -pointSag, 1e-4 * pointSag));
     }
+    // Member loads the cells above do not use, on the same spans: a point
+    // load P at a = 1 m on element 1 (b = 3 m to the far support), a
+    // distributed load over element 1 alone (the left half), the uniform
+    // load of every member of section 1, and the rise of every member of
+    // section 1 on the span built in at both ends.
+    const double a = 1, b = span - a;
+    const double quarterPoint = point * a * (span - 2) * (2 * span * 2 - 2 * 2 - a * a) / (6 * span * kEI);
+    const struct {
+        const char* id;
+        const char* load;
+        std::vector<std::string> loads;
+        bool released;
+        std::function<double(const ResultFile&)> observed;
+        double expected, tolerance;
+        const char* source;
+    } memberLoads[] = {
+        {"PinnedByReleasesPointLoadMidSpan",
+         "EP point load at a quarter of the span, local y",
+         {"EP,1,1,1,0,-10000,0,0,0,0"},
+         true,
+         Disp(2, 2),
+         -quarterPoint,
+         1e-4 * quarterPoint,
+         "simply supported beam under P at a from end 1: at x >= a, w = P a (L - x) (2 L x - x^2 - a^2) / (6 "
+         "L "
+         "EI), 4.5833E-03 at mid-span (any table of beam formulas); tolerance 1E-4 relative"},
+        {"PinnedByReleasesPointLoadSupportShear",
+         "EP point load at a quarter of the span, local y",
+         {"EP,1,1,1,0,-10000,0,0,0,0"},
+         true,
+         Reaction(0, 2),
+         point * b / span,
+         1e-4 * point,
+         "simply supported beam under P at a from end 1: the near support takes P b / L (statics); tolerance "
+         "1E-4 relative"},
+        {"PinnedByReleasesHalfSpanLoadMidSpan",
+         "ED uniform load over the left half, local y",
+         {"ED,1,1,0,2,0,0,-1000,-1000,0,0"},
+         true,
+         Disp(2, 2),
+         -simple / 2,
+         1e-4 * simple,
+         "simply supported beam loaded over one half: by symmetry half the mid-span deflection of the "
+         "whole span loaded, 5 q L^4 / (768 EI) (any table of beam formulas); tolerance 1E-4 relative"},
+        {"PinnedByReleasesPropertyUdlMidSpan",
+         "PUDL of section 1 along -Y",
+         {"PUDL,1,2,-1000"},
+         true,
+         Disp(2, 2),
+         -simple,
+         1e-4 * simple,
+         "every member of the section loaded by q: mid-span 5 q L^4 / (384 EI) (any table of beam "
+         "formulas); tolerance 1E-4 relative"},
+        {"BuiltInPropertyRiseReaction",
+         "PTEMP rise 10 of section 1",
+         {"AMBT,20", "PTEMP,1,30"},
+         false,
+         Reaction(0, 1),
+         kEA * kAlpha * 10,
+         1e-4 * kEA * kAlpha * 10,
+         "held at both ends, the rise's free lengthening is prevented: the support at end 1 pushes with EA "
+         "alpha dT = 2.4E+05 along x (statics); tolerance 1E-4 relative"},
+    };
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        for (const auto& f : memberLoads) {
+            cells.push_back(Figure("Type" + t + f.id,
+                                   "type " + t +
+                                       (f.released ? " | ends pinned by releases | "
+                                                   : " | built in at "
+                                                     "both ends | ") +
+                                       f.load + " | linear",
+                                   f.source, Span(kBeamSection, type, f.released), f.loads, f.observed,
+                                   f.expected, f.tolerance));
+        }
+    }
     // The portal's beam is a link of stiffness EA / L between the column tops,
     // each column a cantilever of stiffness k = 3 EI / h^3: the far column
     // carries F = H / (2 + k L / EA) and sways F / k.
     const double k = 3 * kEI / (h * h * h), len = 6;
     const double far = hh / (2 + k * len / kEA) / k;  // 5.33258E-02
+    // Line types 4 to 29 are formed by the routine of type 0: the first and
+    // the last of them stand for the range.
+    for (int type : {4, 29}) {
+        const std::string t = std::to_string(type);
+        for (const SpanFigure& f : spanFigures) {
+            cells.push_back(Figure(
+                "Type" + t + "PinnedByReleases" + f.id,
+                "type " + t + " (a line type of type 0's routine) | ends pinned by releases | " + f.load +
+                    " | linear",
+                "simply supported beam under a uniform load q, span L: mid-span 5 q L^4 / (384 EI), end "
+                "moments 0, end shears q L / 2 (any table of beam formulas); tolerance 1E-4 relative",
+                Span(kBeamSection, type, true), *f.loads, f.observed, f.expected, f.tolerance));
+        }
+    }
     for (int type : {0, 1}) {
         const std::string t = std::to_string(type);
         for (const SpanFigure& f : spanFigures) {
@@ -759,6 +851,75 @@ std::vector<Cell> Cells()
             c.options = "1\r\n1\r\n1E-05\r\n30\r\n";
             cells.push_back(c);
         }
+        // A uniform rise or fall of 10 in tension-only members, a tension-only
+        // run: a rise lengthens them free, and the held ends press them, so
+        // they go slack and carry nothing; a fall shortens them, the held ends
+        // stretch them, and they stay taut with the restrained force.
+        const double restrained = kEA * kAlpha * 10;  // 2.4E+05
+        const std::string tensionOnlyRun = "0\r\n1\r\n1E-05\r\n30\r\n";
+        const std::vector<std::string> fall = {"AMBT,20", "TEPR,1,10,0,10,0", "TEPR,2,10,0,10,0"};
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            const std::string held =
+                Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
+                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+            const struct {
+                const char* id;
+                const char* load;
+                const std::vector<std::string>* loads;
+                double reaction;
+                const char* source;
+            } thermal[] = {
+                {"UniformRiseSlackReaction", "TEPR uniform rise 10", &rise, 0,
+                 "held ends turn the free lengthening alpha dT L into compression, which a tension-only "
+                 "member does not carry: slack, N = 0 and no force at the support (statics)"},
+                {"UniformFallTautReaction", "TEPR uniform fall 10", &fall, -restrained,
+                 "held ends stretch the member by the shortening alpha dT L it would take free: taut, "
+                 "N = EA alpha dT = 2.4E+05, which pulls the support at end 1 along +X, so the support "
+                 "pulls back with -EA alpha dT (statics)"},
+            };
+            for (const auto& f : thermal) {
+                Cell c = Figure("Type" + t + "Section11BuiltIn" + f.id,
+                                "type " + t + ", section type 11 tension only | built in at both ends | " +
+                                    f.load + " | tension-only run",
+                                std::string(f.source) + "; tolerance 1E-4 of EA alpha dT", held, *f.loads,
+                                Reaction(0, 1), f.reaction, 1e-4 * restrained);
+                c.options = tensionOnlyRun;
+                cells.push_back(c);
+            }
+            // Member 1 (tension only) and member 2 (a plain section) in line,
+            // far ends held, node 2 free along X, both heated by 10: member 2
+            // lengthens and presses member 1, which goes slack, so member 2
+            // expands free, node 2 moves -alpha dT L, and no support takes a
+            // force.
+            const std::string pair = Model(
+                "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n"
+                "GTAB1,2,1,USD,-1,I, 0, 0\r\nGTAB2,2,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                 "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), "E,2,2,3,0,0,2,1,0,0,0," + t});
+            const double expands = kAlpha * 10 * 2;  // 2.4E-04
+            const struct {
+                const char* id;
+                std::function<double(const ResultFile&)> observed;
+                double expected;
+                double tolerance;
+            } freeExpansion[] = {{"Displacement", Disp(2, 1), -expands, 1e-4 * expands},
+                                 {"Reaction", Reaction(0, 1), 0, 1e-4 * restrained}};
+            for (const auto& f : freeExpansion) {
+                Cell c = Figure("Type" + t + "Section11BesidePlainMemberUniformRiseFreeExpansion" + f.id,
+                                "type " + t +
+                                    ", section type 11 tension only beside a plain member | two in line, far "
+                                    "ends held | TEPR uniform rise 10 on both | tension-only run",
+                                "the plain member's lengthening presses the tension-only one, which goes "
+                                "slack: the plain member expands free, the node between them moves -alpha dT "
+                                "L = -2.4E-04 and the support at the slack member's end takes nothing "
+                                "(statics); tolerance 1E-4 relative (of EA alpha dT for the force)",
+                                pair, rise, f.observed, f.expected, f.tolerance);
+                c.options = tensionOnlyRun;
+                cells.push_back(c);
+            }
+        }
         // A held member under a uniform rise lists K u without the end loads
         // of the rise: 0 in a linear run, and in a P-delta run alike, whose
         // geometric stiffness alone takes the force of the rise.
@@ -877,16 +1038,34 @@ std::vector<Cell> Cells()
         // inward (a tetrahedron's face 1, whose corners run the other way,
         // negated by the preparation), a plane element's edge with p per unit
         // length.
-        if (family == 70 || family == 71 || family == 30) {
+        {
             const double p = 1e7;
             const double squeezed = -p / (t * kContinuumE);
             add(Figure(k.id + "UniformFacePressure",
                        k.name + " | rollers | FP uniform pressure on x = 1 | linear",
-                       "uniaxial compression by the pressure p (a force p per unit length on a "
-                       "plane element's edge): u = -p / (t E) at x = 1, exact for every element "
-                       "(patch test); tolerance 1E-4 relative",
+                       "uniaxial compression by the pressure p (a force p per unit length on the "
+                       "edge of a plane, shell or membrane element): u = -p / (t E) at x = 1, exact "
+                       "for every element (patch test); tolerance 1E-4 relative",
                        ContinuumModel(k), FacePressure(k.mesh, p), Disp(corner, 1), squeezed,
                        1e-4 * std::fabs(squeezed)));
+        }
+        if (family >= 50 && family <= 69) {
+            // A pressure on face 2, the whole surface, acts along the local
+            // +z of each element, +Z here; every node is held out of the
+            // plane, so the supports take it all.
+            const double p = 1e4;
+            std::vector<std::string> surface;
+            for (std::size_t e = 1; e <= k.mesh.element.size(); ++e) {
+                surface.push_back("FP," + std::to_string(e) + ",2,1," + Decimal(p));
+            }
+            add(Figure(
+                k.id + "SurfacePressureReaction",
+                k.name + " | held out of the plane at every node | FP uniform pressure on face 2 "
+                         "(the surface) | linear",
+                "the supports take the whole pressure, p A along -Z over the unit area (statics); "
+                "tolerance 1E-4 relative",
+                ContinuumModel(k), surface, [](const ResultFile& r) { return ReactionSum(r, 3); }, -p,
+                1e-4 * p));
         }
         std::vector<std::string> heat = {"AMBT,20"};
         for (std::size_t n = 1; n <= k.mesh.node.size(); ++n) {
@@ -936,6 +1115,82 @@ std::vector<Cell> Cells()
                 {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), one, 1e-4 * one);
             c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
             cells.push_back(c);
+        }
+    }
+
+    // ---- a simply supported square plate under a uniform pressure ----------------------
+    {
+        // The unit square, t = 0.01, meshed 16 x 16 (8 x 8 of 8-node
+        // elements): every node held in its plane and about Z, the edges held
+        // out of it and free to turn. Navier's series for the simply
+        // supported plate (Timoshenko and Woinowsky-Krieger, Theory of Plates
+        // and Shells, 5.30): w at the centre = 16 q a^4 / (pi^6 D) sum over
+        // odd m, n of (-1)^((m + n) / 2 - 1) / (m n (m^2 + n^2)^2), D = E t^3
+        // / (12 (1 - nu^2)); 0.00406235 q a^4 / D.
+        const double t = 0.01, p = 1000, nu = 0.3;
+        const double d = kContinuumE * t * t * t / (12 * (1 - nu * nu));
+        double series = 0;
+        for (int m = 1; m < 200; m += 2) {
+            for (int n = 1; n < 200; n += 2) {
+                series += (((m + n) / 2 - 1) % 2 == 0 ? 1.0 : -1.0) / (m * n * std::pow(m * m + n * n, 2));
+            }
+        }
+        const double navier = 16 * p / (std::pow(M_PI, 6) * d) * series;
+        const struct {
+            const char* id;
+            const char* name;
+            int type;
+            Shape shape;
+            int option;
+            int n;
+        } plates[] = {
+            {"Type50Quad4Option0", "type 50 shell, 4 nodes, 16 x 16", 50, Shape::Quad4, 0, 16},
+            {"Type50Quad8", "type 50 shell, 8 nodes, 8 x 8", 50, Shape::Quad8, 2, 8},
+            {"Type51Quad4", "type 51 plate, 4 nodes, 16 x 16", 51, Shape::Quad4, 0, 16},
+            {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, 16 x 16", 53, Shape::Quad4, 3, 16},
+        };
+        for (const auto& f : plates) {
+            const SolidMesh plate = Structured(f.n, f.n, f.shape, f.type, f.option, [](double a, double b) {
+                return std::array<double, 2>{a, b};
+            });
+            std::vector<std::string> rest;
+            for (std::size_t i = 0; i < plate.node.size(); ++i) {
+                const Point& q = plate.node[i];
+                const bool edge = q[0] < 1e-9 || q[1] < 1e-9 || q[0] > 1 - 1e-9 || q[1] > 1 - 1e-9;
+                rest.push_back("REST," + std::to_string(i + 1) + (edge ? ",1,1,1,0,0,1" : ",1,1,0,0,0,1"));
+            }
+            std::vector<std::string> pressure;
+            for (std::size_t e = 1; e <= plate.element.size(); ++e) {
+                pressure.push_back("FP," + std::to_string(e) + ",2,1," + Decimal(p));
+            }
+            std::set<int> shells;
+            for (std::size_t e = 1; e <= plate.element.size(); ++e) {
+                shells.insert(int(e));
+            }
+            const std::string mdl = plate.Definition("matrix", kContinuumE, nu, rest, {}, t);
+            Cell c =
+                Figure(std::string(f.id) + "SimplySupportedSquarePressureCentre",
+                       std::string(f.name) +
+                           " | square plate simply supported on its four edges | FP uniform pressure "
+                           "on face 2 | linear",
+                       "Navier's series for the simply supported square plate under a uniform load: w = "
+                       "0.00406235 q a^4 / D at the centre (Timoshenko and Woinowsky-Krieger, Theory of "
+                       "Plates and Shells, 5.30); tolerance 1.5E-2 relative, the mesh's own error (-0.5 % "
+                       "for the 4-node shells, +1.1 % for the 8-node shell, +0.9 % for the plate, each a "
+                       "fourth to a half of what the mesh of half as many divisions gives)",
+                       mdl, pressure, Disp(NodeAt(plate, {0.5, 0.5, 0}), 3), navier, 1.5e-2 * navier);
+            c.shells = shells;
+            cells.push_back(c);
+            Cell total = Figure(
+                std::string(f.id) + "SimplySupportedSquarePressureReaction",
+                std::string(f.name) +
+                    " | square plate simply supported on its four edges | FP uniform "
+                    "pressure on face 2 | linear",
+                "the edges take the whole pressure, p A along -Z (statics); tolerance 1E-4 "
+                "relative",
+                mdl, pressure, [](const ResultFile& r) { return ReactionSum(r, 3); }, -p, 1e-4 * p);
+            total.shells = shells;
+            cells.push_back(total);
         }
     }
 
