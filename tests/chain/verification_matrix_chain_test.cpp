@@ -508,6 +508,15 @@ std::vector<Cell> Cells()
          1e-4 * simple,
          "every member of the section loaded by q: mid-span 5 q L^4 / (384 EI) (any table of beam "
          "formulas); tolerance 1E-4 relative"},
+        {"BuiltInEndSettlementShear",
+         "ND settlement of the end node along -Y",
+         {"ND,3,,-0.001"},
+         false,
+         Reaction(0, 2),
+         12 * kEI * 0.001 / std::pow(span, 3),
+         1e-4 * 12 * kEI * 0.001 / std::pow(span, 3),
+         "a beam built in at both ends whose end 2 settles by d without turning: end shears 12 EI d / L^3 = "
+         "375, the support at end 1 pushing up (slope-deflection); tolerance 1E-4 relative"},
         {"BuiltInPropertyRiseReaction",
          "PTEMP rise 10 of section 1",
          {"AMBT,20", "PTEMP,1,30"},
@@ -886,6 +895,50 @@ std::vector<Cell> Cells()
                                 std::string(f.source) + "; tolerance 1E-4 of EA alpha dT", held, *f.loads,
                                 Reaction(0, 1), f.reaction, 1e-4 * restrained);
                 c.options = tensionOnlyRun;
+                cells.push_back(c);
+            }
+            // The mirror rows: compression-only members (section type 10) go
+            // slack under a fall, which the held ends resist by tension, and
+            // stay pressed under a rise; tension-only members in a run with
+            // P-delta on as well go slack under a rise as in a tension-only
+            // run alone.
+            const std::string heldCompression =
+                Model("GTAB1,1,10,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
+                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+            const struct {
+                const char* id;
+                const char* cell;
+                const std::string* mdl;
+                const std::vector<std::string>* loads;
+                const char* options;
+                double reaction;
+                const char* source;
+            } mirrored[] = {
+                {"Section10BuiltInUniformFallSlackReaction",
+                 "section type 10 compression only | built in at both ends | TEPR uniform fall 10 | "
+                 "tension-only run",
+                 &heldCompression, &fall, "0\r\n1\r\n1E-05\r\n30\r\n", 0,
+                 "held ends turn the free shortening into tension, which a compression-only member does not "
+                 "carry: slack, N = 0 and no force at the support (statics)"},
+                {"Section10BuiltInUniformRiseTautReaction",
+                 "section type 10 compression only | built in at both ends | TEPR uniform rise 10 | "
+                 "tension-only run",
+                 &heldCompression, &rise, "0\r\n1\r\n1E-05\r\n30\r\n", restrained,
+                 "held ends press the member by the lengthening it would take free: it carries N = -EA alpha "
+                 "dT, and the support at end 1 pushes with EA alpha dT along +X (statics)"},
+                {"Section11BuiltInUniformRisePDeltaSlackReaction",
+                 "section type 11 tension only | built in at both ends | TEPR uniform rise 10 | P-delta and "
+                 "tension-only run",
+                 &held, &rise, "1\r\n1\r\n1E-05\r\n30\r\n", 0,
+                 "held ends turn the free lengthening into compression, which a tension-only member does not "
+                 "carry: slack, N = 0 and no force at the support (statics)"},
+            };
+            for (const auto& f : mirrored) {
+                Cell c = Figure("Type" + t + f.id, "type " + t + ", " + f.cell,
+                                std::string(f.source) + "; tolerance 1E-4 of EA alpha dT", *f.mdl, *f.loads,
+                                Reaction(0, 1), f.reaction, 1e-4 * restrained);
+                c.options = f.options;
                 cells.push_back(c);
             }
             // Member 1 (tension only) and member 2 (a plain section) in line,
