@@ -1280,6 +1280,43 @@ std::vector<Cell> Cells()
             "element integrates its loads times 2 pi r); tolerance 1E-4 relative",
             mdl, {"ACCEL,0,-9.81,0"}, [](const ResultFile& r) { return ReactionSum(r, 2); }, ringWeight,
             1e-4 * ringWeight));
+        // A uniform pressure p on the top face y = 1 (edge 3, from node 3
+        // to node 4): the ring in uniform axial compression, free to grow.
+        const double p = 1e7;
+        const std::vector<std::string> top = {"FP,1,3,1,1E+07"};
+        const std::string topCell =
+            "type 40 axisymmetric, 4 nodes | held along the axis | FP uniform pressure on the top face | "
+            "linear";
+        cells.push_back(
+            Figure("Type40RingTopPressureShortening", topCell,
+                   "uniform axial stress -p, the ring free to grow: the top face moves by -p h / E "
+                   "(a uniform state, which the element reproduces exactly); tolerance 1E-4 "
+                   "relative",
+                   mdl, top, Disp(3, 2), -p / kContinuumE, 1e-4 * p / kContinuumE));
+        cells.push_back(Figure(
+            "Type40RingTopPressureReactions", topCell,
+            "the supports carry the pressure over the annulus between r = 1 and 2, p pi (b^2 "
+            "- a^2) = 3 pi p (statics); tolerance 1E-4 relative",
+            mdl, top, [](const ResultFile& r) { return ReactionSum(r, 2); }, 3 * M_PI * p,
+            1e-4 * 3 * M_PI * p));
+    }
+
+    // ---- a pipe bend under a uniform rise -------------------------------------------------
+    {
+        // The quarter bend held at node 1 and free at node 2: a uniform rise
+        // dT scales it about the held end, so node 2 moves alpha dT times
+        // its place (2, 2) from node 1 without a force.
+        const double grown = kAlpha * 10 * 2;  // 2.4E-04
+        for (int k : {1, 2}) {
+            cells.push_back(
+                Figure(std::string("Type3QuarterBendUniformRiseFreeExpansion") + (k == 1 ? "X" : "Y"),
+                       "type 3 bend, a quarter of radius 2 | held at one end | TEPR uniform rise 10 | "
+                       "linear",
+                       "free thermal expansion of a member held at one end: every point moves alpha dT "
+                       "times its distance from the held end, (2.4E-04, 2.4E-04) at the free end, "
+                       "without a force (any text on thermal strain); tolerance 1E-4 relative",
+                       QuarterBend(), {"AMBT,20", "TEPR,1,30,0,30,0"}, Disp(2, k), grown, 1e-4 * grown));
+        }
     }
 
     // ---- couples ------------------------------------------------------------------------
