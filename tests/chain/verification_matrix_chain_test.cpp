@@ -934,6 +934,26 @@ std::vector<Cell> Cells()
                  "held ends turn the free lengthening into compression, which a tension-only member does not "
                  "carry: slack, N = 0 and no force at the support (statics)"},
             };
+            // One tension-only member of 4 m, its end points offset 0.5
+            // along Y from its held nodes: slack under the rise, it leaves
+            // neither the axial force nor its moment on the offset arm.
+            const std::string heldOffset =
+                Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                      {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1",
+                       Element(1, 1, 2, 0, 0, type), "EOF,1,3,0,0,.5,0,0,0,.5,0"});
+            for (const int k : {1, 6}) {
+                Cell c =
+                    Figure("Type" + t + "Section11OffsetUniformRiseSlackReaction" + (k == 1 ? "X" : "MZ"),
+                           "type " + t +
+                               ", section type 11 tension only | built in at both ends, end points offset "
+                               "0.5 along Y | TEPR uniform rise 10 | tension-only run",
+                           "held ends press the member, which goes slack and carries nothing: no force "
+                           "along X and no moment of it about the node at the support (statics); "
+                           "tolerance 1E-4 of EA alpha dT (of its moment 0.5 EA alpha dT about Z)",
+                           heldOffset, {"AMBT,20", "TEPR,1,30,0,30,0"}, Reaction(0, k), 0, 1e-4 * restrained);
+                c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
+                cells.push_back(c);
+            }
             for (const auto& f : mirrored) {
                 Cell c = Figure("Type" + t + f.id, "type " + t + ", " + f.cell,
                                 std::string(f.source) + "; tolerance 1E-4 of EA alpha dT", *f.mdl, *f.loads,
