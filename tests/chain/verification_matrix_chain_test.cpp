@@ -133,7 +133,8 @@ std::string Portal(int type, bool released, double h, double len)
 // the row's options, which leave it without a solution: the second run ends
 // with `status` and no results file stands under the case's name.
 // Solve: the solver ends with `status` and names every text of `names`.
-enum class Stage { Result, Define, Prepare, Solve, Rerun };
+// Case: the load case is refused or named where it is entered.
+enum class Stage { Result, Define, Case, Prepare, Solve, Rerun };
 
 struct Cell {
     std::string id;      // the test's name
@@ -1371,6 +1372,37 @@ std::vector<Cell> Cells()
         }
     }
 
+    // ---- load kinds the solver does not read ------------------------------------------------
+    {
+        const std::string springs = "STAB,1,1E+06,1E+06,1E+06,1E+06,1E+06,1E+06,1,0";
+        const std::string between =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,1,0,0", "REST,1,1,1,1,1,1,1", springs, "SC,1,1,2,0,,1,0"});
+        const struct {
+            const char* id;
+            const char* cell;
+            std::string mdl;
+            const char* line;
+            const char* named;
+        } unread[] = {
+            {"Type0InitialForceNamedNotApplied",
+             "type 0 | built in at both ends | SEFO initial force | linear", Span(kBeamSection, 0, false),
+             "SEFO,1,1000", "SEFO is not read by the solver: an element's initial force is not applied"},
+            {"CoupleDisplacementNamedNotApplied",
+             "couple between a held node and a free one | - | CDISP | linear", between, "CDISP,1,1,0.001",
+             "CDISP is not read by the solver: a couple's displacement is not applied"},
+            {"CoupleTimeCurveNamedNotApplied",
+             "couple between a held node and a free one | - | CFACT | linear", between, "CFACT,1,2",
+             "CFACT is not read by the solver: a couple's time curve is not applied"},
+        };
+        for (const auto& f : unread) {
+            cells.push_back(
+                Refusal(f.id, f.cell,
+                        "the solver reads no record of this kind: the line is named not applied where "
+                        "the case is entered, rather than solved without it in silence",
+                        Stage::Case, f.mdl, {f.line}, common::kLoadsNotAppliedStatus, {f.named}));
+        }
+    }
+
     // ---- elements with a node list: node counts -----------------------------------------
     cells.push_back(Refusal("Type70With6NodesRefusedAtItsLine",
                             "type 70 with 6 nodes | - | - | definition language",
@@ -1404,7 +1436,12 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         return;
     }
     ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
-    ASSERT_EQ(chain.AddCase(1, CaseText(1, c.loads), "Verification load").status, 0);
+    const ProgramOutput added = chain.AddCase(1, CaseText(1, c.loads), "Verification load");
+    if (c.stage == Stage::Case) {
+        ExpectEndsNaming(added, c);
+        return;
+    }
+    ASSERT_EQ(added.status, 0) << added.out << added.err;
     const bool rerun = c.stage == Stage::Rerun;
     if (!c.options.empty() && !rerun) {
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
