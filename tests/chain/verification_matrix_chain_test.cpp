@@ -1123,6 +1123,34 @@ std::vector<Cell> Cells()
                        ContinuumModel(k), FacePressure(k.mesh, p), Disp(corner, 1), squeezed,
                        1e-4 * std::fabs(squeezed)));
         }
+        if (!k.solid) {
+            // Direction 2 on the edge x = 1 (run from y = 0 to y = 1): a
+            // traction along the edge, +Y; direction 3 on a shell or
+            // membrane: a line load out of the plane, -Z for a positive value.
+            const double p = 1e4;
+            std::string edge = FacePressure(k.mesh, p).front();
+            const std::size_t dir = edge.find(",1,", 3);
+            const auto along = [&](int direction) {
+                return edge.substr(0, dir) + "," + std::to_string(direction) + "," + edge.substr(dir + 3);
+            };
+            add(Figure(
+                k.id + "EdgeTractionReaction",
+                k.name + " | rollers | FP direction 2, uniform traction along the edge x = 1 | linear",
+                "the supports take the traction's resultant, p per unit length over the unit edge, "
+                "along -Y (statics); tolerance 1E-4 relative",
+                ContinuumModel(k), {along(2)}, [](const ResultFile& r) { return ReactionSum(r, 2); }, -p,
+                1e-4 * p));
+            if (family >= 50) {
+                add(Figure(
+                    k.id + "EdgeLineLoadOutOfPlaneReaction",
+                    k.name + " | held out of the plane at every node | FP direction 3, uniform line load "
+                             "on the edge x = 1 | linear",
+                    "a positive value loads the edge along -Z, p per unit length; the supports take it "
+                    "all, p along +Z (statics); tolerance 1E-4 relative",
+                    ContinuumModel(k), {along(3)}, [](const ResultFile& r) { return ReactionSum(r, 3); }, p,
+                    1e-4 * p));
+            }
+        }
         if (family >= 50 && family <= 69) {
             // A pressure on face 2, the whole surface, acts along the local
             // +z of each element, +Z here; every node is held out of the
