@@ -1352,6 +1352,24 @@ std::vector<Cell> Cells()
 
     // ---- a pipe bend under a uniform rise -------------------------------------------------
     {
+        // The straight pipe (types 0 and 1) as a cantilever of 2 m under an
+        // internal pressure p with closed ends: the wall stretches axially by
+        // (sigma_L - nu sigma_H) / E = (1 - 2 nu) p (pi di^2 / 4) / (E A),
+        // di = 0.28, A = 0.009: 1.3683E-05, so the free end moves 2.7367E-05.
+        const double p = 1e6, di = kPipeD - 2 * 0.01;
+        const double stretched = (1 - 2 * 0.3) * p * M_PI * di * di / 4 / (2e11 * 0.009) * 2;
+        for (int type : {0, 1}) {
+            const std::string t = std::to_string(type);
+            cells.push_back(Figure(
+                "Type" + t + "PipeCantileverInternalPressureElongation",
+                "type " + t + " pipe | cantilever | TEPR internal pressure | linear",
+                "a closed pipe under internal pressure lengthens by (1 - 2 nu) p (pi di^2 / "
+                "4) / (E A) per unit length (longitudinal stress p di^2 / (4 t dm) less nu "
+                "times the hoop stress, twice it; any text on pipe stress); tolerance 1E-4 "
+                "relative",
+                Cantilever(kPipeSection, type), {"AMBT,20", "TEPR,1,20,1E+06,20,0", "TEPR,2,20,1E+06,20,0"},
+                Disp(3, 1), stretched, 1e-4 * stretched));
+        }
         // The quarter bend held at node 1 and free at node 2: a uniform rise
         // dT scales it about the held end, so node 2 moves alpha dT times
         // its place (2, 2) from node 1 without a force.
