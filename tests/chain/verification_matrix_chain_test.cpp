@@ -866,47 +866,24 @@ std::vector<Cell> Cells()
         // they go slack and carry nothing; a fall shortens them, the held ends
         // stretch them, and they stay taut with the restrained force.
         const double restrained = kEA * kAlpha * 10;  // 2.4E+05
-        const std::string tensionOnlyRun = "0\r\n1\r\n1E-05\r\n30\r\n";
+        const char* const tensionOnlyRun = "0\r\n1\r\n1E-05\r\n30\r\n";
         const std::vector<std::string> fall = {"AMBT,20", "TEPR,1,10,0,10,0", "TEPR,2,10,0,10,0"};
         for (int type : {0, 1}) {
             const std::string t = std::to_string(type);
-            const std::string held =
-                Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
-                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
-                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
-            const struct {
-                const char* id;
-                const char* load;
-                const std::vector<std::string>* loads;
-                double reaction;
-                const char* source;
-            } thermal[] = {
-                {"UniformRiseSlackReaction", "TEPR uniform rise 10", &rise, 0,
-                 "held ends turn the free lengthening alpha dT L into compression, which a tension-only "
-                 "member does not carry: slack, N = 0 and no force at the support (statics)"},
-                {"UniformFallTautReaction", "TEPR uniform fall 10", &fall, -restrained,
-                 "held ends stretch the member by the shortening alpha dT L it would take free: taut, "
-                 "N = EA alpha dT = 2.4E+05, which pulls the support at end 1 along +X, so the support "
-                 "pulls back with -EA alpha dT (statics)"},
+            // The span of two members of section type `kind`, every node held
+            // along it.
+            const auto heldSpan = [&](int kind) {
+                return Model(
+                    "GTAB1,1," + std::to_string(kind) +
+                        ",USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                    {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
+                     "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
             };
-            for (const auto& f : thermal) {
-                Cell c = Figure("Type" + t + "Section11BuiltIn" + f.id,
-                                "type " + t + ", section type 11 tension only | built in at both ends | " +
-                                    f.load + " | tension-only run",
-                                std::string(f.source) + "; tolerance 1E-4 of EA alpha dT", held, *f.loads,
-                                Reaction(0, 1), f.reaction, 1e-4 * restrained);
-                c.options = tensionOnlyRun;
-                cells.push_back(c);
-            }
-            // The mirror rows: compression-only members (section type 10) go
-            // slack under a fall, which the held ends resist by tension, and
-            // stay pressed under a rise; tension-only members in a run with
-            // P-delta on as well go slack under a rise as in a tension-only
-            // run alone.
-            const std::string heldCompression =
-                Model("GTAB1,1,10,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n",
-                      {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,0,0,0,0,0",
-                       "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+            const std::string held = heldSpan(11), heldCompression = heldSpan(10);
+            // Compression-only members (section type 10) mirror them: slack
+            // under a fall, which the held ends resist by tension, pressed
+            // under a rise; tension-only members in a run with P-delta on as
+            // well go slack under a rise as in a tension-only run alone.
             const struct {
                 const char* id;
                 const char* cell;
@@ -916,16 +893,29 @@ std::vector<Cell> Cells()
                 double reaction;
                 const char* source;
             } mirrored[] = {
+                {"Section11BuiltInUniformRiseSlackReaction",
+                 "section type 11 tension only | built in at both ends | TEPR uniform rise 10 | tension-only "
+                 "run",
+                 &held, &rise, tensionOnlyRun, 0,
+                 "held ends turn the free lengthening alpha dT L into compression, which a tension-only "
+                 "member does not carry: slack, N = 0 and no force at the support (statics)"},
+                {"Section11BuiltInUniformFallTautReaction",
+                 "section type 11 tension only | built in at both ends | TEPR uniform fall 10 | tension-only "
+                 "run",
+                 &held, &fall, tensionOnlyRun, -restrained,
+                 "held ends stretch the member by the shortening alpha dT L it would take free: taut, "
+                 "N = EA alpha dT = 2.4E+05, which pulls the support at end 1 along +X, so the support "
+                 "pulls back with -EA alpha dT (statics)"},
                 {"Section10BuiltInUniformFallSlackReaction",
                  "section type 10 compression only | built in at both ends | TEPR uniform fall 10 | "
                  "tension-only run",
-                 &heldCompression, &fall, "0\r\n1\r\n1E-05\r\n30\r\n", 0,
+                 &heldCompression, &fall, tensionOnlyRun, 0,
                  "held ends turn the free shortening into tension, which a compression-only member does not "
                  "carry: slack, N = 0 and no force at the support (statics)"},
                 {"Section10BuiltInUniformRiseTautReaction",
                  "section type 10 compression only | built in at both ends | TEPR uniform rise 10 | "
                  "tension-only run",
-                 &heldCompression, &rise, "0\r\n1\r\n1E-05\r\n30\r\n", restrained,
+                 &heldCompression, &rise, tensionOnlyRun, restrained,
                  "held ends press the member by the lengthening it would take free: it carries N = -EA alpha "
                  "dT, and the support at end 1 pushes with EA alpha dT along +X (statics)"},
                 {"Section11BuiltInUniformRisePDeltaSlackReaction",
@@ -952,7 +942,7 @@ std::vector<Cell> Cells()
                            "along X and no moment of it about the node at the support (statics); "
                            "tolerance 1E-4 of EA alpha dT (of its moment 0.5 EA alpha dT about Z)",
                            heldOffset, {"AMBT,20", "TEPR,1,30,0,30,0"}, Reaction(0, k), 0, 1e-4 * restrained);
-                c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
+                c.options = tensionOnlyRun;
                 cells.push_back(c);
             }
             for (const auto& f : mirrored) {
