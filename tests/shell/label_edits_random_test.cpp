@@ -1389,11 +1389,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomNodeSeeds, ::testing::ValuesIn(N
 // kind of entry (AddEveryKindOfEntry); seeds 1 to 8, as the node
 // renumbering suite runs, and 14: a case left on the labels before an
 // element renumbering by a Save As that carried a property code
-// compaction into it; 15, 21: the beam reversed, with the couple and the
-// column's offset on its axes.
+// compaction into it; 15, 21, 29: the beam reversed, with the couple and
+// the column's offset on its axes.
 std::vector<unsigned> MenuSeeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 21};
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 21, 29};
     const std::vector<unsigned> more = SeedsAsked();
     seeds.insert(seeds.end(), more.begin(), more.end());
     return seeds;
