@@ -124,4 +124,25 @@ std::string OldLabelCaseWarning(const std::string& modelPath, const std::string&
     return {};
 }
 
+FileWriteTimes WriteTimesOf(const std::vector<std::string>& files)
+{
+    FileWriteTimes times;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const auto t = std::filesystem::last_write_time(f, ec);
+        if (!ec) {
+            times.emplace_back(f, t);
+        }
+    }
+    return times;
+}
+
+void PutBackWriteTimes(const FileWriteTimes& times)
+{
+    for (const auto& [file, time] : times) {
+        std::error_code ec;
+        std::filesystem::last_write_time(file, time, ec);
+    }
+}
+
 }  // namespace common

@@ -5,7 +5,9 @@
 // from the analysis dialog or outside it.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -47,6 +49,15 @@ bool HasOldLabels(const std::string& modelPath, const std::string& file);
 
 // The load-case files (.L and a case number) among FilesWithOldLabels.
 std::vector<std::string> CasesWithOldLabels(const std::string& modelPath);
+
+// The write times of files, to be put back (PutBackWriteTimes) once an edit
+// that moves no label (a deletion's carry, a property code followed) has
+// rewritten them: a file left on the labels before a renumbering must still
+// read as older than the list of such files and than the map that waits.
+using FileWriteTimes = std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>;
+// Those of the files of `files` that stand.
+FileWriteTimes WriteTimesOf(const std::vector<std::string>& files);
+void PutBackWriteTimes(const FileWriteTimes& times);
 
 // What a run tells the user before it prepares load case file `caseFile`
 // of the model when that file is among CasesWithOldLabels; empty otherwise.

@@ -16,6 +16,7 @@
 #include "app/model/store/pipe_params.h"
 #include "app/session/session.h"
 #include "common/files.h"
+#include "common/old_labels.h"
 #include "common/text.h"
 
 namespace edit {
@@ -171,9 +172,14 @@ void CarryGeomCodes(shell::Session& s)
     if (s.PendingGeomCodes.empty()) {
         return;
     }
+    // The cases a renumbering left on the labels before it follow the codes
+    // too (a code is no label), and keep their write times, so that they
+    // still read as older than the list of such files.
+    const common::FileWriteTimes stale = common::WriteTimesOf(common::FilesWithOldLabels(s.store.ModelPath));
     std::vector<std::string> dropped;
     const std::vector<std::string> failed =
         loads::RenumberLoadFiles(s.store, 3, CaseMap(s.PendingGeomCodes), &dropped);
+    common::PutBackWriteTimes(stale);
     s.PendingGeomCodes.clear();
     std::string text;
     if (!dropped.empty()) {

@@ -71,6 +71,18 @@ bool GroupPasses(std::int16_t group, std::int16_t filter)
     return filter < 1 || group == filter;
 }
 
+// The offsets and couples on the axes of the members a preview reversed,
+// but for the couples that act as before on the turned axes.
+std::vector<std::string> ReversedAxesNamed(const EditContext& c)
+{
+    std::vector<std::string> named = OffsetsOnAxesOf(c.st, c.PreviewReversed);
+    std::erase_if(named, [&c](const std::string& t) {
+        return std::find(c.PreviewCouplesInPlace.begin(), c.PreviewCouplesInPlace.end(), t) !=
+               c.PreviewCouplesInPlace.end();
+    });
+    return named;
+}
+
 // "Accept Changes" with OK and Cancel: 1 for OK, 2 for Cancel. The window
 // pick that led here is complete either way.
 std::int16_t AskAccept(EditContext& c)
@@ -86,10 +98,10 @@ std::int16_t AskAccept(EditContext& c)
         JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
                                     UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples)),
                       NotReversedNotice(c.PreviewNotReversed)),
-        c.PreviewReversed.empty()
-            ? std::string()
-            : OffsetsNotice(OffsetsOnAxesOf(c.st, c.PreviewReversed), "reversed", kReversedCoupleAxes));
+        c.PreviewReversed.empty() ? std::string()
+                                  : OffsetsNotice(ReversedAxesNamed(c), "reversed", kReversedCoupleAxes));
     c.PreviewReversed.clear();
+    c.PreviewCouplesInPlace.clear();
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
     c.PreviewUnturned.clear();
@@ -135,6 +147,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     c.PreviewTurnedCouples.clear();
     c.PreviewNotReversed.clear();
     c.PreviewReversed.clear();
+    c.PreviewCouplesInPlace.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;

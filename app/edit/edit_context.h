@@ -173,6 +173,9 @@ public:
     // and the couples on their axes turn with them; "Accept Changes" names
     // both.
     std::vector<std::int16_t> PreviewReversed;
+    // Of the couples on their axes, those that act as before on the turned
+    // axes (as model::CoupleAxesText names them): not named.
+    std::vector<std::string> PreviewCouplesInPlace;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

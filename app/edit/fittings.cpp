@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -261,6 +262,38 @@ void SwapOffsetEnds(model::ModelStore& st, std::int32_t item, std::int16_t self)
     st.ElemOffsetCode[item] = swapped.Code;
 }
 
+// The couples that take their axes from line element e (no co-ordinate
+// system of their own, and a second node): a reversal of e turns them.
+std::vector<std::int16_t> CouplesOnAxesOf(const model::ModelStore& st, std::int16_t e)
+{
+    std::vector<std::int16_t> out;
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
+        if (st.CoupleF1[k] == e && st.CoupleF2[k] == 0 && st.CoupleNode2[k] != 0) {
+            out.push_back(std::int16_t(k));
+        }
+    }
+    return out;
+}
+
+// Whether couple k acts in space as it did once its axes turn by `turn`
+// (row i: the new axis i in the old axes): each new axis lies along an old
+// one, either way, and the couple is a linear spring (type 0), whose
+// stiffness along an axis is the same either way. Its displacements turn
+// with the axes when the model is saved.
+bool ActsAsBefore(const model::ModelStore& st, std::int16_t k, const std::array<double, 9>& turn)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            const double v = turn[3 * i + j];
+            if (i == j ? std::fabs(std::fabs(v) - 1) > 1E-9 : v != 0) {
+                return false;
+            }
+        }
+    }
+    const int p = st.CoupleProp[k];
+    return p < 1 || !st.StabFlag.InRange(p) || st.StabFlag[p] == 0;
+}
+
 std::optional<shell::ElementReplacement> ReversedMember(model::ModelStore& st, std::int16_t e)
 {
     const std::optional<model::AxisMat> axes = MemberAxes(st, e);
@@ -383,6 +416,19 @@ void ReverseConnectivity(EditContext& c)
                     model::WriteOffsetRecord(st, e, *offsets);
                 }
                 st.ElemOffsetCode[e] = offsetCode;
+                // The couples on its axes turn with it: their displacements
+                // that no one freedom gives are named, and those that act
+                // as before in space are not.
+                const std::optional<std::array<double, 9>> turn =
+                    onto ? onto->pieces.front().turn : std::nullopt;
+                for (const std::int16_t k : CouplesOnAxesOf(st, e)) {
+                    if (turn && CoupleFileLabel(s, k) != 0) {
+                        c.PreviewTurnedCouples.emplace_back(CoupleFileLabel(s, k), *turn);
+                    }
+                    if (turn && ActsAsBefore(st, k, *turn)) {
+                        c.PreviewCouplesInPlace.push_back(model::CoupleAxesText(k, e));
+                    }
+                }
                 if (onto && !onto->pieces.front().turn) {
                     c.PreviewUnturned.push_back(std::move(*onto));
                 }
@@ -398,8 +444,24 @@ void ReverseConnectivity(EditContext& c)
                 // The offsets of other items on its axes keep their place:
                 // they go to global axes while the member still stands.
                 ReleaseOffsetAxes(c, e);
+                const std::vector<std::int16_t> couples = CouplesOnAxesOf(st, e);
                 std::optional<shell::ElementReplacement> onto = ReversedMember(st, e);
                 st.ModelModified = 1;
+                // The couples on its axes stay as they are and turn with
+                // them: a displacement given in them is turned when the
+                // model is saved, while the member stands reversed.
+                if (onto && onto->pieces.front().turn) {
+                    for (const std::int16_t k : couples) {
+                        shell::LabelEdits::CoupleTurned turned;
+                        turned.label = k;
+                        turned.fileLabel = CoupleFileLabel(s, k);
+                        turned.before = turned.after = model::CouplePrint(st, k);
+                        turned.turn = *onto->pieces.front().turn;
+                        turned.member = e;
+                        turned.memberAfter = shell::ElementPrint(st, e);
+                        s.PendingLabelEdits.turnedCouples.push_back(std::move(turned));
+                    }
+                }
                 if (onto) {
                     reversal.carry = std::move(*onto);
                     s.PendingLabelEdits.replaced.push_back(std::move(reversal));

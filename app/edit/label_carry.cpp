@@ -113,33 +113,6 @@ common::Array1<std::int16_t> DropMap(int hi, const std::vector<std::int16_t>& go
     return map;
 }
 
-// The write times of the files of `files` that stand, to be put back
-// (PutBackWriteTimes) on those that an edit rewrites: a file left on the
-// labels before a renumbering must still read as older than the list of such
-// files and than the map that waits for it.
-std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> WriteTimes(
-    const std::vector<std::string>& files)
-{
-    std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> times;
-    for (const std::string& f : files) {
-        std::error_code ec;
-        const auto t = std::filesystem::last_write_time(f, ec);
-        if (!ec) {
-            times.emplace_back(f, t);
-        }
-    }
-    return times;
-}
-
-void PutBackWriteTimes(
-    const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& times)
-{
-    for (const auto& [file, time] : times) {
-        std::error_code ec;
-        std::filesystem::last_write_time(file, time, ec);
-    }
-}
-
 // True when `path` is one of the files still on the labels before a
 // renumbering: an edit's labels name other items there.
 bool OnOldLabels(const std::filesystem::path& path, const std::vector<std::string>& stale)
@@ -1726,7 +1699,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     const std::vector<std::string> staleElements = elementsCurrent ? std::vector<std::string>{} : stale;
     // Each file on old labels keeps its time whatever this carry writes to
     // it, so that it still reads as older than the list and the map.
-    const auto staleTimes = WriteTimes(stale);
+    const common::FileWriteTimes staleTimes = common::WriteTimesOf(stale);
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
@@ -2093,7 +2066,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     } catch (const std::exception& e) {
         failed.push_back(e.what());
     }
-    PutBackWriteTimes(staleTimes);
+    common::PutBackWriteTimes(staleTimes);
     std::string text;
     if (!dropped.empty()) {
         text += std::string(shell::kLoadsRemovedHeading) + "\r" + Listed(dropped);

@@ -140,6 +140,19 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
     if (nodes) {
         return;
     }
+    // A couple turned with a member follows the member's label; one whose
+    // member the renumbering took away turns no more.
+    std::vector<CoupleTurned> keptTurned;
+    for (CoupleTurned t : turnedCouples) {
+        if (t.member != 0) {
+            t.member = Step(step, t.member);
+            if (t.member == 0) {
+                continue;
+            }
+        }
+        keptTurned.push_back(t);
+    }
+    turnedCouples = keptTurned;
     // The parent's label goes with the renumbering: the replacement stays
     // on the parent's label in the load cases (fileParent), which the save's
     // map hands to the pieces; without one nothing can name the parent.
@@ -203,9 +216,12 @@ std::vector<LabelEdits::CoupleTurned> LabelEdits::StillTurnedCouples(const model
     std::vector<CoupleTurned> out;
     for (std::size_t i = 0; i < turnedCouples.size(); ++i) {
         const CoupleTurned& t = turnedCouples[i];
-        const bool earlier = std::any_of(turnedCouples.begin(), turnedCouples.begin() + std::ptrdiff_t(i),
-                                         [&t](const CoupleTurned& h) { return h.fileLabel == t.fileLabel; });
-        if (!earlier && t.fileLabel != 0 && t.label != 0 && model::CouplePrint(st, t.label) == t.after) {
+        const bool earlier = std::any_of(
+            turnedCouples.begin(), turnedCouples.begin() + std::ptrdiff_t(i),
+            [&t](const CoupleTurned& h) { return h.fileLabel == t.fileLabel && h.member == t.member; });
+        const bool memberTurned = t.member == 0 || ElementPrint(st, t.member) == t.memberAfter;
+        if (!earlier && memberTurned && t.fileLabel != 0 && t.label != 0 &&
+            model::CouplePrint(st, t.label) == t.after) {
             out.push_back(t);
         }
     }

@@ -148,13 +148,18 @@ struct LabelEdits {
         std::uint32_t order = NextEditOrder();  // when the item was made
     };
     // A couple whose nodes a reversal swapped while its axes run from its
-    // first node to its second: a load given in its axes (CDISP) turns as
-    // they turn (row i: the new axis i in the old axes).
+    // first node to its second, or that takes its axes from a member a
+    // reversal turned: a load given in its axes (CDISP) turns as they turn
+    // (row i: the new axis i in the old axes).
     struct CoupleTurned {
         std::int16_t label = 0;      // the couple as it stands
         std::int16_t fileLabel = 0;  // as the load cases name it (0: none can)
         ItemPrint before, after;
         std::array<double, 9> turn{};
+        // The member reversed (0: the couple itself was), and its print
+        // reversed: the turn holds while the member stands so.
+        std::int16_t member = 0;
+        ItemPrint memberAfter;
         std::uint32_t order = NextEditOrder();
     };
     std::vector<Deleted> deleted;

@@ -281,8 +281,9 @@ TEST_F(Fittings, ReversalTurnsOnceAndBackTwice)
 }
 
 // A member reversed turns its axes round: the offsets of other elements
-// given in them keep their place in space (they go to global axes), and
-// "Accept Changes" names them and the couples on its axes before it acts.
+// given in them keep their place in space (they go to global axes), over a
+// selection, where "Accept Changes" names them and the couples on its axes
+// before it acts, and by a single pick, which asks nothing.
 TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
 {
     store.OffsetFile = common::RecordFile(folder.Path() / "m.~OF", 30, common::OpenMode::ReadWrite);
@@ -291,6 +292,12 @@ TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
     Element(4, 3, 4);
     Couple(2, 3, 4);
     store.CoupleF1[2] = 3;  // the couple's axes are those of element 3
+    // A gap on them too: along its x axis, which turns round, it would
+    // close the other way.
+    Couple(5, 3, 4);
+    store.CoupleF1[5] = 3;
+    store.CoupleProp[5] = 2;
+    store.StabFlag[2] = 10;
     model::ElemOffsetRecord given;
     given.End1RefElem = 3, given.End1DX = 0.5f, given.End1DY = 0.25f, given.End1DZ = -0.125f;
     given.End2RefElem = 3, given.End2DX = 0, given.End2DY = 0.75f, given.End2DZ = 0.5f;
@@ -303,27 +310,50 @@ TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
     };
     const std::vector<float> before = global();
     session.ReverseKind = 1;
-    Arm(105, 3);
-    Range(3, 3, 1);
-    prompter.QueueAnswer(common::Answer::Ok);
-    edit::RunElementTask(ctx);
-    ASSERT_EQ(store.ElemNode1[3], 2);
-    const std::vector<float> after = global();
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_NEAR(after[i], before[i], 1e-6f) << i;
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "single pick" : "selection");
+        const std::size_t asked = prompter.Log().size();
+        if (picked) {
+            Pick(105, 3, 1);
+        } else {
+            Arm(105, 3);
+            Range(3, 3, 1);
+            prompter.QueueAnswer(common::Answer::Ok);
+            edit::RunElementTask(ctx);
+        }
+        ASSERT_EQ(store.ElemNode1[3], 2);
+        const std::vector<float> after = global();
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(after[i], before[i], 1e-6f) << i;
+        }
+        if (!picked) {
+            const std::string text = prompter.Log().back().text;
+            EXPECT_EQ(prompter.Log().back().kind, "ask");
+            EXPECT_NE(text.find(model::OffsetText(store, 4, 1, 3)), std::string::npos) << text;
+            EXPECT_NE(text.find(model::OffsetText(store, 4, 2, 3)), std::string::npos) << text;
+            // The spring acts as before on the turned axes; the gap does not.
+            EXPECT_EQ(text.find(model::CoupleAxesText(2, 3)), std::string::npos) << text;
+            EXPECT_NE(text.find(model::CoupleAxesText(5, 3)), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(prompter.Log().size(), asked);
+        }
+        // Both stay on the member's axes, and a displacement given in them
+        // turns with them at the save: x and z run the other way.
+        EXPECT_EQ(store.CoupleF1[2], 3);
+        const std::vector<shell::LabelEdits::CoupleTurned> turned =
+            session.PendingLabelEdits.StillTurnedCouples(store);
+        ASSERT_EQ(turned.size(), 2u);
+        EXPECT_EQ(turned[0].label, 2);
+        EXPECT_EQ(turned[0].turn, (std::array<double, 9>{-1, 0, 0, 0, 1, 0, 0, 0, -1}));
+        // One Undo puts the member and the offsets back.
+        ASSERT_TRUE(ctx.journal.UndoStep());
+        EXPECT_EQ(store.ElemNode1[3], 1);
+        const model::ElemOffsetRecord back = model::ReadOffsetRecord(store, 4);
+        EXPECT_EQ(back.End1RefElem, 3);
+        EXPECT_EQ(back.End2RefElem, 3);
+        EXPECT_FLOAT_EQ(back.End1DY, 0.25f);
+        EXPECT_TRUE(session.PendingLabelEdits.StillTurnedCouples(store).empty());
     }
-    const std::string asked = prompter.Log().back().text;
-    EXPECT_EQ(prompter.Log().back().kind, "ask");
-    EXPECT_NE(asked.find(model::OffsetText(store, 4, 1, 3)), std::string::npos) << asked;
-    EXPECT_NE(asked.find(model::OffsetText(store, 4, 2, 3)), std::string::npos) << asked;
-    EXPECT_NE(asked.find(model::CoupleAxesText(2, 3)), std::string::npos) << asked;
-    // One Undo puts the member and the offsets back.
-    ASSERT_TRUE(ctx.journal.UndoStep());
-    EXPECT_EQ(store.ElemNode1[3], 1);
-    const model::ElemOffsetRecord back = model::ReadOffsetRecord(store, 4);
-    EXPECT_EQ(back.End1RefElem, 3);
-    EXPECT_EQ(back.End2RefElem, 3);
-    EXPECT_FLOAT_EQ(back.End1DY, 0.25f);
 }
 
 TEST_F(Fittings, SpringsToGroundAndFromACommonNode)

@@ -245,14 +245,17 @@ bool AlongTheBeam(const Saved& m, int e)
 }
 
 // What is wrong with the offsets and axes references of the saved model:
-// every reference names an element along the beam, and every element with
-// offsets lies, with them, on its member as it physically runs.
+// every offset's reference names an element along the beam, a couple's an
+// element on the beam (a piece reversed turns the couple's axes with it:
+// its spring acts along each of them either way, and its displacement is
+// turned with them), and every element with offsets lies, with them, on
+// its member as it physically runs.
 std::string AxesWrong(const Saved& m)
 {
     for (const auto& [c, ref] : m.coupleAxes) {
-        if (ref != 0 && !AlongTheBeam(m, ref)) {
+        if (ref != 0 && !ElementWrong(m, ref, 2, true).empty()) {
             return "couple " + std::to_string(c) + " takes the axes of element " + std::to_string(ref) +
-                   ", which is not along the beam";
+                   ", which is not on the beam";
         }
     }
     for (const auto& [e, ends] : m.elements) {
@@ -1384,10 +1387,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomNodeSeeds, ::testing::ValuesIn(N
 // Every command of the Model Definition menus, drawn from the menus' own
 // table, with Undo, Re-do, Save and Save As, on the portal carrying every
 // kind of entry (AddEveryKindOfEntry); seeds 1 to 8, as the node
-// renumbering suite runs.
+// renumbering suite runs, and 14: a case left on the labels before an
+// element renumbering by a Save As that carried a property code
+// compaction into it; 15, 21, 29: the beam reversed, with the couple and
+// the column's offset on its axes.
 std::vector<unsigned> MenuSeeds()
 {
-    return NodeSeeds();
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 21, 29};
+    const std::vector<unsigned> more = SeedsAsked();
+    seeds.insert(seeds.end(), more.begin(), more.end());
+    return seeds;
 }
 
 class LabelEditsRandomMenuSeeds : public LabelEditsRandom, public ::testing::WithParamInterface<unsigned> {};

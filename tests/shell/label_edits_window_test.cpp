@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -5079,6 +5080,34 @@ TEST_F(LabelEditsWindow, TheCodeMapOutlivesTheSaveThatUndoGoesBackAcross)
     s().RunOperation("RedoStep", "Redo");
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nPUDL,2,-2,-300\r\nEND OF FILE\r\n");
+}
+
+// Prop > Delete Unused Properties (code 3 becomes 2), a deletion and an
+// element renumbering, then a save that leaves the renumbering out of the
+// files: the case follows the codes (no label) and stays on the labels
+// before the renumbering, listed as such with its write time as it was, so
+// that no carry of a later save takes its labels for the model's.
+TEST_F(LabelEditsWindow, ACaseLeftOnOldLabelsStaysSoWhenItFollowsTheCodes)
+{
+    ASSERT_NO_FATAL_FAILURE(BeamOnThirdCode());
+    Trigger(shell::kSave);
+    const std::string path = modelPath + ".L1";
+    WriteText(path, "LCASE,1\r\nUDL,2,0,-1002,0,1\r\nUDL,3,0,-1003,0,1\r\nPUDL,3,-2,-300\r\nEND OF FILE\r\n");
+    // Written an hour before the edits.
+    const fs::file_time_type written = fs::last_write_time(path) - std::chrono::hours(1);
+    fs::last_write_time(path, written);
+    prompter.QueueAnswer(Answer::Yes);
+    shell::DeleteUnusedPropertiesCommand(s());
+    ASSERT_EQ(mdiStore.ElemGeom[2], 2);
+    DeleteElements(1, 1);
+    RenumberElements(1, 3);
+    ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "not renumbered";
+    prompter.QueueAnswer(Answer::No);  // the renumbering is left out of the files
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(path),
+              "LCASE,1\r\nUDL,2,0,-1002,0,1\r\nUDL,3,0,-1003,0,1\r\nPUDL,2,-2,-300\r\nEND OF FILE\r\n");
+    EXPECT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+    EXPECT_TRUE(fs::last_write_time(path) == written);
 }
 
 }  // namespace
