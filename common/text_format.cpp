@@ -493,6 +493,10 @@ std::string ExactSingle(float x, bool leadingZero)
     if (!std::isfinite(x)) {
         return General(x, kSingleDigits, leadingZero);
     }
+    // A negative zero reads back as itself only with its sign.
+    if (x == 0 && std::signbit(x)) {
+        return "-0";
+    }
     for (int digits = kSingleDigits; digits < 9; ++digits) {
         std::string text = General(x, digits, leadingZero);
         if (ParseSingle(text) == std::optional<float>(x)) {

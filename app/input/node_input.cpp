@@ -47,7 +47,9 @@ EnterResult EnterNode(shell::Session& s, const NodeEntry& entry)
 
     float X = 0, Y = 0, Z = 0;
     model::CoordToGlobal(store, active, c1, c2, c3, X, Y, Z);
-    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    // The same to the bit, but for a zero: the coordinates worked out from
+    // a -0 typed are +0, and a -0 stored entered again as shown is no change.
+    const auto same = [](float a, float b) { return common::SameSingle(a, b) || (a == 0 && b == 0); };
     if (store.NodeDefined[n] != 0 && store.NodeVisible[n] == 1 && store.NodeCsys[n] == active &&
         store.NodeGroup[n] == s.viewShared.ActEGroup[1] && same(store.NodeLocal(1, n), c1) &&
         same(store.NodeLocal(2, n), c2) && same(store.NodeLocal(3, n), c3) && same(store.NodeX[n], X) &&

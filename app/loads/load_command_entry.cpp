@@ -164,6 +164,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
                 if (s.CDispNode[i] == label) {
                     q.IntegerText = TrimmedValue(s.CDispValue(0, i));
                     q.RealText = TrimmedValue(s.CDispValue(1, i));
+                    q.Held = true;
                 }
             }
             return q;
@@ -173,6 +174,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
             for (int i = 1; i <= top; ++i) {
                 if (s.CFactValue(0, i) == label) {
                     q.IntegerText = TrimmedValue(s.CFactValue(1, i));
+                    q.Held = true;
                 }
             }
             return q;
@@ -182,6 +184,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
             const auto& table = kind == int(NonLinearKind::SEFO) ? s.ElemForce : s.ElemStrain;
             if (label >= 0 && label <= s.ElementCount && table.InRange(int(label))) {
                 q.RealText = TrimmedValue(table[int(label)]);
+                q.Held = table[int(label)] != 0;
             }
             return q;
         }

@@ -50,9 +50,11 @@ bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerVal
 // field's text, each only when the query gives one. ESTR and SEFO show the
 // element's strain or force; CDISP the freedom and displacement, and CFACT
 // the time curve, of the couple's last entry. A label outside the tables, or
-// a couple without entries, gives nothing.
+// a couple without entries, gives nothing. Held: the label holds an entry
+// of the kind (a couple entry, or an element's strain or force not 0).
 struct NonLinearQuery {
     std::optional<std::string> RealText, IntegerText;
+    bool Held = false;
 };
 NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double label);
 

@@ -179,6 +179,16 @@ void ArmDesignRemoval(Session& s, std::int16_t genTask)
     ArmModelOperation(s, kDesignElementTask, "Removing design parameters");
 }
 
+void ChooseSelectMethod(Session& s, std::int16_t method)
+{
+    const std::int16_t task = s.GenTask;
+    const bool removing = s.PickAction == 2 && (task == kTaskMemberDesign || task == kTaskCanData);
+    SelectMethod(s, method);
+    if (removing) {
+        ArmDesignRemoval(s, task);
+    }
+}
+
 void ToggleCanDesignActive(Session& s)
 {
     s.CanDesignActive = s.CanDesignActive != 0 ? 0 : 1;

@@ -40,6 +40,12 @@ bool RunDesignMenuItem(Session& s, const std::string& name);
 // once.
 void ArmDesignRemoval(Session& s, std::int16_t genTask);
 
+// A selection method chosen on the side bar (SelectMethod): the pick waiting
+// is dropped, but a design parameter removal waiting for its elements starts
+// again in the method chosen (the range dialog for "Label" and "Group"),
+// rather than being given up without a word.
+void ChooseSelectMethod(Session& s, std::int16_t method);
+
 // "Active" of either design menu: switches between member and can data and
 // moves the check mark to the item of the data now active.
 void ToggleCanDesignActive(Session& s);

@@ -1,8 +1,12 @@
 #include "app/shell/tasks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "app/loads/group_set_open.h"
+#include "app/loads/group_sets.h"
 #include "app/model/files/model_read.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
@@ -96,16 +100,58 @@ void SetFreeNodesVisible(Session& s, std::uint8_t visible)
 
 // ---- exit actions -------------------------------------------------------------
 
+// The groups of the items, as held in memory.
+struct HeldGroups {
+    common::Array1<std::int16_t> node, elem, couple;
+    common::Array1<std::uint8_t> elemColour, groupColour;
+
+    explicit HeldGroups(const model::ModelStore& st)
+        : node(st.NodeGroup),
+          elem(st.ElemGroup),
+          couple(st.CoupleGroup),
+          elemColour(st.ElemColour),
+          groupColour(st.GroupColour)
+    {
+    }
+    // Back onto the items of the model read again, label by label.
+    void PutBack(model::ModelStore& st) const
+    {
+        const auto put = [](auto& to, const auto& from, int count) {
+            for (int i = std::max(to.Lo(), from.Lo()); i <= std::min({to.Hi(), from.Hi(), count}); ++i) {
+                to[i] = from[i];
+            }
+        };
+        put(st.NodeGroup, node, st.NodeCount);
+        put(st.ElemGroup, elem, st.ElementCount);
+        put(st.ElemColour, elemColour, st.ElementCount);
+        put(st.CoupleGroup, couple, st.CoupleCount);
+        put(st.GroupColour, groupColour, groupColour.Hi());
+    }
+};
+
 // No to the Model Definition prompt: the edits go and the saved model is read
-// again, keeping the active view's group SET.
+// again, keeping the active view's group SET. Where that set's file is gone
+// and the question named no group work, the groups held in memory stay (No
+// gives up only what the question named) and the user is told.
 void DiscardModelEdits(Session& s)
 {
     const std::int16_t groupSet = s.views.at(std::size_t(s.CurView)).ViewGroupSet;
+    const bool setGone = groupSet >= 0 && s.store.GroupsModified != 1 &&
+                         !loads::GroupSetFileExists(s.store.ModelPath, groupSet);
+    std::optional<HeldGroups> held;
+    if (setGone) {
+        held.emplace(s.store);
+    }
     s.store.InitModelStore();
     ReadCurrentModel(s, model::kLockQuiet);
     s.views.at(std::size_t(s.CurView)).ViewGroupSet = groupSet;
     s.CurGroupSet = groupSet;
-    if (groupSet >= 0 && s.services.GroupSetFile) {
+    if (held) {
+        held->PutBack(s.store);
+        s.prompter.Message("Group SET " + std::to_string(groupSet) +
+                               " no longer exists: the groups in force are kept as they were",
+                           "Task Exit - Model Definition", common::Icon::Information);
+    } else if (groupSet >= 0 && s.services.GroupSetFile) {
         s.services.GroupSetFile(0);
     }
     s.store.input.ActCsys = 0;

@@ -375,16 +375,17 @@ void FrmForceHist::Ok()
     std::int32_t element = BoxValue(Text2[1]).value_or(0);
     std::int32_t couple = BoxValue(Text2[2]).value_or(0);
     std::int32_t node = BoxValue(Text2[5]).value_or(0);
-    h.HistoryCase = *resultCase;
-    h.OptionCase = *optionCase;
-    h.HistoryComponent = *component;
-    h.ScanAllElements = VMScan->isChecked() ? 1 : 0;
-
-    if (element == 0) {
+    const int plot = d.PlotType;
+    const bool byElement = plot == 1 || plot == 2;
+    // A plot of another kind keeps element 1 in the dialog for a blank box.
+    if (element == 0 && !byElement) {
         element = 1;
     }
     // The label the plot type uses must be an item of the model: any other
-    // would be plotted as another item's history.
+    // would be plotted as another item's history. Nothing of the history
+    // chosen changes before the labels are taken.
+    const char* kind = plot == 0 ? "Node" : byElement ? "Element" : "Couple";
+    const std::int32_t label = plot == 0 ? node : byElement ? element : couple;
     std::optional<ModelCounts> counts;
     if (s_.beams.Loaded) {
         counts = s_.beams.counts;
@@ -396,19 +397,24 @@ void FrmForceHist::Ok()
         }
     }
     if (counts) {
-        const int plot = d.PlotType;
-        const char* kind = plot == 0 ? "Node" : plot == 1 || plot == 2 ? "Element" : "Couple";
-        const char* kinds = plot == 0 ? "nodes" : plot == 1 || plot == 2 ? "elements" : "couples";
-        const std::int32_t label = plot == 0 ? node : plot == 1 || plot == 2 ? element : couple;
-        const std::int32_t count = plot == 0                ? counts->NodeCount
-                                   : plot == 1 || plot == 2 ? counts->ElementCount
-                                                            : counts->CoupleCount;
+        const char* kinds = plot == 0 ? "nodes" : byElement ? "elements" : "couples";
+        const std::int32_t count = plot == 0   ? counts->NodeCount
+                                   : byElement ? counts->ElementCount
+                                               : counts->CoupleCount;
         if (label < 1 || label > count) {
             s_.prompter.Message(std::string(kind) + " " + std::to_string(label) + " is not in the model (" +
                                 std::to_string(count) + " " + kinds + "): nothing is plotted");
             return;
         }
     }
+    if (!counts && byElement && label < 1) {
+        s_.prompter.Message("Element " + std::to_string(label) + " is no element label: nothing is plotted");
+        return;
+    }
+    h.HistoryCase = *resultCase;
+    h.OptionCase = *optionCase;
+    h.HistoryComponent = *component;
+    h.ScanAllElements = VMScan->isChecked() ? 1 : 0;
     d.ElementLabel = element;
     d.CoupleLabel = couple;
     d.NodeLabel = node;

@@ -111,6 +111,15 @@ TEST(TextShortForm, ExactFormSingleReadsBackToTheSameFloat)
         }
         EXPECT_EQ(common::ParseSingle(common::ExactFormSingle(x)), std::optional<float>(x)) << bits;
     }
+    // A negative zero reads back to its own bits: shown without its sign it
+    // would be entered again as another value.
+    for (const std::string& text : {common::ExactFormSingle(-0.0f), common::ExactPlainFormSingle(-0.0f),
+                                    common::LTrim(common::ExactStrSingle(-0.0f))}) {
+        EXPECT_EQ(text, "-0");
+        const std::optional<float> back = common::ParseSingleField(text);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_TRUE(common::SameSingle(*back, -0.0f)) << text;
+    }
 }
 
 TEST(TextShortForm, StrAndPlainForm)

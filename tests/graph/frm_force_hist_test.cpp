@@ -90,13 +90,22 @@ TEST_F(FrmForceHistTest, OkStoresTheChoiceAndReopeningShowsIt)
         d.Option1[2]->click();
         d.Option2[1]->click();
         d.Option3[16]->click();
-        d.Text2[1]->setText("0");
+        // A blank or 0 element is refused naming it, never taken as 1.
+        for (const char* typed : {"0", ""}) {
+            d.Text2[1]->setText(QString::fromLatin1(typed));
+            d.Ok();
+            EXPECT_NE(d.result(), QDialog::Accepted) << typed;
+            EXPECT_EQ(prompter.Messages().back(),
+                      "Element 0 is not in the model (6 elements): nothing is plotted");
+            EXPECT_EQ(session.history.HistoryCase, 0) << "the case was chosen before the label was refused";
+        }
+        d.Text2[1]->setText("1");
         d.Ok();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
     EXPECT_EQ(session.history.HistoryCase, 12);
     EXPECT_EQ(session.history.OptionCase, 123);
-    EXPECT_EQ(session.history.HistoryElement, -1);  // 0 taken as 1, negated for stresses
+    EXPECT_EQ(session.history.HistoryElement, -1);  // negated for stresses
     EXPECT_EQ(session.history.HistoryComponent, 22);
     EXPECT_EQ(session.history.HistoryNode, 0);
     {
@@ -118,6 +127,7 @@ TEST_F(FrmForceHistTest, OkStoresTheChoiceAndReopeningShowsIt)
         const char* label;
         const char* message;
     };
+    const std::int32_t component = session.history.HistoryComponent;
     for (const Beyond& b :
          {Beyond{1, 1, "7", "Element 7 is not in the model (6 elements): nothing is plotted"},
           Beyond{1, 1, "99999", "Element 99999 is not in the model (6 elements): nothing is plotted"},
@@ -126,12 +136,15 @@ TEST_F(FrmForceHistTest, OkStoresTheChoiceAndReopeningShowsIt)
         graph::FrmForceHist d(window);
         d.Option1[std::size_t(b.plot)]->click();
         d.Text2[std::size_t(b.box)]->setText(b.label);
+        d.Text2[0]->setText("77");
         d.Ok();
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_EQ(prompter.Messages().back(), b.message);
         EXPECT_EQ(d.Text2[std::size_t(b.box)]->text(), QString(b.label));
         EXPECT_EQ(session.history.HistoryElement, 4);
         EXPECT_EQ(session.history.HistoryNode, 0);
+        EXPECT_EQ(session.history.HistoryCase, 12) << "the case was chosen before the label was refused";
+        EXPECT_EQ(session.history.HistoryComponent, component);
     }
     {
         graph::FrmForceHist d(window);

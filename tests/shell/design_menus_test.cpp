@@ -178,5 +178,41 @@ TEST_F(DesignMenus, RemovalBySelectionMethod)
     }
 }
 
+// A method chosen on the side bar while the removal waits for its pick
+// starts the removal again in that method; any other pick is dropped.
+TEST_F(DesignMenus, AMethodChosenDuringTheRemovalStartsItAgainInThatMethod)
+{
+    struct Row {
+        const char* item;
+        std::int16_t method;
+        std::string asked;
+        std::int16_t task;
+    };
+    const Row rows[] = {
+        {"mnuMemD", shell::kSelectLabel, "frmSELRANGE", 0},  // the range dialog, here cancelled
+        {"mnuCanD", shell::kSelectDisplayed, "run", 72},
+        {"mnuMemD", shell::kSelectWindow, "", 70},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.method);
+        store.input.SelectMode = shell::kSelectPick;
+        shell::RunDesignMenuItem(*session, Indexed(r.item, 1));
+        ASSERT_EQ(session->PickState[0], shell::kPickElem);
+        asked.clear();
+        shell::ChooseSelectMethod(*session, r.method);
+        EXPECT_EQ(store.input.SelectMode, r.method);
+        EXPECT_EQ(asked, r.asked);
+        EXPECT_EQ(session->GenTask, r.task);
+    }
+    // A define-by-selection of the parameter window is no removal: dropped.
+    session->GenTask = shell::kTaskMemberDesign;
+    session->PickAction = 0;
+    session->PickState[0] = shell::kPickElem;
+    asked.clear();
+    shell::ChooseSelectMethod(*session, shell::kSelectLabel);
+    EXPECT_EQ(asked, "");
+    EXPECT_EQ(session->GenTask, 0);
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -608,6 +608,24 @@ TEST_F(GroupSetsWindow, LeavingTheTaskNamesUnsavedGroupsWithTheModel)
               "are not saved: No gives them up with the model edits"));
 }
 
+// No over model edits alone, where the view's group set was deleted since:
+// the groups held stay (the question named no group work), and the user is
+// told the set is gone rather than "Group DOES not Exist" over no groups.
+TEST_F(GroupSetsWindow, NoOverModelEditsKeepsTheGroupsOfASetDeletedSince)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Begin(false);
+    fs::remove(Model() + ".G5");
+    mdiStore.ModelModified = 1;
+    mdiStore.GroupsModified = 0;
+    prompter.QueueAnswer(Answer::No);
+    Trigger(Indexed("mnuTASK", 0));
+    QApplication::processEvents();
+    EXPECT_EQ(Groups(), kFive);
+    EXPECT_TRUE(Asked("Group SET 5 no longer exists: the groups in force are kept as they were"));
+    EXPECT_FALSE(Asked("Group DOES not Exist"));
+}
+
 // Saving a view as a number in use: under its own title the question names
 // the view; under a new title Yes replaces the saved view with the one shown,
 // No only retitles it (the zoomed view stays as saved), Cancel changes nothing.

@@ -94,6 +94,9 @@ struct LabelRow {
     // The answer to Enter's question whether to add another entry beside
     // the one the item holds; none for a window that stores in place.
     std::vector<Answer> answers = {};
+    const char* close = "Command1";
+    // Set before the window opens (the command kind of a shared window).
+    std::function<void(shell::Session&)> before = {};
 };
 
 class TypedLabelsWindow : public KitWindowFixture {
@@ -124,7 +127,8 @@ protected:
         if (auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name))) {
             return box->Number();
         }
-        if (auto* tick = w->findChild<QCheckBox*>(QString::fromLatin1(name))) {
+        if (auto* tick = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            tick && tick->isCheckable()) {
             return tick->isChecked() ? 1 : 0;
         }
         ADD_FAILURE() << "no box " << name;
@@ -136,7 +140,8 @@ protected:
     {
         if (auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name))) {
             box->setText(QString::number(double(stored) + 7.25));
-        } else if (auto* tick = w->findChild<QCheckBox*>(QString::fromLatin1(name))) {
+        } else if (auto* tick = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+                   tick && tick->isCheckable()) {
             tick->setChecked(stored == 0);
         }
     }
@@ -149,10 +154,26 @@ protected:
         QTest::keyClicks(box, QString::fromLatin1(text));
         QApplication::processEvents();
     }
+    // A button by its control name, or else by its caption.
+    static QAbstractButton* Button(QWidget* w, const char* name)
+    {
+        if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+            return b;
+        }
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text().remove(QLatin1Char('&')) == QString::fromLatin1(name)) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
     void Run(const LabelRow& r)
     {
         SCOPED_TRACE(r.window.form);
         GoToTask(r.window.task);
+        if (r.before) {
+            r.before(s());
+        }
         mdiStore.ModelModified = 0;
         const Values before = r.stored(s());
         const std::size_t asked = prompter.Log().size();
@@ -169,9 +190,12 @@ protected:
             for (const Answer a : r.answers) {
                 prompter.QueueAnswer(a);
             }
-            Press(w, r.enter);
-            auto* close = w->findChild<QAbstractButton*>(QStringLiteral("Command1"));
-            ASSERT_NE(close, nullptr);
+            QAbstractButton* enter = Button(w, r.enter);
+            ASSERT_NE(enter, nullptr) << r.enter;
+            enter->click();
+            QApplication::processEvents();
+            QAbstractButton* close = Button(w, r.close);
+            ASSERT_NE(close, nullptr) << r.close;
             close->click();
             QApplication::processEvents();
         });
@@ -206,6 +230,19 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
          [](const shell::Session& s) {
              return Values{s.store.NodeX[3], s.store.NodeY[3], s.store.NodeZ[3], float(s.store.NodeCount)};
          }},
+        // A coordinate stored as -0 is shown with its sign and Enter on it
+        // is no change.
+        {{model, ModelItem("mnuNodes", "&Input"), "frmNODEIN"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)"},
+         [](const shell::Session& s) {
+             return Values{s.store.NodeX[2], s.store.NodeY[2], s.store.NodeZ[2], float(s.store.NodeCount)};
+         },
+         "Command2",
+         {},
+         "Command1",
+         [](shell::Session& s) { s.store.NodeZ[2] = s.store.NodeLocal(3, 2) = -0.0f; }},
         {{model, ModelItem("mnuElems", "&Input/Modify"), "frmELEMIN"},
          "txtNODE(0)",
          "3",
@@ -253,6 +290,26 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
 
     GoToTask(load);
     ASSERT_TRUE(shell::InterpretTypedLines(s(), kLoads, false).empty());
+    model::ModelStore& st = mdiStore;
+    // A face pressure on element 2, and the non-linear effects of elements
+    // and couples, held as the store holds them.
+    ASSERT_TRUE(st.FacePressElem.InRange(1) && st.FacePressValue.InRange(4, 1));
+    st.FacePressCount = 1;
+    st.FacePressElem[1] = 2, st.FacePressFace[1] = 3, st.FacePressDir[1] = 2;
+    for (int j = 1; j <= 4; ++j) {
+        st.FacePressValue(j, 1) = 1.5f * float(j);
+    }
+    ASSERT_TRUE(st.ElemForce.InRange(2) && st.ElemStrain.InRange(3) && st.CDispNode.InRange(1) &&
+                st.CDispValue.InRange(1, 1));
+    st.ElemForce[2] = 1234.5f;
+    st.ElemStrain[3] = 0.0025f;
+    st.HPlotItemCount = 1;
+    st.CDispNode[1] = 2;
+    st.CDispValue(0, 1) = 3;
+    st.CDispValue(1, 1) = 0.125f;
+    const auto nonLinear = [](std::int16_t kind) {
+        return [kind](shell::Session& s) { s.DialogResult = kind; };
+    };
     const std::vector<LabelRow> loadRows = {
         {{load, shell::Indexed("mnuNLOADSI", 0), "frmNODELOAD"},
          "txtNODE(0)",
@@ -299,13 +356,56 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
          "1",
          {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)"},
          ElemLoadOf(ElemLoadKind::Thermal, 1)},
+        {{load, shell::Indexed("mnuFEPressMI", 0), "frmFEPress"},
+         "txtNODE(0)",
+         "2",
+         {"txtNODE(1)", "txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)", "Option1(2)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{float(st.FacePressFace[1]), st.FacePressValue(1, 1),
+                           st.FacePressValue(2, 1),    st.FacePressValue(3, 1),
+                           st.FacePressValue(4, 1),    float(st.FacePressDir[1] == 2),
+                           float(st.FacePressCount)};
+         },
+         "Command2",
+         {Answer::No}},
+        {{load, "", "frmNL_LoadEFF"},
+         "txtINTEG(0)",
+         "2",
+         {"txtREAL(0)"},
+         [](const shell::Session& s) { return Values{s.store.ElemForce[2]}; },
+         "Define",
+         {},
+         "Close",
+         nonLinear(2)},
+        {{load, "", "frmNL_LoadEFF"},
+         "txtINTEG(0)",
+         "3",
+         {"txtREAL(0)"},
+         [](const shell::Session& s) { return Values{s.store.ElemStrain[3]}; },
+         "Define",
+         {},
+         "Close",
+         nonLinear(1)},
+        {{load, "", "frmNL_LoadEFF"},
+         "txtINTEG(0)",
+         "2",
+         {"txtINTEG(1)", "txtREAL(0)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{st.CDispValue(0, 1), st.CDispValue(1, 1), float(st.CDispNode[1]),
+                           float(st.HPlotItemCount)};
+         },
+         "Define",
+         {},
+         "Close",
+         nonLinear(3)},
     };
     for (const LabelRow& r : loadRows) {
         Run(r);
     }
 
     GoToTask(design);
-    model::ModelStore& st = mdiStore;
     st.MemEffLx[2] = 4, st.MemKx[2] = 0.7f, st.MemEffLy[2] = 2, st.MemKy[2] = 0.85f, st.MemLlb[2] = 1.5f;
     st.MemberDesignFlag[2] = 1;
     for (int k = 1; k <= 4; ++k) {

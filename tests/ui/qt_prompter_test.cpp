@@ -5,14 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
 #include "tests/ui/when_shown.h"
@@ -173,6 +176,17 @@ TEST_F(QtPrompterTest, ALongTextScrollsInsideABoxThatFitsTheScreen)
                 for (QAbstractButton* b : box.buttons()) {
                     EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
                         << b->text().toStdString();
+                }
+                // A picture for a look by eye where KESTRAV_SCREENSHOTS names a folder.
+                if (const char* dir = std::getenv("KESTRAV_SCREENSHOTS");
+                    dir != nullptr && text.size() > 100) {
+                    // The box drawn where it stands on the screen.
+                    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+                    QImage shot(screen.size(), QImage::Format_RGB32);
+                    shot.fill(Qt::darkGray);
+                    QPainter(&shot).drawPixmap(box.geometry().topLeft() - screen.topLeft(), box.grab());
+                    shot.save(QString::fromLocal8Bit(dir) +
+                              (ask ? "/long_question.png" : "/long_message.png"));
                 }
                 box.buttons().front()->click();
             });

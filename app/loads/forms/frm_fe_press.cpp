@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include <cmath>
+#include <string>
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/load_entries.h"
@@ -109,11 +110,27 @@ void FrmFEPress::Defaults()
     if (st.FacePressDir[k] < 1 || st.FacePressDir[k] > 3) {
         st.FacePressDir[k] = 1;
     }
-    Option1[std::size_t(st.FacePressDir[k] - 1)]->setChecked(true);
+    ShowEntry(k);
+}
+
+void FrmFEPress::ShowEntry(int k)
+{
+    const model::ModelStore& st = s_.store;
+    const int dir = st.FacePressDir[k] >= 1 && st.FacePressDir[k] <= 3 ? st.FacePressDir[k] : 1;
+    Option1[std::size_t(dir - 1)]->setChecked(true);
     txtFace->setText(QString::number(st.FacePressFace[k]));
     for (std::size_t i = 0; i < 4; ++i) {
         txtNODCORD[i]->setText(
             ui::FromWindows1252(common::ExactPlainFormSingle(st.FacePressValue(int(i) + 1, k))));
+    }
+}
+
+void FrmFEPress::ShowStoredOf(int element)
+{
+    // The element's first pressure; an element with none keeps what was typed.
+    const int k = loads::ScanEntries(s_.store, loads::LoadList::FacePress, element).first;
+    if (k >= 1 && s_.store.FacePressElem.InRange(k) && s_.store.FacePressValue.InRange(4, k)) {
+        ShowEntry(k);
     }
 }
 
@@ -142,6 +159,13 @@ void FrmFEPress::EnterPressed()
     model::ModelStore& st = s_.store;
     const int element = TypedLabel();
     const std::array<float, 11> reals = Reals();
+    const int held = editEntry_ == 0 && element > 0
+                         ? loads::ScanEntries(st, loads::LoadList::FacePress, element).count
+                         : 0;
+    if (held > 0 && !AddBesideHeld("Element " + std::to_string(element), held)) {
+        MoveOn();
+        return;
+    }
     if (element > 0) {
         ZeroPointsTold(reals);
     }

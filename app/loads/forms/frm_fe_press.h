@@ -41,8 +41,11 @@ protected:
     void SelectPressed() override;
     void ListEditPressed() override;
     int LabelLimit() const override;
+    void ShowStoredOf(int element) override;
 
 private:
+    // The fields of face-pressure entry k as stored.
+    void ShowEntry(int k);
     // The fields as the load routines read them: 0 the face, 1..4 the
     // pressures, 5 the direction kind.
     std::array<float, 11> Reals() const;

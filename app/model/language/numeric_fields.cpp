@@ -79,6 +79,11 @@ namespace {
 // single precision may need (1234567.75 is not "1234568").
 std::string ExactText(float value, std::string_view preferred)
 {
+    // A negative zero keeps its sign, so that the text reads back to the
+    // value's own bits.
+    if (value == 0 && std::signbit(value)) {
+        return "-0";
+    }
     if (ParseRealText(preferred) == value) {
         return std::string(preferred);
     }

@@ -196,6 +196,11 @@ FrmOUTVIEW::FrmOUTVIEW(shell::Session& s, QWidget* mainWindow)
             lblDefn->setText(lblDefn->text() + QStringLiteral("  ") + ui::FromShownText(files[0]));
             Remember(true);
             LoadFile();
+        } else if (files.empty()) {
+            Label1->setText(QStringLiteral("No formatted definition data file"));
+            s.prompter.Message("No formatted definition data file of model " + s.store.ModelName +
+                                   " exists: there is nothing to view or print",
+                               shell::kProduct, common::Icon::Information);
         } else {
             FrameFiles->show();
         }
@@ -260,6 +265,13 @@ void FrmOUTVIEW::LoadView()
         current_ = (fs::path(s_.store.ModelDir) / files[0]).string();
         Remember(true);
         LoadFile();
+    } else if (files.empty()) {
+        // Nothing listed: what is on show stays, and the user is told why.
+        FrameFiles->hide();
+        s_.prompter.Message("No formatted output file of this kind exists for " +
+                                (number.empty() ? std::string("the results") : "results " + number) +
+                                ": there is nothing to view",
+                            shell::kProduct, common::Icon::Information);
     } else {
         FrameFiles->show();
         FrameFiles->raise();
@@ -383,7 +395,9 @@ void FrmOUTVIEW::PrintSelection()
 
 void FrmOUTVIEW::PrintFile()
 {
-    if (current_.empty()) {
+    if (current_.empty() || !common::FileExistsNoCase(current_)) {
+        s_.prompter.Message("No output file is on show: Load/View one to print it", shell::kProduct,
+                            common::Icon::Information);
         return;
     }
     shell::PrintFileUnderHeader(s_, current_);

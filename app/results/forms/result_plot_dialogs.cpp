@@ -240,6 +240,11 @@ void FrmURPLOT::Plot(int i)
     const results::ResultPlotState plotBefore = p;
     const std::int16_t sourceBefore = s_.URPlotSource;
     const std::int16_t kindBefore = s_.views.at(std::size_t(s_.CurView)).ViewPlotKind;
+    const auto giveUp = [&] {
+        p = plotBefore;
+        s_.URPlotSource = sourceBefore;
+        s_.views.at(std::size_t(s_.CurView)).ViewPlotKind = kindBefore;
+    };
     s_.URPlotSource = std::int16_t(i);
     p.URPlotButton = std::int16_t(i);
     p.ResultCodeText.clear();
@@ -250,6 +255,7 @@ void FrmURPLOT::Plot(int i)
             hooks_.OpenResults();
         }
         if (s_.views.at(std::size_t(s_.CurView)).ViewResultCase < 0) {
+            giveUp();
             return;
         }
     }
@@ -310,6 +316,7 @@ void FrmURPLOT::Plot(int i)
         File1->setVisible(false);
         setWindowTitle(caption);
         if (closed_) {
+            giveUp();
             return;  // the dialog was closed while it waited: no plot
         }
     }
@@ -324,9 +331,7 @@ void FrmURPLOT::Plot(int i)
                         !common::FindFileNoCase(s_.store.ModelPath + ".Q" + common::Trim(set)))) {
             // No results SET was chosen ("No Files Exist", or the choice
             // given up) and none stands: nothing is plotted.
-            p = plotBefore;
-            s_.URPlotSource = sourceBefore;
-            v.ViewPlotKind = kindBefore;
+            giveUp();
             return;
         }
         p.URCaseText = "Results SET " + set;
@@ -364,12 +369,14 @@ void FrmURPLOT::Plot(int i)
             record = loads::ReadNamedSet(s_.store.ModelPath, loads::kResultsIndex, v.ViewResultCase);
         } catch (const std::exception& e) {
             s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+            giveUp();
             return;
         }
         if (record.Flags[std::size_t(p.DesignCodeType)] != 1) {
             s_.prompter.Message(
                 "UR File Does NOT Exist for the Current Case\nRun Individual Results or Design to Create",
                 shell::kProduct);
+            giveUp();
             return;
         }
         p.URCaseText = "Result Case " + common::Str(std::int32_t(v.ViewResultCase));

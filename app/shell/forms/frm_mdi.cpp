@@ -682,8 +682,9 @@ void FrmMDI::BuildBars()
         widgets_[name] = option;
         connect(option, &QRadioButton::clicked, this, [this, &s, i] {
             Run([this, &s, i] {
-                // Choosing a method drops the armed operation.
-                shell::SelectMethod(s, std::int16_t(i));
+                // Choosing a method drops the armed operation (a design
+                // removal starts again in the method chosen).
+                shell::ChooseSelectMethod(s, std::int16_t(i));
                 FocusActiveView();
             });
         });

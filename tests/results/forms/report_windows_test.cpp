@@ -188,6 +188,31 @@ TEST_F(ReportWindowsTest, DefinitionDataAndThePrinter)
     EXPECT_TRUE(Asked("Application NOT Found\n\n" + (program / "Keswal").string()));
 }
 
+// With no formatted file of the kind, Load/View and Print say so rather than
+// showing an empty list and printing nothing without a word.
+TEST_F(ReportWindowsTest, WithNoFormattedFileViewAndPrintSayWhy)
+{
+    Output("M1.O3", "another case\r\n");
+    auto v = Viewer("STD", 0, 4);
+    v->Command2->click();
+    EXPECT_TRUE(v->FrameFiles->isHidden());
+    EXPECT_TRUE(
+        Asked("No formatted output file of this kind exists for results 4: there is nothing to view"));
+    v->Command1[1]->click();
+    EXPECT_TRUE(Asked("No output file is on show: Load/View one to print it"));
+
+    auto d = Viewer("PRAVEL", 0, 0);
+    EXPECT_TRUE(d->FrameFiles->isHidden());
+    EXPECT_TRUE(
+        Asked("No formatted definition data file of model M1 exists: there is nothing to view or print"));
+    d->Command1[1]->click();
+    int told = 0;
+    for (const auto& shown : prompter.Log()) {
+        told += shown.text == "No output file is on show: Load/View one to print it" ? 1 : 0;
+    }
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(ReportWindowsTest, DataViewShowsTheOneFile)
 {
     Output("M1.Q7", "entry text\r\n");

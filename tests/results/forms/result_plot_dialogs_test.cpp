@@ -223,6 +223,57 @@ TEST_F(URPlotDialog, NoCaseOpensResultsAndStopsWhenNoneIsChosen)
     EXPECT_TRUE(loads.empty());
 }
 
+// Every way a plot of the current case stops before it is drawn leaves the
+// view and the plot state as they were: no "UR Plot" of a plot never made.
+TEST_F(URPlotDialog, APlotThatStopsEarlyLeavesTheViewAsItWas)
+{
+    struct Stop {
+        const char* what;
+        std::function<void()> put;             // the case as it stands
+        std::function<void(FrmURPLOT&)> plot;  // the plot asked for
+    };
+    // The sub-case files last: a plot of the case waits for one of them.
+    const Stop stops[] = {
+        {"no result case, none opened", [this] { View().ViewResultCase = -1; },
+         [](FrmURPLOT& dlg) { dlg.Plot(0); }},
+        {"no ratio file for the case",
+         [this] {
+             Flag(3, 6);
+             Touch("DECK.53");
+         },
+         [](FrmURPLOT& dlg) { dlg.Plot(0); }},
+        {"closed while waiting for a sub-case",
+         [this] {
+             Flag(3, 5);
+             Touch("DECK.53");
+             Touch("DECK.ABC.53");
+         },
+         [](FrmURPLOT& dlg) {
+             const auto close = when_shown::WhenShown(dlg.File1, [&dlg] { dlg.close(); });
+             dlg.Plot(3);
+         }},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        View().ViewResultCase = 3;
+        View().ViewPlotKind = 3;
+        session->plot.PlotCaption = "Stresses";
+        session->plot.URPlotButton = 2;
+        session->URPlotSource = 2;
+        session->plot.URRatioKind = 1;
+        stop.put();
+        FrmURPLOT dlg(*session, hooks, nullptr);
+        dlg.show();
+        stop.plot(dlg);
+        EXPECT_TRUE(loads.empty());
+        EXPECT_EQ(View().ViewPlotKind, 3);
+        EXPECT_EQ(session->plot.PlotCaption, "Stresses");
+        EXPECT_EQ(session->plot.URPlotButton, 2);
+        EXPECT_EQ(session->URPlotSource, 2);
+        dlg.close();
+    }
+}
+
 TEST_F(URPlotDialog, DesignedElementsDrawFixedLimitsWithoutLabels)
 {
     Flag(3, 5);
