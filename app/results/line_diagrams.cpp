@@ -642,6 +642,12 @@ void LineDiagrams::EnsureRoom()
         }
     }
     room_.Reset(area, std::max(16, 2 * ch));
+    // A member's axis, its diagram's pieces and ordinates: some two lines
+    // a point of the diagram.
+    const std::size_t members = std::size_t(std::max<std::int32_t>(0, plot_.s.store.ElementCount));
+    const std::size_t points = std::size_t(std::max<std::int16_t>(1, plot_.s.plot.DiagramPoints));
+    room_.Reserve(members * (2 * points + 8));
+    pending_.reserve(members * 4);
     roomReady_ = true;
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
