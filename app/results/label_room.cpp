@@ -77,6 +77,12 @@ void LabelRoom::Reset(const gfx::Rect& area, int cellSize)
     ownLines_.clear();
 }
 
+void LabelRoom::Reserve(std::size_t lines)
+{
+    lines_.reserve(lines);
+    cellOfLine_.reserve(2 * lines);
+}
+
 bool LabelRoom::Cells(const gfx::Rect& box, int& c0, int& r0, int& c1, int& r1) const
 {
     if (box.right <= area_.left || box.left >= area_.right || box.bottom <= area_.top ||

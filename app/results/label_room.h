@@ -35,6 +35,9 @@ public:
     // no member). Lines are gathered as the plot is drawn and read after
     // Freeze.
     void AddLine(gfx::Point a, gfx::Point b, int width, std::int32_t owner);
+    // Room made at once for about `lines` lines: a large plot's first pass
+    // does not grow its lists step by step.
+    void Reserve(std::size_t lines);
     // Makes the lines gathered since the last call readable.
     void Freeze();
     // True when a line passes within margin pixels of box.

@@ -642,6 +642,12 @@ void LineDiagrams::EnsureRoom()
         }
     }
     room_.Reset(area, std::max(16, 2 * ch));
+    // A member's axis, its diagram's pieces and ordinates: some two lines
+    // a point of the diagram.
+    const std::size_t members = std::size_t(std::max<std::int32_t>(0, plot_.s.store.ElementCount));
+    const std::size_t points = std::size_t(std::max<std::int16_t>(1, plot_.s.plot.DiagramPoints));
+    room_.Reserve(members * (2 * points + 8));
+    pending_.reserve(members * 4);
     roomReady_ = true;
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
@@ -757,6 +763,13 @@ void LineDiagrams::PlacePendingLabels()
         const LabelRequest& b = queue[j];
         return a.rank != b.rank ? a.rank < b.rank : a.magnitude > b.magnitude;
     });
+    // The caption names the larger of the two in size (the largest when
+    // they are as large).
+    std::optional<std::size_t> named = most;
+    if (least && (!most || -queue[*least].value > queue[*most].value)) {
+        named = least;
+    }
+    bool namedPlaced = !named || queue[*named].rank >= 0;
     const gfx::Font before = dc.Current().font;
     for (const std::uint32_t i : order) {
         const LabelRequest& r = queue[i];
@@ -776,8 +789,15 @@ void LineDiagrams::PlacePendingLabels()
             placed = PlaceAlong(r, true, true);
         }
         if (!placed && r.rank < 0) {
-            PlaceNearest(r);
+            placed = PlaceNearest(r);
         }
+        // (The same value beside another member that holds it reads as well.)
+        namedPlaced = namedPlaced || (placed && r.text == queue[*named].text);
+    }
+    // A view with no room for the value its caption names says so.
+    if (!namedPlaced) {
+        dc.SetFont(queue[*named].font);
+        WriteTooSmall(queue[*named].colour);
     }
     paths_.clear();
     if (!(dc.Current().font == before)) {
@@ -1165,6 +1185,37 @@ bool LineDiagrams::PlaceNearest(const LabelRequest& r)
         }
     }
     return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
+}
+
+void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour)
+{
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    Placing p = PlacingOf(true, true);
+    const gfx::Rect& area = room_.Area();
+    static const std::string kWords = "View too small to label Max";
+    p.size = Extent(dc, kWords);
+    // The first clear room from the window's top left corner, row by row;
+    // where there is none, the corner itself over a cleared patch.
+    const std::int32_t step = std::max(1, p.ch / 4);
+    gfx::Point at{area.left + p.margin, area.top + p.margin};
+    bool clear = false;
+    for (std::int32_t y = area.top + p.margin; !clear && y + p.size.cy <= area.bottom - p.margin; y += step) {
+        for (std::int32_t x = area.left + p.margin; x + p.size.cx <= area.right - p.margin; x += step) {
+            const gfx::Rect box{x, y, x + p.size.cx, y + p.size.cy};
+            if (!room_.CrossesLine(box, 1) && room_.Free(box, p.gapX, p.gapY)) {
+                at = {x, y};
+                clear = true;
+                break;
+            }
+        }
+    }
+    const gfx::Rect box{at.x, at.y, at.x + p.size.cx, at.y + p.size.cy};
+    if (!clear) {
+        dc.FillRect(box, gfx::Brush::Solid(draw::DeviceColour(plot_.s.colours.BackColour)));
+    }
+    dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
+    dc.TextOut(at.x, at.y, kWords);
+    room_.Take(box);
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

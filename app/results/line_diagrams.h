@@ -347,6 +347,9 @@ private:
     // lines of it, that passes every test (a joint crowded by supports and
     // a triad may leave room only between the places tried).
     bool PlaceNearest(const LabelRequest& r);
+    // Writes, where the window is clear, that the view is too small to
+    // label the value its caption names.
+    void WriteTooSmall(std::optional<shell::Colour> colour);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.

@@ -912,6 +912,9 @@ TEST(PlotFigures, ThePagesLegendStandsInsideThePicturesFrame)
     }
 }
 
+// What a view with no room for the caption's value writes in its place.
+const std::string kTooSmall = "View too small to label Max";
+
 // ---- random frames --------------------------------------------------------------------------------
 
 // A run of the random test: the seed, the members of the frame (0: two to
@@ -930,10 +933,10 @@ struct FrameRun {
 // then narrow with nine members.
 std::vector<FrameRun> Runs()
 {
-    std::vector<FrameRun> runs = {{1, 0, {800, 600}},  {2, 0, {800, 600}},  {3, 0, {800, 600}},
-                                  {4, 0, {800, 600}},  {5, 7, {289, 600}},  {6, 9, {400, 300}},
-                                  {7, 12, {285, 920}}, {8, 16, {600, 400}}, {9, 8, {240, 240}},
-                                  {26, 9, {285, 500}}};
+    std::vector<FrameRun> runs = {{1, 0, {800, 600}},  {2, 0, {800, 600}},   {3, 0, {800, 600}},
+                                  {4, 0, {800, 600}},  {5, 7, {289, 600}},   {6, 9, {400, 300}},
+                                  {7, 12, {285, 920}}, {8, 16, {600, 400}},  {9, 8, {240, 240}},
+                                  {26, 9, {285, 500}}, {30, 12, {280, 920}}, {31, 0, {1140, 220}}};
     if (const char* more = std::getenv("KESTRAV_SEEDS")) {
         std::stringstream in(more);
         std::string item;
@@ -952,7 +955,8 @@ std::vector<FrameRun> Runs()
 // as diagrams and as contours, at random numbers of points and views, after
 // random changes of the case, the results file, a member's section and the
 // plot. Each member's labels must read its extreme (a stress by the
-// section's closed form), the caption's value must be labelled, and the
+// section's closed form), the caption's value must be labelled (or the view
+// say it is too small to show it), and the
 // labels must be clear of each other and inside the window; a page printed
 // straight after the change must carry the next draw's caption line and no
 // figure but the plot's own.
@@ -1065,6 +1069,11 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             const std::string caption = m.session.plot.LastPlotCaption;
             const std::vector<Label> drawn = Labels(m.canvas, m.session);
             const std::vector<Segment> lines = Segments(m.canvas);
+            const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
+            const bool tooSmall = std::find(texts.begin(), texts.end(), kTooSmall) != texts.end();
+            const std::string captionValue = CaptionValue(m.canvas);
+            const bool named = std::any_of(drawn.begin(), drawn.end(),
+                                           [&](const Label& l) { return Unsigned(l.text) == captionValue; });
             const results_testing::Expected& want = gen.Of(heldBy[shownCase]);
             std::vector<double> figures;
             // A stress is that of the member's sections now, at its ends
@@ -1113,9 +1122,13 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                                    return std::fabs(l.value - extreme) <= l.unit + 1E-5 * std::fabs(extreme);
                                });
                 }
-                EXPECT_TRUE(!held || labelled)
+                // Where none is, the view says it is too small to show it.
+                EXPECT_TRUE((held && labelled) || (!held && named) || extreme == 0 || tooSmall)
                     << where << ": the plot's " << (extreme > 0 ? "largest " : "smallest ") << extreme
-                    << " is labelled beside no member that holds it (members" << holders << ")";
+                    << " is labelled beside no member that holds it (members" << holders
+                    << ") and the view does not say it is too small";
+                EXPECT_FALSE(tooSmall && ((held && labelled) || named))
+                    << where << ": the view says it is too small though the caption's value is labelled";
             }
             // The members drawn whole and at least eight lines long on
             // screen whose own extreme (beyond a trace) has no label beside
