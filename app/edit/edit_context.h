@@ -171,7 +171,7 @@ public:
     // The members a reversal's preview chose: the offsets of other items
     // that take their axes from them go to global axes where they stand,
     // and the couples on their axes turn with them; "Accept Changes" names
-    // both.
+    // the offsets and the couples that do not act as before.
     std::vector<std::int16_t> PreviewReversed;
     // Of the couples on their axes, those that act as before on the turned
     // axes (as model::CoupleAxesText names them): not named.
