@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "app/loads/load_entries.h"
 #include "app/loads/load_lists.h"
 #include "app/loads/node_load_fields.h"
+#include "app/loads/property_load_lines.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
@@ -307,6 +309,11 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
     st.CDispNode[1] = 2;
     st.CDispValue(0, 1) = 3;
     st.CDispValue(1, 1) = 0.125f;
+    ASSERT_TRUE(st.PropUDL.InRange(2, 1) && st.PropTemp.InRange(1));
+    st.PropUDL(0, 1) = 1.5f, st.PropUDL(1, 1) = -2.25f, st.PropUDL(2, 1) = 0;
+    st.PropTemp[1] = 20;
+    loads::MarkPropTempGiven(st, 1, true);
+    st.PropPressIn[1] = 3, st.PropPressOut[1] = 0.5f;
     const auto nonLinear = [](std::int16_t kind) {
         return [kind](shell::Session& s) { s.DialogResult = kind; };
     };
@@ -369,6 +376,18 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
          },
          "Command2",
          {Answer::No}},
+        {{load, "", "frmPROPLOADS"},
+         "txtCODE(0)",
+         "1",
+         {"txtPROP(0)", "txtPROP(1)", "txtPROP(2)", "txtPROP(3)", "txtPROP(4)", "txtPROP(5)"},
+         [](const shell::Session& s) {
+             const std::array<float, 6> v = loads::ReadPropLoads(s.store, 1).Values;
+             return Values(v.begin(), v.end());
+         },
+         "Enter/Add to Table",
+         {},
+         "Close",
+         [](shell::Session& s) { s.DialogResult = 2; }},
         {{load, "", "frmNL_LoadEFF"},
          "txtINTEG(0)",
          "2",
