@@ -150,6 +150,7 @@ struct Cell {
     std::vector<std::string> names;
     std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
     std::string prepare;   // the preparation's argument; empty: case 1, default options
+    int addStatus = 0;     // the status the main program's case add ends with
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -571,6 +572,8 @@ std::vector<Cell> Cells()
                             Stage::Prepare, Span(kBeamSection, 0, false),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+    // The main program names the difference as not applied as it adds the case.
+    cells.back().addStatus = common::kLoadsNotAppliedStatus;
     cells.push_back(Refusal("Type3BendGradientNamedNotApplied",
                             "type 3 pipe bend | one end held | TEPR temperature difference | linear",
                             "the bend takes its mean temperature and pressure but no difference across it: "
@@ -578,6 +581,8 @@ std::vector<Cell> Cells()
                             Stage::Prepare, QuarterBend(),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+    // The main program names the difference as not applied as it adds the case.
+    cells.back().addStatus = common::kLoadsNotAppliedStatus;
 
     // The own section of depth 0.2 with its ends released: a simply supported
     // span bows freely under the curvature kappa = alpha dT / d; a member
@@ -1039,7 +1044,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         return;
     }
     ASSERT_EQ(defined.status, 0) << defined.out << defined.err;
-    ASSERT_EQ(chain.AddCase(1, CaseText(1, c.loads), "Verification load").status, 0);
+    ASSERT_EQ(chain.AddCase(1, CaseText(1, c.loads), "Verification load").status, c.addStatus);
     const bool rerun = c.stage == Stage::Rerun;
     if (!c.options.empty() && !rerun) {
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);
