@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/load_targets.h"
 #include "common/prepared_loads.h"
@@ -10,17 +11,6 @@
 namespace common {
 
 namespace {
-
-// Every empty field between two commas becomes one blank: a field not given,
-// as every reader splits a record.
-std::string WithBlankFields(std::string_view line)
-{
-    std::string l = Trim(line);
-    for (std::size_t p = l.find(",,"); p != std::string::npos; p = l.find(",,", p + 2)) {
-        l.replace(p, 2, ", ,");
-    }
-    return l;
-}
 
 enum class LabelOf { None, Node, Element, Code, Couple };
 
@@ -52,9 +42,24 @@ int LabelValue(const LoadRecordFields& f)
     return int(std::llround(*f.Value[1]));
 }
 
+// The masks of the model a case's lines are judged by, each found once for
+// the case on the first line that needs it.
+struct MasksFound {
+    std::optional<std::vector<char>> finite;     // CaseModelView::FiniteNodes
+    std::optional<std::vector<char>> lineCodes;  // CaseModelView::LineElementCodes
+};
+
+// Whether a TEPR line gives its element a temperature difference across it:
+// an opposite-surface temperature (field 4) other than its own (field 2, 0
+// when not given). Without field 4 both surfaces take field 2.
+bool GivesDifference(const LoadRecordFields& f)
+{
+    return f.Value[4] && *f.Value[4] != f.Value[2].value_or(0.0);
+}
+
 // The verdict on a record line read without refusal, against the model;
 // the lines around it aside.
-void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite, bool& finiteFound)
+void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
 {
     const std::string& key = c.Fields.Keyword;
     if (std::string code = LoadCodeNotTaken(c.Text); !code.empty()) {
@@ -71,12 +76,19 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite,
                 absent();
                 return;
             }
+            if (key == "ND" && std::none_of(c.Fields.Value.begin() + 2, c.Fields.Value.begin() + 8,
+                                            [](const std::optional<double>& v) { return v.has_value(); })) {
+                c.Verdict = CaseVerdict::NotActing;
+                c.Cause = NotActingCause::HoldsNothing;
+                c.Why = "ND gives node " + std::to_string(label) +
+                        " no displacement: every freedom is left free, nothing is held";
+                return;
+            }
             if (key == "NT") {
-                if (!finiteFound) {
-                    finite = m.FiniteNodes ? m.FiniteNodes() : std::vector<char>();
-                    finiteFound = true;
+                if (!found.finite) {
+                    found.finite = m.FiniteNodes ? m.FiniteNodes() : std::vector<char>();
                 }
-                if (!OnFiniteElement(finite, label)) {
+                if (!OnFiniteElement(*found.finite, label)) {
                     c.Verdict = CaseVerdict::NotActing;
                     c.Cause = NotActingCause::NodeNotOnShell;
                     c.Why = NodeTemperatureMisfit(label);
@@ -96,6 +108,17 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite,
                 c.Why = std::move(why);
                 return;
             }
+            if (key == "TEPR" && GivesDifference(c.Fields)) {
+                const int type = m.ElementType ? m.ElementType(label) : 0;
+                const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;
+                if (std::string why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth));
+                    !why.empty()) {
+                    c.Verdict = CaseVerdict::NotActing;
+                    c.Cause = NotActingCause::DifferenceNotApplied;
+                    c.Why = std::move(why);
+                    return;
+                }
+            }
             if (key == "FP") {
                 const double face = c.Fields.Value[2].value_or(1), dir = c.Fields.Value[3].value_or(1);
                 if (std::fabs(face) < 32768 && std::fabs(dir) < 32768) {
@@ -114,6 +137,16 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite,
             if (label < 1 || label > m.GeomCount) {
                 absent();
                 return;
+            }
+            if (m.LineElementCodes) {
+                if (!found.lineCodes) {
+                    found.lineCodes = m.LineElementCodes();
+                }
+                if (std::string why = CodeLoadMisfit(key, label, *found.lineCodes); !why.empty()) {
+                    c.Verdict = CaseVerdict::Misfit;
+                    c.Why = std::move(why);
+                    return;
+                }
             }
             break;
         case LabelOf::Couple:
@@ -149,8 +182,7 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, std::vector<char>& finite,
     c.Verdict = CaseVerdict::Taken;
 }
 
-CaseLine ReadOneLine(int number, std::string_view text, const CaseModelView& m, std::vector<char>& finite,
-                     bool& finiteFound)
+CaseLine ReadOneLine(int number, std::string_view text, const CaseModelView& m, MasksFound& found)
 {
     CaseLine c;
     c.Number = number;
@@ -169,12 +201,12 @@ CaseLine ReadOneLine(int number, std::string_view text, const CaseModelView& m, 
         case LoadLineKind::Record:
             break;
     }
-    if (std::string why = ReadLoadRecordFields(WithBlankFields(text), c.Fields); !why.empty()) {
+    if (std::string why = ReadLoadRecordFields(BlankEmptyFields(Trim(text)), c.Fields); !why.empty()) {
         c.Verdict = CaseVerdict::Refused;
         c.Why = std::move(why);
         return c;
     }
-    JudgeRecord(c, m, finite, finiteFound);
+    JudgeRecord(c, m, found);
     return c;
 }
 
@@ -194,12 +226,11 @@ std::string CaseStandardText(std::span<const std::string> lines)
 
 std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const CaseModelView& model)
 {
-    std::vector<char> finite;
-    bool finiteFound = false;
+    MasksFound found;
     std::vector<CaseLine> out;
     out.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.push_back(ReadOneLine(int(i) + 1, lines[i], model, finite, finiteFound));
+        out.push_back(ReadOneLine(int(i) + 1, lines[i], model, found));
     }
     // A second line of a record on an item that takes one line does not act.
     for (const PassedOverLine& p : LinesPassedOver(lines)) {
@@ -212,7 +243,9 @@ std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const Ca
     }
     const std::string standard = CaseStandardText(lines);
     for (CaseLine& c : out) {
-        if (c.Verdict == CaseVerdict::Taken && !StandardCaseApplies(standard, c.Fields)) {
+        const bool acting =
+            c.Verdict == CaseVerdict::Taken || c.Cause == NotActingCause::DifferenceNotApplied;
+        if (acting && !StandardCaseApplies(standard, c.Fields)) {
             c.Verdict = CaseVerdict::NotActing;
             c.Cause = NotActingCause::WaveCase;
             c.Why = kNotAppliedByWaveCase;
@@ -240,9 +273,8 @@ bool StandardCaseApplies(std::string_view standard, const LoadRecordFields& fiel
 
 CaseLine CaseLineVerdict(std::string_view line, const CaseModelView& model)
 {
-    std::vector<char> finite;
-    bool finiteFound = false;
-    return ReadOneLine(1, line, model, finite, finiteFound);
+    MasksFound found;
+    return ReadOneLine(1, line, model, found);
 }
 
 }  // namespace common

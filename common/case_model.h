@@ -31,6 +31,14 @@ struct CaseModelView {
     std::function<bool(int)> EndsDiffer;
     // The length of element e's node list (a finite element's).
     std::function<int(int)> ElementNodeCount;
+    // The property codes line elements use (common::LineElementCodes), found
+    // once for the case on the first line of a code's loads. A reader that
+    // gives none judges every code in range as used.
+    std::function<std::vector<char>()> LineElementCodes;
+    // The depth element e's section gives a temperature difference across
+    // it (common::SectionDepth, 0 for none). A reader that gives none judges
+    // every section as deep.
+    std::function<double(int)> ElementDepth;
     // The nodes of the shells and solids (common::FiniteElementNodes), found
     // once for the case on the first NT line that needs them.
     std::function<std::vector<char>()> FiniteNodes;
@@ -62,6 +70,11 @@ enum class NotActingCause {
     NotSolved,       // the solver never reads its record (NotSolvedText)
     WaveCase,        // a wave-load or motion case does not apply it
     NodeNotOnShell,  // a node temperature on a node of no shell or solid
+    // A temperature difference across a bend, or a member whose section gives
+    // no depth (TemperatureDifferenceMisfit): its mean temperature and its
+    // pressures act, the difference does not.
+    DifferenceNotApplied,
+    HoldsNothing,  // an ND line that gives no freedom a displacement: it holds nothing
 };
 
 struct CaseLine {
@@ -89,10 +102,14 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //  - Absent: a node, element, property code or couple label outside the
 //    model, or a node label it does not use; an ETPR line without its node,
 //    group or profile.
-//  - Misfit: ElementMisfit; a face pressure on a face or in a direction its
+//  - Misfit: ElementMisfit; a property code's load on a code no line
+//    element uses (CodeLoadMisfit); a face pressure on a face or in a direction its
 //    element does not take (FaceLoadMisfit); an ETPR whose profile cannot
 //    set temperatures (ProfileFault).
-//  - NotActing: a node temperature on no shell or solid; a line another line
+//  - NotActing: a node temperature on no shell or solid; an ND line that
+//    gives no field after its node (it holds nothing); a TEPR line giving
+//    a temperature difference across a bend or a member whose section gives
+//    no depth (its difference alone does not act); a line another line
 //    on its item overrides (LinesPassedOver); a record the solver never reads
 //    or the main program alone applies (NotSolvedText); a load line a
 //    wave-load or motion case does not apply.

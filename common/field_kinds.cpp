@@ -160,10 +160,16 @@ std::string KindRefusal(int k, FieldKind kind, std::string_view text)
 std::string FieldOutsideRange(std::string_view kinds, int k, std::string_view text)
 {
     const std::optional<FieldRule> rule = FieldRuleOf(kinds, k);
-    if (!rule || !rule->lo || Blank(text)) {
+    if (!rule || Blank(text)) {
         return {};
     }
     const std::optional<double> v = ReadNumberField(text);
+    if (rule->required && v && *v == 0) {
+        return "field " + std::to_string(k) + " is 0, which it cannot be: \"" + std::string(text) + "\"";
+    }
+    if (!rule->lo) {
+        return {};
+    }
     if (!v || (*v >= *rule->lo && *v <= *rule->hi)) {
         return {};
     }
@@ -189,7 +195,10 @@ std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds
             return refusal;
         }
         const std::optional<FieldRule> rule = FieldRuleOf(kinds, int(k));
-        if (rule && rule->required && (Blank(text) || *ReadNumberField(text) == 0)) {
+        // With ranges left to the record, a required field given as 0 is a
+        // code the record does not take (FieldOutsideRange), not a refusal.
+        if (rule && rule->required &&
+            (Blank(text) || (*ReadNumberField(text) == 0 && ranges == Ranges::Refuse))) {
             return NotGivenRefusal(int(k), keyword, text);
         }
         if (ranges == Ranges::Refuse) {

@@ -61,15 +61,17 @@ std::string KindName(FieldKind kind);
 // its kind refuses is named, quoted as written, or the first whole number
 // outside its field's range ("field 5 is outside 1 to 3: \"0\""), or a
 // field that must be given left blank or 0 ("field 2 is not given: PUDL needs
-// it"). With `ranges` Leave, a whole number outside its field's range is
-// not refused here: the load records read such a line, and name it as not
-// applied (LoadCodeNotTaken, common/load_case_lines.h).
+// it"). With `ranges` Leave, a whole number outside its field's range, or
+// given as 0 where it must not be, is not refused here: the load records read
+// such a line, and name it as not applied (LoadCodeNotTaken,
+// common/load_case_lines.h).
 enum class Ranges { Refuse, Leave };
 std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
                                 const std::vector<std::string>& fields, Ranges ranges = Ranges::Refuse);
 
 // Why field k, as written, lies outside the range the record's table gives
-// it ("field 5 is outside 1 to 3: \"0\""), or an empty text.
+// it ("field 5 is outside 1 to 3: \"0\"") or is 0 where it must not be
+// ("field 2 is 0, which it cannot be: \"0\""), or an empty text.
 std::string FieldOutsideRange(std::string_view kinds, int k, std::string_view text);
 
 // Why field k, of the given kind, is refused, or an empty text.

@@ -136,6 +136,15 @@ std::vector<std::string> AmbientFields(std::string_view line)
 
 }  // namespace
 
+std::string BlankEmptyFields(std::string_view line)
+{
+    std::string l(line);
+    for (std::size_t p = l.find(",,"); p != std::string::npos; p = l.find(",,", p + 2)) {
+        l.replace(p, 2, ", ,");
+    }
+    return l;
+}
+
 LoadLineKind KindOfLoadLine(std::string_view line)
 {
     const std::string trimmed = Trim(line);
@@ -227,10 +236,7 @@ std::vector<PassedOverLine> LinesPassedOver(std::span<const std::string> lines)
             }
             keyword = "AMBT";
         } else if (kind == LoadLineKind::Record) {
-            std::string record = Trim(lines[i]);
-            for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
-                record.replace(p, 2, ", ,");
-            }
+            const std::string record = BlankEmptyFields(Trim(lines[i]));
             LoadRecordFields fields;
             if (!ReadLoadRecordFields(record, fields).empty() || !fields.Value[1]) {
                 continue;
@@ -555,11 +561,7 @@ namespace {
 // two commas a field not given.
 std::string RecordText(std::string_view line)
 {
-    std::string record = Trim(line);
-    for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
-        record.replace(p, 2, ", ,");
-    }
-    return record;
+    return BlankEmptyFields(Trim(line));
 }
 
 // The fields of a record line the reader takes, or nothing.
@@ -728,13 +730,8 @@ std::string LoadLineRefusal(std::string_view line)
         case LoadLineKind::Record:
             break;
     }
-    std::string record = Trim(line);
-    // An empty field between two commas is a field not given.
-    for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
-        record.replace(p, 2, ", ,");
-    }
     LoadRecordFields fields;
-    return ReadLoadRecordFields(record, fields);
+    return ReadLoadRecordFields(BlankEmptyFields(Trim(line)), fields);
 }
 
 }  // namespace common

@@ -246,6 +246,11 @@ enum class LoadLineKind {
 // every line beginning "COM" is a comment.
 LoadLineKind KindOfLoadLine(std::string_view line);
 
+// The line with every empty field between two commas made one blank
+// (",," becomes ", ,", ",,," becomes ", , ,"): a field not given, as every
+// reader of a record line splits it.
+std::string BlankEmptyFields(std::string_view line);
+
 // Whether field k of the record keyword holds a label, a code or a count
 // (a whole number): a fraction there is refused.
 bool IsWholeLoadField(std::string_view keyword, int k);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <utility>
 
 #include "common/field_kinds.h"
@@ -96,7 +95,7 @@ std::string CaseMarker(std::span<const std::string> lines)
     return marker;
 }
 
-CaseFacts FactsOf(const CombinedCase& c)
+CaseFacts FactsOf(const CombinedCase& c, const CaseModelView& model)
 {
     CaseFacts facts;
     const std::string marker = CaseMarker(c.Lines);
@@ -107,31 +106,18 @@ CaseFacts FactsOf(const CombinedCase& c)
         return facts;
     }
     const float ambient = CaseAmbient(c.Lines);
-    std::set<std::pair<std::string, int>> given;
     std::array<double, 3> accel{};
-    for (const std::string& line : c.Lines) {
-        if (KindOfLoadLine(line) != LoadLineKind::Record) {
+    for (const CaseLine& line : ReadCaseLines(c.Lines, model)) {
+        // Only a line that acts loads, holds or weighs anything.
+        const bool acts =
+            line.Verdict == CaseVerdict::Taken ||
+            (line.Verdict == CaseVerdict::NotActing && line.Cause == NotActingCause::DifferenceNotApplied);
+        const LoadRecordCombining* rule = CombiningOf(line.Fields.Keyword);
+        if (line.Kind != LoadLineKind::Record || !acts || rule == nullptr) {
             continue;
         }
-        const std::string trimmed = Trim(line);
-        // An empty field between two commas is a field not given, as every
-        // reader takes it.
-        std::string record = trimmed;
-        for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
-            record.replace(p, 2, ", ,");
-        }
-        LoadRecordFields f;
-        if (!ReadLoadRecordFields(record, f).empty()) {
-            continue;
-        }
-        const LoadRecordCombining* rule = CombiningOf(f.Keyword);
-        if (rule == nullptr || !LoadCodeNotTaken(trimmed).empty()) {
-            continue;  // a code its record does not take: the line acts on nothing
-        }
+        const LoadRecordFields& f = line.Fields;
         const int item = f.Count >= 1 && f.Value[1] ? int(*f.Value[1]) : 0;
-        if (rule->inCase == InCase::FirstHolds && !given.insert({f.Keyword, item}).second) {
-            continue;  // passed over within its case
-        }
         if (f.Keyword == "ACCEL") {
             for (int k = 1; k <= 3 && k <= f.Count; ++k) {
                 accel[std::size_t(k - 1)] += f.Value[std::size_t(k)].value_or(0.0);
@@ -183,11 +169,11 @@ std::string NodeListText(const std::vector<int>& nodes)
 }  // namespace
 
 std::vector<std::string> NotFactoredSumItems(std::span<const CombinedCase> cases,
-                                             const RestrainedFreedom& restrained)
+                                             const RestrainedFreedom& restrained, const CaseModelView& model)
 {
     std::vector<CaseFacts> facts;
     for (const CombinedCase& c : cases) {
-        facts.push_back(FactsOf(c));
+        facts.push_back(FactsOf(c, model));
     }
     std::vector<std::string> items;
 

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "common/case_model.h"
+
 namespace common {
 
 // One case of a combination as its file stands.
@@ -41,14 +43,15 @@ using RestrainedFreedom = std::function<bool(int node, int freedom)>;
 //   "the lumped mass at node 5 of load case 1 (NF) meets the acceleration of
 //    load case 2 (ACCEL)"
 // Empty when it is the factored sum. A case of factor 0 adds nothing but its
-// lumped masses, which the merge takes unfactored. Lines a reader refuses are
-// passed over here: every reader refuses them itself; so are lines whose
-// codes their record does not take (LoadCodeNotTaken), which act on nothing:
-// a case loads the model only by lines that act. A wave-load or motion
-// case (SCASE WLOAD, MOTIO) loads the model from files of its own and holds
-// no freedom, mass or acceleration of its text.
+// lumped masses, which the merge takes unfactored. A case loads the model only
+// by lines that act: each case's lines are judged against `model` as every
+// reader judges them (ReadCaseLines), and only a line taken (or one whose
+// temperature difference alone does not act) counts; a line refused, not
+// applied, passed over or not acting holds, loads and weighs nothing here. A
+// wave-load or motion case (SCASE WLOAD, MOTIO) loads the model from files of
+// its own and holds no freedom, mass or acceleration of its text.
 std::vector<std::string> NotFactoredSumItems(std::span<const CombinedCase> cases,
-                                             const RestrainedFreedom& restrained);
+                                             const RestrainedFreedom& restrained, const CaseModelView& model);
 
 // The first `shown` items joined by `separator`, and "and N more" after
 // them when there are more.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,64 @@ inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool
     if (target == LoadTarget::ListElement && endsDiffer) {
         return head + " is a line element: " + std::string(keyword) +
                " loads finite elements (type 30 and above) only";
+    }
+    return {};
+}
+
+// The property codes the line elements among elements 1..count use: mask[g]
+// is 1 for a code g of an element that takes a line element's loads
+// (ElementTakes, LoadTarget::LineElement). `type(e)` gives element e's
+// library type (0 for none), `endsDiffer(e)` whether its end nodes differ and
+// `codeOf(e)` its property code. A code's loads (PUDL, PTEMP, PPRESS) act on
+// these elements alone (CodeLoadMisfit); a reader of many lines builds the
+// mask once.
+template <class Type, class Ends, class Code>
+std::vector<char> LineElementCodes(int count, Type type, Ends endsDiffer, Code codeOf)
+{
+    std::vector<char> mask;
+    for (int e = 1; e <= count; ++e) {
+        const int g = codeOf(e);
+        if (g < 1 || !ElementTakes(LoadTarget::LineElement, type(e), endsDiffer(e))) {
+            continue;
+        }
+        mask.resize(std::max(mask.size(), std::size_t(g) + 1), 0);
+        mask[std::size_t(g)] = 1;
+    }
+    return mask;
+}
+
+// Why a load of property code `code` (PUDL, PTEMP, PPRESS) acts on nothing,
+// as every reader names it, given the mask of LineElementCodes; empty when a
+// line element uses the code.
+inline std::string CodeLoadMisfit(std::string_view keyword, int code, const std::vector<char>& lineCodes)
+{
+    if (code >= 0 && std::size_t(code) < lineCodes.size() && lineCodes[std::size_t(code)] != 0) {
+        return {};
+    }
+    return "property code " + std::to_string(code) + " is used by no line element: " + std::string(keyword) +
+           " loads the line elements of its code only";
+}
+
+// The depth a section gives a temperature difference across it: a tube's
+// outside diameter, else the distance its stress points 1 and 2 span across
+// local y; 0 for a section that gives none.
+inline float SectionDepth(float outside, float stressY1, float stressY2)
+{
+    return outside > 0.0f ? outside : std::abs(stressY1) + std::abs(stressY2);
+}
+
+// Why the temperature difference across a line element acts on nothing, as
+// every reader names it: a bend takes none, and a straight member turns one
+// into a curvature through its section's depth (SectionDepth). Empty when it
+// acts.
+inline std::string TemperatureDifferenceMisfit(bool bend, float depth)
+{
+    if (bend) {
+        return "a bend takes no temperature difference across it";
+    }
+    if (depth == 0.0f) {
+        return "its section gives no depth (no outside diameter or stress points) for the temperature "
+               "difference across it";
     }
     return {};
 }

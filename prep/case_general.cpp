@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "common/load_case_lines.h"
+#include "common/load_targets.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -374,11 +375,7 @@ private:
             std::size_t(e) < c_.ElemTempLine.size() && !c_.ElemTempLine[std::size_t(e)].empty()
                 ? c_.ElemTempLine[std::size_t(e)]
                 : "the temperatures of element " + std::to_string(e);
-        const char* why = IsBend(m_.BeamType[e])
-                              ? "a bend takes no temperature difference across it"
-                              : "its section gives no depth (no outside diameter or stress "
-                                "points) for the temperature difference across it";
-        Note(line + " Not Applied: " + why);
+        Note(line + " Not Applied: " + common::TemperatureDifferenceMisfit(IsBend(m_.BeamType[e]), 0.0f));
         ctx_.LoadNotApplied("Element " + std::to_string(e));
     }
 

@@ -228,8 +228,9 @@ void CombinePrescribedDisplacements(PrepState& s)
     s.loads.NodeDispCount = float(combined.size());
 }
 
-// The model as the case's lines are judged against it (common::ReadCaseLines).
-common::CaseModelView CaseView(const PrepState& s)
+}  // namespace
+
+common::CaseModelView CaseView(PrepState& s)
 {
     const auto& m = s.model;
     common::CaseModelView v;
@@ -246,17 +247,19 @@ common::CaseModelView CaseView(const PrepState& s)
     // an element is judged by its type, as its record gives it.
     v.EndsDiffer = [](int) { return true; };
     v.ElementNodeCount = [&m](int e) { return m.ElemNodeCount.InRange(e) ? int(m.ElemNodeCount[e]) : 0; };
-    v.FiniteNodes = [&s, &m] {
+    v.LineElementCodes = [&s, &m, type = v.ElementType] {
         const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
-        return common::FiniteElementNodes(
-            count, [&m](int e) { return int(m.ElemType[e]); },
-            [&m](int e) { return int(m.ElemNodeCount[e]); },
-            [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
+        return common::LineElementCodes(
+            count, type, [](int) { return true; },
+            [&m](int e) { return m.ElemGeom.InRange(e) ? int(m.ElemGeom[e]) : 0; });
     };
+    v.ElementDepth = [&m](int e) {
+        const int g = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
+        return m.GeomDepth.InRange(g) && g > 0 ? double(m.GeomDepth[g]) : 0.0;
+    };
+    v.FiniteNodes = [&s] { return FiniteNodeMask(s); };
     return v;
 }
-
-}  // namespace
 
 int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
 {
@@ -310,10 +313,7 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
     if (kind != common::LoadLineKind::Record) {
         return ParseOutcome::Ignored;  // header, comment, totals and end lines
     }
-    // Every empty field between two commas becomes one blank: a field not given.
-    for (std::size_t p = line.find(",,"); p != std::string::npos; p = line.find(",,", p + 2)) {
-        line.replace(p, 2, ", ,");
-    }
+    line = common::BlankEmptyFields(line);
     // Split before the line is put in capitals: a refusal quotes the field as
     // the user wrote it.
     std::string keyword;
@@ -357,6 +357,7 @@ void ReadLoadCase(PrepState& s)
     s.ScfPending.clear();
     s.ScdPending.clear();
     RequireFile(s.CaseFilePath);
+    s.CaseFiniteNodes.reset();
     CaseReadScope reading(s);
     // The case's lines read once and judged against the model, as every
     // reader of a case judges them.
@@ -402,7 +403,11 @@ void ReadLoadCase(PrepState& s)
                 // own files, a motion case comes prepared.
                 reason = DropReason::NotApplied;
             } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
-                       verdict->Verdict == CaseVerdict::NotActing) {
+                       verdict->Verdict == CaseVerdict::NotActing &&
+                       verdict->Cause != common::NotActingCause::DifferenceNotApplied) {
+                // A difference across an element that cannot take one is
+                // named, in the same words, when its terms are made: from the
+                // element's temperatures once every case has added to them.
                 reason = DropReason::CannotAct;
                 cause = verdict->Why;
             }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/case_model.h"
 #include "prep/prep_state.h"
 
 namespace prep {
@@ -27,6 +28,9 @@ int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword);
 // and unknown keywords are passed over. Returns the handler's outcome, or
 // Stored for a line that needs none; handler failures propagate.
 enum class ParseOutcome { Stored, Ignored, OutOfRange, CannotAct };
+
+// The model as a case's lines are judged against it (common::ReadCaseLines).
+common::CaseModelView CaseView(PrepState& s);
 ParseOutcome ParseLoadRecord(PrepState& s, std::string& line);
 
 // ReadLoadCase: reads CaseFilePath. StdCaseRef is emptied first. Records that

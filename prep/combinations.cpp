@@ -9,6 +9,7 @@
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
+#include "prep/case_reader.h"
 #include "prep/prep_errors.h"
 
 namespace prep {
@@ -155,7 +156,7 @@ bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber)
     return false;
 }
 
-std::vector<std::string> PreCombinationNotSumItems(const PrepState& s)
+std::vector<std::string> PreCombinationNotSumItems(PrepState& s)
 {
     std::vector<common::CombinedCase> cases;
     for (int k = 1; k <= s.ComponentCount; ++k) {
@@ -179,7 +180,7 @@ std::vector<std::string> PreCombinationNotSumItems(const PrepState& s)
             return r.Node == node && r.Codes[std::size_t(freedom - 1)] >= 1;
         });
     };
-    return common::NotFactoredSumItems(cases, restrained);
+    return common::NotFactoredSumItems(cases, restrained, CaseView(s));
 }
 
 std::string UserCaseClashText(int caseNumber)

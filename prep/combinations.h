@@ -65,7 +65,7 @@ bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber);
 // (common::NotFactoredSumItems), the model's restraints holding their
 // freedoms in every case; empty when it is. A component whose case file
 // cannot be read is passed over: reading it stops the entry.
-std::vector<std::string> PreCombinationNotSumItems(const PrepState& s);
+std::vector<std::string> PreCombinationNotSumItems(PrepState& s);
 
 // The message of a combination that lists its own number.
 inline constexpr const char* kCaseNumberClash = "Load Case No and Comb No Same - Re-Number Combination";

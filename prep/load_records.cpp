@@ -91,17 +91,6 @@ RecordOutcome NotLoaded(const PrepState& s)
     return s.Misfit.empty() ? RecordOutcome::OutOfRange : RecordOutcome::CannotAct;
 }
 
-// Whether a node is a node of a finite element (type 30 or more).
-bool OnFiniteElement(const PrepState& s, int node)
-{
-    const auto& m = s.model;
-    const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
-    const std::vector<char> nodes = common::FiniteElementNodes(
-        count, [&m](int e) { return int(m.ElemType[e]); }, [&m](int e) { return int(m.ElemNodeCount[e]); },
-        [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
-    return common::OnFiniteElement(nodes, node);
-}
-
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
 {
     return Given(Field(s, n)) ? common::CInt(double(Field(s, n))) : deflt;
@@ -464,13 +453,26 @@ RecordOutcome LoadRecSEFO(PrepState& s)
     return RecordOutcome::Stored;
 }
 
+const std::vector<char>& FiniteNodeMask(PrepState& s)
+{
+    if (!s.CaseFiniteNodes) {
+        const auto& m = s.model;
+        const int count = std::min<int>(common::CInt(s.ElementCount), m.ElemType.Hi());
+        s.CaseFiniteNodes = common::FiniteElementNodes(
+            count, [&m](int e) { return int(m.ElemType[e]); },
+            [&m](int e) { return int(m.ElemNodeCount[e]); },
+            [&m](int e, int j) { return int(m.ElemNodes(e, j)); });
+    }
+    return *s.CaseFiniteNodes;
+}
+
 RecordOutcome LoadRecNT(PrepState& s)
 {
     const auto node = Label(s, s.NC());
     if (!node) {
         return RecordOutcome::OutOfRange;
     }
-    if (!OnFiniteElement(s, *node)) {
+    if (!common::OnFiniteElement(FiniteNodeMask(s), *node)) {
         s.Misfit = common::NodeTemperatureMisfit(*node);
         return RecordOutcome::CannotAct;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "prep/prep_state.h"
 
@@ -22,6 +23,11 @@ enum class RecordOutcome {
 // IndexError after its count has been advanced (the preparation then reports
 // the load size limit); a field too large for its type throws
 // common::OverflowError.
+// The nodes of the model's shells and solids (common::FiniteElementNodes),
+// found once for the case being read and kept in s.CaseFiniteNodes: the case's
+// verdicts and the NT handler judge a node temperature by the one mask.
+const std::vector<char>& FiniteNodeMask(PrepState& s);
+
 RecordOutcome LoadRecACCEL(PrepState& s);
 RecordOutcome LoadRecNF(PrepState& s);
 RecordOutcome LoadRecEP(PrepState& s);

@@ -4,6 +4,7 @@
 
 #include "app/model/store/element_types.h"
 #include "common/errors.h"
+#include "common/load_targets.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/prep_errors.h"
@@ -188,9 +189,7 @@ void ReadModelFiles(PrepState& s)
             m.GeomIz[g] = v[4];
             m.GeomOD[g] = v[6];
             m.GeomWall[g] = v[7];
-            // A tube's depth is its outside diameter; another section's the
-            // distance its stress points 1 and 2 span across local y.
-            m.GeomDepth[g] = v[6] > 0.0f ? v[6] : std::abs(v[9]) + std::abs(v[11]);
+            m.GeomDepth[g] = common::SectionDepth(v[6], v[9], v[11]);
             r.Skip(kGeomRecordBytes - 3 - 18 * 4);  // an Integer and three values not used here
         }
         for (int mat = 1; mat <= s.MC(); ++mat) {

@@ -103,6 +103,7 @@ void AllocateTables(PrepState& s)
 
 void ClearCaseTables(PrepState& s)
 {
+    s.CaseFiniteNodes.reset();
     CaseTables& c = s.loads;
     c.AccelX = c.AccelY = c.AccelZ = 0;
     c.SumFx = c.SumFy = c.SumFz = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,9 @@ struct PrepState {
     float CaseAmbient = 0;
     std::vector<char> CaseElemTempGiven, CasePropTempGiven, CaseNodeDispGiven;
     std::map<int, float> CaseNodeTempStart;
+    // The nodes of the shells and solids (common::FiniteElementNodes), found
+    // once for the case being read (FiniteNodeMask).
+    std::optional<std::vector<char>> CaseFiniteNodes;
     // The line being read, as a refusal names it: "<file> line <n>: <text>".
     std::string CaseLine;
     std::string Misfit;  // why the current line's element cannot take its record (common::ElementMisfit)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
@@ -244,7 +245,7 @@ std::vector<std::string> CombinationNotSumItems(const LoadContext& ctx, const st
         }
         return false;
     };
-    return common::NotFactoredSumItems(cases, restrained);
+    return common::NotFactoredSumItems(cases, restrained, CaseView(s));
 }
 
 std::string NotFactoredSumMessage(const std::string& head, const std::vector<std::string>& items)

@@ -67,16 +67,6 @@ std::int16_t CheckedCase(const ModelStore& store, const std::string& text, int l
 
 // ---- one line per entry ---------------------------------------------------
 
-std::string LineND(const ModelStore& s, int i)
-{
-    // A free freedom is a field not given, one held at 0 is written 0.
-    std::array<float, 6> v{};
-    for (int j = 1; j <= 6; ++j) {
-        v[std::size_t(j - 1)] = s.NodeDispValue(j, i);
-    }
-    return "ND," + I(s.NodeDispNode[i]) + common::PrescribedFieldsText(v, R);
-}
-
 std::string LineNF(const ModelStore& s, int i)
 {
     std::string l = "NF," + I(s.NodeForceNode[i]);
@@ -168,10 +158,7 @@ public:
             out_.Line(line);
             return;
         }
-        std::string u = common::UCase(line);
-        for (std::size_t p = u.find(",,"); p != std::string::npos; p = u.find(",,", p)) {
-            u.replace(p, 2, ", ,");
-        }
+        const std::string u = common::BlankEmptyFields(common::UCase(line));
         std::string keyword;
         std::int16_t number = 0;
         if (!SplitKeyAndNumber(u, keyword, number)) {
@@ -201,7 +188,7 @@ public:
     {
         for (int i = 1; i <= NdTop(); ++i) {
             if (!nd_[i]) {
-                out_.Line(LineND(s_, i));
+                out_.Line(PrescribedDisplacementLine(s_, i));
             }
         }
         for (int i = 1; i <= NfTop(); ++i) {
@@ -283,7 +270,7 @@ private:
     void AmendLineND(int n)
     {
         if (auto i = FirstUnwritten(s_.NodeDispNode, nd_, NdTop(), n)) {
-            out_.Line(LineND(s_, *i));
+            out_.Line(PrescribedDisplacementLine(s_, *i));
             nd_[*i] = 1;
         }
     }
@@ -420,6 +407,16 @@ std::string FirstItem(const std::string& line)
 }
 
 }  // namespace
+
+std::string PrescribedDisplacementLine(const ModelStore& s, int i)
+{
+    // A free freedom is a field not given, one held at 0 is written 0.
+    std::array<float, 6> v{};
+    for (int j = 1; j <= 6; ++j) {
+        v[std::size_t(j - 1)] = s.NodeDispValue(j, i);
+    }
+    return "ND," + I(s.NodeDispNode[i]) + common::PrescribedFieldsText(v, R);
+}
 
 std::string SingleLine(std::string_view text)
 {

@@ -97,4 +97,8 @@ std::string SingleLine(std::string_view text);
 // or 3, both distances 0 and equal intensities at both ends.
 bool IsUniformDistLoad(const model::ModelStore& store, int i);
 
+// The ND line the case writer writes for prescribed-displacement entry i: a
+// free freedom a field not given, one held at 0 written 0.
+std::string PrescribedDisplacementLine(const model::ModelStore& store, int i);
+
 }  // namespace loads

@@ -145,13 +145,6 @@ std::string Mid(const std::string& s, std::size_t from1)
     return s.size() >= from1 ? s.substr(from1 - 1) : std::string();
 }
 
-void ReplaceEmptyFields(std::string& line)
-{
-    for (std::size_t p = line.find(",,"); p != std::string::npos; p = line.find(",,", p)) {
-        line.replace(p, 2, ", ,");
-    }
-}
-
 // The temperature profile file of an ETPR record.
 std::string ProfilePath(const ModelStore& s, std::int32_t profile)
 {
@@ -244,8 +237,7 @@ std::vector<int> ProfileLine(const ModelStore& s, std::int32_t startNode, std::i
 // file exists or the line names no profile.
 std::string MissingProfile(const ModelStore& s, std::string_view line)
 {
-    std::string l = common::Trim(line);
-    ReplaceEmptyFields(l);
+    const std::string l = common::BlankEmptyFields(common::Trim(line));
     common::LoadRecordFields fields;
     if (!common::ReadLoadRecordFields(l, fields).empty() || fields.Keyword != "ETPR" || !fields.Value[3]) {
         return {};
@@ -269,8 +261,7 @@ std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
     if (!refusal.empty() || common::KindOfLoadLine(line) != common::LoadLineKind::Record) {
         return refusal;
     }
-    std::string l = common::Trim(line);
-    ReplaceEmptyFields(l);
+    const std::string l = common::BlankEmptyFields(common::Trim(line));
     common::LoadRecordFields fields;
     common::ReadLoadRecordFields(l, fields);
     if (std::string place = MemberLoadPlace(store, fields); !place.empty()) {
@@ -333,6 +324,19 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
     v.ElementType = [&s](int e) { return LibraryTypeOf(s, e); };
     v.EndsDiffer = [&s](int e) { return s.ElemNode1[e] != s.ElemNode2[e]; };
     v.ElementNodeCount = [&s](int e) { return s.ElemNodeCount.InRange(e) ? int(s.ElemNodeCount[e]) : 0; };
+    v.LineElementCodes = [&s, held = v.ElementHeld] {
+        return common::LineElementCodes(
+            s.ElementCount, [&s, &held](int e) { return held(e) ? LibraryTypeOf(s, e) : 30; },
+            [&s, &held](int e) { return held(e) && s.ElemNode1[e] != s.ElemNode2[e]; },
+            [&s](int e) { return s.ElemGeom.InRange(e) ? int(s.ElemGeom[e]) : 0; });
+    };
+    v.ElementDepth = [&s](int e) {
+        const int g = s.ElemGeom.InRange(e) ? s.ElemGeom[e] : 0;
+        if (g < 1 || !s.GeomOD.InRange(g)) {
+            return 0.0;
+        }
+        return double(common::SectionDepth(s.GeomOD[g], s.GeomStressPtY(1, g), s.GeomStressPtY(2, g)));
+    };
     v.FiniteNodes = [&s, finiteNodes] {
         if (finiteNodes == nullptr) {
             return FiniteElementNodes(s);
@@ -404,7 +408,7 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
         }
         return true;
     }
-    ReplaceEmptyFields(line);
+    line = common::BlankEmptyFields(line);
 
     using Handler = bool (*)(LoadContext&);
     static const std::pair<const char*, Handler> kHandlers[] = {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/edit/label_carry.h"
+#include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_paste_check.h"
@@ -477,30 +478,58 @@ enum class LoadLine {
     Failed,      // refused, or the list is full: nothing of it is kept
 };
 
+// The ND line the case in hand holds for the node of an ND line, or an
+// empty text: a typed ND line gives the node its values in place of it.
+std::string HeldPrescribedLine(const model::ModelStore& st, const common::CaseLine& line)
+{
+    if (line.Verdict != common::CaseVerdict::Taken || line.Fields.Keyword != "ND" || !line.Fields.Value[1]) {
+        return {};
+    }
+    const double node = *line.Fields.Value[1];
+    const int top = std::min<int>(st.NodeDispCount, std::min(st.NodeDispNode.Hi(), st.NodeDispValue.Hi2()));
+    for (int i = 1; i <= top; ++i) {
+        if (st.NodeDispNode[i] == node) {
+            return loads::PrescribedDisplacementLine(st, i);
+        }
+    }
+    return {};
+}
+
 // Interprets one line of the load command language. A line not applied
 // (common::LoadCodeNotTaken and the verdict beside it) is kept in the case in
 // hand as written, as Open Loads keeps it, so that the case's save holds it;
-// `reason` says why it does not act, or why the line failed.
-LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
+// `reason` says why it does not act, or why the line failed. A taken line
+// that gives an item the values another line gave it before (ND: a node's
+// prescribed displacements) sets `replaced` to that line, as the case held it.
+LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason, std::string& replaced)
 {
     s.loads.LoadFactor = 1.0f;
     loads::LoadContext ctx{s.store, s.loads, s.prompter};
     const std::string written = common::Trim(line);
     try {
-        if (loads::InterpretLoadCommand(ctx, line)) {
+        // A line on no item the model holds, on an item of a kind its
+        // record does not load, or with a code its record does not take is
+        // not applied, as a case file's line is: nothing of it enters the
+        // case's loads.
+        const common::CaseLine verdict = common::CaseLineVerdict(written, loads::CaseView(s.store));
+        using common::CaseVerdict;
+        const bool aside = verdict.Verdict == CaseVerdict::Absent || verdict.Verdict == CaseVerdict::Misfit ||
+                           verdict.Verdict == CaseVerdict::CodeNotTaken;
+        const std::string held = aside ? std::string() : HeldPrescribedLine(s.store, verdict);
+        if (!aside && loads::InterpretLoadCommand(ctx, line)) {
+            replaced = held;
             // Taken, and yet nothing reads it where it stands (a node's
             // temperature on no shell or solid, a record the solver never
             // reads, a line the case's wave-load or motion text does not
             // apply): named, as a case file's line is; the case holds it.
-            const common::CaseLine verdict = common::CaseLineVerdict(written, loads::CaseView(s.store));
-            reason = verdict.Verdict == common::CaseVerdict::NotActing ? verdict.Why : std::string();
+            reason = verdict.Verdict == CaseVerdict::NotActing ? verdict.Why : std::string();
             if (reason.empty() && verdict.Kind == common::LoadLineKind::Record &&
                 !common::StandardCaseApplies(s.store.StdCaseRef, verdict.Fields)) {
                 reason = common::kNotAppliedByWaveCase;
             }
             return reason.empty() ? LoadLine::Taken : LoadLine::NotApplied;
         }
-        reason = loads::RecordMisfit(s.store, line);
+        reason = aside ? verdict.Why : loads::RecordMisfit(s.store, line);
         if (reason.empty()) {
             reason = "its label or code names nothing the model holds";
         }
@@ -514,6 +543,17 @@ LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason)
         reason = "a label is outside the tables";
     }
     return LoadLine::Failed;
+}
+
+// Names the lines taken in place of a line the case in hand held on the
+// same item.
+void ReportReplaced(Session& s, const std::vector<model::MdlError>& lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    s.prompter.Message("Lines that replace a line the case held on the same item:" + ListedLines(lines),
+                       kProduct, Icon::Information);
 }
 
 // Names the lines kept in the case in hand but not applied.
@@ -570,7 +610,7 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     // The file is a case text: a line that another line of its record on the
     // same item overrides does not act here either, and is named.
     const std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
-    std::vector<model::MdlError> failed, notApplied;
+    std::vector<model::MdlError> failed, notApplied, replaced;
     int number = 0;
     for (const std::string& line : lines) {
         ++number;
@@ -578,12 +618,14 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
                         [number](const common::PassedOverLine& p) { return p.Line == number; })) {
             continue;
         }
-        std::string reason;
-        const LoadLine taken = InterpretLoadLine(s, line, reason);
+        std::string reason, held;
+        const LoadLine taken = InterpretLoadLine(s, line, reason, held);
         if (taken == LoadLine::Failed) {
             failed.push_back({name, number, line, reason});
         } else if (taken == LoadLine::NotApplied) {
             notApplied.push_back({name, number, line, reason});
+        } else if (!held.empty()) {
+            replaced.push_back({name, number, line, "replaces " + held});
         }
     }
     if (!failed.empty()) {
@@ -602,6 +644,7 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
             }
             s.prompter.Message(text, kProduct, Icon::Exclamation);
         }
+        ReportReplaced(s, replaced);
         ReportNotApplied(s, notApplied);
     }
 }
@@ -838,7 +881,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     }
     pieces.push_back(piece);
 
-    std::vector<model::MdlError> failed, notApplied;
+    std::vector<model::MdlError> failed, notApplied, replaced;
     std::vector<std::string> released;
     s.Interpreter().DeletedItemNodes.clear();
     s.Interpreter().ReplacedItemNodes.clear();
@@ -873,13 +916,15 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             }
             anyTaken = anyTaken || taken;
         } else if (s.TaskMode == kTaskLoadDefinition) {
-            std::string reason;
-            const LoadLine taken = InterpretLoadLine(s, line, reason);
+            std::string reason, held;
+            const LoadLine taken = InterpretLoadLine(s, line, reason, held);
             if (taken == LoadLine::Failed) {
                 failed.push_back({"", 0, line, reason});
             } else {
                 if (taken == LoadLine::NotApplied) {
                     notApplied.push_back({"", 0, line, reason});
+                } else if (!held.empty()) {
+                    replaced.push_back({"", 0, line, "replaces " + held});
                 }
                 anyTaken = true;
             }
@@ -909,6 +954,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
         }
     }
     ReportLines(s, failed);
+    ReportReplaced(s, replaced);
     ReportNotApplied(s, notApplied);
     if (s.TaskMode == kTaskModelDefinition) {
         model::MdlInterpreter& in = s.Interpreter();

@@ -151,6 +151,7 @@ struct Cell {
     std::vector<std::string> names;
     std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
     std::string prepare;   // the preparation's argument; empty: case 1, default options
+    int addStatus = 0;     // the status the main program's case add ends with
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -673,6 +674,8 @@ std::vector<Cell> Cells()
                             Stage::Prepare, Span(kBeamSection, 0, false),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+    // The main program names the difference as not applied as it adds the case.
+    cells.back().addStatus = common::kLoadsNotAppliedStatus;
     cells.push_back(Refusal("Type3BendGradientNamedNotApplied",
                             "type 3 pipe bend | one end held | TEPR temperature difference | linear",
                             "the bend takes its mean temperature and pressure but no difference across it: "
@@ -680,6 +683,8 @@ std::vector<Cell> Cells()
                             Stage::Prepare, QuarterBend(),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
                             common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+    // The main program names the difference as not applied as it adds the case.
+    cells.back().addStatus = common::kLoadsNotAppliedStatus;
 
     // The own section of depth 0.2 with its ends released: a simply supported
     // span bows freely under the curvature kappa = alpha dT / d; a member
@@ -1477,7 +1482,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         ExpectEndsNaming(added, c);
         return;
     }
-    ASSERT_EQ(added.status, 0) << added.out << added.err;
+    ASSERT_EQ(added.status, c.addStatus) << added.out << added.err;
     const bool rerun = c.stage == Stage::Rerun;
     if (!c.options.empty() && !rerun) {
         Chain::WriteText(chain.ModelFile(".UPT"), c.options);

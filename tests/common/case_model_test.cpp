@@ -12,8 +12,9 @@ namespace {
 using common::CaseVerdict;
 using common::NotActingCause;
 
-// Nodes 1-5 (node 4 not in use), element 1 a beam, 2 a shell on nodes 1-3,
-// 3 a pipe bend; property codes 1-2; one couple.
+// Nodes 1-5 (node 4 not in use), element 1 a beam whose section gives no
+// depth, 2 a shell on nodes 1-3, 3 a pipe bend; property codes 1-2 (code 2
+// the shell's alone); one couple.
 common::CaseModelView SmallModel()
 {
     common::CaseModelView v;
@@ -26,6 +27,8 @@ common::CaseModelView SmallModel()
     v.ElementType = [](int e) { return e == 1 ? 0 : e == 2 ? 40 : 2; };
     v.EndsDiffer = [](int) { return true; };
     v.FiniteNodes = [] { return std::vector<char>{0, 1, 1, 1}; };
+    v.ElementDepth = [](int e) { return e == 1 ? 0.0 : 0.2; };
+    v.LineElementCodes = [] { return std::vector<char>{0, 1}; };
     return v;
 }
 
@@ -54,12 +57,39 @@ TEST(CaseModel, EachLineHasOneVerdictAgainstTheModel)
         {"NT,5,20", CaseVerdict::NotActing, NotActingCause::NodeNotOnShell,
          "node 5 is on no finite element: NT loads the nodes of finite elements (type 30 and above) only"},
         {"NT,3,20", CaseVerdict::Taken},
+        // An ND line with no field after its node holds nothing.
+        {"ND,5", CaseVerdict::NotActing, NotActingCause::HoldsNothing,
+         "ND gives node 5 no displacement: every freedom is left free, nothing is held"},
+        {"ND,5,,,,", CaseVerdict::NotActing, NotActingCause::HoldsNothing},
+        {"ND,5,,0", CaseVerdict::Taken},
+        {"ND,5,,,,,,0", CaseVerdict::Taken},
+        // A property code's load on a code no line element uses (code 2: the
+        // shell's alone) loads nothing.
+        {"PTEMP,2,40", CaseVerdict::Misfit, NotActingCause::None,
+         "property code 2 is used by no line element: PTEMP loads the line elements of its code only"},
+        {"PPRESS,2,1E6", CaseVerdict::Misfit},
+        {"PTEMP,1,40", CaseVerdict::Taken},
         {"SEFO,1,5", CaseVerdict::NotActing, NotActingCause::NotSolved},
         {"PUDL,3,1,5", CaseVerdict::Absent},
-        {"PUDL,2,-2,5", CaseVerdict::Taken},
+        {"PUDL,1,-2,5", CaseVerdict::Taken},
+        {"PUDL,2,-2,5", CaseVerdict::Misfit},
+        // A direction of 0 names none: a code not taken, the rest of the case kept.
+        {"PUDL,2,0,5", CaseVerdict::CodeNotTaken, NotActingCause::None,
+         "field 2 is 0, which it cannot be: \"0\""},
         {"CDISP,2,1,0.1", CaseVerdict::Absent},
         {"ETPR,1,1", CaseVerdict::Absent},  // no profile named
         {"ETPR,1,1,7", CaseVerdict::NotActing, NotActingCause::NotSolved},
+        // A temperature difference across a member without depth, or a bend:
+        // its mean temperature acts, its difference does not.
+        {"TEPR,1,30,0,10", CaseVerdict::NotActing, NotActingCause::DifferenceNotApplied,
+         "its section gives no depth (no outside diameter or stress points) for the temperature difference "
+         "across it"},
+        {"TEPR,1,,,10", CaseVerdict::NotActing, NotActingCause::DifferenceNotApplied},
+        {"TEPR,3,30,0,10", CaseVerdict::NotActing, NotActingCause::DifferenceNotApplied,
+         "a bend takes no temperature difference across it"},
+        {"TEPR,1,30,5", CaseVerdict::Taken},
+        {"TEPR,1,30,0,30", CaseVerdict::Taken},
+        {"TEPR,3,30,2", CaseVerdict::Taken},
         {"COM anything, 1,2,3", CaseVerdict::Text},
         {"AMBT,20", CaseVerdict::Ambient},
     };
@@ -154,6 +184,24 @@ TEST(CaseModel, AFacePressureInADirectionItsElementDoesNotTakeIsNamed)
         if (r.verdict == CaseVerdict::Misfit) {
             EXPECT_NE(c.Why.find("FP"), std::string::npos) << c.Why;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An empty field between two commas is a field not given, in every reader of
+// a record line: each becomes one blank, however many stand in a row.
+TEST(CaseModel, AnEmptyFieldBetweenTwoCommasIsOneBlank)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ND,2,,-0.01", "ND,2, ,-0.01"}, {"ND,2,,,0.5", "ND,2, , ,0.5"},
+        {"ND,2,,,,", "ND,2, , , ,"},     {",,", ", ,"},
+        {"NF,1,0,-1", "NF,1,0,-1"},
+    };
+    for (const auto& [line, blanked] : rows) {
+        EXPECT_EQ(common::BlankEmptyFields(line), blanked) << line;
     }
 }
 

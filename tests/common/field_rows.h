@@ -86,7 +86,8 @@ inline std::string RowRangeRefusal(std::string_view keyword, int k, const FieldR
     if (l != nullptr && l->required && !row.value) {
         return "field " + std::to_string(k) + " is not given: " + std::string(keyword) + " needs it";
     }
-    if (l != nullptr && l->required && *row.value == 0) {
+    // A load record names a required field given as 0 as not applied.
+    if (l != nullptr && l->required && *row.value == 0 && !l->named) {
         return "field " + std::to_string(k) + " is 0: " + std::string(keyword) +
                " needs a value other than 0";
     }
@@ -108,6 +109,9 @@ inline std::string RowNotApplied(std::string_view keyword, int k, const FieldRow
     const FieldLimit* l = LimitOf(keyword, k);
     if (l == nullptr || !l->named || !l->range || !row.value) {
         return {};
+    }
+    if (l->required && *row.value == 0) {
+        return "field " + std::to_string(k) + " is 0, which it cannot be: \"" + row.text + "\"";
     }
     if (*row.value < l->range->first || *row.value > l->range->second) {
         return "field " + std::to_string(k) + " is outside " + std::to_string(l->range->first) + " to " +

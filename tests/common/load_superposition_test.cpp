@@ -25,6 +25,16 @@ struct Row {
     std::set<std::pair<int, int>> restrained = {};  // (node, freedom) the model holds
 };
 
+// Nodes 1-9, beams 1-3 of property code 1, one couple: the model each case's
+// lines are judged against, as every reader judges them.
+common::CaseModelView Model()
+{
+    common::CaseModelView v{.NodeCount = 9, .ElementCount = 3, .GeomCount = 1, .CoupleCount = 1};
+    v.ElementType = [](int) { return 0; };
+    v.LineElementCodes = [] { return std::vector<char>{0, 1}; };
+    return v;
+}
+
 TEST(LoadSuperposition, AMergedCaseIsNamedWhereItCannotBeTheFactoredSum)
 {
     const std::string held =
@@ -95,6 +105,15 @@ TEST(LoadSuperposition, AMergedCaseIsNamedWhereItCannotBeTheFactoredSum)
          {{{"NF,5,0,0,0,0,0,0,100", "ACCEL,0,-9.81"}, 1}, {{"NF,5,0,0,0,0,0,0,100", "ACCEL,0,-9.81"}, 0.5f}},
          {"the lumped mass at node 5 of load case 1 (NF) meets the acceleration of load case 2 (ACCEL)",
           "the lumped mass at node 5 of load case 2 (NF) meets the acceleration of load case 1 (ACCEL)"}},
+        {"the other case loads only items the model does not hold, or of a kind their record does not fit",
+         {{{"ND,5,,-0.01"}, 1}, {{"NF,12,0,-1000", "UDL,7,0,-300,0", "PUDL,2,-2,5", "FP,1,1,1,1000"}, 1}},
+         {}},
+        {"a node the model does not hold is held by nothing",
+         {{{"ND,12,,-0.01"}, 1}, {{"NF,5,0,-1000"}, 1}},
+         {}},
+        {"a mass on a node the model does not hold weighs nothing",
+         {{{"NF,12,0,0,0,0,0,0,100"}, 1}, {{"ACCEL,0,-9.81,0"}, 1}},
+         {}},
         {"a mass and an acceleration in one case, none in the other",
          {{{"NF,5,0,0,0,0,0,0,100", "ACCEL,0,-9.81"}, 1}, {{"NF,5,0,-1000"}, 1}},
          {}},
@@ -115,7 +134,7 @@ TEST(LoadSuperposition, AMergedCaseIsNamedWhereItCannotBeTheFactoredSum)
         const auto restrained = [&row](int node, int freedom) {
             return row.restrained.contains({node, freedom});
         };
-        EXPECT_EQ(common::NotFactoredSumItems(cases, restrained), row.items);
+        EXPECT_EQ(common::NotFactoredSumItems(cases, restrained, Model()), row.items);
     }
 }
 

@@ -67,7 +67,7 @@ protected:
         for (int e = 1; e <= 4; ++e) {
             store.ElemNode1[e] = std::int16_t(ends[e - 1][0]);
             store.ElemNode2[e] = std::int16_t(ends[e - 1][1]);
-            store.ElemGeom[e] = 1;
+            store.ElemGeom[e] = std::int16_t(e == 4 ? 2 : 1);  // each code in use
             store.ElemMat[e] = 1;
         }
         // Element 5 a shell on nodes 1, 4, 3 and 6: the nodes whose

@@ -12,6 +12,7 @@
 #include "app/loads/load_command_entry.h"
 #include "app/model/store/element_offsets.h"
 #include "common/errors.h"
+#include "common/load_case_lines.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "load_fixture.h"
@@ -131,10 +132,15 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(store.PropUDL(k, 2), k == 0 ? 3 : k == 4 ? 5 : 0) << k;
     }
-    // A direction of 0 names none: refused naming the field.
+    // A direction of 0 names none: a code the record does not take, not
+    // applied (the caller names and keeps it), nothing stored.
     std::string noDirection = "PUDL,2,0,9";
     auto refusing = Ctx();
-    EXPECT_THROW(loads::InterpretLoadCommand(refusing, noDirection), loads::LoadLineRefused);
+    EXPECT_FALSE(loads::InterpretLoadCommand(refusing, noDirection));
+    EXPECT_EQ(common::LoadCodeNotTaken(noDirection), "field 2 is 0, which it cannot be: \"0\"");
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(store.PropUDL(k, 2), k == 0 ? 3 : k == 4 ? 5 : 0) << k;
+    }
     ASSERT_EQ(store.HPlotItemCount, 1);
     EXPECT_EQ(store.CDispValue(0, 1), 3);
     ASSERT_EQ(store.CFactCount, 1);

@@ -208,19 +208,18 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     // A negative direction is per unit projected length, in columns 3..5.
     Parse("PUDL,3,-2,5", 2.0f);
     EXPECT_EQ(c.PropUDL(3, 4), 10.0f);
-    // A direction not given is refused naming the field; one out of range is
-    // a code the record does not take: named as not applied.
+    // A direction not given is refused naming the field; one out of range,
+    // or 0, is a code the record does not take: named as not applied.
     EXPECT_EQ(Parse("PUDL,3,4,5"), prep::ParseOutcome::CannotAct);
     EXPECT_EQ(s.Misfit, "field 2 is outside -3 to 3: \"4\"");
-    for (const auto& [line, why] : std::vector<std::pair<const char*, const char*>>{
-             {"PUDL,3,,5", "field 2 is not given: PUDL needs it"},
-             {"PUDL,3,0,5", "field 2 is 0: PUDL needs a value other than 0"}}) {
-        try {
-            Parse(line);
-            ADD_FAILURE() << line << " was taken";
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
-        }
+    EXPECT_EQ(Parse("PUDL,3,0,5"), prep::ParseOutcome::CannotAct);
+    EXPECT_EQ(s.Misfit, "field 2 is 0, which it cannot be: \"0\"");
+    try {
+        Parse("PUDL,3,,5");
+        ADD_FAILURE() << "PUDL,3,,5 was taken";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("field 2 is not given: PUDL needs it"), std::string::npos)
+            << e.what();
     }
     // A line of the other kind keeps its own column beside it; one of the
     // same kind and direction adds.

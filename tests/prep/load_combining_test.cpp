@@ -121,6 +121,9 @@ protected:
         ps.MaxLoadEntries = 100;
         prep::AllocateTables(ps);
         ps.model.NodeDefined.Fill(1);
+        for (int e = 1; e <= 4; ++e) {
+            ps.model.ElemGeom[e] = std::int16_t(e == 4 ? 2 : 1);  // as the main program's model
+        }
         ps.model.ElemType[5] = 50;  // a plate on nodes 3 to 6
         ps.model.ElemNodeCount[5] = 4;
         for (int j = 1; j <= 4; ++j) {

@@ -448,6 +448,12 @@ TEST_F(LineVerdicts, ATypedLineThatDoesNotActIsNamedAsAFilesLineIs)
     const Row rows[] = {
         {{}, "SEFO,5,5", common::NotSolvedText("SEFO")},
         {{"SCASE,WLOAD north"}, "NF,2,0,-1000", common::kNotAppliedByWaveCase},
+        {{}, "ND,5", "ND gives node 5 no displacement: every freedom is left free, nothing is held"},
+        {{},
+         "TEPR,5,30,0,10",
+         "its section gives no depth (no outside diameter or stress points) for the temperature difference "
+         "across it"},
+        {{}, "PUDL,1,0,5", "field 2 is 0, which it cannot be: \"0\""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -470,6 +476,32 @@ TEST_F(LineVerdicts, ATypedLineThatDoesNotActIsNamedAsAFilesLineIs)
                       std::string::npos)
                 << told;
         }
+    }
+}
+
+// A typed or interpreted ND line gives its node the values it holds: the
+// line the case held on the node before is named as replaced.
+TEST_F(LineVerdicts, ATypedPrescribedDisplacementNamesTheLineItReplaces)
+{
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "Interpret File" : "Interp Command");
+        WriteCase(1, {"ND,5,,-0.01"});
+        store.LoadCaseText = "1";
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+        const std::size_t from = prompter.Messages().size();
+        if (fromFile) {
+            WriteText(user / "lines.txt", "ND,5,0.02\r\n");
+            window.files.push_back((user / "lines.txt").string());
+            InterpretFile(*session);
+        } else {
+            EXPECT_TRUE(InterpretTypedLines(*session, "ND,5,0.02\r\n", false).empty());
+        }
+        const std::string told = Told(from);
+        EXPECT_NE(
+            told.find(std::string(fromFile ? "lines.txt line 1: " : "") + "replaces ND,5,,-0.01: ND,5,0.02"),
+            std::string::npos)
+            << told;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "common/errors.h"
 #include "common/field_kinds.h"
 #include "common/field_reader.h"
+#include "common/load_case_lines.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -315,12 +316,8 @@ bool MdlInterpreter::InterpretModelCommand(std::string_view line)
             ++RecordsTaken;
             return true;
         }
-        std::string upper = common::UCase(text);
-        // An empty field between two commas becomes one blank, so that it
-        // reads as not given.
-        for (std::size_t p = upper.find(",,"); p != std::string::npos; p = upper.find(",,", p)) {
-            upper.insert(p + 1, " ");
-        }
+        // An empty field between two commas reads as not given.
+        const std::string upper = common::BlankEmptyFields(common::UCase(text));
         const std::string keyword = upper.substr(0, upper.find(','));
         if (IsIgnoredLine(upper, keyword)) {
             AdjustActiveCodes();

@@ -6,6 +6,7 @@
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
+#include "common/load_case_lines.h"
 #include "common/text.h"
 
 namespace model {
@@ -16,17 +17,6 @@ void SetMark(common::Array1<std::int16_t>& marks, int i)
 {
     if (marks.InRange(i)) {
         marks[i] = 1;
-    }
-}
-
-// Fills every empty field with one blank: ",," becomes ", ,", so that three
-// commas in a row end as comma, blank, comma, blank, comma.
-void FillEmptyFields(std::string& line)
-{
-    std::size_t pos = 0;
-    while ((pos = line.find(",,", pos)) != std::string::npos) {
-        line.replace(pos, 2, ", ,");
-        pos += 2;
     }
 }
 
@@ -188,8 +178,7 @@ void RewriteMdlRealConst(MdlOutput& out, std::int32_t k)
 
 void RewriteMdlLine(MdlOutput& out, std::string& line)
 {
-    line = common::UCase(line);
-    FillEmptyFields(line);
+    line = common::BlankEmptyFields(common::UCase(line));
     std::string keyword;
     std::int32_t label = 0;
     SplitMdlKeyAndLabel(line, keyword, label);
