@@ -1,19 +1,60 @@
 #include "common/design_files.h"
 
 #include <cmath>
+#include <vector>
 
 namespace common {
 
-bool DesignFieldReader::SeekKey(std::string_view key, bool refuseOtherCase)
+namespace {
+
+// Whether a line is shaped as a record: a first field (a key, or a number)
+// and two numbers or more after it, and nothing else. Report headers and
+// column titles never are.
+bool RecordShaped(std::string_view line)
+{
+    std::vector<std::string_view> items;
+    std::size_t p = 0;
+    while (p < line.size()) {
+        const std::size_t end = line.find_first_of(" \t,", p);
+        const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+        if (stop > p) {
+            items.push_back(line.substr(p, stop - p));
+        }
+        p = stop + 1;
+    }
+    if (items.size() < 3) {
+        return false;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!ParseDouble(items[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DesignFieldReader::SeekKey(std::string_view key, bool strict)
 {
     while (auto field = in_.Field()) {
         if (*field == key) {
             return true;
         }
-        if (refuseOtherCase && UCase(*field) == UCase(std::string(key))) {
+        if (!strict) {
+            continue;
+        }
+        if (UCase(*field) == UCase(std::string(key))) {
             throw DesignReadError(DesignReadFault::Malformed,
                                   "\"" + *field + "\" is not the record key " + std::string(key) +
                                       " (a key is written in capitals)",
+                                  in_.Line());
+        }
+        if (in_.FieldInLine() == 1 && RecordShaped(in_.LineOfField())) {
+            throw DesignReadError(DesignReadFault::Malformed,
+                                  "\"" + Trim(std::string(in_.LineOfField())) +
+                                      "\" holds a record's numbers but does not begin with the record key " +
+                                      std::string(key),
                                   in_.Line());
         }
     }

@@ -54,10 +54,12 @@ public:
 
     // Passes over text fields up to and including the next one that is
     // exactly key (letter case counts); false when the data end first.
-    // `refuseOtherCase`: a field that is the key in other letters ("me" for
-    // "ME") throws DesignReadError naming its line, rather than being passed
-    // over with its record.
-    bool SeekKey(std::string_view key, bool refuseOtherCase = false);
+    // `strict`: a record that a save would drop throws DesignReadError naming
+    // its line, rather than being passed over: a field that is the key in
+    // other letters ("me" for "ME"), and a line shaped as a record (a first
+    // field and two numbers or more after it, nothing else) whose first field
+    // is not the key ("ME2 4 1 4 1 4", "MF,4 ...").
+    bool SeekKey(std::string_view key, bool strict = false);
     // Throws DesignReadError naming the line when the line of the field taken
     // last holds more after it: a record ends with its last field.
     void EndRecord();

@@ -190,6 +190,8 @@ public:
     // (from 1), for a reader that names a field it refuses. 0 before any.
     int Line() const { return line_; }
     int FieldInLine() const { return fieldInLine_; }
+    // The whole line the field taken last stands on, without its line end.
+    std::string_view LineOfField() const;
 
 private:
     // Notes a field that starts at `start`.
@@ -201,6 +203,7 @@ private:
     int countedLine_ = 1;
     int line_ = 0;
     int fieldInLine_ = 0;
+    std::size_t fieldStart_ = 0;
 };
 
 // Splits one line into its comma-separated text fields by the Input # rules

@@ -1,4 +1,5 @@
 // List-form text files: Write # lines, Input # fields and Print # lines.
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -151,6 +152,21 @@ void ListInput::Took(std::size_t start)
     }
     fieldInLine_ = countedLine_ == line_ ? fieldInLine_ + 1 : 1;
     line_ = countedLine_;
+    fieldStart_ = start;
+}
+
+std::string_view ListInput::LineOfField() const
+{
+    const std::string_view t = text_;
+    std::size_t from = std::min(fieldStart_, t.size());
+    while (from > 0 && !IsLineEnd(t[from - 1])) {
+        --from;
+    }
+    std::size_t to = from;
+    while (to < t.size() && !IsLineEnd(t[to])) {
+        ++to;
+    }
+    return t.substr(from, to - from);
 }
 
 std::optional<std::string> ListInput::Field()

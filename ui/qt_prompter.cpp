@@ -92,20 +92,36 @@ bool Has(const std::vector<common::Answer>& v, common::Answer a)
 
 }  // namespace
 
+namespace {
+
+// The widest a message box makes itself on a screen of this room, whatever
+// its contents ask: the whole room up to 1024 wide, else 480 less, at most
+// 1000. A pane wider than the box leaves would be cut off at its right.
+int BoxWidthLimit(const QRect& room)
+{
+    return room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+}
+
+}  // namespace
+
 void FitOnScreen(QMessageBox& box)
+{
+    const QWidget* over = box.parentWidget();
+    const QScreen* screen =
+        over != nullptr && over->screen() != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    FitInRoom(box, screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800));
+}
+
+void FitInRoom(QMessageBox& box, const QRect& room)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (label == nullptr || grid == nullptr || grid->indexOf(label) < 0) {
         return;
     }
-    const QWidget* over = box.parentWidget();
-    const QScreen* screen =
-        over != nullptr && over->screen() != nullptr ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     // The title bar, the icon's margins and the buttons keep the rest.
     const int height = std::max(room.height() - 240, 120);
-    const int width = std::max(room.width() - 160, 240);
+    const int width = std::max(std::min(room.width() - 160, BoxWidthLimit(room)), 240);
     label->setWordWrap(false);
     const QSize text = label->sizeHint();
     if (text.height() <= height && text.width() <= width) {
@@ -123,6 +139,13 @@ void FitOnScreen(QMessageBox& box)
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     scroll->setFixedSize(std::min(text.width() + bar + 4, width), std::min(text.height() + bar + 4, height));
     grid->addWidget(scroll, row, column, rows, columns);
+    // The icon, its indent and the margins beside the pane: the pane gives
+    // up what the box's width cannot hold, scroll bar and all.
+    grid->invalidate();
+    const int excess = grid->minimumSize().width() - BoxWidthLimit(room);
+    if (excess > 0) {
+        scroll->setFixedWidth(std::max(scroll->width() - excess, 120));
+    }
 }
 
 void QtPrompter::Message(const std::string& text, const std::string& title, common::Icon icon)

@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 
 class QMessageBox;
+class QRect;
 
 namespace ui {
 
@@ -18,6 +19,9 @@ namespace ui {
 // text in a scrolling pane that fits, so that its buttons stay on the screen.
 // Every box of the program's messages and questions goes through it.
 void FitOnScreen(QMessageBox& box);
+// FitOnScreen for a screen whose free room is `room`: the pane is held inside
+// the width the box itself keeps to on that screen.
+void FitInRoom(QMessageBox& box, const QRect& room);
 
 class QtPrompter : public common::Prompter {
 public:

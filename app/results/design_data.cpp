@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -73,11 +74,23 @@ std::string Misfit(const model::ModelStore& st, int e, const common::CanRecordRe
                : "node " + std::to_string(r.node) + " is at neither end of element " + std::to_string(e);
 }
 
+// What a record is for beside its element, so that two records for one thing
+// can be told: a can belongs to one end of its element.
+int RecordEnd(const std::array<float, 5>&)
+{
+    return 0;
+}
+int RecordEnd(const common::CanRecordRest& r)
+{
+    return r.node;
+}
+
 // The records of `key` in a design file: the label and what `read` takes
 // after it. A record is refused, naming its line, when its key is written in
-// other letters, its line holds more than the record, its element is 0 or
-// above ElementCount, or it does not fit its element (a can at a node that is
-// no end of it): the save would drop it. Throws common::FormatError naming
+// other letters, its line is shaped as a record under another key, its line
+// holds more than the record, its element is 0 or above ElementCount, it does
+// not fit its element (a can at a node that is no end of it), or a record
+// before it is for the same element (and end): the save would drop it. Throws common::FormatError naming
 // the file and the line of the first record refused, and common::FileError
 // when the file cannot be read at all.
 template <class R>
@@ -85,6 +98,7 @@ auto ParseRecords(const model::ModelStore& st, const common::fs::path& path, con
 {
     std::vector<std::pair<int, decltype(read(std::declval<common::DesignFieldReader&>()))>> records;
     common::DesignFieldReader in(FileText(path));
+    std::map<std::pair<int, int>, int> firstLine;  // element and end: the line of its record
     using common::DesignReadError, common::DesignReadFault;
     try {
         while (in.SeekKey(key, true)) {
@@ -102,6 +116,15 @@ auto ParseRecords(const model::ModelStore& st, const common::fs::path& path, con
             in.EndRecord();
             if (const std::string why = Misfit(st, e, record); !why.empty()) {
                 throw DesignReadError(DesignReadFault::Malformed, why, in.Line());
+            }
+            const int end = RecordEnd(record);
+            if (const auto [at, first] = firstLine.emplace(std::pair(e, end), in.Line()); !first) {
+                throw DesignReadError(DesignReadFault::Malformed,
+                                      "a second record for element " + std::to_string(e) +
+                                          (end != 0 ? " at node " + std::to_string(end) : std::string()) +
+                                          " (the first is on line " + std::to_string(at->second) +
+                                          "); one of them would be lost",
+                                      in.Line());
             }
             records.emplace_back(e, record);
         }

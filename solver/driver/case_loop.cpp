@@ -206,7 +206,9 @@ CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
     const bool noLoad = run.UnheldLoadNodes == 0 && npresc == 0 && ElementLoadsAllZero(run);
     const std::vector<int> strained = RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
-    const bool notApplied = NameInitialStrainsNotApplied(run, con, label, strained);
+    // A load on a node no element holds was named as not applied when it was read.
+    const bool notApplied =
+        NameInitialStrainsNotApplied(run, con, label, strained) || run.UnheldLoadNodes != 0;
     return {noLoad, notApplied};
 }
 

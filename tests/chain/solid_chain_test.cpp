@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 #include "solid_cantilever.h"
 #include "solid_mesh.h"
 
@@ -314,7 +315,7 @@ TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
     const ProgramOutput r = chain.RunModel(m.Definition("midedge", 1e6, 0.25, rest),
                                            TextOf({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
                                                    "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}));
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_EQ(r.status, common::kLoadsNotAppliedStatus) << r.out << r.err;
     EXPECT_NE(r.out.find(" LOAD ON NODE 11 NOT APPLIED: NO ELEMENT HOLDS THE NODE"), std::string::npos)
         << r.out;
     const result_testing::ResultFile res = chain.Result("1");

@@ -182,11 +182,10 @@ TEST_F(DesignData, JointWriterDropsCansEqualToTheSection)
 
 TEST_F(DesignData, ReadersEdgeCases)
 {
-    WriteText(st.ModelPath + ".ELN",
-              "header line\r\nME, 2   4.5 1.2 4 1 3\r\nME, 1   2 1 2 1 2\r\nME, 1   6 1 6 1 6\r\n");
+    WriteText(st.ModelPath + ".ELN", "header line\r\nME, 2   4.5 1.2 4 1 3\r\nME, 1   6 1 6 1 6\r\n");
     ASSERT_TRUE(results::ReadMemberDesignFile(st, prompter));
     EXPECT_FLOAT_EQ(st.MemKx[2], 1.2f);
-    EXPECT_FLOAT_EQ(st.MemEffLx[1], 6.0f);  // the later record wins
+    EXPECT_FLOAT_EQ(st.MemEffLx[1], 6.0f);
     EXPECT_EQ(st.MemberDesignFlag[1], 1);
 
     // The main program's report form and the converter's short form.
@@ -214,7 +213,9 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
         // Records refused: a field that is no number, a label with a fraction,
         // more fields than the record holds, its key in small letters, an
         // element above the model's six or 0 (for a can also a node at
-        // neither end of its element).
+        // neither end of its element), a mistyped key (run into the label,
+        // another letter, none), a second record for one element (and end).
+        // An entry of several lines is refused at its last.
         std::vector<const char*> bad;
         const char* cut;  // a record the data end inside
     };
@@ -223,14 +224,17 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
          "Data Error in Member Design Data File .ELN",
          {"ME, 1   2 1 2 1 2", "ME, 2   4.5 1 4 1 3", "ME, 4   5 1 5 1 5", "ME, 5   1 1 1 1 1"},
          {"ME, 6   x 1 1 1 1", "ME, 5.5   1 1 1 1 1", "ME, 6   1 1 1 1 1 9", "me, 6   1 1 1 1 1",
-          "ME, 9   1 1 1 1 1", "ME, 0   1 1 1 1 1"},
+          "ME, 9   1 1 1 1 1", "ME, 0   1 1 1 1 1", "ME6   1 1 1 1 1", "MF,6   1 1 1 1 1", "6   1 1 1 1 1",
+          "ME, 6   1 1 1 1 1\r\nME, 6   2 1 2 1 2"},
          "ME, 6   1 1"},
         {".ECI",
          "Data Error in Joint Design Data File .ECI",
          {"CN, 1 ,      2 ,       0.03000,    0.60000", "CN, 2  2  .035  .7 ", "CN, 4 , 3 , 0.04, 0.8",
           "CN, 5 , 4 , 0.02, 0.4"},
          {"CN, 6 , 4 , abc, 0.7", "CN, 6 , 3.5 , 0.03, 0.7", "CN, 6 , 4 , 0.03, 0.7, 1",
-          "cn, 6 , 4 , 0.03, 0.7", "CN, 9 , 4 , 0.03, 0.7", "CN, 0 , 4 , 0.03, 0.7", "CN, 6 , 3 , 0.03, 0.7"},
+          "cn, 6 , 4 , 0.03, 0.7", "CN, 9 , 4 , 0.03, 0.7", "CN, 0 , 4 , 0.03, 0.7", "CN, 6 , 3 , 0.03, 0.7",
+          "CN6 , 4 , 0.03, 0.7", "CM, 6 , 4 , 0.03, 0.7", "6 , 4 , 0.03, 0.7",
+          "CN, 6 , 4 , 0.03, 0.7\r\nCN, 6 , 5 , 0.03, 0.7\r\nCN, 6 , 4 , 0.04, 0.8"},
          "CN, 6 , 4 , 0.03"},
     };
     for (const Kind& k : kinds) {
@@ -258,7 +262,13 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
                                     : results::ReadJointDesignFile(st, p));
                 ASSERT_EQ(p.Messages().size(), 1u);
                 const std::string said = p.Messages()[0];
-                const std::string line = "line " + std::to_string(place + 2) + ": ";
+                const std::string entry = cut ? k.cut : k.bad[std::size_t(b)];
+                int entryLines = 1;
+                for (std::size_t at = entry.find("\r\n"); at != std::string::npos;
+                     at = entry.find("\r\n", at + 2)) {
+                    ++entryLines;
+                }
+                const std::string line = "line " + std::to_string(place + 1 + entryLines) + ": ";
                 EXPECT_EQ(said.rfind(std::string(k.error) + "\n\n" + st.ModelPath + k.ext + ", " + line, 0),
                           0u)
                     << said;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "common/prepared_loads.h"
 #include "common/process.h"
 #include "common/run_lock.h"
 #include "solver/driver/solver_main.h"
@@ -382,7 +383,15 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
             folder.WriteText("FRAME.UPT", row.upt);
         }
         const ProgramRun run = RunBrevost(folder);
-        EXPECT_EQ(run.status, row.limitWarning ? solver::kNotConverged : 0) << row.what << "\n" << run.err;
+        // A load not applied leaves the run incomplete, and its last line says so.
+        EXPECT_EQ(run.status, row.limitWarning  ? solver::kNotConverged
+                              : row.loadWarning ? common::kLoadsNotAppliedStatus
+                                                : 0)
+            << row.what << "\n"
+            << run.err;
+        EXPECT_EQ(run.err.find("loads of load case 1 were not applied") != std::string::npos, row.loadWarning)
+            << row.what << "\n"
+            << run.err;
         EXPECT_TRUE(fs::exists(folder.ModelFile(".R1"))) << row.what;
         EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.what << "\n" << run.out;
         EXPECT_EQ(run.out.find("NOT APPLIED") != std::string::npos, row.loadWarning) << row.what;

@@ -201,3 +201,52 @@ TEST_F(QtPrompterTest, ALongTextScrollsInsideABoxThatFitsTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// A message wider than the box may grow (a line thousands of characters
+// long, with many lines below it): on each screen the pane, the icon beside
+// it and the margins fit in the width the box keeps to on that screen (800
+// on a 1280x800 screen), so that the pane's scroll bars and its last line
+// are not cut off at the box's right.
+TEST_F(QtPrompterTest, AWideTextScrollsInAPaneInsideTheBoxWidth)
+{
+    std::string wide =
+        "Data Error in Member Design Data File .ELN\n\nline 1: " + std::string(3000, 'X') + "\n";
+    for (int i = 1; i <= 60; ++i) {
+        wide += "line " + std::to_string(i) + "\n";
+    }
+    const struct {
+        QRect room;
+        int boxWidth;  // the widest the box makes itself there
+    } screens[] = {
+        {QRect(0, 0, 1280, 800), 800},  {QRect(0, 0, 1600, 1200), 1000}, {QRect(0, 0, 1920, 1040), 1000},
+        {QRect(0, 0, 1024, 768), 1024}, {QRect(0, 0, 800, 600), 800},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.room.width()) + "x" + std::to_string(s.room.height()));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Design Data"), QString::fromStdString(wide),
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        ui::FitInRoom(box, s.room);
+        auto* scroll = box.findChild<QScrollArea*>(QStringLiteral("messageScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(box.layout()->minimumSize().width(), s.boxWidth);
+        EXPECT_LE(box.layout()->minimumSize().height(), s.room.height() - 100);
+        EXPECT_GE(scroll->width(), 120);
+    }
+    // On the screen the tests run on, shown: the pane lies inside the box.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Design Data"), QString::fromStdString(wide),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    ui::FitOnScreen(box);
+    box.show();
+    QApplication::processEvents();
+    auto* scroll = box.findChild<QScrollArea*>(QStringLiteral("messageScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(box.rect().contains(QRect(scroll->mapTo(&box, QPoint(0, 0)), scroll->size())))
+        << box.width() << " wide box, pane " << scroll->width() << " wide at " << scroll->x();
+    box.close();
+}
+
+}  // namespace
