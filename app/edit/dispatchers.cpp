@@ -180,7 +180,9 @@ void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
                                                        deleted.end());
     const std::vector<std::string> offsets = std::move(c.MergeOffsetsReleased);
     c.MergeOffsetsReleased.clear();
-    const std::string notice = MergeNotice(c.s, made, offsets);
+    const std::vector<std::string> codeLoads = std::move(c.MergeCodeLoads);
+    c.MergeCodeLoads.clear();
+    const std::string notice = MergeNotice(c.s, made, offsets, codeLoads);
     if (notice.empty()) {
         return;
     }
@@ -350,6 +352,7 @@ void RunElementTask(EditContext& c)
     const std::size_t mergeEdits = s.PendingLabelEdits.deleted.size();
     const std::int16_t mergeModified = st.ModelModified;
     c.MergeOffsetsReleased.clear();
+    c.MergeCodeLoads.clear();
 
     // Sub-meshing creates elements inside the range being walked: its
     // parents are gathered first and meshed from that list.

@@ -179,6 +179,9 @@ public:
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;
+    // The loads by property code the members a merge walk took away no
+    // longer take (their shares go), named in its question.
+    std::vector<std::string> MergeCodeLoads;
     // Springs on nodes: the common first node of the couples made (0 makes
     // couples to ground), and where a refused couple label was last told, so
     // that a walk over many nodes tells it once.

@@ -229,7 +229,7 @@ void GiveJointEntries(const model::ModelStore& st, const std::vector<shell::Elem
     }
     results::GiveJointEntriesToPieces(st.ModelPath, [&](std::int16_t element, std::int16_t node) {
         for (const shell::ElementReplacement& r : replaced) {
-            if (r.parent != element || r.reversal || r.kind != shell::ReplacedKind::Line || KeepsLabel(r)) {
+            if (r.parent != element || r.kind != shell::ReplacedKind::Line || KeepsLabel(r)) {
                 continue;
             }
             for (const std::int16_t p : HeirsOf(replaced, r, deleted, orders, st.ElementCount)) {
@@ -1373,7 +1373,7 @@ std::string NotReversedNotice(const std::vector<std::string>& left)
 }
 
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
-                        const std::vector<std::string>& offsets)
+                        const std::vector<std::string>& offsets, const std::vector<std::string>& codeLoads)
 {
     std::vector<std::int16_t> nodes, elements, oldNodes;
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes;
@@ -1413,9 +1413,12 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
     Append(named, DesignEntriesOf(s.store, {}, elements));
     Append(named, OldLabelJointEntriesOf(s.store, OnOldLabelsCarry(s, {}, mergedNodes, {})));
     return JoinedNotices(
-        Paragraph("These name the merged items, and are removed from the load cases, the group "
-                  "sets and the design data when the model is saved:",
-                  named),
+        JoinedNotices(Paragraph("These name the merged items, and are removed from the load cases, the group "
+                                "sets and the design data when the model is saved:",
+                                named),
+                      Paragraph("These loads by property code no longer act on the merged members, whose "
+                                "shares go:",
+                                codeLoads)),
         OffsetsNotice(offsets, "merged", "the axes of the element kept"));
 }
 
@@ -1662,8 +1665,20 @@ void HoldMergedLabels(shell::Session& s, bool nodes, const std::vector<std::int1
             break;
         }
         held.emplace_back(b, std::int16_t(next));
+        // A member reversed before it was merged passes its loads on through
+        // the reversal first, as the merge measured them: the reversal goes
+        // to the holding label with it.
+        if (!nodes) {
+            for (shell::LabelEdits::Replaced& r : pending.replaced) {
+                if (r.carry.reversal && r.carry.parent == d.label && r.carry.order < d.order &&
+                    r.carry.pieces.size() == 1 && r.carry.pieces.front().label == d.label) {
+                    r.carry.parent = r.carry.pieces.front().label = std::int16_t(next);
+                    r.before = shell::kHeldPrint;
+                }
+            }
+        }
         d.label = std::int16_t(next--);
-        d.before = {-1, -1};  // nothing stands at a holding label
+        d.before = shell::kHeldPrint;
     }
     try {
         SetMapEntries(path, held);
@@ -1869,10 +1884,11 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // entries of items taken away for good are named. A parent whose label
     // was deleted or merged before it was defined again holds the entries of
     // the item that went: those go, as its design entries do.
-    // A member turned the other way keeps its label and its entries.
+    // A member turned the other way keeps its label and its entries; one at
+    // a holding label hands them to its piece, which a division took.
     std::vector<shell::ElementReplacement> divided;
     std::copy_if(carry.replaced.begin(), carry.replaced.end(), std::back_inserter(divided),
-                 [](const shell::ElementReplacement& r) { return !r.reversal; });
+                 [](const shell::ElementReplacement& r) { return !r.reversal || !KeepsLabel(r); });
     std::vector<shell::ElementReplacement> carried;
     for (const shell::ElementReplacement& r : divided) {
         const auto gone = [&r](std::int16_t e) { return e == r.parent; };

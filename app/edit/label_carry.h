@@ -171,9 +171,11 @@ std::string NotReversedNotice(const std::vector<std::string>& left);
 // to the node kept), and the offsets it put into global axes (`offsets`, as
 // ReleaseOffsetAxes named them); empty when nothing goes. The loads in the
 // member's own axes of an element merged into one running the other way or
-// on other axes go when either's axes are not found.
+// on other axes go when either's axes are not found. The loads by property
+// code the merged members took (`codeLoads`, as loads::CodeLoadsOfMember
+// names them) lose their shares.
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
-                        const std::vector<std::string>& offsets);
+                        const std::vector<std::string>& offsets, const std::vector<std::string>& codeLoads);
 
 // The paragraph naming the offsets and couples (`named`, as OffsetsOnAxesOf
 // names them) that take their axes from the `what` elements: each offset's

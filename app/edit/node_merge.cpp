@@ -9,6 +9,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/label_carry.h"
+#include "app/loads/load_maintenance.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
@@ -118,6 +119,20 @@ void RemoveLineElement(EditContext& c, int e, int into)
     merged.onto = MemberOnto(st, std::int16_t(e), MemberAxes(st, std::int16_t(e)), std::int16_t(into),
                              st.ElemNode1[e] == st.ElemNode2[into]);
     c.s.PendingLabelEdits.deleted.push_back(std::move(merged));
+    // Its share of the loads by its property code goes with it.
+    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    if (st.NodeX.InRange(n1) && st.NodeX.InRange(n2) && st.ElemGeom.InRange(e)) {
+        const std::array<double, 3> d = {double(st.NodeX[n2]) - st.NodeX[n1],
+                                         double(st.NodeY[n2]) - st.NodeY[n1],
+                                         double(st.NodeZ[n2]) - st.NodeZ[n1]};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (length > 0) {
+            for (std::string& t : loads::CodeLoadsOfMember(st, e, st.ElemGeom[e], length,
+                                                           {d[0] / length, d[1] / length, d[2] / length})) {
+                c.MergeCodeLoads.push_back(std::move(t));
+            }
+        }
+    }
     c.journal.JournalElement(std::int16_t(e));
     // The member kept runs along the one merged away: the couples on its
     // axes take the kept member's.

@@ -1544,6 +1544,47 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
     return named;
 }
 
+std::vector<std::string> CodeLoadsOfMember(const model::ModelStore& s, int element, int code, double length,
+                                           const std::array<double, 3>& cosines)
+{
+    std::vector<std::string> named;
+    if (code < 1) {
+        return named;
+    }
+    try {
+        for (const std::string& path : CaseFilesInUse(s, named)) {
+            common::TextReader in(path);
+            const std::string name = std::filesystem::path(path).filename().string();
+            while (auto raw = in.ReadLine()) {
+                const std::string line = common::Trim(*raw);
+                const std::vector<std::string> f = common::SplitListFields(line);
+                const std::string upper = f.empty() ? std::string() : common::UCase(common::Trim(f[0]));
+                if ((upper != "PUDL" && upper != "PTEMP" && upper != "PPRESS") || f.size() < 2 ||
+                    common::ReadNumberField(common::Trim(f[1])) != std::optional<double>(code)) {
+                    continue;
+                }
+                std::string text = name + ": " + line + " (element " + std::to_string(element);
+                const std::optional<double> dir =
+                    f.size() >= 4 ? common::ReadNumberField(common::Trim(f[2])) : std::nullopt;
+                const std::optional<double> value =
+                    f.size() >= 4 ? common::ReadNumberField(common::Trim(f[3])) : std::nullopt;
+                const int axis = dir ? int(std::fabs(*dir)) : 0;
+                if (upper == "PUDL" && value && axis >= 1 && axis <= 3) {
+                    // Projected: the length across the load's direction.
+                    const double c = cosines[std::size_t(axis - 1)];
+                    const double across = *dir < 0 ? std::sqrt(std::max(0.0, 1 - c * c)) : 1.0;
+                    const double force = *value * length * across;
+                    text += ": " + common::Format(force, "0.0") + " in " + "XYZ"[axis - 1];
+                }
+                named.push_back(text + ")");
+            }
+        }
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
+    }
+    return named;
+}
+
 std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStore& s,
                                                           const std::vector<std::int16_t>& nodes)
 {

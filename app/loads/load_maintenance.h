@@ -119,6 +119,15 @@ std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry
 // holds them); none for a family whose faces the carry does not place.
 std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k);
 
+// The loads by geometric property code of the load cases in use (PUDL,
+// PTEMP, PPRESS) on `code`, which member `element` of that code, taken out
+// of the model, no longer takes, as "<file>: <line> (element <e>)" texts; a
+// distributed load adds the force it put on the member, of `length` with
+// direction cosines `cosines` (a negative direction loads its projected
+// length).
+std::vector<std::string> CodeLoadsOfMember(const model::ModelStore& store, int element, int code,
+                                           double length, const std::array<double, 3>& cosines);
+
 // The element loads of the load cases in use on the replaced elements of
 // `carry` that cannot go to their pieces (see CarryLoadLine), and every
 // load on the deleted items, as "<file>: <line>" texts, without changing

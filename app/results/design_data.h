@@ -143,8 +143,9 @@ void GiveJointEntriesToPieces(const std::string& modelPath,
 // map takes to 0 is removed (report.Dropped). A file is rewritten through a
 // temporary name, only when a line changed, so a failure leaves it whole.
 // Missing files are passed over. Throws common::FileError. The member
-// design file takes `memberMap` in place of the element map when given (a
-// replaced member's entry kept on a holding label for its pieces).
+// design file and the element joint entries (modes 1 and 4) take
+// `memberMap` in place of the element map when given (a replaced member's
+// entries kept on a holding label for its pieces).
 RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
                                    const RenumberMap* elementMap, const RenumberMap* memberMap = nullptr);
 

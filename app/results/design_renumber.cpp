@@ -219,9 +219,10 @@ RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberM
         RenumberJointDesignFiles(modelPath, 3, *nodeMap, report);
     }
     if (elementMap != nullptr) {
-        RenumberMemberDesignFile(modelPath, memberMap != nullptr ? *memberMap : *elementMap, report);
-        RenumberJointDesignFiles(modelPath, 1, *elementMap, report);
-        RenumberJointDesignFiles(modelPath, 4, *elementMap, report);
+        const RenumberMap& members = memberMap != nullptr ? *memberMap : *elementMap;
+        RenumberMemberDesignFile(modelPath, members, report);
+        RenumberJointDesignFiles(modelPath, 1, members, report);
+        RenumberJointDesignFiles(modelPath, 4, members, report);
     }
     return report;
 }

@@ -45,11 +45,9 @@ void LinkPiecesDividedAgain(std::vector<LabelEdits::Replaced>& replaced,
         if (parent == 0 || Step(step, parent) != 0 || r.carry.reversal) {
             continue;
         }
-        // The piece the latest replacement before this one made on the label
-        // (a member turned the other way is left as it was).
+        // The piece the latest replacement before this one made on the label.
         ElementPiece* made = nullptr;
         std::uint32_t madeAt = 0;
-        bool turned = false;
         for (LabelEdits::Replaced& h : replaced) {
             if (h.carry.order >= r.carry.order || h.carry.order < madeAt) {
                 continue;
@@ -58,7 +56,6 @@ void LinkPiecesDividedAgain(std::vector<LabelEdits::Replaced>& replaced,
                 if (p.label == parent && p.dividedBy == 0) {
                     made = &p;
                     madeAt = h.carry.order;
-                    turned = h.carry.reversal;
                 }
             }
         }
@@ -67,7 +64,10 @@ void LinkPiecesDividedAgain(std::vector<LabelEdits::Replaced>& replaced,
                 return !d.node && !d.couple && d.label == parent && d.order > madeAt &&
                        d.order < r.carry.order;
             });
-        if (made != nullptr && !turned && !goneBetween) {
+        // A member reversed and then divided: the reversal's one piece is
+        // the member as it stood reversed, which the division took, so it
+        // hands the member's loads, turned, on to the pieces.
+        if (made != nullptr && !goneBetween) {
             made->dividedBy = r.carry.order;
             r.fileParent = 0;
         }
@@ -107,8 +107,12 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
         // label are the member's, which the deletion took away. Once the
         // renumbering takes the label away, nothing is to hand them to the
         // pieces; the map drops them as the deleted member's.
+        // A member reversed and then deleted: what the files hold on its
+        // label goes with the deletion, which named it, and nothing is left
+        // for the reversal to turn.
         for (Replaced& r : replaced) {
-            if (r.carry.parent != 0 && Step(step, r.carry.parent) == 0 && ParentDeletedBefore(r)) {
+            if (r.carry.parent != 0 && Step(step, r.carry.parent) == 0 &&
+                (ParentDeletedBefore(r) || ReversedThenDeleted(r))) {
                 r.fileParent = 0;
             }
         }
@@ -355,6 +359,16 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
         const bool earlier = std::any_of(
             replaced.begin(), replaced.begin() + std::ptrdiff_t(i),
             [&r](const Replaced& h) { return h.carry.reversal && h.carry.parent == r.carry.parent; });
+        // At a holding label (the member's label a renumbering took away,
+        // after which it was divided): nothing stands there to compare, and
+        // the reversal hands the loads the files hold on it to its piece,
+        // which the division's holding label names.
+        if (r.before == kHeldPrint) {
+            if (!earlier && r.carry.pieces.size() == 1 && r.carry.pieces.front().label != 0) {
+                out.push_back(r.carry);
+            }
+            continue;
+        }
         ItemPrint turned = r.after.empty() ? r.before : r.after;
         if (r.after.empty() && turned.size() >= 3) {
             std::swap(turned[1], turned[2]);
@@ -393,6 +407,15 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
         out.push_back(r);
     }
     return out;
+}
+
+bool LabelEdits::ReversedThenDeleted(const Replaced& r) const
+{
+    return r.carry.reversal && r.carry.parent != 0 &&
+           std::any_of(deleted.begin(), deleted.end(), [&r](const Deleted& d) {
+               return !d.node && !d.couple && d.into == 0 && d.label == r.carry.parent &&
+                      d.order > r.carry.order;
+           });
 }
 
 bool LabelEdits::ParentDeletedBefore(const Replaced& r) const
@@ -436,7 +459,7 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
             continue;
         }
         r.carry.parent = std::int16_t(next--);
-        r.before = {-1, -1};  // no element stands at a holding label
+        r.before = kHeldPrint;
         if (piece != nullptr) {
             piece->label = r.carry.parent;
             piece->dividedBy = 0;

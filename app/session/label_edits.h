@@ -106,6 +106,9 @@ using model::ElementPrint;
 using model::ItemPrint;
 using model::NodePrint;
 
+// The print of an item taken to a holding label, where no item stands.
+inline const ItemPrint kHeldPrint = {-1, -1};
+
 struct LabelEdits {
     // A deleted item, or one a merge joined to another (`into`, whose loads
     // it then adds to); a couple is deleted, never merged.
@@ -207,6 +210,9 @@ struct LabelEdits {
     // then standing there was divided: what the files hold on that label is
     // the deleted member's, and nothing of it goes to the pieces.
     bool ParentDeletedBefore(const Replaced& r) const;
+    // True when `r` reversed a member that a deletion held here took away
+    // after it: the deletion carries what the files hold on the label.
+    bool ReversedThenDeleted(const Replaced& r) const;
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
     std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;

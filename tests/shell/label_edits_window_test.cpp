@@ -1211,6 +1211,49 @@ std::vector<std::array<long, 3>> GroupEntries(const std::string& text)
     return entries;
 }
 
+// The beam (4 m along X) merged into the column moved onto its nodes: the
+// beam's share of the loads by its property code, which act on it no more,
+// is named with its force at "Accept Changes" (a projected load in Y over
+// its length across Y, a load as given over its length); the saved case
+// keeps the lines for the column.
+TEST_F(LabelEditsWindow, AMergeNamesTheMergedMembersShareOfItsCodesLoads)
+{
+    const std::string code = std::to_string(mdiStore.ElemGeom[2]);
+    const std::string projected = "PUDL," + code + ",-2,-300", given = "PUDL," + code + ",1,50";
+    const std::string lcase = "LCASE,1\r\n" + projected + "\r\n" + given + "\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    MergeBeamIntoColumn(Answer::Ok);
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not merged";
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_NE(accept.find("These loads by property code no longer act on the merged members"),
+              std::string::npos)
+        << accept;
+    EXPECT_NE(accept.find("portal.L1: " + projected + " (element 2: -1200.0 in Y)"), std::string::npos)
+        << accept;
+    EXPECT_NE(accept.find("portal.L1: " + given + " (element 2: 200.0 in X)"), std::string::npos) << accept;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
+// A load case file the case index does not list (portal.L2) beside the one
+// in use: column 1 deleted and the elements renumbered, the question of the
+// save names it as left unchanged on the old labels, and the save that
+// brings the listed case up leaves it as it was.
+TEST_F(LabelEditsWindow, TheRenumberingQuestionNamesCaseFilesTheIndexDoesNotList)
+{
+    const std::string unlisted = "LCASE,2\r\nUDL,3,0,-500,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    DeleteElements(1, 1);
+    RenumberElements(1, 3);
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    const std::string asked = LastAsk("The model has been renumbered");
+    EXPECT_NE(asked.find("not in the list of load cases"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("portal.L2"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("portal.L1"), std::string::npos) << asked;
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
 // The beam divided into three, its middle piece deleted, and the elements
 // renumbered (the deleted piece's label goes with the map), then saved
 // carrying the renumbering: the two pieces left take their shares of the
@@ -1303,6 +1346,102 @@ INSTANTIATE_TEST_SUITE_P(
                              {{1, 3, 3}, {1, 5, 3}, {1, 6, 3}, {1, 4, 3}, {1, 2, 4}, {2, 2, 1}},
                              {1, 2, 3, 4, 5, 6}}),
     [](const ::testing::TestParamInfo<PieceDividedAgainRow>& info) { return std::string(info.param.name); });
+
+// The beam reversed and then divided into three, or deleted, and the
+// elements renumbered before one save that carries the renumbering (the
+// beam's label goes with it): the beam's load, group entry and member design
+// entry reach each of its pieces, or go with the deletion that named them;
+// nothing is written on a label no element holds.
+struct ReversedThenTakenRow {
+    const char* name;
+    const char* edit;  // "divide", "delete" or "merge"
+    const char* lcase;
+    std::vector<std::array<long, 3>> groups;
+    std::vector<long> design;  // the labels of the "ME" lines, in order
+    std::vector<long> joints;  // the elements of the "CN" lines at node 3
+};
+
+void PrintTo(const ReversedThenTakenRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ReversedThenTaken : public LabelEditsWindow,
+                          public ::testing::WithParamInterface<ReversedThenTakenRow> {};
+
+TEST_P(ReversedThenTaken, TheBeamsEntriesGoToItsPiecesOrWithTheDeletion)
+{
+    const ReversedThenTakenRow& row = GetParam();
+    WriteGroupAndDesign();
+    WriteText(modelPath + ".ECI", "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
+    // A point load 1 m from the beam's end 1 shows where it lands.
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEP,2,1,1,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\n"
+              "END OF FILE\r\n");
+    ReverseConnectivity(2);
+    const std::string edit = row.edit;
+    if (edit == "divide") {
+        SubMeshMember(2, "3");
+        ASSERT_EQ(mdiStore.ElementCount, 6);
+    } else if (edit == "delete") {
+        DeleteElements(2, 2);
+    } else {
+        MergeBeamIntoColumn(Answer::Ok);
+    }
+    RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.lcase);
+    EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), row.groups);
+    std::vector<long> design;
+    for (const std::string& l : SavedLines(DesignItems(modelPath))) {
+        if (l.rfind("ME,", 0) == 0) {
+            design.push_back(std::stol(l.substr(3)));
+        }
+    }
+    std::sort(design.begin(), design.end());
+    EXPECT_EQ(design, row.design);
+    std::vector<long> joints;
+    for (const std::string& l : SavedLines(ReadText(common::ResolveNoCase(modelPath + ".ECI")))) {
+        if (l.rfind("CN,", 0) == 0) {
+            joints.push_back(std::stol(l.substr(3)));
+        }
+    }
+    EXPECT_EQ(joints, row.joints) << ReadText(common::ResolveNoCase(modelPath + ".ECI"));
+    for (const long e : joints) {
+        EXPECT_TRUE(mdiStore.ElemNode1[e] == 3 || mdiStore.ElemNode2[e] == 3) << "element " << e;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, ReversedThenTaken,
+    ::testing::Values(
+        // The point load, 3 m from the reversed beam's end 1, lies on its
+        // third piece, 1/3 m from that piece's end 1.
+        ReversedThenTakenRow{"Divided",
+                             "divide",
+                             "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\n"
+                             "EP,5,1,.3333249,0,-500,0,0,0,0\r\nUDL,2,0,-1000,0,1\r\nEND OF FILE\r\n",
+                             {{1, 3, 3}, {1, 4, 3}, {1, 5, 3}, {1, 2, 4}, {2, 2, 1}},
+                             {1, 2, 3, 4, 5},
+                             {3}},
+        ReversedThenTakenRow{"Deleted",
+                             "delete",
+                             "LCASE,1\r\nUDL,2,0,-1000,0,1\r\nEND OF FILE\r\n",
+                             {{1, 2, 4}, {2, 2, 1}},
+                             {1, 2},
+                             {}},
+        // The column kept runs from the beam's end 2: the point load lies
+        // 3 m along it.
+        ReversedThenTakenRow{
+            "Merged",
+            "merge",
+            "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nEP,1,1,3,0,-500,0,0,0,0\r\nUDL,2,0,-1000,0,1\r\n"
+            "END OF FILE\r\n",
+            {{1, 2, 4}, {2, 2, 1}},
+            {1, 2},
+            {}}),
+    [](const ::testing::TestParamInfo<ReversedThenTakenRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
 // another name carrying the renumbering, by Save As itself and through the
