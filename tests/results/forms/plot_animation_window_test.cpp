@@ -241,6 +241,8 @@ TEST_F(PlotAnimation, AStillPlotAnimatesAsDrawnAndRedrawsWithItsOwnPlot)
     EXPECT_EQ(S().plot.LastPlotCaption, caption);
     EXPECT_TRUE(rgb(ToImage(frames[0])) == drawn) << "the first picture is not the plot as drawn";
     EXPECT_TRUE(rgb(ToImage(frames[1])) == drawn) << "the second picture is not the plot as drawn";
+    NextFrame();
+    Shot(mdi.get(), "animation_still_plot.png");
 
     mdi->Action(Indexed("mnuWIN", 0))->trigger();
     QApplication::processEvents();
