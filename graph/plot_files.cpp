@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -35,11 +36,16 @@ std::optional<float> NumberOf(const std::string& field)
 }
 
 // The values a line of pairs holds: its comma-separated fields, each split
-// further at blanks and tabs (an empty field between commas, or after a
-// comma at the line's end, is one value of 0); none for a blank line.
-std::vector<std::string> LineValues(const std::string& line)
+// further at blanks and tabs (an empty field between commas is one value of
+// 0; a comma that ends the line ends it and adds no value); none for a blank
+// line.
+std::vector<std::string> LineValues(std::string line)
 {
     std::vector<std::string> out;
+    line = common::Trim(line);
+    if (!line.empty() && line.back() == ',') {
+        line.pop_back();
+    }
     if (common::Trim(line).empty()) {
         return out;
     }
@@ -60,6 +66,17 @@ std::vector<std::string> LineValues(const std::string& line)
         }
     }
     return out;
+}
+
+// A title line is text whole, commas and all, never data; a title written in
+// double quotes is the text inside them.
+std::string TitleOf(const std::string& line)
+{
+    const std::string title = common::Trim(line);
+    if (!title.empty() && title.front() == '"') {
+        return common::SplitListFields(title).front();
+    }
+    return title;
 }
 
 void CapMessage(GraphSession& s)
@@ -140,14 +157,19 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         bool placed = false;  // the cause names the point itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
-            common::ListInput in(std::string(bytes.begin(), bytes.end()));
+            std::string text(bytes.begin(), bytes.end());
+            // A DOS end-of-file mark (Ctrl-Z) ends the text.
+            if (const std::size_t eof = text.find('\x1a'); eof != std::string::npos) {
+                text.erase(eof);
+            }
+            common::ListInput in(std::move(text));
             std::string* titles[] = {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle};
             for (std::string* title : titles) {
-                const std::optional<std::string> field = in.Field();
-                if (!field) {
+                const std::optional<std::string> line = in.WholeLine();
+                if (!line) {
                     throw common::FormatError("the titles end early");
                 }
-                *title = *field;
+                *title = TitleOf(*line);
             }
             st.PlotArea = 0;
             // Line by line: a line holds an X and a Y value, or several such
@@ -173,7 +195,13 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                     const std::optional<float> x = NumberOf(fields[k]);
                     const std::optional<float> y = NumberOf(fields[k + 1]);
                     if (!x || !y) {
-                        throw common::FormatError("a field is not a number");
+                        placed = true;
+                        const std::size_t bad = x ? k + 1 : k;
+                        const bool number = common::ParseDouble(fields[bad]).has_value();
+                        throw common::FormatError(
+                            "line " + std::to_string(in.Line()) + ": field " + std::to_string(bad + 1) +
+                            (number ? " is beyond the single range" : " is not a number") + ": \"" +
+                            fields[bad] + "\"");
                     }
                     ++n;
                     st.PlotData.X(n, 0) = *x;

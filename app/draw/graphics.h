@@ -167,6 +167,9 @@ struct Hooks {
     // Result graphics: the plot state (scales, contour range and legend) of
     // the view that has just become the active one, as that view last left it.
     std::function<void()> HoldViewPlot;
+    // Result graphics: forgets the plot state held for the view (a view
+    // number made anew by Add View).
+    std::function<void(std::int16_t view)> ForgetViewPlot;
     // Result graphics, after a pass of the redraw: true when the plot's
     // legend took the range the pass met, which is then drawn once more.
     std::function<bool()> TakeOwnContourRange;

@@ -413,8 +413,12 @@ std::string CaptionNumber(float value, std::string_view pattern)
         return int(std::count_if(text.begin() + std::ptrdiff_t(first), text.begin() + std::ptrdiff_t(end),
                                  [](char c) { return c >= '0' && c <= '9'; }));
     };
+    // The single's own value is rounded once, to the places shown: taken
+    // first to seven digits and then to the places, 1074.4347 would read
+    // 1074.44.
+    const auto format = [value](const std::string& shape) { return common::Format(double(value), shape); };
     std::string shape(pattern);
-    std::string text = common::FormatSingle(value, shape);
+    std::string text = format(shape);
     if (value == 0 || !std::isfinite(value)) {
         return text;
     }
@@ -422,7 +426,7 @@ std::string CaptionNumber(float value, std::string_view pattern)
     // Two digits at least: 0.015 MPa is "0.015 MPa", never "0.02 MPa".
     for (int extra = 0; point != std::string::npos && significant(text) < 2 && extra < 6; ++extra) {
         shape.insert(point + 1, "0");
-        text = common::FormatSingle(value, shape);
+        text = format(shape);
     }
     if (significant(text) >= (point == std::string::npos ? 1 : 2)) {
         return text;

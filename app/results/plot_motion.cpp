@@ -144,12 +144,17 @@ void PlotMotion::DrawFrames()
 {
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
-    s.ContourOnDeformed = 1;
+    const std::int16_t kind = s.views.at(std::size_t(s.CurView)).ViewPlotKind;
+    // A plot that does not move (the plain model, diagrams, vectors, unity
+    // ratios) is drawn as it stands, model and caption, for both pictures:
+    // drawn as a displaced one it would lose its members and its values.
+    const bool moves = kind == 8 || kind == 10 || kind >= 20;
+    s.ContourOnDeformed = moves ? 1 : 0;
     s.ViewCommand(0);
+    s.ContourOnDeformed = 1;
     frames_[0] = g.host != nullptr ? g.host->CaptureView(AnimView) : draw::ViewImage{};
     const float scale = g.results.DeflectionScale;
     g.TargetActiveView();
-    const std::int16_t kind = s.views.at(std::size_t(s.CurView)).ViewPlotKind;
     if (kind == 8) {
         if (undeformed_) {
             g.results.DeflectionScale = 0;
@@ -188,7 +193,10 @@ void PlotMotion::AnimationTick()
         (canvas->SurfaceSize().cx != frames_[0].Width || canvas->SurfaceSize().cy != frames_[0].Height)) {
         shell::Session& s = plot_.s;
         const std::int16_t shown = s.CurView, deformed = s.ContourOnDeformed;
+        // Drawn with the animated view's own plot state (scales, caption,
+        // range), whichever view is active.
         s.CurView = std::int16_t(AnimView);
+        plot_.HoldViewPlot();
         DrawFrames();
         s.CurView = shown;
         s.ContourOnDeformed = deformed;

@@ -409,6 +409,7 @@ void ResultPlot::Wire()
     };
     h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
     h.HoldViewPlot = [this] { HoldViewPlot(); };
+    h.ForgetViewPlot = [this](std::int16_t view) { ForgetViewPlot(view); };
     h.BeginPlotLabels = [this] { diagrams_->ClearLabels(); };
     h.EndPlotLabels = [this] { diagrams_->PlacePendingLabels(); };
     h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
@@ -890,6 +891,15 @@ void ResultPlot::HoldViewPlot()
         *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
     }
     p.FollowLinkedScales();
+}
+
+void ResultPlot::ForgetViewPlot(std::int16_t view)
+{
+    viewPlots_.erase(view);
+    kept_.erase(view);
+    if (held_ == view) {
+        held_ = -1;
+    }
 }
 
 void ResultPlot::RefitPlotScales(bool keep)

@@ -282,6 +282,9 @@ public:
     // when drawn. Called whenever the active view may have changed, before
     // anything of the plot is read or set.
     void HoldViewPlot();
+    // Forgets the plot state held for the view: a view added under that
+    // number starts with nothing fitted to it.
+    void ForgetViewPlot(std::int16_t view);
 
 private:
     // The divisor and pattern of the legend's texts: the unit's, with the

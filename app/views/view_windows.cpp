@@ -348,6 +348,15 @@ void ViewWindows::AddView()
     v.PlotLeft = a.PlotLeft, v.PlotRight = a.PlotRight, v.PlotBottom = a.PlotBottom, v.PlotTop = a.PlotTop;
     // Result positions are kept for every view number.
     v.ViewResultPos = a.ViewResultPos;
+    // A view number used before starts on the plain model: nothing of the
+    // plot a removed view showed there carries over to the new view.
+    v.ViewPlotKind = 0;
+    v.ViewPlotItem = 0;
+    v.ViewResultsSet.clear();
+    v.ViewSetTitle.clear();
+    if (g_.hooks.ForgetViewPlot) {
+        g_.hooks.ForgetViewPlot(std::int16_t(n));
+    }
 
     // The new view reads its case's header for itself.
     if (v.ViewResultCase >= 0) {

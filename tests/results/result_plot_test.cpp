@@ -75,6 +75,12 @@ TEST(PlotCaption, TextOfEveryKind)
     portalStress.PlotMaxValue = 15000;  // 0.015 MPa, never 0.02
     add("a stress of one decimal place shows two digits", portalStress,
         "Shear Stress Sc 1.0  Max =0.015 MPa in Elem 2");
+    CaptionInputs moment = Plot(3, 1);
+    moment.PlotMaxValue = 1074434.75f;  // 1074.4347 kNm: rounded once, never by way of 1074.435
+    moment.PlotMaxLabel = 6;
+    moment.LabelFormat = "0.00 kNm";
+    moment.LabelUnitDivisor = 1000;
+    add("a moment rounded once to the places shown", moment, "Moment Sc 1.0  Max =1074.43 kNm in Elem 6");
     CaptionInputs nearlyTiny = shearStress;
     nearlyTiny.PlotMaxValue = 0.015f;  // one digit at six more decimals
     add("a stress with one digit at the last decimal in the exponent form", nearlyTiny,

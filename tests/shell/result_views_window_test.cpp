@@ -320,5 +320,34 @@ TEST_F(ResultViewsWindow, AViewPrintsItsOwnPlotWhateverAnotherViewDrewSince)
     }
 }
 
+// A moment plot in view 2, then Remove Last View and Add View: the new view
+// under the same number shows the plain model as a view first added does,
+// with no plot kind or caption of the view removed.
+TEST_F(ResultViewsWindow, AViewAddedAfterARemovedOneShowsThePlainModel)
+{
+    StartOnFrame();
+    shell::Session& s = mdi->session();
+    const auto added = [&] {
+        Trigger(Indexed("mnuWIN", 0));
+        QApplication::processEvents();
+        EXPECT_EQ(s.CurView, 1);
+        const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+        const auto* w = qobject_cast<viewforms::ViewWindow*>(windows.back()->widget());
+        EXPECT_NE(w, nullptr);
+        return w != nullptr ? w->BufferImage()->Image().copy() : QImage();
+    };
+    const QImage first = added();
+    Trigger(Indexed("mnuPLOT", 3));
+    QApplication::processEvents();
+    ASSERT_NE(s.views[1].ViewPlotKind, 0);
+    Trigger(Indexed("mnuWIN", 1));
+    QApplication::processEvents();
+    ASSERT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
+    const QImage again = added();
+    EXPECT_EQ(s.views[1].ViewPlotKind, 0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first == again) << "the new view shows what the removed one did";
+}
+
 }  // namespace
 }  // namespace shelltest

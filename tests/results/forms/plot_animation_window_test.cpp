@@ -221,6 +221,53 @@ TEST_F(PlotAnimation, AnAnimationRedrawsAtItsViewsSizeWhenTheViewsAreTiled)
     EXPECT_TRUE(shown == two->Capture()) << "view 2 drew no model while view 1 was animated";
 }
 
+// A moment plot animated: both pictures are the plot as it stands, members,
+// diagrams and caption, never the supports alone under a caption of 0.00.
+// Views tiled with a contour plot in view 2 then redraw view 1's pictures
+// with its own plot: the moment caption, not view 2's.
+TEST_F(PlotAnimation, AStillPlotAnimatesAsDrawnAndRedrawsWithItsOwnPlot)
+{
+    const auto rgb = [](const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); };
+    mdi->Action(Indexed("mnuPLOT", 3))->trigger();
+    QApplication::processEvents();
+    const std::string caption = S().plot.LastPlotCaption;
+    ASSERT_NE(caption.find("Max ="), std::string::npos) << caption;
+    ASSERT_EQ(caption.find("Max =0.00"), std::string::npos) << caption;
+    viewforms::ViewWindow* one = View();
+    const QImage drawn = rgb(one->Capture());
+    mdi->Action("mnuAnim")->trigger();
+    ASSERT_EQ(mdiStore.view.AnimSign, 1);
+    const auto& frames = Motion().Frames();
+    EXPECT_EQ(S().plot.LastPlotCaption, caption);
+    EXPECT_TRUE(rgb(ToImage(frames[0])) == drawn) << "the first picture is not the plot as drawn";
+    EXPECT_TRUE(rgb(ToImage(frames[1])) == drawn) << "the second picture is not the plot as drawn";
+    NextFrame();
+    Shot(mdi.get(), "animation_still_plot.png");
+
+    mdi->Action(Indexed("mnuWIN", 0))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(S().CurView, 1);
+    mdi->Action(shell::kStressContourSwitch)->trigger();
+    mdi->Action(Indexed("mnuPLOTS", 1))->trigger();
+    QApplication::processEvents();
+    const std::string contour = S().plot.LastPlotCaption, item = S().plot.PlotCaption;
+    ASSERT_NE(contour, caption);
+    mdi->Action(Indexed(shell::kArrange, 1))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.view.AnimSign, 1);
+    // View 2 active while view 1's pictures are drawn anew at its new size.
+    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    mdi->MdiArea()->setActiveSubWindow(windows[1]);
+    QApplication::processEvents();
+    ASSERT_EQ(S().CurView, 1);
+    S().RunOperation(results::PlotOperation("Timer2"), "Animation");
+    QApplication::processEvents();
+    EXPECT_EQ(one->Frame().size(), one->size());
+    EXPECT_EQ(S().plot.LastPlotCaption, caption) << "view 1 redrawn with view 2's plot";
+    EXPECT_EQ(S().plot.PlotCaption, item) << "view 2 left with view 1's plot";
+}
+
 TEST_F(PlotAnimation, ThePaletteHasItsEightButtons)
 {
     QToolBar* palette = mdi->Palette(shell::kResultsPalette);
