@@ -68,17 +68,6 @@ std::vector<std::string> LineValues(std::string line)
     return out;
 }
 
-// A title line is text whole, commas and all, never data; a title written in
-// double quotes is the text inside them.
-std::string TitleOf(const std::string& line)
-{
-    const std::string title = common::Trim(line);
-    if (!title.empty() && title.front() == '"') {
-        return common::SplitListFields(title).front();
-    }
-    return title;
-}
-
 void CapMessage(GraphSession& s)
 {
     s.prompter.Message("Data points > " + common::Trim(common::Str(s.plot.PointCapacity - 1)) +
@@ -164,12 +153,18 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
             }
             common::ListInput in(std::move(text));
             std::string* titles[] = {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle};
+            // The titles are read as four text items, so a title holding a
+            // comma gives its parts as titles of their own; what stands after
+            // the fourth on its line is title text, never data.
             for (std::string* title : titles) {
-                const std::optional<std::string> line = in.WholeLine();
-                if (!line) {
+                const std::optional<std::string> field = in.Field();
+                if (!field) {
                     throw common::FormatError("the titles end early");
                 }
-                *title = TitleOf(*line);
+                *title = *field;
+            }
+            if (in.LineGoesOn()) {
+                in.WholeLine();
             }
             st.PlotArea = 0;
             // Line by line: a line holds an X and a Y value, or several such
