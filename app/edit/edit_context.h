@@ -109,6 +109,10 @@ public:
     // preview pass has counted so far.
     std::int16_t CopyNumberCount = 0, LabelLimitFlag = 0;
     std::int32_t CopyPlanned = 0;
+    // The plane elements an extrusion's preview chose, each as its face
+    // loads would lie on its solid: "Accept Changes" names those that no
+    // face of the solid takes.
+    std::vector<shell::ElementReplacement> PreviewExtruded;
     // LabelLimitFlag 2: a copy would overwrite an item in use; the message.
     std::string CopyRefusal;
     // The label boxes the node copy driver's finish step fills: the node

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/entry_checks.h"
+#include "app/edit/label_carry.h"
 #include "app/edit/node_tools.h"
 #include "app/edit/renumber.h"
+#include "app/loads/load_maintenance.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_blank.h"
 #include "app/model/store/element_offsets.h"
@@ -332,6 +335,44 @@ bool PlanElement(EditContext& c, int i, int k, long e, bool solid)
     return true;
 }
 
+// Plane element e as its face loads lie on the solid its extrusion makes:
+// one piece, the element itself, whose first face (its nodes as they are)
+// lies on the element's surface at zeta 0 and whose new nodes stand off it
+// at zeta 1, so that a pressure on the surface goes to that face wherever
+// the solid numbers it, and a load on an edge, which no face can take, is
+// named. None for an element whose places the carry does not know.
+std::optional<shell::ElementReplacement> ExtrudedFaces(const model::ModelStore& st, std::int16_t e)
+{
+    shell::ElementReplacement r;
+    r.parent = e;
+    r.kind = shell::ReplacedKind::Surface;
+    r.parentType = st.ElemType[e];
+    r.parentNodes = st.ElemNodeCount[e];
+    // The element keeps its label, its group and design entries: only its
+    // face loads move, as for a reversal.
+    r.reversal = true;
+    shell::ElementPiece& piece = r.pieces.emplace_back();
+    piece.label = e;
+    piece.type = 70;
+    std::vector<std::array<float, 3>> face;
+    for (int p = 1; p <= 4; ++p) {
+        // A triangle's solid repeats its third node on each face.
+        const std::optional<std::array<float, 3>> at =
+            loads::NodeNatural(r.parentType, r.parentNodes, std::min<int>(p, r.parentNodes));
+        if (!at || r.parentNodes < 3 || r.parentNodes > 4) {
+            return std::nullopt;
+        }
+        face.push_back(*at);
+    }
+    for (const float zeta : {0.0f, 1.0f}) {
+        for (std::array<float, 3> at : face) {
+            at[2] = zeta;
+            piece.natural.push_back(at);
+        }
+    }
+    return r;
+}
+
 // Whether element i is extruded, with its new node labels checked.
 bool PlanExtrusion(EditContext& c, int i)
 {
@@ -421,9 +462,9 @@ void RefuseLabels(EditContext& c)
     c.CopyRefusal.clear();
 }
 
-std::int16_t AskAcceptChanges(EditContext& c)
+std::int16_t AskAcceptChanges(EditContext& c, const std::string& notice = {})
 {
-    const common::Answer a = c.s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     return a == common::Answer::Ok ? 1 : 2;
@@ -761,6 +802,11 @@ void CopySolidElement(EditContext& c)
             extrude ? PlanExtrusion(c, i) : PlanElement(c, i, k, long(s.ItemNo) + c.CopyPlanned, true);
         if (counted) {
             ++c.CopyPlanned;
+            if (extrude) {
+                if (std::optional<shell::ElementReplacement> faces = ExtrudedFaces(st, std::int16_t(i))) {
+                    c.PreviewExtruded.push_back(std::move(*faces));
+                }
+            }
             CopySolidNodes(c);
         }
         return;
@@ -777,6 +823,13 @@ void CopySolidElement(EditContext& c)
             }
         }
         c.journal.JournalElement(std::int16_t(i));
+        // Its faces are the solid's now: each face load is held on the
+        // place it loaded, and placed there when the model is saved.
+        const auto e = std::int16_t(i);
+        shell::LabelEdits::Replaced extrusion;
+        extrusion.before = shell::ElementPrint(st, e);
+        extrusion.fileParent = FileLabel(s, false, e);
+        std::optional<shell::ElementReplacement> faces = ExtrudedFaces(st, e);
         // The solver's solid of type 70 is the eight-node hexahedron: a
         // triangle becomes a wedge written as a hexahedron whose last node of
         // each face repeats its third (1, 2, 3, 3 and 4, 5, 6, 6).
@@ -797,6 +850,11 @@ void CopySolidElement(EditContext& c)
         st.ElemType[i] = 70;
         st.ElemNodeCount[i] = std::int16_t(2 * face);
         st.ModelModified = 1;
+        if (faces) {
+            extrusion.carry = std::move(*faces);
+            extrusion.after = shell::ElementPrint(st, e);
+            s.PendingLabelEdits.replaced.push_back(std::move(extrusion));
+        }
         ActiveView(c).NodeTo = st.NodeCount;
         c.DrawSolidElement(std::int16_t(i));
         return;
@@ -1197,6 +1255,7 @@ void ExtrudeElements(EditContext& c)
     c.CopyAcceptFlag = 0;
     c.GenLoopL = 1;
     c.CopyPlanned = 0;
+    c.PreviewExtruded.clear();
     if (method == 1) {
         // Only a plane element of up to four nodes is extruded; anything
         // else picked leaves no empty undo step behind.
@@ -1217,11 +1276,12 @@ void ExtrudeElements(EditContext& c)
             // Nothing chosen, or nothing chosen that can be extruded (solids,
             // line elements): nothing to accept, and nothing changes.
             c.pick.PickBusy = 0;
-        } else if ((c.CopyAcceptFlag = AskAcceptChanges(c)) == 1) {
+        } else if ((c.CopyAcceptFlag = AskAcceptChanges(c, ExtrusionNotice(s, c.PreviewExtruded))) == 1) {
             c.journal.OpenStep();
             RunElementTask(c);
         }
     }
+    c.PreviewExtruded.clear();
     c.CopyAttach = 0;
     s.GenTask = kExtrudeCode;
 }

@@ -1364,6 +1364,21 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
         named);
 }
 
+std::string ExtrusionNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& extruded)
+{
+    loads::LabelCarry carry;
+    for (shell::ElementReplacement r : extruded) {
+        r.parent = FileLabel(s, false, r.parent);
+        if (r.parent != 0) {
+            carry.replaced.push_back(std::move(r));
+        }
+    }
+    return Paragraph(
+        "These loads on edges of the elements extruded have no face of their solids to stand on and are "
+        "removed from their load cases when the model is saved:",
+        NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry));
+}
+
 std::string NotReversedNotice(const std::vector<std::string>& left)
 {
     return Paragraph(

@@ -159,6 +159,11 @@ std::string DeletionFreedNotice(const shell::Session& s,
 // displacements that no one freedom of the new axes can give.
 std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
                            const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples = {});
+// The paragraph naming the loads of plane elements about to be extruded
+// into solids (`extruded`: each as its face loads would lie on its solid,
+// labels as the model holds them) that no face of the solid can take (an
+// edge's load); empty when none is.
+std::string ExtrusionNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& extruded);
 // The paragraph naming the solids a reversal leaves as they stand (`left`,
 // as "Element 6: type 70 with 6 nodes"), their loads with them; empty when
 // none is.

@@ -1057,12 +1057,24 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
         // A plate turned over holds the loaded side as its other surface,
         // and its normal points the other way.
         const bool turnedOver = loaded.form == LoadedFace::Form::Surface && piece.reversed;
-        for (int k : FacesLike(loaded.form, piece.type, shape, turnedOver ? 3 - std::abs(face) : face)) {
+        // A solid over a plate's surface: the plate's surface is where its
+        // nodes lie at zeta 0, its other nodes stand off it.
+        const bool solidOverSurface = loaded.form == LoadedFace::Form::Surface && piece.type >= 70;
+        const auto onLoaded = [&](const Natural& q) {
+            return loaded.Holds(q) && (!solidOverSurface || std::fabs(q[2]) <= LoadedFace::kTolerance);
+        };
+        // The solid a plate was extruded into holds the plate's surface as
+        // one of its faces.
+        const std::vector<int> faces =
+            solidOverSurface && shape == Shape::Hexahedron
+                ? std::vector<int>{1, 2, 3, 4, 5, 6}
+                : FacesLike(loaded.form, piece.type, shape, turnedOver ? 3 - std::abs(face) : face);
+        for (int k : faces) {
             // Probe pressures 1..4 tell which point each loaded position takes.
             const float probe[5] = {0, 1, 2, 3, 4};
             const auto points = common::FaceLoadOf(1, piece.type, count, k, 1, probe);
             if (!points || !std::all_of(points->Points.begin(), points->Points.end(), [&](std::int16_t pos) {
-                    return pos >= 1 && pos <= count && loaded.Holds(piece.natural[std::size_t(pos) - 1]);
+                    return pos >= 1 && pos <= count && onLoaded(piece.natural[std::size_t(pos) - 1]);
                 })) {
                 continue;
             }
@@ -1117,7 +1129,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
             }
             // A field with a twist over a piece that cannot follow it keeps
             // its total there.
-            if (loaded.form == LoadedFace::Form::Surface && !even) {
+            if (loaded.form == LoadedFace::Form::Surface && !even && !solidOverSurface) {
                 const float delta = sign * float(TotalCorrection(loaded, shape, piece, r));
                 for (float& v : values) {
                     v += delta;

@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include "app/input/element_input.h"
+#include "app/input/forms/frm_copy.h"
 #include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
@@ -4702,6 +4703,89 @@ TEST_F(CubeWindow, ASolidsFacePressureGoesToThePiecesOnThatFace)
                              {Corner{0, 0, 2}, Corner{2, 0, 2}, Corner{2, 2, 2}, Corner{0, 2, 2}},
                              {-1000, -2000, -3000, -4000}, -2500 * 4, 4);
 }
+
+// FE-Solids > Extrude 2-D to 3-D of the plate (nodes 1, 4, 7, 6 at (0,0,0),
+// (4,0,0), (4,0,2), (0,0,2), its normal along -Y) over -1 in Y: the solid's
+// face 1 is the plate's place. A pressure on the plate's surface, whichever
+// side it was typed on, stands on that face with the force it had there
+// (the sign the preparation gives face 1 counted), read from the saved model
+// and case; an edge's load has no face to stand on and is named at "Accept
+// Changes" and removed.
+struct ExtrudedPressureRow {
+    const char* name;
+    const char* fp;  // the plate's FP record
+    bool edge;       // on an edge: named and removed
+};
+
+class ExtrudedPressure : public LoadedPortalWindow,
+                         public ::testing::WithParamInterface<ExtrudedPressureRow> {};
+
+TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
+{
+    const ExtrudedPressureRow& row = GetParam();
+    WriteText(modelPath + ".L1", "LCASE,1\r\n" + std::string(row.fp) + "\r\nEND OF FILE\r\n");
+    const std::array<Corner, 4> plate{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
+    const SavedPressure typed = ReadSavedPressures(std::string(row.fp) + "\r").front();
+    // The force the preparation puts on each corner: face 1 of a shell or
+    // solid is loaded from the other side.
+    const auto sign = [](int face) { return face == 1 ? -1.0 : 1.0; };
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    const auto placement = when_shown::WhenModal<inputforms::FrmCOPY>([](inputforms::FrmCOPY& d) {
+        Type(&d, "txtNODE(1)", "21");
+        Type(&d, "txtNODCORD(0)", "0");
+        Type(&d, "txtNODCORD(1)", "-1");
+        Type(&d, "txtNODCORD(2)", "0");
+        Press(&d, "Command2");
+    });
+    const auto range = when_shown::WhenModal<viewforms::FrmSelRange>([](viewforms::FrmSelRange& r) {
+        r.Box(0)->selectAll();
+        QTest::keyClicks(r.Box(0), QStringLiteral("5"));
+        r.Box(1)->selectAll();
+        QTest::keyClicks(r.Box(1), QStringLiteral("5"));
+        r.OkButton()->click();
+    });
+    Answered(Indexed("mnuSolids", 8), {Answer::Ok});
+    ASSERT_EQ(mdiStore.ElemType[5], 70);
+    std::string asked;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            asked = e.text;
+        }
+    }
+    const bool named = asked.find("FP,5,3") != std::string::npos;
+    EXPECT_EQ(named, row.edge) << asked;
+    Trigger(shell::kSave);
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
+    if (row.edge) {
+        EXPECT_TRUE(saved.empty());
+        return;
+    }
+    ASSERT_EQ(saved.size(), 1u);
+    const SavedPressure& s = saved.front();
+    EXPECT_EQ(s.element, 5);
+    ASSERT_EQ(s.face, 1) << "the plate's place is the solid's face 1";
+    std::vector<Corner> corners;
+    ASSERT_EQ(LoadedPlaces(m, s, corners), "");
+    ASSERT_EQ(corners.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t d = 0; d < 3; ++d) {
+            EXPECT_NEAR(corners[k][d], plate[k][d], 1E-4) << "corner " << k + 1;
+        }
+        EXPECT_NEAR(sign(s.face) * s.p[k], sign(typed.face) * typed.p[k], 1E-3) << "corner " << k + 1;
+    }
+    const std::vector<Corner> was(plate.begin(), plate.end());
+    EXPECT_NEAR(sign(s.face) * FaceForce(corners, s.p), sign(typed.face) * FaceForce(was, typed.p), 1E-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, ExtrudedPressure,
+    ::testing::Values(ExtrudedPressureRow{"Face1Uneven", "FP,5,1,1,-1000,-2000,-3000,-2000", false},
+                      ExtrudedPressureRow{"Face2Uneven", "FP,5,2,1,1000,2000,3000,4000", false},
+                      ExtrudedPressureRow{"Face2Even", "FP,5,2,1,2000", false},
+                      ExtrudedPressureRow{"Face0", "FP,5,0,1,500", false},
+                      ExtrudedPressureRow{"AnEdge", "FP,5,3,1,100,200", true}),
+    [](const ::testing::TestParamInfo<ExtrudedPressureRow>& info) { return std::string(info.param.name); });
 
 // File > Copy Sub Model and Copy Model Entities with active groups that hold
 // nothing: the clipboard the user has stays as it was, no question about
