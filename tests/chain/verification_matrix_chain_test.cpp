@@ -1414,6 +1414,36 @@ std::vector<Cell> Cells()
         }
     }
 
+    // ---- initial strain at a free end ----------------------------------------------------
+    {
+        // One bar of 2 m along X, node 1 held, node 2 free along the bar
+        // alone: the strain lengthens it freely, as a uniform rise would.
+        const double eps = 1e-4, len = 2;
+        const std::string bar = Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "REST,1,1,1,1,1,1,1",
+                                                     "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0)});
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } freeEnd[] = {
+            {"Reaction", "no load holds the bar: the reaction along it R1 = 0; tolerance 1E-4 EA eps",
+             Reaction(0, 1), 0, 1e-4 * kEA * eps},
+            {"Extension", "the free end moves by eps L; tolerance 1E-4 relative", Disp(2, 1), eps * len,
+             1e-4 * eps * len},
+        };
+        for (const auto& f : freeEnd) {
+            Cell c = Figure(std::string("Type0FreeEndInitialStrainPDelta") + f.id,
+                            "type 0 | one end held, the other free along the bar | ESTR | P-delta",
+                            std::string("an initial strain of a member free to lengthen leaves it unstressed "
+                                        "(the end forces EA eps act on the free end as on a held one): ") +
+                                f.what,
+                            bar, {"ESTR,1, 1E-4"}, f.observed, f.expected, f.tolerance);
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+    }
+
     // ---- rigid links --------------------------------------------------------------------
     {
         // A beam from node 1 (held) to node 2, and a rigid link from node 2
