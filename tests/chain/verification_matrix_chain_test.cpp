@@ -1414,7 +1414,7 @@ std::vector<Cell> Cells()
         }
     }
 
-    // ---- initial strain at a free end ----------------------------------------------------
+    // ---- initial strain at a free end, and beside a tension-only tie ---------------------
     {
         // One bar of 2 m along X, node 1 held, node 2 free along the bar
         // alone: the strain lengthens it freely, as a uniform rise would.
@@ -1440,6 +1440,38 @@ std::vector<Cell> Cells()
                                 f.what,
                             bar, {"ESTR,1, 1E-4"}, f.observed, f.expected, f.tolerance);
             c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A tension-only tie (element 1, nodes 1-2) and a beam (element 2,
+        // nodes 2-3) in line, both ends held, node 2 free along X under
+        // 1E+05: the tie's ESTR is named not applied in a run without
+        // P-delta, so the two members share the load as without it.
+        const std::string tie =
+            Model(kBeamSection,
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                   "REST,3,1,1,1,1,1,1", "GTAB1,2,11,USD,-2,I, 0, 0", "GTAB2,2,0,0,.01,1E-05,1E-05,2E-05",
+                   "E,1,1,2,0,0,2,1,0,0,0,0", Element(2, 2, 3, 0, 0, 0)});
+        const double force = 1e5, k = kEA / 2;
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        } tied[] = {
+            {"Displacement", "u2 = F / (2 EA / L)", Disp(2, 1), force / (2 * k)},
+            {"Reaction", "the tie's support carries half the load: R1 = -F / 2", Reaction(0, 1), -force / 2},
+        };
+        for (const auto& f : tied) {
+            Cell c = Figure(std::string("TensionOnlyTieInitialStrainNotAppliedTaut") + f.id,
+                            "type 0 tension-only section | both ends held, in line with a beam | ESTR with a "
+                            "nodal force | tension-only, no P-delta",
+                            std::string("a strain the run names not applied does not slacken the tie: ") +
+                                f.what + "; tolerance 1E-4 relative",
+                            tie, {"ESTR,1, 3.6E-4", "NF,2,1E5,0,0,0,0,0,0"}, f.observed, f.expected,
+                            1e-4 * std::fabs(f.expected));
+            c.options = kTensionOnly;
+            c.status = common::kLoadsNotAppliedStatus;
             cells.push_back(c);
         }
     }
