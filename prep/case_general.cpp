@@ -1,5 +1,6 @@
 #include "prep/case_general.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -73,7 +74,6 @@ public:
         }
         const WaveMassTable wave = ReadWaveMass(s_);
         const auto forces = ScratchNodalForces(s_);
-        const auto disps = ScratchDisplacements(s_);
 
         std::vector<std::uint8_t> listing;
         common::RecordWriter lw(listing);
@@ -110,7 +110,7 @@ public:
             lw.I16(std::int16_t(e));
             PutElementLoadBlock(lw, block);
             if (rigidLink) {
-                WarnRigidLinkLoads(s_, ctx_, e, forces, disps);
+                WarnRigidLinkLoads(s_, ctx_, e, forces);
             }
             for (int k = 1; k <= 3; ++k) {
                 mw.F32(wave.Read ? massLine + wave.Mass(e, k) : massLine);
@@ -138,6 +138,7 @@ public:
             f.CaseTerms.push_back(t);
         }
         FillCaseSections(s_, f);
+        DropSlavedDisplacements(f.PrescribedDisplacements);
 
         // Every file of the case is built before the first is written, so a
         // case that fails leaves none of them half made.
@@ -188,7 +189,9 @@ private:
         const ProjectionFactors pf = ProjectionFactorsOf(rec);
 
         if (m_.ElemGeom[e] < 0) {
-            return massLine;  // a rigid link carries no element loads
+            // A rigid link forms no member: its end nodes move as one body.
+            ReportLoadsNotApplied(e, "the element is a rigid link, which carries no member loads", true);
+            return massLine;
         }
         if (m_.ElemType[e] >= 30) {
             ReportLoadsNotApplied(e, "the element is not a line element");
@@ -379,8 +382,38 @@ private:
         ctx_.LoadNotApplied("Element " + std::to_string(e));
     }
 
-    // Loads the case names for an element that takes no member loads.
-    void ReportLoadsNotApplied(int e, const char* why)
+    // A prescribed displacement at the node a rigid link slaves (its node 1,
+    // which moves with the link's other end) has no freedom of its own to
+    // hold: it is named not applied and left out of the case, so that no
+    // reaction stands for it.
+    void DropSlavedDisplacements(std::vector<common::NodalDisplacementItem>& disps)
+    {
+        for (int e = 1; e <= s_.EC(); ++e) {
+            if (m_.ElemGeom[e] >= 0) {
+                continue;
+            }
+            const int node = m_.ElemNode1[e];
+            const auto slaved = [node](const common::NodalDisplacementItem& d) {
+                return d.Node == float(node);
+            };
+            const auto n = std::count_if(disps.begin(), disps.end(), slaved);
+            if (n == 0) {
+                continue;
+            }
+            const std::string label = "Node " + std::to_string(node);
+            Note("Displacement at " + label + " Not Applied: the node is the fore end of rigid link E" +
+                 std::to_string(e) + ", which moves it with the link's other end");
+            for (std::ptrdiff_t k = 0; k < n; ++k) {
+                ctx_.LoadNotApplied(label);
+            }
+            disps.erase(std::remove_if(disps.begin(), disps.end(), slaved), disps.end());
+        }
+    }
+
+    // Loads the case names for an element that takes no member loads;
+    // `temperatures`: its temperature and pressure (TEPR) too, which no
+    // other record of the case sets on an element of this kind.
+    void ReportLoadsNotApplied(int e, const char* why, bool temperatures = false)
     {
         int count = 0;
         for (int k = 1; k <= common::CInt(c_.DistLoadCount); ++k) {
@@ -391,6 +424,10 @@ private:
         }
         for (int k = 0; k <= 5; ++k) {
             count += c_.ElemUDL(e, k) != 0.0f ? 1 : 0;
+        }
+        if (temperatures &&
+            (c_.ElemTempGiven[e] != 0 || c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f)) {
+            ++count;
         }
         if (count > 0) {
             Note("Loads on Element " + std::to_string(e) + " Not Applied: " + why);

@@ -145,19 +145,13 @@ WaveMassTable ReadWaveMass(const PrepState& s)
 }
 
 void WarnRigidLinkLoads(const PrepState& s, PrepContext& ctx, int e,
-                        const std::vector<common::NodalForceItem>& forces,
-                        const std::vector<common::NodalDisplacementItem>& disps)
+                        const std::vector<common::NodalForceItem>& forces)
 {
     const float node = float(s.model.ElemNode1[e]);
     const std::string text =
         "WARNING  Nodal Force Applied to Fore end of a rigid link E" + common::Str(std::int32_t(e));
     for (const auto& f : forces) {
         if (f.Node == node) {
-            ctx.Message(text, "Quenlap");
-        }
-    }
-    for (const auto& d : disps) {
-        if (d.Node == node) {
             ctx.Message(text, "Quenlap");
         }
     }

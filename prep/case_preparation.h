@@ -61,12 +61,11 @@ struct WaveMassTable {
 };
 WaveMassTable ReadWaveMass(const PrepState& s);
 
-// Messages for nodal forces and prescribed displacements at the first node of
-// a rigid link e: "WARNING  Nodal Force Applied to Fore end of a rigid link E"
-// and the label, once per matching entry.
+// Messages for nodal forces at the first node of a rigid link e: "WARNING
+// Nodal Force Applied to Fore end of a rigid link E" and the label, once per
+// matching entry.
 void WarnRigidLinkLoads(const PrepState& s, PrepContext& ctx, int e,
-                        const std::vector<common::NodalForceItem>& forces,
-                        const std::vector<common::NodalDisplacementItem>& disps);
+                        const std::vector<common::NodalForceItem>& forces);
 
 // Step 11: deletes .~SCF and .~SCD; with RunOption5 the prescribed
 // displacements are kept in .~SCDW with their count.

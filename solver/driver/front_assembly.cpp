@@ -56,6 +56,7 @@ FrontOutcome FrontPass::Run()
         ReadElementLoads(p);
         Assemble();
         ReleaseSlackStrainLoads(p);
+        AddInitialStrainLoads(p);
         // The freedoms whose node occurs here for the last time are fully
         // summed: they leave the front together, in freedom order.
         panelEq_.clear();
@@ -84,7 +85,6 @@ FrontOutcome FrontPass::Run()
         }
     }
     BackSubstitute();
-    AddInitialStrainReactions();
     WriteReactions();
 
     FrontOutcome out;
@@ -302,6 +302,28 @@ bool FrontPass::StraightLine(std::int32_t p, ElementRecord& xe1, ElementRecord& 
     xe2 = ElementRecord(run_.XE2.Read(e));
     const std::int16_t type = xe2.Integer(0);
     return type != 2 && type != 3 && type < 30;  // bends take their strains as loads
+}
+
+void FrontPass::AddInitialStrainLoads(std::int32_t p)
+{
+    const std::int32_t e = el_.ELORD(p, 2);
+    if (pdelta_ == 0 || iter_ <= 1 || e > run_.NE || el_.ELUNST(e) == 0.0f) {
+        return;  // the strain acts in the geometric stiffness of these passes alone
+    }
+    ElementRecord xe1, xe2;
+    if (!StraightLine(p, xe1, xe2)) {
+        return;
+    }
+    double force[12] = {};
+    AddInitialStrainForces(el_, p, xe1, xe2, iter_, tconly_, pdelta_, el_.ELUNST(e), force);
+    for (int end = 0; end < 2; ++end) {
+        for (int k = 1; k <= std::min(6, ndof_); ++k) {
+            const int i = end * ndof_ + k;
+            if (eleq_[std::size_t(i)] != 0) {
+                rhs_[elslot_[std::size_t(i)] - 1] -= force[6 * end + k - 1];
+            }
+        }
+    }
 }
 
 void FrontPass::ReleaseSlackStrainLoads(std::int32_t p)

@@ -399,33 +399,6 @@ void FrontPass::BackSubstitute()
     }
 }
 
-void FrontPass::AddInitialStrainReactions()
-{
-    if (pdelta_ == 0 || iter_ <= 1) {
-        return;  // the strain acts in the geometric stiffness of these passes alone
-    }
-    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
-        const std::int32_t e = el_.ELORD(p, 2);
-        ElementRecord xe1, xe2;
-        if (e > run_.NE || el_.ELUNST(e) == 0.0f || !StraightLine(p, xe1, xe2)) {
-            continue;
-        }
-        double force[12] = {};
-        AddInitialStrainForces(el_, p, xe1, xe2, iter_, tconly_, pdelta_, el_.ELUNST(e), force);
-        for (int end = 0; end < 2; ++end) {
-            const std::int32_t node = std::abs(el_.ELNODE(p, end + 1));
-            for (int k = 1; k <= std::min(6, ndof_); ++k) {
-                const std::int32_t g = (node - 1) * ndof_ + k;
-                if (run_.EQCODE(g) > 0) {
-                    const double f = force[6 * end + k - 1];
-                    reactions_[std::size_t(g - 1)] += f;
-                    run_.EQVAL(g) = float(double(run_.EQVAL(g)) + f);
-                }
-            }
-        }
-    }
-}
-
 void FrontPass::WriteReactions()
 {
     std::vector<float> values(static_cast<std::size_t>(ndof_));

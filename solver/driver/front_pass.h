@@ -42,6 +42,11 @@ private:
     // tension-only or compression-only member slack on this pass leave the
     // right-hand side (AddSlackStrainLoads).
     void ReleaseSlackStrainLoads(std::int32_t p);
+    // The end forces that the initial strain no end load carries (ELUNST)
+    // gives a line element of a P-delta pass act on its nodes: they leave the
+    // right-hand side at every freedom, so that a free end moves under them
+    // and a held one carries them in its reaction.
+    void AddInitialStrainLoads(std::int32_t p);
     // The element at position p is a straight line element of the model
     // (not a couple, a bend or an element with a node list); xe1 and xe2 are
     // its records then.
@@ -65,9 +70,6 @@ private:
     // Parses a .XF2 record in rec_ into EQROW; returns NF, and b, r, g.
     std::int32_t ParseReducedEquation(double& b, std::int32_t& r, std::int32_t& g) const;
     void BackSubstitute();
-    // Adds to the reactions the end forces that the initial strains no end
-    // load carries (ELUNST) give the line elements of a P-delta pass.
-    void AddInitialStrainReactions();
     void WriteReactions();
     [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
     [[noreturn]] void Unstable(std::int32_t g) const;

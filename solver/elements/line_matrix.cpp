@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "common/whole_number.h"
 #include "solver/elements/beam.h"
 
 namespace solver {
@@ -30,8 +31,15 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
     }
     a.delta = along2 - along1;
     // The sign of N: the elongation beyond the one the member's initial
-    // strain gives it free.
-    const double stretched = ITER > 1 ? a.delta - double(s.ELCASV(s.ELORD(p, 2), 3)) * double(len) : a.delta;
+    // strain gives it free. A strain no end load carries (ESTR) acts in a
+    // P-delta run alone: a run without P-delta solves without it, and so
+    // judges the member's slackness without it.
+    const std::int32_t e = s.ELORD(p, 2);
+    float strain = s.ELCASV(e, 3);
+    if (!common::SolverOptions{PDELTA, TCONLY}.InitialStrainActs()) {
+        strain -= s.ELUNST(e);
+    }
+    const double stretched = ITER > 1 ? a.delta - double(strain) * double(len) : a.delta;
     if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0))) {
         a.ea = 0.0f;
     }

@@ -25,8 +25,9 @@ struct LineAxial {
 // Elongation along local x of the end displacements of the previous pass
 // (.XDAT10, read when ITER is above 1) when TCONLY or PDELTA is on, else 0.
 // With TCONLY on, a tension-only member (section kind 11) whose axial force
-// (AxialForce: the elongation less the free one of its initial strain over
-// the length len) is compression, or a compression-only member (kind 10)
+// (AxialForce: the elongation less the free one of the initial strain the
+// run applies, over the length len; without P-delta a strain no end load
+// carries is not applied) is compression, or a compression-only member (kind 10)
 // whose force is tension, loses its EA.
 LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
                          float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);

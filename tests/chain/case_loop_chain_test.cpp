@@ -207,11 +207,14 @@ TEST(CaseLoopChain, AnUnstableMiddleCaseOfAPDeltaRunIsNamedAndTheCasesAfterItAre
 // stiffness, which a P-delta run alone forms: whether it acts is judged by
 // the options the case is solved with, not those it was prepared with. The
 // column under P = 0.3 Pcr and H at its top, every beam given the strain
-// eps0 with EA eps0 = 0.3 Pcr: solved with P-delta, the sway is the
-// beam-column's under P + EA eps0 = 0.6 Pcr (the exact sway as in the tests
-// above, tolerance 0.5 %); solved without, it is the first-order one
-// H L^3 / (3 EI) and the run names the strains it leaves out. The
-// preparation names none, whatever the options at its time.
+// eps0 with EA eps0 = 0.3 Pcr: solved with P-delta, the column, free at its
+// top, lengthens by eps0 L under the strain, which adds no force to it, so
+// its top stands where it started (the shortening P L / EA undone) and the
+// sway is the beam-column's under P alone (the exact sway as in the tests
+// above, tolerance 0.5 %); solved without, the top shortens by P L / EA, the
+// sway is the first-order one H L^3 / (3 EI) and the run names the strains
+// it leaves out. The preparation names none, whatever the options at its
+// time.
 TEST(CaseLoopChain, AnInitialStrainIsJudgedByTheOptionsTheCaseIsSolvedWith)
 {
     const double ei = 2e6, ea = 2e9, len = 4, h = 1000;
@@ -230,7 +233,8 @@ TEST(CaseLoopChain, AnInitialStrainIsJudgedByTheOptionsTheCaseIsSolvedWith)
     const std::string linear = "0\r\n0\r\n1E-05\r\n30\r\n";
     const std::string pDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
     const std::string tensionOnly = "0\r\n1\r\n1E-05\r\n30\r\n";
-    const double u = len * std::sqrt(0.6 * pcr / ei);
+    const double u = len * std::sqrt(0.3 * pcr / ei);
+    const double shortening = 0.3 * pcr * len / ea;
     const double amplified = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * ei);
     const double firstOrder = h * len * len * len / (3 * ei);
     struct Row {
@@ -265,6 +269,8 @@ TEST(CaseLoopChain, AnInitialStrainIsJudgedByTheOptionsTheCaseIsSolvedWith)
         const double sway = chain.Result("1").Disp(9, 1);
         const double expected = row.acts ? amplified : firstOrder;
         EXPECT_NEAR(sway, expected, 0.005 * expected);
+        const double rise = (row.acts ? eps0 * len : 0.0) - shortening;
+        EXPECT_NEAR(chain.Result("1").Disp(9, 2), rise, 0.005 * shortening);
     }
     // Solved again with P-delta, the same prepared case: the strains act.
     Chain::WriteText(chain.ModelFile(".UPT"), pDelta);

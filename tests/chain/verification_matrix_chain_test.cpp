@@ -36,6 +36,8 @@ const char* const kBeamSection = "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E
 const char* const kPipeSection = "GTAB1,1,1,USD,-1,O, 0, 0\r\nGTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04\r\n";
 // The non-linear options: P-delta on, 30 iterations.
 const char* const kPDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
+// Tension-only on, P-delta off.
+const char* const kTensionOnly = "0\r\n1\r\n1E-05\r\n30\r\n";
 const char* const kMaterial = "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
 
 std::string Model(const std::string& section, const std::vector<std::string>& records)
@@ -871,7 +873,6 @@ std::vector<Cell> Cells()
         // they go slack and carry nothing; a fall shortens them, the held ends
         // stretch them, and they stay taut with the restrained force.
         const double restrained = kEA * kAlpha * 10;  // 2.4E+05
-        const char* const tensionOnlyRun = "0\r\n1\r\n1E-05\r\n30\r\n";
         const std::vector<std::string> fall = {"AMBT,20", "TEPR,1,10,0,10,0", "TEPR,2,10,0,10,0"};
         for (int type : {0, 1}) {
             const std::string t = std::to_string(type);
@@ -901,26 +902,26 @@ std::vector<Cell> Cells()
                 {"Section11BuiltInUniformRiseSlackReaction",
                  "section type 11 tension only | built in at both ends | TEPR uniform rise 10 | tension-only "
                  "run",
-                 &held, &rise, tensionOnlyRun, 0,
+                 &held, &rise, kTensionOnly, 0,
                  "held ends turn the free lengthening alpha dT L into compression, which a tension-only "
                  "member does not carry: slack, N = 0 and no force at the support (statics)"},
                 {"Section11BuiltInUniformFallTautReaction",
                  "section type 11 tension only | built in at both ends | TEPR uniform fall 10 | tension-only "
                  "run",
-                 &held, &fall, tensionOnlyRun, -restrained,
+                 &held, &fall, kTensionOnly, -restrained,
                  "held ends stretch the member by the shortening alpha dT L it would take free: taut, "
                  "N = EA alpha dT = 2.4E+05, which pulls the support at end 1 along +X, so the support "
                  "pulls back with -EA alpha dT (statics)"},
                 {"Section10BuiltInUniformFallSlackReaction",
                  "section type 10 compression only | built in at both ends | TEPR uniform fall 10 | "
                  "tension-only run",
-                 &heldCompression, &fall, tensionOnlyRun, 0,
+                 &heldCompression, &fall, kTensionOnly, 0,
                  "held ends turn the free shortening into tension, which a compression-only member does not "
                  "carry: slack, N = 0 and no force at the support (statics)"},
                 {"Section10BuiltInUniformRiseTautReaction",
                  "section type 10 compression only | built in at both ends | TEPR uniform rise 10 | "
                  "tension-only run",
-                 &heldCompression, &rise, tensionOnlyRun, restrained,
+                 &heldCompression, &rise, kTensionOnly, restrained,
                  "held ends press the member by the lengthening it would take free: it carries N = -EA alpha "
                  "dT, and the support at end 1 pushes with EA alpha dT along +X (statics)"},
                 {"Section11BuiltInUniformRisePDeltaSlackReaction",
@@ -947,7 +948,7 @@ std::vector<Cell> Cells()
                            "along X and no moment of it about the node at the support (statics); "
                            "tolerance 1E-4 of EA alpha dT (of its moment 0.5 EA alpha dT about Z)",
                            heldOffset, {"AMBT,20", "TEPR,1,30,0,30,0"}, Reaction(0, k), 0, 1e-4 * restrained);
-                c.options = tensionOnlyRun;
+                c.options = kTensionOnly;
                 cells.push_back(c);
             }
             for (const auto& f : mirrored) {
@@ -985,7 +986,7 @@ std::vector<Cell> Cells()
                                 "L = -2.4E-04 and the support at the slack member's end takes nothing "
                                 "(statics); tolerance 1E-4 relative (of EA alpha dT for the force)",
                                 pair, rise, f.observed, f.expected, f.tolerance);
-                c.options = tensionOnlyRun;
+                c.options = kTensionOnly;
                 cells.push_back(c);
             }
         }
@@ -1210,7 +1211,7 @@ std::vector<Cell> Cells()
                       {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
                        "REST,3,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, 0, 0, 0)}),
                 {"NF,2,10000,0,0,0,0,0,0"}, Disp(2, 1), one, 1e-4 * one);
-            c.options = "0\r\n1\r\n1E-05\r\n30\r\n";
+            c.options = kTensionOnly;
             cells.push_back(c);
         }
     }
@@ -1411,6 +1412,108 @@ std::vector<Cell> Cells()
                        "relative",
                        *c.mdl, {"NF," + node + ",0,0,0,0,0,100,0"}, Disp(c.node, 6), m / k, 1e-4 * m / k));
         }
+    }
+
+    // ---- initial strain at a free end, and beside a tension-only tie ---------------------
+    {
+        // One bar of 2 m along X, node 1 held, node 2 free along the bar
+        // alone: the strain lengthens it freely, as a uniform rise would.
+        const double eps = 1e-4, len = 2;
+        const std::string bar = Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "REST,1,1,1,1,1,1,1",
+                                                     "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0)});
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } freeEnd[] = {
+            {"Reaction", "no load holds the bar: the reaction along it R1 = 0; tolerance 1E-4 EA eps",
+             Reaction(0, 1), 0, 1e-4 * kEA * eps},
+            {"Extension", "the free end moves by eps L; tolerance 1E-4 relative", Disp(2, 1), eps * len,
+             1e-4 * eps * len},
+        };
+        for (const auto& f : freeEnd) {
+            Cell c = Figure(std::string("Type0FreeEndInitialStrainPDelta") + f.id,
+                            "type 0 | one end held, the other free along the bar | ESTR | P-delta",
+                            std::string("an initial strain of a member free to lengthen leaves it unstressed "
+                                        "(the end forces EA eps act on the free end as on a held one): ") +
+                                f.what,
+                            bar, {"ESTR,1, 1E-4"}, f.observed, f.expected, f.tolerance);
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A tension-only tie (element 1, nodes 1-2) and a beam (element 2,
+        // nodes 2-3) in line, both ends held, node 2 free along X under
+        // 1E+05: the tie's ESTR is named not applied in a run without
+        // P-delta, so the two members share the load as without it.
+        const std::string tie =
+            Model(kBeamSection,
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                   "REST,3,1,1,1,1,1,1", "GTAB1,2,11,USD,-2,I, 0, 0", "GTAB2,2,0,0,.01,1E-05,1E-05,2E-05",
+                   "E,1,1,2,0,0,2,1,0,0,0,0", Element(2, 2, 3, 0, 0, 0)});
+        const double force = 1e5, k = kEA / 2;
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        } tied[] = {
+            {"Displacement", "u2 = F / (2 EA / L)", Disp(2, 1), force / (2 * k)},
+            {"Reaction", "the tie's support carries half the load: R1 = -F / 2", Reaction(0, 1), -force / 2},
+        };
+        for (const auto& f : tied) {
+            Cell c = Figure(std::string("TensionOnlyTieInitialStrainNotAppliedTaut") + f.id,
+                            "type 0 tension-only section | both ends held, in line with a beam | ESTR with a "
+                            "nodal force | tension-only, no P-delta",
+                            std::string("a strain the run names not applied does not slacken the tie: ") +
+                                f.what + "; tolerance 1E-4 relative",
+                            tie, {"ESTR,1, 3.6E-4", "NF,2,1E5,0,0,0,0,0,0"}, f.observed, f.expected,
+                            1e-4 * std::fabs(f.expected));
+            c.options = kTensionOnly;
+            c.status = common::kLoadsNotAppliedStatus;
+            cells.push_back(c);
+        }
+    }
+
+    // ---- rigid links --------------------------------------------------------------------
+    {
+        // A beam from node 1 (held) to node 2, and a rigid link from node 2
+        // to node 3 (1 m above it), which slaves node 2 to node 3.
+        const std::string linked =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,2,1,0", "REST,1,1,1,1,1,1,1",
+                                 Element(1, 1, 2, 0, 0, 0), "E,2,2,3,0,0,-1,1,0,0,0,0"});
+        const struct {
+            const char* id;
+            const char* load;
+            std::vector<std::string> lines;
+        } memberLoads[] = {
+            {"Uniform", "UDL", {"UDL,2,1000,0,0,1"}},
+            {"Point", "EP", {"EP,2,1,0.5,1000,0,0,0,0,0"}},
+            {"Distributed", "ED", {"ED,2,1,0,1,0,0,1000,1000,0,0"}},
+            {"Temperature", "TEPR", {"AMBT,20", "TEPR,2, 50, 0, 50, 0"}},
+        };
+        for (const auto& m : memberLoads) {
+            std::vector<std::string> loads = m.lines;
+            loads.push_back("NF,3,1000,0,0,0,0,0,0");
+            cells.push_back(Refusal(
+                std::string("RigidLink") + m.id + "MemberLoadNamedNotApplied",
+                std::string("rigid link | slaving a beam's free end | ") + m.load + " on the link | linear",
+                "a rigid link forms no member that a member load could bend or heat: the "
+                "preparation names the link's loads not applied (the case's nodal force "
+                "is applied)",
+                Stage::Prepare, linked, loads, common::kLoadsNotAppliedStatus,
+                {"Loads on Element 2 Not Applied: the element is a rigid link"}));
+        }
+        cells.push_back(
+            Refusal("RigidLinkSlavedNodeDisplacementNamedNotApplied",
+                    "rigid link | slaving a beam's free end | ND at the slaved node | linear",
+                    "the slaved node moves with the link's other end and has no freedom of its "
+                    "own to hold: the preparation names the displacement not applied and leaves "
+                    "it out of the case, so that no reaction is listed for it",
+                    Stage::Prepare, linked, {"ND,2,,-1E-3,,,,", "NF,3,1000,0,0,0,0,0,0"},
+                    common::kLoadsNotAppliedStatus,
+                    {"Displacement at Node 2 Not Applied: the node is the fore end of rigid link E2"}));
     }
 
     // ---- load kinds the solver does not read ------------------------------------------------

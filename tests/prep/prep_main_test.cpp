@@ -419,19 +419,25 @@ TEST_F(PrepMainTest, StaleScratchFilesDoNotJoinTheLoads)
 
 TEST_F(PrepMainTest, RigidLinkWarningsWaitForNobodyInABatchRun)
 {
-    // Element 3 is a rigid link from node 4: a force and a displacement there
-    // give one warning each, and the case is still prepared.
+    // Element 3 is a rigid link from node 4: a force there gives a warning; a
+    // displacement there, which the link's other end moves, is named not
+    // applied; the case is still prepared.
     WriteModelText(".L8", {"NF,4,1", "ND,4,0,0.5", "NF,1,2"});
     // Added mass for elements 1 and 2 only.
     tmp.Write("models/FRAME.WMass", Bytes().I32(2).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Str());
-    ASSERT_EQ(Run("8/0/0/"), 0);
+    ASSERT_EQ(Run("8/0/0/"), common::kLoadsNotAppliedStatus);
     const std::string warning = "QUENLAP  WARNING  Nodal Force Applied to Fore end of a rigid link E 3\r\n";
-    EXPECT_EQ(ReadModelFile(".LOG"), warning + warning);
+    EXPECT_EQ(
+        ReadModelFile(".LOG"),
+        warning +
+            "QUENLAP  Load Case 8  Displacement at Node 4 Not Applied: the node is the fore end of rigid "
+            "link E3, which moves it with the link's other end\r\n"
+            "QUENLAP  Load Case 8  1 Load(s) Not Applied: Node 4\r\n");
     EXPECT_TRUE(prompter.Log().empty());
     EXPECT_EQ(ReadModelFile(".48"), Bytes().F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Zeros(24).Str());
 
-    ASSERT_EQ(Run("M8/0/0/"), 0);
-    ASSERT_EQ(prompter.Messages().size(), 2u);
+    ASSERT_EQ(Run("M8/0/0/"), common::kLoadsNotAppliedStatus);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0], "WARNING  Nodal Force Applied to Fore end of a rigid link E 3");
 }
 

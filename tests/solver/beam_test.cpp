@@ -65,6 +65,7 @@ struct OneBeam {
         s.ELNODE(1, 1) = 1;
         s.ELNODE(1, 2) = -2;  // a last-appearance mark: the element uses the absolute value
         s.ELCASV.Resize(1, 3);
+        s.ELUNST.Resize(1);
     }
     void Form(const Member& m, std::int32_t iter = 0, std::int32_t tconly = 0, std::int32_t pdelta = 0)
     {

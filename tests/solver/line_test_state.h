@@ -33,6 +33,7 @@ inline ElementState OneElement(const std::vector<std::array<float, 3>>& nodes, s
     s.ELNODE(1, 2) = -2;  // a last-appearance mark: the routines use the absolute value
     s.ELNODE(1, 3) = nodes.size() > 2 ? 3 : 0;
     s.ELCASV.Resize(s.NELEM, 3);
+    s.ELUNST.Resize(s.NELEM);
     s.XYZ.Resize(s.NNODE, 3);
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         for (int k = 0; k < 3; ++k) {

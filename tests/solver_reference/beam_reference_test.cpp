@@ -28,6 +28,7 @@ void ExpectSixRigidBodyModes(bool general)
         s.ELNODE(1, 1) = 1;
         s.ELNODE(1, 2) = 2;
         s.ELCASV.Resize(1, 3);
+        s.ELUNST.Resize(1);
 
         // Direction: along +X in the first trial, vertical in the second,
         // random afterwards; a length whose powers are exact in single
