@@ -479,6 +479,19 @@ std::span<const std::int32_t> LabelRoom::LinesOf(std::int32_t owner) const
     return std::span<const std::int32_t>(ownLines_).subspan(from, to - from);
 }
 
+bool LabelRoom::CornerNear(const gfx::Rect& box, std::int32_t owner, int distance) const
+{
+    const double d2 = double(distance) * distance;
+    for (const gfx::Point corner :
+         {gfx::Point{box.left, box.top}, gfx::Point{box.right - 1, box.top},
+          gfx::Point{box.left, box.bottom - 1}, gfx::Point{box.right - 1, box.bottom - 1}}) {
+        if (NearLineOf(corner, owner, d2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool LabelRoom::NearLineOf(gfx::Point p, std::int32_t owner, double distance2) const
 {
     return std::ranges::any_of(LinesOf(owner), [&](std::int32_t k) {

@@ -48,6 +48,9 @@ public:
     // near two members apart reads as either's.
     static constexpr double kTie = 2.0;
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
+    // True when a corner of box lies within distance pixels of a line of
+    // member owner.
+    bool CornerNear(const gfx::Rect& box, std::int32_t owner, int distance) const;
     // True when no end of a line of another member (a node, a point of its
     // diagram) lies nearer box than the point the box labels, anchor: a
     // label that stands by another member's joint reads as that member's.

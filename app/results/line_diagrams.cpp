@@ -1016,9 +1016,18 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     }
     // A point under a support's symbol or a triad is read beside the
     // symbol: just above or below it at the point's side, or level with the
-    // point on either side of it.
+    // point on either side of it. A place farther from the point than the
+    // places around it reach (past a triad several lines tall with its
+    // letters) is taken for a member's figure only beside the member's own
+    // line: out in the open it reads as no member's.
     const std::int32_t u = p.u, ch = p.ch;
     const gfx::Size size = p.size;
+    auto beside = [&](gfx::Point at) {
+        const std::int32_t dx = std::max({at.x - x, 0, x - (at.x + size.cx)});
+        const std::int32_t dy = std::max({at.y - y, 0, y - (at.y + size.cy)});
+        return !p.lines || owner == 0 || (dx <= p.reachX && dy <= p.reachY) ||
+               room_.CornerNear({at.x, at.y, at.x + size.cx, at.y + size.cy}, owner, p.reachY);
+    };
     for (const gfx::Rect& symbol : besideSymbols_) {
         if (x < symbol.left || x >= symbol.right || y < symbol.top || y >= symbol.bottom) {
             continue;
@@ -1031,7 +1040,7 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
                                          {symbol.right + d + u, y - size.cy / 2},
                                          {symbol.left - d - u - size.cx, y - size.cy / 2}};
             for (const gfx::Point& at : around) {
-                if (Fits(p, at, point, owner)) {
+                if (Fits(p, at, point, owner) && beside(at)) {
                     return DrawLabelAt(p, at, point, point, label, colour);
                 }
             }

@@ -929,14 +929,17 @@ struct FrameRun {
 // window a quarter wide, a quarter of the screen, a tall strip) of frames
 // of many members, where room runs short (seed 26: the caption's member
 // between two supports over the axes triad, its label's room only between
-// the usual places). KESTRAV_SEEDS adds more ("11,12,13"), each wide and
-// then narrow with nine members.
+// the usual places; seed 30 in a short wide band: a member's end under the
+// axes triad at the window's edge, whose label may not stand above the
+// whole triad, far from its member). KESTRAV_SEEDS adds more ("11,12,13"),
+// each wide and then narrow with nine members.
 std::vector<FrameRun> Runs()
 {
     std::vector<FrameRun> runs = {{1, 0, {800, 600}},  {2, 0, {800, 600}},   {3, 0, {800, 600}},
                                   {4, 0, {800, 600}},  {5, 7, {289, 600}},   {6, 9, {400, 300}},
                                   {7, 12, {285, 920}}, {8, 16, {600, 400}},  {9, 8, {240, 240}},
-                                  {26, 9, {285, 500}}, {30, 12, {280, 920}}, {31, 0, {1140, 220}}};
+                                  {26, 9, {285, 500}}, {30, 12, {280, 920}}, {31, 0, {1140, 220}},
+                                  {30, 0, {1140, 220}}};
     if (const char* more = std::getenv("KESTRAV_SEEDS")) {
         std::stringstream in(more);
         std::string item;
