@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -1144,6 +1145,78 @@ void PlaceToolWindow(QWidget* window, QWidget* mainWindow)
 void Beep()
 {
     QApplication::beep();
+}
+
+std::vector<TypedLabelValues::Value> TypedLabelValues::State(const QWidget* labelBox) const
+{
+    std::vector<Value> state;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+        if (w == labelBox) {
+            continue;
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(w); line != nullptr && !line->isReadOnly()) {
+            if (qobject_cast<QComboBox*>(line->parentWidget()) == nullptr) {
+                state.push_back({w, line->QLineEdit::text(), 0});
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                   button != nullptr && button->isCheckable()) {
+            state.push_back({w, {}, button->isChecked() ? 1 : 0});
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            state.push_back({w, combo->currentText(), combo->currentIndex()});
+        }
+    }
+    return state;
+}
+
+bool TypedLabelValues::Same(const std::vector<Value>& a, const std::vector<Value>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Value& x, const Value& y) {
+        return x.box == y.box && x.text == y.text && x.index == y.index;
+    });
+}
+
+void TypedLabelValues::Restore(const std::vector<Value>& state)
+{
+    // The ticked buttons first: an option ticked unticks the others of its
+    // group, which then stay as they were kept.
+    for (const bool ticked : {true, false}) {
+        for (const Value& v : state) {
+            auto* button = qobject_cast<QAbstractButton*>(v.box.data());
+            if (button != nullptr && (v.index == 1) == ticked && button->isChecked() != ticked) {
+                button->setChecked(ticked);
+            }
+        }
+    }
+    for (const Value& v : state) {
+        if (auto* combo = qobject_cast<QComboBox*>(v.box.data())) {
+            combo->setCurrentIndex(v.index);
+            if (combo->isEditable()) {
+                combo->setEditText(v.text);
+            }
+        } else if (auto* line = qobject_cast<QLineEdit*>(v.box.data());
+                   line != nullptr && line->QLineEdit::text() != v.text) {
+            line->setText(v.text);
+        }
+    }
+}
+
+void TypedLabelValues::Show(const QWidget* labelBox, const std::function<bool()>& show)
+{
+    std::vector<Value> before = State(labelBox);
+    // Changed since an item's values were shown: the user's own.
+    const bool own = !showing_ || !Same(before, shown_);
+    if (show()) {
+        if (own) {
+            typed_ = std::move(before);
+        }
+        shown_ = State(labelBox);
+        showing_ = true;
+        return;
+    }
+    if (!own) {
+        Restore(typed_);
+    }
+    showing_ = false;
 }
 
 }  // namespace ui

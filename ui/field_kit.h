@@ -293,6 +293,38 @@ QMetaObject::Connection ConnectDoubleClickAction(QWidget* window, const Sender* 
 // source refuses a value: it never keeps a value the source refused.
 void FollowTyping(NumberBox* source, QLineEdit* follower);
 
+// The values a window's boxes hold while its label box is typed key by key.
+// A label that names an item holding values shows them; the values the user
+// had typed are kept aside the first time, and come back when the label, as
+// it now stands, names an item holding nothing ("1" shows node 1, "12" with
+// nothing stored gives back what was typed). Values the user changed after
+// an item's were shown are the user's own from then on. The label box and
+// the boxes outside `window` take no part.
+class TypedLabelValues {
+public:
+    explicit TypedLabelValues(QWidget* window) : window_(window) {}
+
+    // The label in `labelBox` as it now stands: `show` shows the stored values
+    // of the item it names and says whether it holds any (false: it shows
+    // nothing).
+    void Show(const QWidget* labelBox, const std::function<bool()>& show);
+
+private:
+    struct Value {
+        QPointer<QWidget> box;
+        QString text;
+        int index = 0;
+    };
+    std::vector<Value> State(const QWidget* labelBox) const;
+    static bool Same(const std::vector<Value>& a, const std::vector<Value>& b);
+    static void Restore(const std::vector<Value>& state);
+
+    QWidget* window_;
+    bool showing_ = false;      // the boxes show an item's stored values
+    std::vector<Value> typed_;  // what the user had typed before
+    std::vector<Value> shown_;  // the stored values as they were shown
+};
+
 // A dialog whose buttons act only after the box being edited was committed.
 // Connect buttons through Connect(); done() and close commit as well. A box
 // that refuses its value stops the button (and an accepting done()), and

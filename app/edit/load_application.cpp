@@ -146,6 +146,20 @@ void MultipleLoads(EditContext& c, bool node, int label)
 
 // ---- one node, one element --------------------------------------------------------------
 
+// A load added by a pick to an item that already holds loads of the list's
+// kind is added beside them only on the user's Yes, as the window's Enter
+// asks. A range, the displayed items or all of them ask nothing.
+bool AddBesideHeld(EditContext& c, const char* item, int label, LoadList list)
+{
+    const int held = loads::ScanEntries(c.st, list, label).count;
+    if (!Picking(c) || held == 0) {
+        return true;
+    }
+    return c.s.prompter.Ask(
+               loads::AddBesideHeldQuestion(std::string(item) + " " + std::to_string(label), held),
+               shell::kProduct, common::Buttons::YesNo, common::Icon::Question) == common::Answer::Yes;
+}
+
 void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
 {
     model::ModelStore& st = c.st;
@@ -153,6 +167,9 @@ void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
     loads::LoadSymbols& sym = run.Symbols();
     switch (code) {
         case 50:
+            if (!AddBesideHeld(c, "Node", n, LoadList::NodeForce)) {
+                break;
+            }
             if (const int k = run.Entry(loads::AddNodeForce(st, n, r), LoadList::NodeForce)) {
                 sym.DrawNodeForce(k, 1);
             }
@@ -220,6 +237,9 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
     const bool pick = Picking(c);
     switch (code) {
         case 60:
+            if (!AddBesideHeld(c, "Element", e, LoadList::PointLoad)) {
+                break;
+            }
             if (const int k = run.Entry(loads::AddPointLoad(run.Ctx(), e, r), LoadList::PointLoad)) {
                 sym.DrawPointLoad(k, 1);
             }
@@ -233,6 +253,9 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         }
         case 63:
+            if (!AddBesideHeld(c, "Element", e, LoadList::DistLoad)) {
+                break;
+            }
             if (const int k = run.Entry(loads::AddDistLoad(run.Ctx(), e, r), LoadList::DistLoad)) {
                 sym.DrawDistLoad(k, 1);
             }

@@ -298,6 +298,14 @@ std::string NoFaceMessage(int element, int face)
            ": no pressure was added";
 }
 
+std::string AddBesideHeldQuestion(const std::string& itemName, int held)
+{
+    const bool one = held == 1;
+    return itemName + " already holds " + (one ? "a load" : std::to_string(held) + " loads") +
+           " of this kind in this case.\n\nYes adds another load beside " + (one ? "it" : "them") +
+           ".\nNo adds nothing: the load there is changed through List/Edit.";
+}
+
 EntryScan ScanEntries(const ModelStore& s, LoadList list, int label)
 {
     EntryScan scan;

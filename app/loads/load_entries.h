@@ -53,6 +53,10 @@ int ListCapacity(const model::ModelStore& store, LoadList list);
 std::string ListFullMessage(const model::ModelStore& store, LoadList list);
 // "Element 7 has no face 9: no pressure was added".
 std::string NoFaceMessage(int element, int face);
+// The question before a load is added to item `itemName` ("Node 7") that
+// already holds `held` loads of its kind: Yes adds another beside them, No
+// adds nothing (the load there is changed through List/Edit).
+std::string AddBesideHeldQuestion(const std::string& itemName, int held);
 
 enum class EntryStatus : std::uint8_t {
     None,      // nothing to do: not an item of the right kind, no corner in range

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,73 @@ TEST_F(LoadApply, DeletesByWindowAndByPick)
     EXPECT_EQ(shown, (std::vector<std::string>{"frmEDLIST 2", "frmPTLIST 3"}));
     EXPECT_EQ(store.DistLoadCount, 2);
     EXPECT_EQ(store.PointLoadCount, 2);
+}
+
+// A pick on an item that already holds a load of the kind asks, as Enter in
+// the window asks, before adding another beside it: No adds nothing, Yes
+// adds it. A range adds without a question.
+TEST_F(LoadApply, APickOnALoadedItemAsksBeforeAddingAnother)
+{
+    struct Row {
+        std::int16_t code;
+        bool node;
+        int label;
+        const char* item;
+        std::initializer_list<float> reals;
+        std::function<int(const model::ModelStore&)> count;
+    };
+    const Row rows[] = {
+        {50,
+         true,
+         3,
+         "Node 3",
+         {1000, 0},
+         [](const model::ModelStore& st) { return int(st.NodeForceCount); }},
+        {60,
+         false,
+         3,
+         "Element 3",
+         {0, -1, 0, 0, 0, 0, 0.5f, 1},
+         [](const model::ModelStore& st) { return int(st.PointLoadCount); }},
+        {63,
+         false,
+         2,
+         "Element 2",
+         {0, 0, -1, -1, 0, 0, 0, 0, 1},
+         [](const model::ModelStore& st) { return int(st.DistLoadCount); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.item);
+        Reals(r.reals);
+        const auto pick = [&] { r.node ? PickNode(r.code, r.label) : PickElement(r.code, r.label); };
+        const auto asked = [&] {
+            int n = 0;
+            for (const auto& shownEntry : prompter.Log()) {
+                n += shownEntry.kind == "ask" &&
+                     shownEntry.text.rfind(std::string(r.item) + " already holds a load", 0) == 0;
+            }
+            return n;
+        };
+        pick();
+        EXPECT_EQ(r.count(store), 1);
+        EXPECT_EQ(asked(), 0) << "nothing held yet";
+        prompter.QueueAnswer(common::Answer::No);
+        pick();
+        EXPECT_EQ(r.count(store), 1) << "No adds nothing";
+        EXPECT_EQ(asked(), 1);
+        prompter.QueueAnswer(common::Answer::Yes);
+        pick();
+        EXPECT_EQ(r.count(store), 2) << "Yes adds another beside it";
+        EXPECT_EQ(asked(), 2);
+        EXPECT_EQ(store.ModelModified, 1);
+    }
+    // A range over a node that holds loads adds without a question.
+    const std::size_t before = prompter.Log().size();
+    Range(3, 3, 1);
+    Reals({1000, 0});
+    Nodes(50, 3);
+    EXPECT_EQ(store.NodeForceCount, 3);
+    EXPECT_EQ(prompter.Log().size(), before);
 }
 
 TEST_F(LoadApply, FindsLeaveTheEntryAndOpenWhatTheyMust)

@@ -507,5 +507,95 @@ TEST_F(TypedLabelsWindow, ALabelWithNothingStoredKeepsWhatWasTyped)
     }
 }
 
+// A label typed one key at a time: its first digits name an item that holds
+// values ("1", "2"), which the window shows; the whole label holds nothing,
+// and the window gives back what the user had typed, never the first item's
+// values for the user to store.
+TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeLabelHoldsNothing)
+{
+    struct KeyRow {
+        KitWindow window;
+        const char* typed;                                        // key by key; its first digit holds values
+        std::vector<std::pair<const char*, const char*>> values;  // box, text typed before the label
+        const char* untick = nullptr;                             // a box the user unticks first
+    };
+    const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
+                       design = shell::kTaskDesignParameters;
+    const KeyRow rows[] = {
+        {{model, ModelItem("mnuRests", "&Define/Edit"), "frmRESTRA"}, "199", {}, "chkREST(1)"},
+        {{model, ModelItem("mnuNodes", "&Input"), "frmNODEIN"},
+         "399",
+         {{"txtNODCORD(0)", "50"}, {"txtNODCORD(1)", "7"}}},
+        {{model, ModelItem("mnuElems", "&Input/Modify"), "frmELEMIN"}, "399", {{"txtNODE(1)", "5"}}},
+        {{load, shell::Indexed("mnuNLOADSI", 0), "frmNODELOAD"}, "299", {{"txtNODCORD(0)", "500"}}},
+        {{load, shell::Indexed("mnuEPTLDI", 0), "frmPOINTLD"}, "299", {{"txtNODCORD(1)", "-2.5"}}},
+        {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"}, "199", {{"txtNODCORD(0)", "12.5"}}},
+        {{design, shell::Indexed("mnuMemD", 0), "frmDesPara"}, "299", {{"txtNODCORD(0)", "4.5"}}},
+        {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"}, "399", {{"txtNODCORD(1)", "0.6"}}},
+    };
+    model::ModelStore& st = mdiStore;
+    for (const KeyRow& r : rows) {
+        SCOPED_TRACE(r.window.form);
+        GoToTask(r.window.task);
+        if (r.window.task == load && loads::StoredNodeLoad(st, NodeLoadKind::Force, 1) == std::nullopt) {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), kLoads, false).empty());
+            // Held as if read from the case: leaving the task asks nothing.
+            st.ModelModified = 0;
+        }
+        if (r.window.task == design) {
+            st.MemEffLx[2] = 4, st.MemberDesignFlag[2] = 1;
+            st.JointCanData(2, 3) = 0.25f, st.JointCanFlag[3] = 1;
+        }
+        WithWindow(r.window, [&](QWidget* w) {
+            QAbstractButton* tick = nullptr;
+            if (r.untick != nullptr) {
+                tick = w->findChild<QAbstractButton*>(QString::fromLatin1(r.untick));
+                ASSERT_NE(tick, nullptr);
+                if (tick->isChecked()) {
+                    tick->click();
+                }
+            }
+            for (const auto& [name, text] : r.values) {
+                TypeLabel(w, name, text);
+            }
+            auto* label = w->findChild<ui::NumberBox*>(QStringLiteral("txtNODE(0)"));
+            ASSERT_NE(label, nullptr);
+            label->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QApplication::processEvents();
+            // What the user typed, as the boxes hold it once left.
+            std::vector<QString> typed;
+            for (const auto& [name, text] : r.values) {
+                typed.push_back(w->findChild<ui::NumberBox*>(QString::fromLatin1(name))->text());
+            }
+            const auto asTyped = [&] {
+                bool same = tick == nullptr || !tick->isChecked();
+                for (std::size_t i = 0; i < typed.size(); ++i) {
+                    same = same &&
+                           w->findChild<ui::NumberBox*>(QString::fromLatin1(r.values[i].first))->text() ==
+                               typed[i];
+                }
+                return same;
+            };
+            for (const char* key = r.typed; *key != 0; ++key) {
+                QTest::keyClicks(label, QString(QLatin1Char(*key)));
+                QApplication::processEvents();
+                if (key == r.typed) {
+                    EXPECT_FALSE(asTyped()) << "the first digits' item was not shown";
+                }
+            }
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                EXPECT_EQ(w->findChild<ui::NumberBox*>(QString::fromLatin1(r.values[i].first))->text(),
+                          typed[i])
+                    << r.values[i].first;
+            }
+            if (tick != nullptr) {
+                EXPECT_FALSE(tick->isChecked()) << "the box the user unticked";
+            }
+            w->close();
+        });
+    }
+}
+
 }  // namespace
 }  // namespace shelltest

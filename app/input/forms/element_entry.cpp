@@ -51,14 +51,19 @@ int ElementEntryDialog::AddLabelControls(QGridLayout* grid, ui::NumberBox* elem,
         Put(elem_, Whole(c_.s.PickedElem));
         UpDate();
     });
-    // Typing the label of an existing element shows it at once.
+    // Typing the label of an existing element shows it at once; a higher
+    // one leaves (or gives back) what the user typed.
     connect(elem, &ui::NumberBox::KeyTyped, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (input::FieldInt32(Text(elem_)) <= c_.st.ElementCount) {
+                typed_.Show(elem_, [this] {
+                    if (input::FieldInt32(Text(elem_)) > c_.st.ElementCount) {
+                        return false;
+                    }
                     UpDate();
-                }
+                    return true;
+                });
             },
             Qt::QueuedConnection);
     });

@@ -71,6 +71,7 @@ protected:
     edit::EditContext& c_;
     QWidget* mainWindow_;
     ui::NumberBox* elem_ = nullptr;
+    ui::TypedLabelValues typed_{this};
     ui::UpDown* upDown_ = nullptr;
     QPushButton* browse_;
     QCheckBox* overwrite_;

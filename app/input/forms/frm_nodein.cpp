@@ -116,14 +116,19 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
             }
         });
     }
-    // An existing label typed loads its coordinates; a higher one leaves them.
+    // An existing label typed loads its coordinates; a higher one leaves
+    // (or gives back) those the user typed.
     connect(label_, &ui::NumberBox::KeyTyped, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (label_->Number() <= s_.store.NodeCount) {
+                typed_.Show(label_, [this] {
+                    if (label_->Number() > s_.store.NodeCount) {
+                        return false;
+                    }
                     UpDate();
-                }
+                    return true;
+                });
             },
             Qt::QueuedConnection);
     });

@@ -51,6 +51,7 @@ private:
     draw::Graphics* g_;
     std::function<std::string()> pendingLabel_;
     ui::NumberBox* label_;
+    ui::TypedLabelValues typed_{this};
     ui::NumberBox* attachNode_;
     ui::UpDown* upDown_;
     std::array<ui::NumberBox*, 6> coord_{};

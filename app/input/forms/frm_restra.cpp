@@ -94,12 +94,21 @@ FrmRESTRA::FrmRESTRA(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         }
     });
     // The restraint of the node whose label is typed shows at once; a node
-    // with none keeps the boxes as they stand.
+    // with none keeps (or gets back) the boxes as the user ticked them.
     connect(node_, &QLineEdit::textEdited, this, [this] {
-        const std::optional<double> v = node_->Value();
-        if (v && *v >= 1 && *v <= c_.st.NodeCount) {
-            ShowCodes(model::FindRestraintEntry(c_.st, std::int16_t(*v)));
-        }
+        typed_.Show(node_, [this] {
+            const std::optional<double> v = node_->Value();
+            if (!v || *v < 1 || *v > c_.st.NodeCount) {
+                return false;
+            }
+            const std::int16_t r = model::FindRestraintEntry(c_.st, std::int16_t(*v));
+            if (r < 1 || r > c_.st.RestCount || r > c_.st.RestNode.Hi()) {
+                return false;
+            }
+            ShowCodes(r);
+            return true;
+        });
+        CopyBoxes();
     });
     Connect(enter, [this] { Enter(); });
     Connect(select, [this] { Select(); });

@@ -46,6 +46,7 @@ private:
 
     edit::EditContext& c_;
     ui::NumberBox* node_;
+    ui::TypedLabelValues typed_{this};
     std::array<QCheckBox*, 6> boxes_{};
     shell::WindowCommand armed_;  // the pick this dialog armed
 };

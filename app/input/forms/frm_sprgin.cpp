@@ -130,15 +130,20 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     setTabOrder(box_[kCsys], box_[kStiff]);
     setTabOrder(box_[kStiff], enter);
 
-    // A label typed that holds a couple loads it; a higher one keeps the
-    // fields as the template of a new couple.
+    // A label typed that holds a couple loads it; a free one keeps (or gives
+    // back) the fields the user typed, as the template of a new couple.
     connect(box_[kLabel], &ui::NumberBox::KeyTyped, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (box_[kLabel]->Number() <= c_.st.CoupleCount) {
+                typed_.Show(box_[kLabel], [this] {
+                    const double k = box_[kLabel]->Number();
+                    if (k < 1 || k > c_.st.CoupleCount || !input::CoupleExists(c_.st, std::int32_t(k))) {
+                        return false;
+                    }
                     UpDate();
-                }
+                    return true;
+                });
             },
             Qt::QueuedConnection);
     });

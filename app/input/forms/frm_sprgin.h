@@ -59,6 +59,7 @@ private:
     edit::EditContext& c_;
     int kind_ = 0;
     std::array<ui::NumberBox*, 6> box_{};  // txtNODE(0..5)
+    ui::TypedLabelValues typed_{this};
     ui::NumberBox* rotation_;
     ui::UpDown* upDown_;
     std::array<QRadioButton*, 3> option_{};

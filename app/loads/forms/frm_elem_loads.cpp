@@ -254,7 +254,7 @@ void FrmElemLoad::Defaults(int element)
     }
 }
 
-void FrmElemLoad::ShowStoredOf(int element)
+bool FrmElemLoad::ShowStoredOf(int element)
 {
     const model::ModelStore& st = s_.store;
     int entry = 0;
@@ -283,7 +283,9 @@ void FrmElemLoad::ShowStoredOf(int element)
     }
     if (const std::optional<loads::ElemLoadFields> f = loads::StoredElemLoad(st, kind_, entry)) {
         ShowValues(*f);
+        return true;
     }
+    return false;
 }
 
 void FrmElemLoad::ShowLength()

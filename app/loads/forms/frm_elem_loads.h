@@ -64,7 +64,7 @@ protected:
     void SelectPressed() override;
     void ListEditPressed() override;
     int LabelLimit() const override;
-    void ShowStoredOf(int element) override;
+    bool ShowStoredOf(int element) override;
 
 private:
     std::vector<float> FieldValues() const;

@@ -125,13 +125,15 @@ void FrmFEPress::ShowEntry(int k)
     }
 }
 
-void FrmFEPress::ShowStoredOf(int element)
+bool FrmFEPress::ShowStoredOf(int element)
 {
     // The element's first pressure; an element with none keeps what was typed.
     const int k = loads::ScanEntries(s_.store, loads::LoadList::FacePress, element).first;
     if (k >= 1 && s_.store.FacePressElem.InRange(k) && s_.store.FacePressValue.InRange(4, k)) {
         ShowEntry(k);
+        return true;
     }
+    return false;
 }
 
 bool FrmFEPress::OpenEntry(int entry)

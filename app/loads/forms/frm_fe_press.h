@@ -41,7 +41,7 @@ protected:
     void SelectPressed() override;
     void ListEditPressed() override;
     int LabelLimit() const override;
-    void ShowStoredOf(int element) override;
+    bool ShowStoredOf(int element) override;
 
 private:
     // The fields of face-pressure entry k as stored.

@@ -118,20 +118,21 @@ void FrmNodeLoad::Defaults()
     ShowEntry(s_.DialogResult);
 }
 
-void FrmNodeLoad::ShowStoredOf(int node)
+bool FrmNodeLoad::ShowStoredOf(int node)
 {
-    ShowEntry(loads::ScanEntries(s_.store, loads::NodeLoadListOf(kind_), node).first);
+    return ShowEntry(loads::ScanEntries(s_.store, loads::NodeLoadListOf(kind_), node).first);
 }
 
-void FrmNodeLoad::ShowEntry(int entry)
+bool FrmNodeLoad::ShowEntry(int entry)
 {
     const std::optional<loads::NodeLoadFields> f = loads::StoredNodeLoad(s_.store, kind_, entry);
     if (!f) {
-        return;
+        return false;
     }
     for (std::size_t i = 0; i < txtNODCORD.size() && i < f->values.size(); ++i) {
         txtNODCORD[i]->setText(ui::FromWindows1252(loads::NodeFieldShown(kind_, f->values[i])));
     }
+    return true;
 }
 
 bool FrmNodeLoad::OpenEntry(int entry)

@@ -41,11 +41,11 @@ protected:
     void SelectPressed() override;
     void ListEditPressed() override;
     int LabelLimit() const override;
-    void ShowStoredOf(int node) override;
+    bool ShowStoredOf(int node) override;
 
 private:
     // The value fields of entry `entry` of the window's list, when it is one.
-    void ShowEntry(int entry);
+    bool ShowEntry(int entry);
     loads::NodeLoadKind kind_;
     NodeLoadDraw draw_;
 };

@@ -72,10 +72,13 @@ LoadEntryWindow::LoadEntryWindow(shell::Session& s, const char* form, const char
         }
     });
     connect(txtNODE, &QLineEdit::textEdited, this, [this] {
-        const double label = FieldNumber(txtNODE);
-        if (editEntry_ == 0 && label >= 1 && label <= LabelLimit()) {
-            ShowStoredOf(TypedLabel());
+        if (editEntry_ != 0) {
+            return;
         }
+        typed_.Show(txtNODE, [this] {
+            const double label = FieldNumber(txtNODE);
+            return label >= 1 && label <= LabelLimit() && ShowStoredOf(TypedLabel());
+        });
     });
     fields_ = new QGridLayout;
     fields_->addWidget(new QLabel(QString::fromLatin1(labelCaption), this), 0, 0);
@@ -137,13 +140,8 @@ int LoadEntryWindow::TypedLabel() const
 
 bool LoadEntryWindow::AddBesideHeld(const std::string& itemName, int held)
 {
-    const bool one = held == 1;
-    const std::string text =
-        itemName + " already holds " + (one ? "a load" : std::to_string(held) + " loads") +
-        " of this kind in this case.\n\nYes adds another load beside " + (one ? "it" : "them") +
-        ".\nNo adds nothing: the load there is changed through List/Edit.";
-    return s_.prompter.Ask(text, windowTitle().toStdString(), common::Buttons::YesNo,
-                           common::Icon::Question) == common::Answer::Yes;
+    return s_.prompter.Ask(loads::AddBesideHeldQuestion(itemName, held), windowTitle().toStdString(),
+                           common::Buttons::YesNo, common::Icon::Question) == common::Answer::Yes;
 }
 
 ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,

@@ -69,9 +69,13 @@ protected:
     // The whole number of the label field, 0 when it is not one.
     int TypedLabel() const;
     // The values stored for the item whose label is being typed (1 up to
-    // LabelLimit()), shown in new-entry mode; an item with nothing stored
-    // leaves the fields as the user typed them.
-    virtual void ShowStoredOf(int label) { (void)label; }
+    // LabelLimit()), shown in new-entry mode; false when it holds nothing
+    // (the fields then hold what the user typed).
+    virtual bool ShowStoredOf(int label)
+    {
+        (void)label;
+        return false;
+    }
     // Before Enter adds a load to item `itemName` ("Node 7") that already
     // holds `held` loads of the window's kind: the user's Yes to add another
     // beside them. The question says that No adds nothing and where the
@@ -107,6 +111,7 @@ protected:
     shell::Session& s_;
     QWidget* mainWindow_;
     int editEntry_ = 0;
+    ui::TypedLabelValues typed_{this};
 
 private:
     QGridLayout* fields_;

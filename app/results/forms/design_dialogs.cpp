@@ -235,13 +235,19 @@ void FrmDesignParams::LabelKeyUp()
 {
     const std::optional<double> n = LabelOf(txtNODE);
     if (!n || *n > s_.store.ElementCount || *n < -32768) {
+        typed_.Show(txtNODE, [] { return false; });
         return;
     }
     s_.DialogResult = common::CInt(common::RoundHalfEven(*n));
-    // An element with no parameters stored keeps the values typed.
-    if (HoldsStored(s_.DialogResult)) {
+    // An element with no parameters stored keeps (or gets back) the values
+    // typed.
+    typed_.Show(txtNODE, [this] {
+        if (!HoldsStored(s_.DialogResult)) {
+            return false;
+        }
         Defaults();
-    }
+        return true;
+    });
 }
 
 bool FrmDesignParams::HoldsStored(int e) const

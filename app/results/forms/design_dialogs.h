@@ -43,6 +43,7 @@ public:
 
     ui::HeadingRow* Label1 = nullptr;  // the column headings
     ui::NumberBox* txtNODE = nullptr;
+    ui::TypedLabelValues typed_{this};
     std::vector<ui::NumberBox*> txtNODCORD;
     QPushButton* Command2 = nullptr;  // Enter
     QPushButton* Command3 = nullptr;  // Select
