@@ -145,6 +145,7 @@ TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements
     FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
     dlg.show();
     dlg.txtNODE->setFocus();
+    const QString shownFirst = dlg.txtNODCORD[4]->text();
     dlg.txtNODE->selectAll();
     QTest::keyClicks(dlg.txtNODE, "3");
     EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral(" 3"));
@@ -156,7 +157,9 @@ TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements
 
     dlg.txtNODE->selectAll();
     QTest::keyClicks(dlg.txtNODE, "9");
-    EXPECT_EQ(dlg.txtNODCORD[4]->text(), QStringLiteral(" 7"));  // left as they were
+    // Element 3's values were not the user's: the boxes go back to what
+    // they held before its label was typed.
+    EXPECT_EQ(dlg.txtNODCORD[4]->text(), shownFirst);
     dlg.txtNODE->Commit();
     EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
     EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral("0"));
