@@ -320,6 +320,22 @@ protected:
         return typed;
     }
 
+    // The pick; where its item already holds a load of the kind from an
+    // earlier row, the question before adding another is answered Yes, so
+    // the newest load on the item is the one the armed values made. Answers
+    // queued for questions that were never asked (a task switch's save) are
+    // dropped first.
+    void PickAddingBeside(const Armed& a)
+    {
+        const std::optional<bool> was = prompter.goOn;
+        if (a.task == shell::kTaskLoadDefinition) {
+            prompter.Forget();
+            prompter.goOn = true;
+        }
+        a.pick(*this);
+        prompter.goOn = was;
+    }
+
     QWidget* armedWindow = nullptr;
 };
 
@@ -355,7 +371,7 @@ TEST_F(ArmedValuesWindow, EveryArmedCommandStoresItsOwnValuesWhateverWindowsDoMe
             // The window ended nothing it did not arm.
             EXPECT_EQ(s.GenTask, task);
             EXPECT_EQ(s.StatusPrompt, prompt);
-            a.pick(*this);
+            PickAddingBeside(a);
             EXPECT_EQ(a.stored(mdiStore), Expected(a, typed));
             // The armed window is closed again before the next row.
             LeaveWindow(armedWindow, Leave::CloseBox);
@@ -426,7 +442,7 @@ TEST_F(ArmedValuesWindow, RandomWindowsBetweenArmingAndPickLeaveTheArmedValues)
                 EXPECT_EQ(s.GenTask, task) << other.form << " left";
                 EXPECT_EQ(s.StatusPrompt, prompt) << other.form << " left";
             }
-            a.pick(*this);
+            PickAddingBeside(a);
             EXPECT_EQ(a.stored(mdiStore), Expected(a, typed));
             LeaveWindow(armed, Leave::CloseBox);
             if (HasFailure()) {
