@@ -5,6 +5,7 @@
 // that names the combination the chain cannot take.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -231,6 +232,15 @@ int NodeAt(const SolidMesh& m, const Point& p)
     return 0;
 }
 
+// The unit square as one quadrilateral, nodes 1 (0, 0) to 4 (0, 1).
+PlaneMesh UnitSquare()
+{
+    PlaneMesh square;
+    square.node = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    square.quad = {{1, 2, 3, 4}};
+    return square;
+}
+
 std::vector<ContinuumKind> ContinuumKinds()
 {
     std::vector<ContinuumKind> kinds;
@@ -251,9 +261,7 @@ std::vector<ContinuumKind> ContinuumKinds()
     ten.SplitIntoTetrahedra(true);
     kinds.push_back({"Type71With10Nodes", "type 71 tetrahedra of 10 nodes (six in the cube)", ten, true});
 
-    PlaneMesh square;
-    square.node = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    square.quad = {{1, 2, 3, 4}};
+    const PlaneMesh square = UnitSquare();
     struct Surface {
         const char* id;
         const char* name;
@@ -275,6 +283,9 @@ std::vector<ContinuumKind> ContinuumKinds()
         {"Type60Tri3Option3", "type 60 membrane, two triangles of 3 nodes, option 3 (drilling)", 60,
          Shape::Tri3, 3},
         {"Type60Tri6", "type 60 membrane, two triangles of 6 nodes", 60, Shape::Tri6, 0},
+        {"Type30Tri3", "type 30 plane stress, two triangles of 3 nodes", 30, Shape::Tri3, 0},
+        {"Type50Tri6", "type 50 shell, two triangles of 6 nodes", 50, Shape::Tri6, 0},
+        {"Type60Quad8", "type 60 membrane, 8 nodes", 60, Shape::Quad8, 2},
     };
     for (const Surface& f : surfaces) {
         kinds.push_back({f.id, f.name,
@@ -415,6 +426,518 @@ double ReactionSum(const ResultFile& r, int k)
         sum += double(g.value[std::size_t(k - 1)]);
     }
     return sum;
+}
+
+// The square plates: the unit square, t = 0.01, nu = 0.3, meshed n x n;
+// every node held in its plane and about Z, the edges held out of it (and
+// built in when `builtIn`), a uniform pressure p on face 2 of every element.
+struct PlateMesh {
+    const char* id;
+    const char* name;
+    int type;
+    Shape shape;
+    int option;
+    int n;
+};
+const PlateMesh kPlateMeshes[] = {
+    {"Type50Quad4Option0", "type 50 shell, 4 nodes, 16 x 16", 50, Shape::Quad4, 0, 16},
+    {"Type50Quad8", "type 50 shell, 8 nodes, 8 x 8", 50, Shape::Quad8, 2, 8},
+    {"Type51Quad4", "type 51 plate, 4 nodes, 16 x 16", 51, Shape::Quad4, 0, 16},
+    {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, 16 x 16", 53, Shape::Quad4, 3, 16},
+};
+constexpr double kPlateThickness = 0.01;
+
+struct SquarePlate {
+    SolidMesh mesh;
+    std::string mdl;
+    std::vector<std::string> pressure;
+    std::set<int> shells;
+};
+
+SquarePlate MakeSquarePlate(const PlateMesh& f, bool builtIn, double p)
+{
+    SquarePlate plate;
+    plate.mesh = Structured(f.n, f.n, f.shape, f.type, f.option, [](double a, double b) {
+        return std::array<double, 2>{a, b};
+    });
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < plate.mesh.node.size(); ++i) {
+        const Point& q = plate.mesh.node[i];
+        const bool edge = q[0] < 1e-9 || q[1] < 1e-9 || q[0] > 1 - 1e-9 || q[1] > 1 - 1e-9;
+        const char* held = !edge ? ",1,1,0,0,0,1" : builtIn ? ",1,1,1,1,1,1" : ",1,1,1,0,0,1";
+        rest.push_back("REST," + std::to_string(i + 1) + held);
+    }
+    for (std::size_t e = 1; e <= plate.mesh.element.size(); ++e) {
+        plate.pressure.push_back("FP," + std::to_string(e) + ",2,1," + Decimal(p));
+        plate.shells.insert(int(e));
+    }
+    plate.mdl = plate.mesh.Definition("matrix", kContinuumE, 0.3, rest, {}, kPlateThickness);
+    return plate;
+}
+
+// ---- pipe bends under loads, member load forms, prescribed rotations, accelerations
+// across the member, element variants, the clamped plate and the thick ring ------------
+
+// The quarter bend of QuarterBend with further records (a support, pipe
+// parameters).
+std::string QuarterBendWith(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> records = {"N,1,0,0,0", "N,2,2,2,0", "N,3,0,2,0", "REST,1,1,1,1,1,1,1",
+                                        "E,1,1,2,3,0,1,1,0,0,0,3,0,2"};
+    records.insert(records.end(), extra.begin(), extra.end());
+    return Model(kPipeSection, records);
+}
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// The in-plane flexibility of the free end of a quarter arc of radius r
+// built in at its other end, in the axes of the built-in end (x along the
+// tangent, y toward the centre; forces along x and y, moment about z): by
+// Castigliano, the unit-load integrals of M^2 / EI + N^2 / EA + V^2 / GAs
+// over the arc, R d(theta) for theta from 0 to pi / 2, with M = m + R (1 -
+// sin theta) Fy - R cos theta Fx, N = Fx cos theta + Fy sin theta and V =
+// Fy cos theta - Fx sin theta.
+Matrix3 QuarterArcFlexibility(double r, double ei, double ea, double gas)
+{
+    const double b = r / ei, a = r / ea, s = r / gas;
+    const double xy = -b * r * r / 2 + (a - s) / 2, xz = -b * r, yz = b * r * (M_PI / 2 - 1);
+    return {{{b * r * r * M_PI / 4 + (a + s) * M_PI / 4, xy, xz},
+             {xy, b * r * r * (3 * M_PI / 4 - 2) + (a + s) * M_PI / 4, yz},
+             {xz, yz, b * M_PI / 2}}};
+}
+
+// x with f x = d (Cramer's rule).
+std::array<double, 3> Solve3(const Matrix3& f, const std::array<double, 3>& d)
+{
+    const auto det = [](const Matrix3& m) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    std::array<double, 3> x{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        Matrix3 g = f;
+        for (std::size_t i = 0; i < 3; ++i) {
+            g[i][c] = d[i];
+        }
+        x[c] = det(g) / det(f);
+    }
+    return x;
+}
+
+// The span of Span (ends pinned by releases) turned 90 degrees about its
+// axis, so that its local y lies along global Z: a load given in global axes
+// must be turned into the member's.
+std::string TurnedSpan(int type)
+{
+    const std::string t = std::to_string(type);
+    return Model(kBeamSection,
+                 {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                  "E,1,1,2,0,90,1,1,1,1,0," + t, "E,2,2,3,0,90,1,1,2,2,0," + t});
+}
+
+// A span of 5 m rising at 3 in 4 (nodes 1 (0, 0), 2 (2, 1.5), 3 (4, 3)), built
+// in at both ends.
+std::string InclinedSpan(int type)
+{
+    return Model(kBeamSection,
+                 {"N,1,0,0,0", "N,2,2,1.5,0", "N,3,4,3,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                  Element(1, 1, 2, 0, 0, type), Element(2, 2, 3, 0, 0, type)});
+}
+
+void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
+{
+    // ---- the quarter bend (type 3, radius 2, pipe D = 0.3, t = 0.01) ----
+    {
+        // The tube's shear area is half its area from D and t: GAs = E / (2 (1 +
+        // nu)) (D^2 - (D - 2 t)^2) pi / 8.
+        const double r = 2, nu = 0.3, ea = 2e11 * 0.009, p = 10000;
+        const double gas = 2e11 / (2 * (1 + nu)) * (kPipeD * kPipeD - 0.28 * 0.28) * M_PI / 8;
+        const std::string bendSource =
+            "a thin curved beam of radius R over a quarter circle, built in at one end, by Castigliano "
+            "(bending, axial and shear energy; the torsional rigidity of a tube, GJ = EI / (1 + nu), its "
+            "shear area half its area); a "
+            "flexibility factor k divides the bending and torsional rigidities; tolerance 1E-4 relative";
+        for (const double k : {1.0, 3.0}) {
+            const std::string kk = Decimal(k);
+            const std::string mdl =
+                k == 1 ? QuarterBend() : QuarterBendWith({"PPARAM,1,1,3," + kk + ",1,1,2,0"});
+            const std::string kid = k == 1 ? "" : "FlexibilityFactor3";
+            const std::string kcell = k == 1 ? " | linear" : " | linear, flexibility factor 3 (PPARAM)";
+            const double inPlane = p * QuarterArcFlexibility(r, kPipeEI / k, ea, gas)[1][1];
+            cells.push_back(Figure(
+                "Type3QuarterBendTipForceInPlane" + kid,
+                "type 3 bend, a quarter of radius 2 | held at one end | nodal force at the free end in the "
+                "bend plane, across the held end's tangent" +
+                    kcell,
+                "tip deflection P (k R^3 / EI (3 pi / 4 - 2) + R (1 / EA + 1 / GAs) pi / 4) = 1.4784E-03 for "
+                "k = 1; " +
+                    bendSource,
+                mdl, {"NF,2,0,10000,0,0,0,0,0"}, Disp(2, 2), inPlane, 1e-4 * inPlane));
+            const double outOfPlane =
+                p * r * r * r * k * ((3 * M_PI / 4 - 2) * (1 + nu) + M_PI / 4) / kPipeEI +
+                p * r * M_PI / 2 / gas;
+            cells.push_back(Figure(
+                "Type3QuarterBendTipForceOutOfPlane" + kid,
+                "type 3 bend, a quarter of radius 2 | held at one end | nodal force at the free end out of "
+                "the bend plane" +
+                    kcell,
+                "tip deflection P k R^3 ((3 pi / 4 - 2)(1 + nu) + pi / 4) / EI + P R pi / (2 GAs) = "
+                "5.0835E-03 for k = 1 "
+                "(torsion (1 - sin theta) P R, bending cos theta P R along the arc); " +
+                    bendSource,
+                mdl, {"NF,2,0,0,10000,0,0,0,0"}, Disp(2, 3), outOfPlane, 1e-4 * outOfPlane));
+        }
+        // The weight of the arc, rho A g R pi / 2, acts at its centroid x =
+        // 2 R / pi from the held end.
+        const double weight = 7850 * 0.009 * 9.81 * r * M_PI / 2;
+        const char* const weightCell =
+            "type 3 bend, a quarter of radius 2 | held at one end | acceleration -9.81 (self weight) | "
+            "linear";
+        cells.push_back(Figure("Type3QuarterBendSelfWeightReaction", weightCell,
+                               "the held end carries the weight of the arc rho A g R pi / 2 (statics); "
+                               "tolerance 1E-4 relative",
+                               QuarterBend(), {"ACCEL,0,-9.81,0"}, Reaction(0, 2), weight, 1e-4 * weight));
+        cells.push_back(Figure("Type3QuarterBendSelfWeightMoment", weightCell,
+                               "the held end's moment is the arc's weight times its centroid's distance 2 R "
+                               "/ pi (statics); tolerance 1E-4 relative",
+                               QuarterBend(), {"ACCEL,0,-9.81,0"}, Reaction(0, 6), weight * 2 * r / M_PI,
+                               1e-4 * weight * 2 * r / M_PI));
+        // A uniform load on a line element is given per unit length of the
+        // line between its nodes: on the bend, the chord c = R sqrt(2).
+        const double chord = r * std::sqrt(2.0), q = 1000;
+        cells.push_back(
+            Figure("Type3QuarterBendUdlReaction",
+                   "type 3 bend, a quarter of radius 2 | held at one end | UDL global -Y | linear",
+                   "the held end carries q over the chord between the bend's nodes, q R sqrt(2) "
+                   "(statics); tolerance 1E-4 relative",
+                   QuarterBend(), {"UDL,1,0,-1000,0,1"}, Reaction(0, 2), q * chord, 1e-4 * q * chord));
+        // A closed tube under internal pressure: sigma_L = p dm / (4 t),
+        // sigma_H = p dm / (2 t), dm = D - t; the wall's axial strain (1 -
+        // 2 nu) p dm / (4 t E) scales the free bend about its held end.
+        const double pressure = 1e6, t = 0.01;
+        const double strain = (1 - 2 * nu) * pressure * (kPipeD - t) / (4 * t * 2e11);
+        for (int c : {1, 2}) {
+            cells.push_back(Figure(
+                std::string("Type3QuarterBendInternalPressureFreeEnd") + (c == 1 ? "X" : "Y"),
+                "type 3 bend, a quarter of radius 2 | held at one end | TEPR internal pressure | linear",
+                "a closed thin tube under internal pressure p strains axially by (sigma_L - nu sigma_H) / E "
+                "= "
+                "(1 - 2 nu) p dm / (4 t E) (any text on pipe stress); the free end moves that strain times "
+                "its place (2, 2) from the held end; tolerance 1E-4 relative",
+                QuarterBend(), {"AMBT,20", "TEPR,1,20,1E+06,20,0"}, Disp(2, c), 2 * strain,
+                1e-4 * 2 * strain));
+        }
+        // Held at both ends under a rise: the end forces that take back the
+        // free expansion alpha dT (R, R) of the end.
+        const double free = kAlpha * 10 * r;
+        const std::array<double, 3> held =
+            Solve3(QuarterArcFlexibility(r, kPipeEI, ea, gas), {-free, -free, 0});
+        const struct {
+            const char* id;
+            int k;
+            double value;
+        } heldFigures[] = {{"ForceX", 1, held[0]}, {"ForceY", 2, held[1]}, {"Moment", 6, held[2]}};
+        for (const auto& f : heldFigures) {
+            cells.push_back(Figure(
+                std::string("Type3QuarterBendHeldAtBothEndsUniformRise") + f.id,
+                "type 3 bend, a quarter of radius 2 | held at both ends | TEPR uniform rise 10 | linear",
+                "the end forces at end 2 solve F x = -alpha dT (R, R, 0), F the quarter arc's in-plane "
+                "flexibility by Castigliano (bending, axial and shear energy); tolerance 1E-4 of the largest "
+                "force",
+                QuarterBendWith({"REST,2,1,1,1,1,1,1"}), {"AMBT,20", "TEPR,1,30,0,30,0"}, Reaction(1, f.k),
+                f.value, 1e-4 * std::fabs(held[0])));
+        }
+    }
+
+    // ---- member load forms on the spans of types 0 and 1 ----
+    const double span = 4, w = 1000, point = 10000, moment = 10000;
+    const double half = 5 * w * std::pow(span, 4) / (768 * kEI);
+    const double quarterPoint = point * 1 * 2 * (2 * span * 2 - 4 - 1) / (6 * span * kEI);
+    // A moment C at a = 1 on the simply supported span: EI w = C x^3 / (6 L)
+    // - C <x - a>^2 / 2 + c1 x, c1 = C (L - a)^2 / (2 L) - C L / 6 (Macaulay).
+    const double c1 = moment * 9 / (2 * span) - moment * span / 6;
+    const double momentLift = (moment * 8 / (6 * span) - moment / 2 + c1 * 2) / kEI;  // 3.75E-03
+    const double rotation = 0.001;
+    const double weight = 7850 * 9.81 * 0.01;
+    const auto sumY = [](const ResultFile& r) { return ReactionSum(r, 2); };
+    for (int type : {0, 1}) {
+        const std::string t = std::to_string(type);
+        const std::string pinned = "type " + t + " | ends pinned by releases | ";
+        const struct {
+            const char* id;
+            std::string cell;
+            std::string mdl;
+            std::vector<std::string> loads;
+            std::function<double(const ResultFile&)> observed;
+            double expected;  // tolerance 1E-4 of it
+            const char* source;
+        } figures[] = {
+            {"PinnedByReleasesTriangularLoadRisingMidSpan",
+             pinned + "ED triangular, 0 at end 1 to w at end 3",
+             Span(kBeamSection, type, true),
+             {"ED,1,1,0,0,0,0,0,-500,0,0", "ED,2,1,0,0,0,0,-500,-1000,0,0"},
+             Disp(2, 2),
+             -half,
+             "simply supported beam under a triangular load: mid-span 5 w L^4 / (768 EI), half the uniform "
+             "load's (the load and its mirror image make the uniform one); tolerance 1E-4 relative"},
+            {"PinnedByReleasesTriangularLoadRisingSupportShear",
+             pinned + "ED triangular, 0 at end 1 to w at end 3",
+             Span(kBeamSection, type, true),
+             {"ED,1,1,0,0,0,0,0,-500,0,0", "ED,2,1,0,0,0,0,-500,-1000,0,0"},
+             Reaction(0, 2),
+             w * span / 6,
+             "simply supported beam under a triangular load rising from 0: the support at the low end "
+             "takes w L / 6 (statics); tolerance 1E-4 relative"},
+            {"PinnedByReleasesTriangularLoadFallingSupportShear",
+             pinned + "ED triangular, w at end 1 to 0 at end 3",
+             Span(kBeamSection, type, true),
+             {"ED,1,1,0,0,0,0,-1000,-500,0,0", "ED,2,1,0,0,0,0,-500,0,0,0"},
+             Reaction(0, 2),
+             w * span / 3,
+             "simply supported beam under a triangular load falling to 0: the support at the high end "
+             "takes w L / 3 (statics); tolerance 1E-4 relative"},
+            {"PinnedByReleasesTriangularLoadFallingMidSpan",
+             pinned + "ED triangular, w at end 1 to 0 at end 3",
+             Span(kBeamSection, type, true),
+             {"ED,1,1,0,0,0,0,-1000,-500,0,0", "ED,2,1,0,0,0,0,-500,0,0,0"},
+             Disp(2, 2),
+             -half,
+             "simply supported beam under a triangular load: mid-span 5 w L^4 / (768 EI); tolerance 1E-4 "
+             "relative"},
+            {"TurnedPinnedByReleasesGlobalPointLoadMidSpan",
+             "type " + t + " turned 90 degrees | ends pinned by releases | EP global code, -Y at a quarter",
+             TurnedSpan(type),
+             {"EP,1,1,1,0,-10000,0,0,0,0"},
+             Disp(2, 2),
+             -quarterPoint,
+             "a load in global axes acts along global -Y whatever the member's rotation: mid-span P a (L - "
+             "x)(2 L x - x^2 - a^2) / (6 L EI) (any table of beam formulas); tolerance 1E-4 relative"},
+            {"TurnedPinnedByReleasesGlobalPointMomentMidSpan",
+             "type " + t +
+                 " turned 90 degrees | ends pinned by releases | EP global code, moment about Z at a "
+                 "quarter",
+             TurnedSpan(type),
+             {"EP,1,1,1,0,0,0,0,0,10000"},
+             Disp(2, 2),
+             momentLift,
+             "simply supported beam under a moment C at a = 1: mid-span 0.75 C / EI (Macaulay, EI w = C x^3 "
+             "/ (6 L) - C <x - a>^2 / 2 + c1 x); tolerance 1E-4 relative"},
+            {"TurnedPinnedByReleasesGlobalPointMomentSupportShear",
+             "type " + t +
+                 " turned 90 degrees | ends pinned by releases | EP global code, moment about Z at a "
+                 "quarter",
+             TurnedSpan(type),
+             {"EP,1,1,1,0,0,0,0,0,10000"},
+             Reaction(0, 2),
+             moment / span,
+             "simply supported beam under a moment C: the supports form the couple C / L (statics); "
+             "tolerance 1E-4 relative"},
+            {"InclinedBuiltInProjectedUdlReaction",
+             "type " + t +
+                 " rising 3 in 4 | built in at both ends | "
+                 "UDL global -Y, projected (code 3)",
+             InclinedSpan(type),
+             {"UDL,1,0,-1000,0,3", "UDL,2,0,-1000,0,3"},
+             sumY,
+             w * 4,
+             "a projected load q acts on the member's plan length: the supports take q times the "
+             "horizontal span 4 m (statics); tolerance 1E-4 relative"},
+            {"InclinedBuiltInProjectedPudlReaction",
+             "type " + t + " rising 3 in 4 | built in at both ends | PUDL direction -2 (projected), -1000",
+             InclinedSpan(type),
+             {"PUDL,1,-2,-1000"},
+             sumY,
+             w * 4,
+             "a negative direction selects the projected form, the value's sign the sense: the supports "
+             "take q times the horizontal span 4 m, upward (statics); tolerance 1E-4 relative"},
+            {"InclinedBuiltInPudlReaction",
+             "type " + t + " rising 3 in 4 | built in at both ends | PUDL direction 2, -1000",
+             InclinedSpan(type),
+             {"PUDL,1,2,-1000"},
+             sumY,
+             w * 5,
+             "a load per unit length of the member: the supports take q times its length 5 m (statics); "
+             "tolerance 1E-4 relative"},
+            {"PipeCantileverPropertyPressureElongation",
+             "type " + t + " pipe | cantilever | PPRESS internal pressure of section 1",
+             Cantilever(kPipeSection, type),
+             {"AMBT,20", "PPRESS,1,1E+06"},
+             Disp(3, 1),
+             (1 - 2 * 0.3) * 1e6 * M_PI * 0.28 * 0.28 / 4 / (2e11 * 0.009) * 2,
+             "a closed pipe under internal pressure lengthens by (1 - 2 nu) p (pi di^2 / 4) / (E A) per "
+             "unit length, as under TEPR; tolerance 1E-4 relative"},
+            {"BuiltInEndRotationMoment",
+             "type " + t + " | built in at both ends | ND rotation about Z of the end node",
+             Span(kBeamSection, type, false),
+             {"ND,3,,,,,,0.001"},
+             Reaction(0, 6),
+             2 * kEI * rotation / span,
+             "a beam built in at both ends whose end 2 turns by theta: the far end's moment 2 EI theta / L "
+             "= 1,000 (slope-deflection); tolerance 1E-4 relative"},
+            {"BuiltInEndRotationShear",
+             "type " + t + " | built in at both ends | ND rotation about Z of the end node",
+             Span(kBeamSection, type, false),
+             {"ND,3,,,,,,0.001"},
+             Reaction(0, 2),
+             6 * kEI * rotation / (span * span),
+             "a beam built in at both ends whose end 2 turns by theta: end shears 6 EI theta / L^2 = 750 "
+             "(slope-deflection); tolerance 1E-4 relative"},
+            {"CantileverRootRotationTip",
+             "type " + t + " | cantilever | ND rotation about Z of the held end",
+             Cantilever(kBeamSection, type),
+             {"ND,1,,,,,,0.001"},
+             Disp(3, 2),
+             rotation * 2,
+             "a cantilever whose root turns by theta moves as a rigid body: the tip rises theta L "
+             "(kinematics); tolerance 1E-4 relative"},
+            {"ColumnAccelerationXTip",
+             "type " + t + " | column, cantilever along Y | acceleration 9.81 along X",
+             Column(type),
+             {"ACCEL,9.81,0,0"},
+             Disp(3, 1),
+             weight * 16 / (8 * kEI),
+             "a cantilever under the uniform load q = rho A a across it: tip q L^4 / (8 EI) (any table of "
+             "beam formulas); tolerance 1E-4 relative"},
+            {"ColumnAccelerationXBaseShear",
+             "type " + t + " | column, cantilever along Y | acceleration 9.81 along X",
+             Column(type),
+             {"ACCEL,9.81,0,0"},
+             Reaction(0, 1),
+             -weight * 2,
+             "the base takes the whole load rho A a L (statics); tolerance 1E-4 relative"},
+            {"PinnedByReleasesAccelerationZMidSpan",
+             pinned + "acceleration -9.81 along Z",
+             Span(kBeamSection, type, true),
+             {"ACCEL,0,0,-9.81"},
+             Disp(2, 3),
+             -5 * weight * std::pow(span, 4) / (384 * kEI),
+             "simply supported beam under q = rho A a along -Z: mid-span 5 q L^4 / (384 EI) (any table of "
+             "beam formulas); tolerance 1E-4 relative"},
+        };
+        for (const auto& f : figures) {
+            cells.push_back(Figure("Type" + t + f.id, f.cell + " | linear", f.source, f.mdl, f.loads,
+                                   f.observed, f.expected, 1e-4 * std::fabs(f.expected)));
+        }
+    }
+
+    // ---- the axisymmetric ring (type 40) of 3, 6 and 8 nodes ----
+    {
+        const PlaneMesh square = UnitSquare();
+        const struct {
+            const char* id;
+            const char* name;
+            Shape shape;
+            const char* top;  // the FP record on the face y = 1
+        } rings[] = {
+            {"Type40Tri3", "type 40 axisymmetric, two triangles of 3 nodes", Shape::Tri3, "FP,2,2,1,1E+07"},
+            {"Type40Tri6", "type 40 axisymmetric, two triangles of 6 nodes", Shape::Tri6, "FP,2,2,1,1E+07"},
+            {"Type40Quad8", "type 40 axisymmetric, 8 nodes", Shape::Quad8, "FP,1,3,1,1E+07"},
+        };
+        for (const auto& f : rings) {
+            const SolidMesh ring = Elements(square, f.shape, 40, 2, [](double x, double y) {
+                return Point{1 + x, y, 0};
+            });
+            std::vector<std::string> rest, heat = {"AMBT,20"};
+            for (std::size_t i = 0; i < ring.node.size(); ++i) {
+                const bool base = std::fabs(ring.node[i][1]) < 1e-9;
+                rest.push_back("REST," + std::to_string(i + 1) + (base ? ",0,1,1,1,1,1" : ",0,0,1,1,1,1"));
+                heat.push_back("NT," + std::to_string(i + 1) + ",70");
+            }
+            const std::string mdl = ring.Definition("matrix", kContinuumE, 0.3, rest, {}, 1);
+            const std::string name = f.name;
+            const double grown = kAlpha * 50 * 2, p = 1e7;
+            const double ringWeight = kDensity * 9.81 * 2 * M_PI * 1.5;
+            cells.push_back(
+                Figure(std::string(f.id) + "RingUniformRiseFreeExpansion",
+                       name + " | held along the axis | node temperatures, uniform rise 50 | linear",
+                       "a free ring heated uniformly grows alpha dT r at radius r, a uniform "
+                       "strain every element reproduces exactly (patch test); tolerance 1E-4 "
+                       "relative",
+                       mdl, heat, Disp(NodeAt(ring, {2, 0, 0}), 1), grown, 1e-4 * grown));
+            cells.push_back(Figure(
+                std::string(f.id) + "RingSelfWeightReactions",
+                name + " | held along the axis | acceleration -9.81 along the axis | linear",
+                "the supports carry the ring's weight rho g 2 pi r_c A (Pappus); tolerance 1E-4 relative",
+                mdl, {"ACCEL,0,-9.81,0"}, [](const ResultFile& r) { return ReactionSum(r, 2); }, ringWeight,
+                1e-4 * ringWeight));
+            cells.push_back(Figure(
+                std::string(f.id) + "RingTopPressureShortening",
+                name + " | held along the axis | FP uniform pressure on the top face | linear",
+                "uniform axial stress -p, the ring free to grow: the top face moves by -p h "
+                "/ E, exact for every element (patch test); tolerance 1E-4 relative",
+                mdl, {f.top}, Disp(NodeAt(ring, {2, 1, 0}), 2), -p / kContinuumE, 1e-4 * p / kContinuumE));
+        }
+    }
+
+    // ---- the thick cylinder under internal pressure (Lame) ----
+    {
+        // Radii a = 1, b = 2, a slice of height 0.25 held axially at every
+        // node (plane strain), eight 8-node elements across the wall.
+        const double p = 1e7, nu = 0.3, a = 1, b = 2;
+        const SolidMesh wall = Structured(8, 1, Shape::Quad8, 40, 2, [](double x, double y) {
+            return std::array<double, 2>{1 + x, 0.25 * y};
+        });
+        std::vector<std::string> rest;
+        for (std::size_t i = 1; i <= wall.node.size(); ++i) {
+            rest.push_back("REST," + std::to_string(i) + ",0,1,1,1,1,1");
+        }
+        const std::string mdl = wall.Definition("matrix", kContinuumE, nu, rest, {}, 1);
+        // u(r) = (1 + nu) / E ((1 - 2 nu) A r + B / r), A = p a^2 / (b^2 -
+        // a^2), B = p a^2 b^2 / (b^2 - a^2).
+        const double lameA = p * a * a / (b * b - a * a), lameB = p * a * a * b * b / (b * b - a * a);
+        for (const double radius : {a, b}) {
+            const double u = (1 + nu) / kContinuumE * ((1 - 2 * nu) * lameA * radius + lameB / radius);
+            cells.push_back(Figure(
+                std::string("Type40Quad8ThickCylinderInternalPressure") + (radius == a ? "Bore" : "Outside"),
+                "type 40 axisymmetric, 8 nodes, 8 across the wall | plane strain | FP internal pressure | "
+                "linear",
+                "Lame's thick cylinder in plane strain: u(r) = (1 + nu) / E ((1 - 2 nu) A r + B / r), A = p "
+                "a^2 "
+                "/ (b^2 - a^2), B = p a^2 b^2 / (b^2 - a^2) (Timoshenko and Goodier, Theory of Elasticity, "
+                "28); tolerance 1E-4 relative (the mesh's error is below 1E-6)",
+                mdl, {"FP,1,4,1,1E+07"}, Disp(NodeAt(wall, {radius, 0, 0}), 1), u, 1e-4 * u));
+        }
+    }
+
+    // ---- P-delta on a shell strip ----
+    {
+        // A strip of 1 m x 0.1 m, t = 0.01, nu = 0 (so that E is the plate's
+        // modulus too), built in at x = 0: a cantilever of EI = E b t^3 / 12
+        // under an end thrust P = Pcr / 2 and a force H across its plane.
+        const double t = 0.01, width = 0.1, ei = kContinuumE * width * t * t * t / 12;
+        const double pcr = M_PI * M_PI * ei / 4, thrust = pcr / 2, h = 10;
+        const double kk = std::sqrt(thrust / ei);
+        const double tip = h / (thrust * kk) * (std::tan(kk) - kk);
+        const SolidMesh strip = Structured(16, 1, Shape::Quad4, 50, 0, [=](double x, double y) {
+            return std::array<double, 2>{x, width * y};
+        });
+        std::vector<std::string> rest, loads;
+        std::set<int> shells;
+        for (std::size_t i = 0; i < strip.node.size(); ++i) {
+            const Point& q = strip.node[i];
+            rest.push_back("REST," + std::to_string(i + 1) + (q[0] < 1e-9 ? ",1,1,1,1,1,1" : ",0,1,0,0,0,1"));
+            if (q[0] > 1 - 1e-9) {
+                loads.push_back("NF," + std::to_string(i + 1) + "," + Decimal(-thrust / 2) + ",0," +
+                                Decimal(h / 2) + ",0,0,0,0");
+            }
+        }
+        for (std::size_t e = 1; e <= strip.element.size(); ++e) {
+            shells.insert(int(e));
+        }
+        Cell c =
+            Figure("Type50Quad4ShellStripPDeltaTip",
+                   "type 50 shell, 4 nodes, a strip of 16 | cantilever | end thrust Pcr / 2 and a force "
+                   "across the plane | P-delta",
+                   "the beam-column cantilever: tip H (tan kL - kL) / (P k), k = sqrt(P / EI) (Timoshenko "
+                   "and Gere, Theory of Elastic Stability, 1.11), twice the linear H L^3 / (3 EI) here; "
+                   "tolerance 2E-3 relative, the mesh's own error (measured +2E-4)",
+                   strip.Definition("matrix", kContinuumE, 0, rest, {}, t), loads,
+                   Disp(NodeAt(strip, {1, 0, 0}), 3), tip, 2e-3 * tip);
+        c.options = kPDelta;
+        c.shells = shells;
+        cells.push_back(c);
+    }
 }
 
 std::vector<Cell> Cells()
@@ -1225,7 +1748,7 @@ std::vector<Cell> Cells()
         // and Shells, 5.30): w at the centre = 16 q a^4 / (pi^6 D) sum over
         // odd m, n of (-1)^((m + n) / 2 - 1) / (m n (m^2 + n^2)^2), D = E t^3
         // / (12 (1 - nu^2)); 0.00406235 q a^4 / D.
-        const double t = 0.01, p = 1000, nu = 0.3;
+        const double t = kPlateThickness, p = 1000, nu = 0.3;
         const double d = kContinuumE * t * t * t / (12 * (1 - nu * nu));
         double series = 0;
         for (int m = 1; m < 200; m += 2) {
@@ -1235,60 +1758,48 @@ std::vector<Cell> Cells()
         }
         const double navier = 16 * p / (std::pow(M_PI, 6) * d) * series;
         const struct {
+            bool builtIn;
             const char* id;
-            const char* name;
-            int type;
-            Shape shape;
-            int option;
-            int n;
-        } plates[] = {
-            {"Type50Quad4Option0", "type 50 shell, 4 nodes, 16 x 16", 50, Shape::Quad4, 0, 16},
-            {"Type50Quad8", "type 50 shell, 8 nodes, 8 x 8", 50, Shape::Quad8, 2, 8},
-            {"Type51Quad4", "type 51 plate, 4 nodes, 16 x 16", 51, Shape::Quad4, 0, 16},
-            {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, 16 x 16", 53, Shape::Quad4, 3, 16},
+            const char* edges;
+            const char* source;
+            double centre, tolerance;
+        } supports[] = {
+            {false, "SimplySupported", "simply supported on its four edges",
+             "Navier's series for the simply supported square plate under a uniform load: w = "
+             "0.00406235 q a^4 / D at the centre (Timoshenko and Woinowsky-Krieger, Theory of "
+             "Plates and Shells, 5.30); tolerance 1.5E-2 relative, the mesh's own error (-0.5 % "
+             "for the 4-node shells, +1.1 % for the 8-node shell, +0.9 % for the plate, each a "
+             "fourth to a half of what the mesh of half as many divisions gives)",
+             navier, 1.5e-2},
+            {true, "Clamped", "built in on its four edges",
+             "the clamped square plate under a uniform load: w = 0.00126 q a^4 / D at the centre "
+             "(Timoshenko and Woinowsky-Krieger, Theory of Plates and Shells, 44, table 35); tolerance "
+             "1E-2 relative: the table's three figures (the series gives 0.0012653) and the mesh's own "
+             "error (measured +0.3 % to +0.8 % against 0.00126)",
+             0.00126 * p / d, 1e-2},
         };
-        for (const auto& f : plates) {
-            const SolidMesh plate = Structured(f.n, f.n, f.shape, f.type, f.option, [](double a, double b) {
-                return std::array<double, 2>{a, b};
-            });
-            std::vector<std::string> rest;
-            for (std::size_t i = 0; i < plate.node.size(); ++i) {
-                const Point& q = plate.node[i];
-                const bool edge = q[0] < 1e-9 || q[1] < 1e-9 || q[0] > 1 - 1e-9 || q[1] > 1 - 1e-9;
-                rest.push_back("REST," + std::to_string(i + 1) + (edge ? ",1,1,1,0,0,1" : ",1,1,0,0,0,1"));
+        for (const PlateMesh& f : kPlateMeshes) {
+            for (const auto& edges : supports) {
+                const SquarePlate square = MakeSquarePlate(f, edges.builtIn, p);
+                const std::string cell = std::string(f.name) + " | square plate " + edges.edges +
+                                         " | FP uniform pressure on face 2 | linear";
+                Cell c = Figure(std::string(f.id) + edges.id + "SquarePressureCentre", cell, edges.source,
+                                square.mdl, square.pressure, Disp(NodeAt(square.mesh, {0.5, 0.5, 0}), 3),
+                                edges.centre, edges.tolerance * edges.centre);
+                c.shells = square.shells;
+                cells.push_back(c);
+                if (edges.builtIn) {
+                    continue;
+                }
+                Cell total = Figure(
+                    std::string(f.id) + edges.id + "SquarePressureReaction", cell,
+                    "the edges take the whole pressure, p A along -Z (statics); tolerance 1E-4 "
+                    "relative",
+                    square.mdl, square.pressure, [](const ResultFile& r) { return ReactionSum(r, 3); }, -p,
+                    1e-4 * p);
+                total.shells = square.shells;
+                cells.push_back(total);
             }
-            std::vector<std::string> pressure;
-            for (std::size_t e = 1; e <= plate.element.size(); ++e) {
-                pressure.push_back("FP," + std::to_string(e) + ",2,1," + Decimal(p));
-            }
-            std::set<int> shells;
-            for (std::size_t e = 1; e <= plate.element.size(); ++e) {
-                shells.insert(int(e));
-            }
-            const std::string mdl = plate.Definition("matrix", kContinuumE, nu, rest, {}, t);
-            Cell c =
-                Figure(std::string(f.id) + "SimplySupportedSquarePressureCentre",
-                       std::string(f.name) +
-                           " | square plate simply supported on its four edges | FP uniform pressure "
-                           "on face 2 | linear",
-                       "Navier's series for the simply supported square plate under a uniform load: w = "
-                       "0.00406235 q a^4 / D at the centre (Timoshenko and Woinowsky-Krieger, Theory of "
-                       "Plates and Shells, 5.30); tolerance 1.5E-2 relative, the mesh's own error (-0.5 % "
-                       "for the 4-node shells, +1.1 % for the 8-node shell, +0.9 % for the plate, each a "
-                       "fourth to a half of what the mesh of half as many divisions gives)",
-                       mdl, pressure, Disp(NodeAt(plate, {0.5, 0.5, 0}), 3), navier, 1.5e-2 * navier);
-            c.shells = shells;
-            cells.push_back(c);
-            Cell total = Figure(
-                std::string(f.id) + "SimplySupportedSquarePressureReaction",
-                std::string(f.name) +
-                    " | square plate simply supported on its four edges | FP uniform "
-                    "pressure on face 2 | linear",
-                "the edges take the whole pressure, p A along -Z (statics); tolerance 1E-4 "
-                "relative",
-                mdl, pressure, [](const ResultFile& r) { return ReactionSum(r, 3); }, -p, 1e-4 * p);
-            total.shells = shells;
-            cells.push_back(total);
         }
     }
 
@@ -1381,6 +1892,8 @@ std::vector<Cell> Cells()
                        QuarterBend(), {"AMBT,20", "TEPR,1,30,0,30,0"}, Disp(2, k), grown, 1e-4 * grown));
         }
     }
+
+    AddLoadFormAndVariantCells(cells);
 
     // ---- couples ------------------------------------------------------------------------
     {
