@@ -428,9 +428,8 @@ double ReactionSum(const ResultFile& r, int k)
     return sum;
 }
 
-// The square plates: the unit square, t = 0.01, nu = 0.3, meshed n x n;
-// every node held in its plane and about Z, the edges held out of it (and
-// built in when `builtIn`), a uniform pressure p on face 2 of every element.
+// A plate mesh: its element type, shape and option, n divisions a side (n
+// x n for the square plates, n x 1 for a strip).
 struct PlateMesh {
     const char* id;
     const char* name;
@@ -454,6 +453,9 @@ struct SquarePlate {
     std::set<int> shells;
 };
 
+// The unit square, t = 0.01, nu = 0.3, meshed n x n: every node held in
+// its plane and about Z, the edges held out of it (and built in when
+// `builtIn`), a uniform pressure p on face 2 of every element.
 SquarePlate MakeSquarePlate(const PlateMesh& f, bool builtIn, double p)
 {
     SquarePlate plate;
@@ -909,34 +911,44 @@ void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
         const double pcr = M_PI * M_PI * ei / 4, thrust = pcr / 2, h = 10;
         const double kk = std::sqrt(thrust / ei);
         const double tip = h / (thrust * kk) * (std::tan(kk) - kk);
-        const SolidMesh strip = Structured(16, 1, Shape::Quad4, 50, 0, [=](double x, double y) {
-            return std::array<double, 2>{x, width * y};
-        });
-        std::vector<std::string> rest, loads;
-        std::set<int> shells;
-        for (std::size_t i = 0; i < strip.node.size(); ++i) {
-            const Point& q = strip.node[i];
-            rest.push_back("REST," + std::to_string(i + 1) + (q[0] < 1e-9 ? ",1,1,1,1,1,1" : ",0,1,0,0,0,1"));
-            if (q[0] > 1 - 1e-9) {
-                loads.push_back("NF," + std::to_string(i + 1) + "," + Decimal(-thrust / 2) + ",0," +
-                                Decimal(h / 2) + ",0,0,0,0");
+        const PlateMesh strips[] = {
+            {"Type50Quad4", "type 50 shell, 4 nodes, a strip of 16", 50, Shape::Quad4, 0, 16},
+            {"Type50Tri3", "type 50 shell, triangles of 3 nodes, a strip of 16 x 2", 50, Shape::Tri3, 0, 16},
+            {"Type52Quad4", "type 52 shell, 4 nodes, a strip of 16", 52, Shape::Quad4, 0, 16},
+            {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, a strip of 16", 53, Shape::Quad4, 3,
+             16},
+        };
+        for (const auto& f : strips) {
+            const SolidMesh strip = Structured(f.n, 1, f.shape, f.type, f.option, [=](double x, double y) {
+                return std::array<double, 2>{x, width * y};
+            });
+            std::vector<std::string> rest, loads;
+            std::set<int> shells;
+            for (std::size_t i = 0; i < strip.node.size(); ++i) {
+                const Point& q = strip.node[i];
+                rest.push_back("REST," + std::to_string(i + 1) +
+                               (q[0] < 1e-9 ? ",1,1,1,1,1,1" : ",0,1,0,0,0,1"));
+                if (q[0] > 1 - 1e-9) {
+                    loads.push_back("NF," + std::to_string(i + 1) + "," + Decimal(-thrust / 2) + ",0," +
+                                    Decimal(h / 2) + ",0,0,0,0");
+                }
             }
+            for (std::size_t e = 1; e <= strip.element.size(); ++e) {
+                shells.insert(int(e));
+            }
+            Cell c = Figure(
+                std::string(f.id) + "ShellStripPDeltaTip",
+                std::string(f.name) +
+                    " | cantilever | end thrust Pcr / 2 and a force across the plane | P-delta",
+                "the beam-column cantilever: tip H (tan kL - kL) / (P k), k = sqrt(P / EI) (Timoshenko "
+                "and Gere, Theory of Elastic Stability, 1.11), twice the linear H L^3 / (3 EI) here; "
+                "tolerance 2E-3 relative, the mesh's own error (measured +2E-4)",
+                strip.Definition("matrix", kContinuumE, 0, rest, {}, t), loads,
+                Disp(NodeAt(strip, {1, 0, 0}), 3), tip, 2e-3 * tip);
+            c.options = kPDelta;
+            c.shells = shells;
+            cells.push_back(c);
         }
-        for (std::size_t e = 1; e <= strip.element.size(); ++e) {
-            shells.insert(int(e));
-        }
-        Cell c =
-            Figure("Type50Quad4ShellStripPDeltaTip",
-                   "type 50 shell, 4 nodes, a strip of 16 | cantilever | end thrust Pcr / 2 and a force "
-                   "across the plane | P-delta",
-                   "the beam-column cantilever: tip H (tan kL - kL) / (P k), k = sqrt(P / EI) (Timoshenko "
-                   "and Gere, Theory of Elastic Stability, 1.11), twice the linear H L^3 / (3 EI) here; "
-                   "tolerance 2E-3 relative, the mesh's own error (measured +2E-4)",
-                   strip.Definition("matrix", kContinuumE, 0, rest, {}, t), loads,
-                   Disp(NodeAt(strip, {1, 0, 0}), 3), tip, 2e-3 * tip);
-        c.options = kPDelta;
-        c.shells = shells;
-        cells.push_back(c);
     }
 }
 
