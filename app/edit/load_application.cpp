@@ -261,6 +261,9 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             }
             break;
         case 163:
+            if (!AddBesideHeld(c, "Element", e, LoadList::FacePress)) {
+                break;
+            }
             if (const int k = run.Entry(loads::AddFacePressure(st, e, r), LoadList::FacePress, e)) {
                 sym.DrawFacePressure(k, 0, 1);
             }

@@ -150,6 +150,30 @@ void UndoJournal::Reset()
     baseEdits_ = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
     baseCodes_ = codes_ != nullptr ? *codes_ : std::vector<std::int16_t>{};
     marked_ = false;
+    NoteSaved();
+}
+
+void UndoJournal::NoteSaved()
+{
+    saved_.reset();
+    if (st_.ModelModified == 0) {
+        saved_.emplace(Saved{st_.CopyDefinition(), st_.CopyLoadCase()});
+    }
+}
+
+void UndoJournal::SettleMark(bool model)
+{
+    if (model) {
+        st_.ModelModified = 1;
+    }
+    // Back at the model as saved, with no file due to change: nothing is
+    // left to save.
+    const bool filesDue =
+        (restores_ != nullptr && !restores_->empty()) || (edits_ != nullptr && !edits_->Empty());
+    if (st_.ModelModified != 0 && saved_ && !filesDue &&
+        st_.HoldsCopies(saved_->definition, saved_->loadCase)) {
+        st_.ModelModified = 0;
+    }
 }
 
 namespace {
@@ -655,9 +679,7 @@ bool UndoJournal::UndoStep()
     model = model || !GroupsOnly(steps_[std::size_t(step_ - 1)], Now());
     TakeBack(std::size_t(step_ - 1));
     SettleFiles();
-    if (model) {
-        st_.ModelModified = 1;
-    }
+    SettleMark(model);
     return true;
 }
 
@@ -691,9 +713,7 @@ bool UndoJournal::RedoStep()
     model = model || !GroupsOnly(steps_[std::size_t(step_)], steps_[std::size_t(step_)].after);
     Replay(std::size_t(step_));
     SettleFiles();
-    if (model) {
-        st_.ModelModified = 1;
-    }
+    SettleMark(model);
     return true;
 }
 
@@ -815,6 +835,9 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
                         HandFile{d != disc_.end() ? std::optional(d->second.bytes) : std::nullopt, was};
                 }
             }
+        }
+        if (ok) {
+            NoteSaved();
         }
         return std::make_pair(ok, failure);
     };

@@ -37,7 +37,11 @@
 // one step thus returns to its state before the step. Undo sets NodeCount,
 // ElementCount, CoupleCount and RestCount to their values when the step was
 // opened, Re-do to their values when it was undone. Both set ModelModified,
-// unless every step they take back or replay changed groups alone.
+// unless every step they take back or replay changed groups alone, and
+// clear it where they give back the model as the last save (or the reading
+// of an unchanged model) left it, value for value, with no file due to
+// change: a change made outside the journal since then is not taken back,
+// so it keeps the model marked.
 //
 // A save changes the model too (connection marks, removed items cleared, the
 // counts lowered, coordinates rounded): JournalSave records those changes as
@@ -89,13 +93,10 @@
 #include <string>
 #include <vector>
 
+#include "app/model/store/model_store.h"
 #include "app/session/label_edits.h"
 #include "common/array2.h"
 #include "common/records.h"
-
-namespace model {
-class ModelStore;
-}
 
 namespace edit {
 
@@ -247,6 +248,12 @@ private:
     // opened are kept in it.
     void CloseStep();
     void MarkStep();
+    // Keeps the model as it stands when it is unchanged since its save (its
+    // reading), to be told again after an Undo or Re-do.
+    void NoteSaved();
+    // After an Undo or Re-do: marks the model when `model` (the steps
+    // changed more than groups), and unmarks it when it stands as saved.
+    void SettleMark(bool model);
     // Sets the pending restores and label edits to those of the model in
     // hand (after an Undo or Re-do), once a save has given the journal the
     // files of a place.
@@ -302,6 +309,13 @@ private:
     // The property code map pending for step 0's files: a compaction ends
     // the history, so no step within it changes the codes.
     std::vector<std::int16_t> baseCodes_;
+    // The model as the last save (or the reading of an unchanged model)
+    // left it; none when the journal was emptied on a marked model.
+    struct Saved {
+        model::DefinitionCopy definition;
+        model::LoadCaseCopy loadCase;
+    };
+    std::optional<Saved> saved_;
     // The files as the last save left them, and the model path it saved.
     FileSet disc_;
     std::string discModel_;

@@ -273,6 +273,249 @@ protected:
         session->RunOperation("UndoStep", "Undo");
     }
 
+    struct Edit {
+        const char* what;
+        std::function<void()> run;
+    };
+    // One edit of each kind the journal records, on the rack with a free
+    // restrained node and coincident nodes for the merges added.
+    std::vector<Edit> EditKinds()
+    {
+        // Every node of the rack is named by an element or a couple; this one
+        // stands alone, restrained.
+        const std::int16_t free = FreeNode(1, 5, 2);
+        model::SetRestraintEntry(store, free, {0, 1, 1, 1, 0, 0, 0});
+        // Coincident nodes for the merges: one on node 6 that element 13 takes
+        // for its first end, one on node 8 that the slab takes in its place.
+        const std::int16_t onSix = FreeNode(store.NodeX[6], store.NodeY[6], store.NodeZ[6]);
+        store.ElemNode1[13] = onSix;
+        const std::int16_t onEight = FreeNode(store.NodeX[8], store.NodeY[8], store.NodeZ[8]);
+        store.ElemNodes(3, 12) = onEight;
+        // The copy dialogs answered: "Element Copy" with `count` copies from the
+        // next free label on new nodes, then "Node Copy" in its node definition
+        // mode with the next free node label and a step of 5 in Z.
+        auto copyDialogs = [=, this](std::int16_t count, bool couples, std::int16_t attach,
+                                     std::int16_t preserve) {
+            session->services.Forms["frmELECOPY"] = [this, count, couples] {
+                ctx->CopyCount = count;
+                session->ItemNo = std::int16_t((couples ? store.CoupleCount : store.ElementCount) + 1);
+                ctx->CopyNewNodes = 1;
+            };
+            session->services.Forms["frmCOPY"] = [this, attach, preserve] {
+                ctx->CopyStartLabel = std::int16_t(store.NodeCount + 1);
+                session->Interpreter().shared.CopyIncX = 0;
+                session->Interpreter().shared.CopyIncY = 0;
+                session->Interpreter().shared.CopyIncZ = 5;
+                ctx->CopyAttach = attach;
+                ctx->PreserveSequence = preserve;
+            };
+        };
+        return {
+            {"node with a restraint", [=, this] { Pick(6, free, 0, "RunNodeTask"); }},
+            {"line element with offsets", [=, this] { Pick(4, 3, 1, "RunElementTask"); }},
+            {"bend with a pipe record and bend radius", [=, this] { Range(4, 11, 11, "RunElementTask"); }},
+            {"element with rotation and constant", [=, this] { Pick(4, 13, 1, "RunElementTask"); }},
+            {"the highest couple", [=, this] { Pick(24, 3, 2, "RunCoupleTask"); }},
+            {"shell element", [=, this] { Pick(104, 12, 1, "RunElementTask"); }},
+            {"window of three elements",
+             [=, this] {
+                 WindowAtXZero(4);
+                 int deleted = 0;
+                 for (int e = 1; e <= store.ElementCount; ++e) {
+                     deleted += store.ElemType[e] < 30 && store.ElemNode1[e] == 0 ? 1 : 0;
+                 }
+                 EXPECT_EQ(deleted, 3);
+             }},
+            {"restraint define",
+             [=, this] {
+                 session->Interpreter().shared.RestInput = {0, 1, 0, 1, 0, 1, 0};
+                 Range(30, 2, 2, "RunNodeTask");
+             }},
+            {"restraint redefine",
+             [=, this] {
+                 session->Interpreter().shared.RestInput = {0, 0, 0, 0, 1, 1, 1};
+                 Pick(30, 5, 0, "RunNodeTask");
+             }},
+            {"restraint delete", [=, this] { Pick(31, 4, 0, "RunNodeTask"); }},
+            {"offset pick at end 2 of an end-1 offset",
+             [=, this] {
+                 session->ItemNo = 8;
+                 pick->GenNode1 = store.ElemNode2[8];
+                 pick->GenNode2 = 0;
+                 session->ArmedReals[4] = 0.1f, session->ArmedReals[5] = 0.2f, session->ArmedReals[6] = 0.3f;
+                 session->RunOperation("PickOffsetEnd", "PickOffsetEnd");
+                 EXPECT_EQ(store.ElemOffsetCode[8], 3);
+             }},
+            {"line element by picking",
+             [=, this] {
+                 PickNodes(11, 0, false, 20, {5, 7});
+             }},
+            {"line element moved by picking",
+             [=, this] {
+                 PickNodes(11, 12, false, 3, {5, 7});
+             }},
+            {"node-list element by picking",
+             [=, this] {
+                 PickNodes(15, 0, false, 14, {1, 2, 6, 5});
+             }},
+            {"node-list element moved by picking",
+             [=, this] {
+                 PickNodes(15, 112, false, 12, {1, 2, 6, 5});
+             }},
+            {"couple by picking",
+             [=, this] {
+                 PickNodes(11, 0, true, 4, {2, 6});
+             }},
+            {"couple to ground moved with one pick", [=, this] { PickNodes(11, 12, true, 1, {5}); }},
+            {"valve on the straight pipe",
+             [=, this] {
+                 session->FittingRecord = {8, 3, 1, 1.5f, 1.5f, 0, 0};
+                 Pick(8, 10, 1, "RunElementTask");
+             }},
+            {"tee at the bend's start",
+             [=, this] {
+                 session->FittingRecord = {7, 0, 1, 1.9f, 2.3f, 0, 0};
+                 Pick(9, 12, 0, "RunNodeTask");
+                 EXPECT_EQ(store.ElemHasPipeParams[10], 7);
+                 EXPECT_EQ(store.ElemHasPipeParams[11], 1);
+             }},
+            {"line element reversal",
+             [=, this] {
+                 session->ReverseKind = 1;
+                 Pick(105, 10, 1, "RunElementTask");
+             }},
+            {"couple reversal",
+             [=, this] {
+                 session->ReverseKind = 2;
+                 Pick(115, 2, 2, "RunCoupleTask");
+             }},
+            {"slab normal reversal",
+             [=, this] {
+                 session->ReverseKind = 0;
+                 Pick(105, 12, 1, "RunElementTask");
+             }},
+            {"springs to ground over a range",
+             [=, this] {
+                 ctx->NextCoupleNode2 = 0;
+                 pick->NextElemLabel = 4;
+                 session->GenTask = 110;
+                 store.input.SelectMode = 3;
+                 session->DialogInts = {5, 6};
+                 session->DialogInts2 = 1;
+                 session->RunOperation("RunNodeTask", "RunNodeTask");
+                 EXPECT_EQ(store.CoupleCount, 5);
+             }},
+            {"spring from a common node",
+             [=, this] {
+                 ctx->NextCoupleNode2 = 9;
+                 pick->NextElemLabel = 4;
+                 Pick(110, 6, 0, "RunNodeTask");
+             }},
+            {"merge of element 13 onto node 6",
+             [=, this] {
+                 session->MergeNodesOnly = 0;
+                 Pick(74, 13, 1, "RunElementTask");
+                 EXPECT_EQ(store.ElemNode1[13], 6);
+                 EXPECT_EQ(store.NodeDefined[onSix], 0);
+             }},
+            {"FE merge of the slab onto node 8",
+             [=, this] {
+                 Pick(174, 12, 1, "RunElementTask");
+                 EXPECT_EQ(store.ElemNodes(3, 12), 8);
+                 EXPECT_EQ(store.NodeDefined[onEight], 0);
+             }},
+            {"element copy on new nodes numbered on",
+             [=, this] {
+                 copyDialogs(2, false, 0, 0);
+                 Range(3, 2, 10, "CopyElements");
+                 EXPECT_EQ(store.ElementCount, 13 + 2 * 9);
+                 // Tie 8's offset, given in its own axes, is given in its copy's.
+                 EXPECT_EQ(model::ReadOffsetRecord(store, 14 + 8 - 2).End1RefElem, 14 + 8 - 2);
+             }},
+            {"bend copied with its pipe record",
+             [=, this] {
+                 copyDialogs(1, false, 0, 0);
+                 Range(3, 11, 11, "CopyElements");
+                 EXPECT_EQ(store.ElemHasPipeParams[store.ElementCount], store.ElemHasPipeParams[11]);
+             }},
+            {"picked element copied twice",
+             [=, this] {
+                 copyDialogs(2, false, 0, 1);
+                 Pick(3, 8, 1, "CopyElements");
+                 EXPECT_EQ(store.ElemNode1[store.ElementCount], store.ElemNode1[8] + 2 * ctx->CopyNodeInc);
+             }},
+            {"element copy with attached connecting elements",
+             [=, this] {
+                 // The beam halves 2 and 3 meet at node 9: one connecting element there.
+                 copyDialogs(1, false, 1, 1);
+                 Range(3, 2, 3, "CopyElements");
+                 EXPECT_EQ(store.ElementCount, 13 + 2 + 3);
+             }},
+            {"couple copy on new nodes",
+             [=, this] {
+                 copyDialogs(1, true, 0, 1);
+                 Pick(23, 2, 2, "CopyCouples");
+                 EXPECT_EQ(store.CoupleCount, 4);
+             }},
+            {"extrusion of the slab",
+             [=, this] {
+                 copyDialogs(1, false, 0, 0);
+                 Pick(106, 12, 1, "ExtrudeElements");
+                 EXPECT_EQ(store.ElemType[12], 70);
+             }},
+            {"node translation",
+             [=, this] {
+                 auto& sh = session->Interpreter().shared;
+                 sh.TranslateX = 1, sh.TranslateY = 0.5f, sh.TranslateZ = 0;
+                 sh.RotateX = 0, sh.RotateY = 0, sh.RotateZ = 30;
+                 sh.ScratchSingle = 2;
+                 Pick(4, free, 0, "RunNodeTask");
+             }},
+            {"node reflection to a new node",
+             [=, this] {
+                 session->Interpreter().shared.TranslateX = 6;
+                 ctx->CopyCount = 1;
+                 ctx->PreserveSequence = 2;
+                 ctx->ReflectGlobalAxes = 1;
+                 ctx->CopyStartLabel = store.NodeCount;
+                 Pick(5, free, 0, "RunNodeTask");
+                 EXPECT_EQ(store.NodeX[store.NodeCount], 6 - store.NodeX[free]);
+             }},
+            {"node copy with an attached element",
+             [=, this] {
+                 ctx->CopyCount = 1;
+                 ctx->PreserveSequence = 0;
+                 ctx->CopyAttach = 1;
+                 ctx->CopyStartLabel = store.NodeCount;
+                 session->Interpreter().shared.CopyIncZ = 5;
+                 Pick(3, free, 0, "RunNodeCopy");
+                 EXPECT_EQ(store.ElemNode1[store.ElementCount], free);
+             }},
+            {"element modification with offsets from another element",
+             [=, this] {
+                 ctx->ModifyFlags.fill(1);
+                 ctx->ModifyOffsetSource = 8;
+                 const model::InputState kept = store.input;
+                 store.input.ActType = 2;
+                 store.input.ActF13 = 0.9f;
+                 Pick(1, 10, 1, "RunElementTask");
+                 store.input = kept;
+                 EXPECT_EQ(store.ElemOffsetCode[10], store.ElemOffsetCode[8]);
+             }},
+            {"slab to eight nodes",
+             [=, this] {
+                 ctx->ModifyFlags.fill(0);
+                 ctx->ModifyFlags[4] = 1;
+                 // The defaults as the solid element dialog leaves them, for this edit only.
+                 const std::int16_t nodes = store.input.ActFENodes;
+                 store.input.ActFENodes = 8;
+                 Pick(100, 12, 1, "RunElementTask");
+                 store.input.ActFENodes = nodes;
+                 EXPECT_EQ(store.ElemNodeCount[12], 8);
+             }},
+        };
+    }
+
     fs::path folder;
     std::string modelPath;
     edittest::QuietPicks picks;
@@ -283,245 +526,79 @@ protected:
 
 TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
 {
-    struct Edit {
-        const char* what;
-        std::function<void()> run;
-    };
-    // Every node of the rack is named by an element or a couple; this one
-    // stands alone, restrained.
-    const std::int16_t free = FreeNode(1, 5, 2);
-    model::SetRestraintEntry(store, free, {0, 1, 1, 1, 0, 0, 0});
-    // Coincident nodes for the merges: one on node 6 that element 13 takes
-    // for its first end, one on node 8 that the slab takes in its place.
-    const std::int16_t onSix = FreeNode(store.NodeX[6], store.NodeY[6], store.NodeZ[6]);
-    store.ElemNode1[13] = onSix;
-    const std::int16_t onEight = FreeNode(store.NodeX[8], store.NodeY[8], store.NodeZ[8]);
-    store.ElemNodes(3, 12) = onEight;
-    // The copy dialogs answered: "Element Copy" with `count` copies from the
-    // next free label on new nodes, then "Node Copy" in its node definition
-    // mode with the next free node label and a step of 5 in Z.
-    auto copyDialogs = [&](std::int16_t count, bool couples, std::int16_t attach, std::int16_t preserve) {
-        session->services.Forms["frmELECOPY"] = [this, count, couples] {
-            ctx->CopyCount = count;
-            session->ItemNo = std::int16_t((couples ? store.CoupleCount : store.ElementCount) + 1);
-            ctx->CopyNewNodes = 1;
-        };
-        session->services.Forms["frmCOPY"] = [this, attach, preserve] {
-            ctx->CopyStartLabel = std::int16_t(store.NodeCount + 1);
-            session->Interpreter().shared.CopyIncX = 0;
-            session->Interpreter().shared.CopyIncY = 0;
-            session->Interpreter().shared.CopyIncZ = 5;
-            ctx->CopyAttach = attach;
-            ctx->PreserveSequence = preserve;
-        };
-    };
-    const std::vector<Edit> edits = {
-        {"node with a restraint", [&] { Pick(6, free, 0, "RunNodeTask"); }},
-        {"line element with offsets", [&] { Pick(4, 3, 1, "RunElementTask"); }},
-        {"bend with a pipe record and bend radius", [&] { Range(4, 11, 11, "RunElementTask"); }},
-        {"element with rotation and constant", [&] { Pick(4, 13, 1, "RunElementTask"); }},
-        {"the highest couple", [&] { Pick(24, 3, 2, "RunCoupleTask"); }},
-        {"shell element", [&] { Pick(104, 12, 1, "RunElementTask"); }},
-        {"window of three elements",
-         [&] {
-             WindowAtXZero(4);
-             int deleted = 0;
-             for (int e = 1; e <= store.ElementCount; ++e) {
-                 deleted += store.ElemType[e] < 30 && store.ElemNode1[e] == 0 ? 1 : 0;
-             }
-             EXPECT_EQ(deleted, 3);
-         }},
-        {"restraint define",
-         [&] {
-             session->Interpreter().shared.RestInput = {0, 1, 0, 1, 0, 1, 0};
-             Range(30, 2, 2, "RunNodeTask");
-         }},
-        {"restraint redefine",
-         [&] {
-             session->Interpreter().shared.RestInput = {0, 0, 0, 0, 1, 1, 1};
-             Pick(30, 5, 0, "RunNodeTask");
-         }},
-        {"restraint delete", [&] { Pick(31, 4, 0, "RunNodeTask"); }},
-        {"offset pick at end 2 of an end-1 offset",
-         [&] {
-             session->ItemNo = 8;
-             pick->GenNode1 = store.ElemNode2[8];
-             pick->GenNode2 = 0;
-             session->ArmedReals[4] = 0.1f, session->ArmedReals[5] = 0.2f, session->ArmedReals[6] = 0.3f;
-             session->RunOperation("PickOffsetEnd", "PickOffsetEnd");
-             EXPECT_EQ(store.ElemOffsetCode[8], 3);
-         }},
-        {"line element by picking",
-         [&] {
-             PickNodes(11, 0, false, 20, {5, 7});
-         }},
-        {"line element moved by picking",
-         [&] {
-             PickNodes(11, 12, false, 3, {5, 7});
-         }},
-        {"node-list element by picking",
-         [&] {
-             PickNodes(15, 0, false, 14, {1, 2, 6, 5});
-         }},
-        {"node-list element moved by picking",
-         [&] {
-             PickNodes(15, 112, false, 12, {1, 2, 6, 5});
-         }},
-        {"couple by picking",
-         [&] {
-             PickNodes(11, 0, true, 4, {2, 6});
-         }},
-        {"couple to ground moved with one pick", [&] { PickNodes(11, 12, true, 1, {5}); }},
-        {"valve on the straight pipe",
-         [&] {
-             session->FittingRecord = {8, 3, 1, 1.5f, 1.5f, 0, 0};
-             Pick(8, 10, 1, "RunElementTask");
-         }},
-        {"tee at the bend's start",
-         [&] {
-             session->FittingRecord = {7, 0, 1, 1.9f, 2.3f, 0, 0};
-             Pick(9, 12, 0, "RunNodeTask");
-             EXPECT_EQ(store.ElemHasPipeParams[10], 7);
-             EXPECT_EQ(store.ElemHasPipeParams[11], 1);
-         }},
-        {"line element reversal",
-         [&] {
-             session->ReverseKind = 1;
-             Pick(105, 10, 1, "RunElementTask");
-         }},
-        {"couple reversal",
-         [&] {
-             session->ReverseKind = 2;
-             Pick(115, 2, 2, "RunCoupleTask");
-         }},
-        {"slab normal reversal",
-         [&] {
-             session->ReverseKind = 0;
-             Pick(105, 12, 1, "RunElementTask");
-         }},
-        {"springs to ground over a range",
-         [&] {
-             ctx->NextCoupleNode2 = 0;
-             pick->NextElemLabel = 4;
-             session->GenTask = 110;
-             store.input.SelectMode = 3;
-             session->DialogInts = {5, 6};
-             session->DialogInts2 = 1;
-             session->RunOperation("RunNodeTask", "RunNodeTask");
-             EXPECT_EQ(store.CoupleCount, 5);
-         }},
-        {"spring from a common node",
-         [&] {
-             ctx->NextCoupleNode2 = 9;
-             pick->NextElemLabel = 4;
-             Pick(110, 6, 0, "RunNodeTask");
-         }},
-        {"merge of element 13 onto node 6",
-         [&] {
-             session->MergeNodesOnly = 0;
-             Pick(74, 13, 1, "RunElementTask");
-             EXPECT_EQ(store.ElemNode1[13], 6);
-             EXPECT_EQ(store.NodeDefined[onSix], 0);
-         }},
-        {"FE merge of the slab onto node 8",
-         [&] {
-             Pick(174, 12, 1, "RunElementTask");
-             EXPECT_EQ(store.ElemNodes(3, 12), 8);
-             EXPECT_EQ(store.NodeDefined[onEight], 0);
-         }},
-        {"element copy on new nodes numbered on",
-         [&] {
-             copyDialogs(2, false, 0, 0);
-             Range(3, 2, 10, "CopyElements");
-             EXPECT_EQ(store.ElementCount, 13 + 2 * 9);
-             // Tie 8's offset, given in its own axes, is given in its copy's.
-             EXPECT_EQ(model::ReadOffsetRecord(store, 14 + 8 - 2).End1RefElem, 14 + 8 - 2);
-         }},
-        {"bend copied with its pipe record",
-         [&] {
-             copyDialogs(1, false, 0, 0);
-             Range(3, 11, 11, "CopyElements");
-             EXPECT_EQ(store.ElemHasPipeParams[store.ElementCount], store.ElemHasPipeParams[11]);
-         }},
-        {"picked element copied twice",
-         [&] {
-             copyDialogs(2, false, 0, 1);
-             Pick(3, 8, 1, "CopyElements");
-             EXPECT_EQ(store.ElemNode1[store.ElementCount], store.ElemNode1[8] + 2 * ctx->CopyNodeInc);
-         }},
-        {"element copy with attached connecting elements",
-         [&] {
-             // The beam halves 2 and 3 meet at node 9: one connecting element there.
-             copyDialogs(1, false, 1, 1);
-             Range(3, 2, 3, "CopyElements");
-             EXPECT_EQ(store.ElementCount, 13 + 2 + 3);
-         }},
-        {"couple copy on new nodes",
-         [&] {
-             copyDialogs(1, true, 0, 1);
-             Pick(23, 2, 2, "CopyCouples");
-             EXPECT_EQ(store.CoupleCount, 4);
-         }},
-        {"extrusion of the slab",
-         [&] {
-             copyDialogs(1, false, 0, 0);
-             Pick(106, 12, 1, "ExtrudeElements");
-             EXPECT_EQ(store.ElemType[12], 70);
-         }},
-        {"node translation",
-         [&] {
-             auto& sh = session->Interpreter().shared;
-             sh.TranslateX = 1, sh.TranslateY = 0.5f, sh.TranslateZ = 0;
-             sh.RotateX = 0, sh.RotateY = 0, sh.RotateZ = 30;
-             sh.ScratchSingle = 2;
-             Pick(4, free, 0, "RunNodeTask");
-         }},
-        {"node reflection to a new node",
-         [&] {
-             session->Interpreter().shared.TranslateX = 6;
-             ctx->CopyCount = 1;
-             ctx->PreserveSequence = 2;
-             ctx->ReflectGlobalAxes = 1;
-             ctx->CopyStartLabel = store.NodeCount;
-             Pick(5, free, 0, "RunNodeTask");
-             EXPECT_EQ(store.NodeX[store.NodeCount], 6 - store.NodeX[free]);
-         }},
-        {"node copy with an attached element",
-         [&] {
-             ctx->CopyCount = 1;
-             ctx->PreserveSequence = 0;
-             ctx->CopyAttach = 1;
-             ctx->CopyStartLabel = store.NodeCount;
-             session->Interpreter().shared.CopyIncZ = 5;
-             Pick(3, free, 0, "RunNodeCopy");
-             EXPECT_EQ(store.ElemNode1[store.ElementCount], free);
-         }},
-        {"element modification with offsets from another element",
-         [&] {
-             ctx->ModifyFlags.fill(1);
-             ctx->ModifyOffsetSource = 8;
-             const model::InputState kept = store.input;
-             store.input.ActType = 2;
-             store.input.ActF13 = 0.9f;
-             Pick(1, 10, 1, "RunElementTask");
-             store.input = kept;
-             EXPECT_EQ(store.ElemOffsetCode[10], store.ElemOffsetCode[8]);
-         }},
-        {"slab to eight nodes",
-         [&] {
-             ctx->ModifyFlags.fill(0);
-             ctx->ModifyFlags[4] = 1;
-             // The defaults as the solid element dialog leaves them, for this edit only.
-             const std::int16_t nodes = store.input.ActFENodes;
-             store.input.ActFENodes = 8;
-             Pick(100, 12, 1, "RunElementTask");
-             store.input.ActFENodes = nodes;
-             EXPECT_EQ(store.ElemNodeCount[12], 8);
-         }},
-    };
+    const std::vector<Edit> edits = EditKinds();
     for (const Edit& e : edits) {
         ExpectExactUndo(e.what, e.run);
     }
+}
+
+// Undo back to the model as saved leaves it unmarked, so that leaving the
+// task saves (and purges results) only for a change: each kind of edit made
+// on a saved model is marked, its Undo unmarks, Re-do marks again. A change
+// the journal does not take back (a property) keeps the model marked.
+TEST_F(Exactness, UndoBackToTheSavedModelUnmarksItAndRedoMarksIt)
+{
+    auto save = [&] { ASSERT_TRUE(shell::SaveCurrentModel(*session)); };
+    auto undo = [&] { session->RunOperation("UndoStep", "Undo"); };
+    auto redo = [&] { session->RunOperation("RedoStep", "Re-do"); };
+    const std::vector<Edit> edits = EditKinds();
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        save();
+        ASSERT_EQ(store.ModelModified, 0);
+        e.run();
+        EXPECT_EQ(store.ModelModified, 1);
+        undo();
+        EXPECT_EQ(store.ModelModified, 0);
+        redo();
+        EXPECT_EQ(store.ModelModified, 1);
+        undo();
+        EXPECT_EQ(store.ModelModified, 0);
+    }
+
+    // Two steps across a save: the save's place is the one unmarked.
+    auto inputNode = [&](std::int16_t n, float x) {
+        input::NodeEntry entry;
+        entry.label = n;
+        entry.coords = {x, 6, 0};
+        ASSERT_EQ(input::EnterNode(*session, entry), input::EnterResult::Stored);
+    };
+    const auto n = std::int16_t(store.NodeCount + 1);
+    inputNode(n, 1);
+    save();
+    inputNode(n, 2);
+    undo();
+    EXPECT_EQ(store.ModelModified, 0);
+    undo();
+    EXPECT_EQ(store.ModelModified, 1);
+    redo(), redo();
+    EXPECT_EQ(store.ModelModified, 1);
+    undo();
+    EXPECT_EQ(store.ModelModified, 0);
+
+    // A group step leaves the model as it is; its Undo marks the groups.
+    views::Selection selection(*session, *g, picks);
+    session->viewShared.ActEGroup = {5, 6};
+    session->PickAction = 2;  // "Add Elem + Att Nodes"
+    session->DialogInts = {1, 2};
+    session->DialogInts2 = 1;
+    std::int16_t method = 1;
+    selection.SelectElements(method);
+    ASSERT_EQ(store.ElemGroup[1], 5);
+    store.GroupsModified = 0;
+    undo();
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_EQ(store.GroupsModified, 1);
+    redo();
+    EXPECT_EQ(store.ModelModified, 0);
+
+    // A property changed since the save is not given back by Undo.
+    save();
+    store.MatE[1] *= 2;
+    store.ModelModified = 1;
+    inputNode(n, 3);
+    undo();
+    EXPECT_EQ(store.ModelModified, 1);
 }
 
 // Generations, splits, intersections and bends: each one step, undone

@@ -243,6 +243,7 @@ TEST_F(LoadApply, APickOnALoadedItemAsksBeforeAddingAnother)
         const char* item;
         std::initializer_list<float> reals;
         std::function<int(const model::ModelStore&)> count;
+        int from = 1;  // where the reals start among the armed values
     };
     const Row rows[] = {
         {50,
@@ -263,10 +264,17 @@ TEST_F(LoadApply, APickOnALoadedItemAsksBeforeAddingAnother)
          "Element 2",
          {0, 0, -1, -1, 0, 0, 0, 0, 1},
          [](const model::ModelStore& st) { return int(st.DistLoadCount); }},
+        {163,
+         false,
+         5,
+         "Element 5",
+         {1, 5, 5, 5, 5, 1},
+         [](const model::ModelStore& st) { return int(st.FacePressCount); },
+         0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.item);
-        Reals(r.reals);
+        Reals(r.reals, r.from);
         const auto pick = [&] { r.node ? PickNode(r.code, r.label) : PickElement(r.code, r.label); };
         const auto asked = [&] {
             int n = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/session/controls.h"
 #include "app/session/operations.h"
 #include "shell_fixture.h"
@@ -211,6 +213,16 @@ TEST_F(LoadMenus, AmbientTemperature)
     EXPECT_EQ(offered[offered.size() - 2], "7.5");
     EXPECT_EQ(offered.back(), "7,5x");
     EXPECT_FLOAT_EQ(store.AmbientTemp, 7.25f);
+
+    // A temperature held as -0, answered as offered, is no change.
+    store.AmbientTemp = -0.0f;
+    store.ModelModified = 0;
+    prompter.QueueText(std::nullopt);
+    shell::AskAmbientTemp(*session);
+    prompter.QueueText(prompter.Log().back().offered);
+    shell::AskAmbientTemp(*session);
+    EXPECT_TRUE(store.AmbientTemp == 0 && std::signbit(store.AmbientTemp)) << store.AmbientTemp;
+    EXPECT_EQ(store.ModelModified, 0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <array>
@@ -23,6 +25,7 @@
 #include "app/loads/load_lists.h"
 #include "app/loads/node_load_fields.h"
 #include "app/loads/property_load_lines.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
@@ -518,6 +521,10 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         const char* typed;                                        // key by key; its first digit holds values
         std::vector<std::pair<const char*, const char*>> values;  // box, text typed before the label
         const char* untick = nullptr;                             // a box the user unticks first
+        // A box that must show, once the whole label is typed, what the
+        // item of that label gives it (the end node of the typed element).
+        std::pair<const char*, const char*> follows = {nullptr, nullptr};
+        const char* label = "txtNODE(0)";  // the label box (a list box's text box)
     };
     const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
                        design = shell::kTaskDesignParameters;
@@ -527,6 +534,25 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
          "399",
          {{"txtNODCORD(0)", "50"}, {"txtNODCORD(1)", "7"}}},
         {{model, ModelItem("mnuElems", "&Input/Modify"), "frmELEMIN"}, "399", {{"txtNODE(1)", "5"}}},
+        // Element 1 holds offsets; element 12 is none of the model's: the
+        // end node box follows it.
+        {{model, ModelItem("mnuElems", "&Offsets"), "frmOFFSETS"},
+         "12",
+         {{"txtNODCORD(0)", "0.5"}, {"txtNODCORD(2)", "-0.75"}},
+         nullptr,
+         {"txtNODE(1)", "0"}},
+        // Couple 1 stands; label 19 is free.
+        {{model, ModelItem("mnuSprings", "&Input/Modify - Node to Node"), "frmSPRGIN"},
+         "19",
+         {{"txtNODE(1)", "4"}, {"txtNODE(2)", "5"}}},
+        // Coordinate system 1 is one of the three built in (its values all
+        // 0); system 17 is not defined.
+        {{model, ModelItem("mnuNodes", "Coord Systems"), "frmCoord"},
+         "17",
+         {{"txtNODCORD(0)", "2.5"}, {"txtNODCORD(6)", "1.5"}},
+         nullptr,
+         {nullptr, nullptr},
+         "txtNode"},
         {{load, shell::Indexed("mnuNLOADSI", 0), "frmNODELOAD"}, "299", {{"txtNODCORD(0)", "500"}}},
         {{load, shell::Indexed("mnuEPTLDI", 0), "frmPOINTLD"}, "299", {{"txtNODCORD(1)", "-2.5"}}},
         {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"}, "199", {{"txtNODCORD(0)", "12.5"}}},
@@ -534,6 +560,16 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"}, "399", {{"txtNODCORD(1)", "0.6"}}},
     };
     model::ModelStore& st = mdiStore;
+    // Offsets at end 1 of element 1, and a couple, as read from the model.
+    {
+        model::ElemOffsetRecord offsets;
+        offsets.End1DX = 0.25f, offsets.End1DY = -0.125f, offsets.End1DZ = 0.5f;
+        st.ElemOffsetCode[1] = model::AccessElemOffsets(st, 1, 1, 1, offsets).Code;
+        ASSERT_TRUE(st.CoupleNode1.InRange(1));
+        st.CoupleCount = 1;
+        st.CoupleNode1[1] = 2, st.CoupleNode2[1] = 3, st.CoupleProp[1] = 1;
+        st.ModelModified = 0;
+    }
     for (const KeyRow& r : rows) {
         SCOPED_TRACE(r.window.form);
         GoToTask(r.window.task);
@@ -558,8 +594,11 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
             for (const auto& [name, text] : r.values) {
                 TypeLabel(w, name, text);
             }
-            auto* label = w->findChild<ui::NumberBox*>(QStringLiteral("txtNODE(0)"));
+            QWidget* label = w->findChild<QWidget*>(QString::fromLatin1(r.label));
             ASSERT_NE(label, nullptr);
+            if (auto* list = qobject_cast<QComboBox*>(label)) {
+                label = list->lineEdit();
+            }
             label->setFocus(Qt::TabFocusReason);
             QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
             QApplication::processEvents();
@@ -591,6 +630,11 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
             }
             if (tick != nullptr) {
                 EXPECT_FALSE(tick->isChecked()) << "the box the user unticked";
+            }
+            if (r.follows.first != nullptr) {
+                EXPECT_EQ(w->findChild<ui::NumberBox*>(QString::fromLatin1(r.follows.first))->text(),
+                          QString::fromLatin1(r.follows.second))
+                    << r.follows.first;
             }
             w->close();
         });

@@ -191,23 +191,33 @@ void FrmCoord::NumberChanged()
     const std::int16_t n = input::ListedSystemNumber(BoxText(number_));
     active_->setEnabled(false);
     create_->setEnabled(s_.TaskMode == shell::kTaskModelDefinition);
+    // A number that names no system defined keeps (or gives back) what the
+    // user typed, as the template of a new one.
     if (n > model::kMaxCoordSys || n < 0) {
+        typed_.Show(number_, [] { return false; });
         return;
     }
     if (n >= 3) {
         type_->setEnabled(s_.TaskMode == shell::kTaskModelDefinition);
-        if (s_.store.CoordSysTable(n, 9) != 0.0f) {
+        typed_.Show(number_, [this, n] {
+            if (n < 6 || s_.store.CoordSysTable(n, 9) == 0.0f) {
+                return false;
+            }
             SetCDef();
-        }
+            return true;
+        });
         return;
     }
-    type_->setCurrentIndex(n);
+    typed_.Show(number_, [this, n] {
+        type_->setCurrentIndex(n);
+        for (int i = 0; i < 6; ++i) {
+            Put(value_[std::size_t(i)], "0");
+        }
+        return true;
+    });
     type_->setEnabled(false);
     active_->setEnabled(true);
     create_->setEnabled(false);
-    for (int i = 0; i < 6; ++i) {
-        Put(value_[std::size_t(i)], "0");
-    }
 }
 
 void FrmCoord::Create()

@@ -43,6 +43,7 @@ private:
     QCheckBox* threeNode_;
     std::array<ui::NumberBox*, 8> value_{};
     QPushButton *create_, *active_, *delete_;
+    ui::TypedLabelValues typed_{this};
 };
 
 }  // namespace inputforms

@@ -134,11 +134,28 @@ void FrmOFFSETS::Load()
         return;
     }
     if (e <= 0 || e > c_.st.ElementCount) {
-        Put(node_[Elem], "0");
+        // Refused once the box is left; meanwhile the boxes give back what
+        // the user typed.
+        typed_.Show(node_[Elem], [] { return false; });
+        Put(node_[NodeEnd], "0");
         return;
     }
-    record_ = input::ReadOffsets(c_, std::int16_t(e));
-    ShowEnd(1);
+    // The element's own offsets, at the end that holds them (end 1 when
+    // both do); an element with none keeps what the user typed, and the end
+    // node follows the element.
+    const std::int16_t code = c_.st.ElemOffsetCode[e];
+    typed_.Show(node_[Elem], [this, e, code] {
+        if (code < 1) {
+            return false;
+        }
+        record_ = input::ReadOffsets(c_, std::int16_t(e));
+        ShowEnd(code == 2 ? 2 : 1);
+        return true;
+    });
+    if (code < 1) {
+        record_ = {};
+        Put(node_[NodeEnd], Whole(c_.st.ElemNode1[e]));
+    }
 }
 
 void FrmOFFSETS::ShowEnd(int end)

@@ -28,7 +28,8 @@ public:
     // The components and the axes option for the pick sequence this window
     // armed, while it is armed: Pick hands them over.
     void SetVal();
-    // The element in Elem, shown at its end 1.
+    // The element in Elem: its offsets at the end that holds them, or what
+    // the user typed where it holds none.
     void Load();
     // "<->": the other end.
     void SwitchEnd();
@@ -50,6 +51,7 @@ private:
     std::array<QRadioButton*, 2> option_{};
     model::ElemOffsetRecord record_;
     shell::WindowCommand armed_;  // the pick sequence this window armed
+    ui::TypedLabelValues typed_{this};
 };
 
 }  // namespace inputforms

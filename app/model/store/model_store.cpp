@@ -1,6 +1,8 @@
 #include "app/model/store/model_store.h"
 
 #include <algorithm>
+#include <any>
+#include <concepts>
 #include <type_traits>
 
 #include "common/load_case_lines.h"
@@ -455,6 +457,71 @@ void ModelStore::RestoreDefinition(DefinitionCopy c)
     VisitDefinition(*this, [&c, &next](auto& member) {
         member = std::any_cast<std::decay_t<decltype(member)>>(std::move(c.Members.at(next++)));
     });
+}
+
+namespace {
+
+template <class T>
+requires std::equality_comparable<T>
+bool SameValues(const T& a, const T& b)
+{
+    return a == b;
+}
+
+template <class T>
+bool SameValues(const Array2<T>& a, const Array2<T>& b)
+{
+    if (a.Lo1() != b.Lo1() || a.Hi1() != b.Hi1() || a.Lo2() != b.Lo2() || a.Hi2() != b.Hi2()) {
+        return false;
+    }
+    for (int j = a.Lo2(); j <= a.Hi2(); ++j) {
+        for (int i = a.Lo1(); i <= a.Hi1(); ++i) {
+            if (!(a(i, j) == b(i, j))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <class T>
+bool SameValues(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const T& x, const T& y) { return SameValues(x, y); });
+}
+
+}  // namespace
+
+bool ModelStore::HoldsCopies(const DefinitionCopy& definition, const LoadCaseCopy& loadCase) const
+{
+    const void* const aside[] = {&ModelModified, &GroupsModified, &SaveDate,     &SaveTime,    &NodeGroup,
+                                 &ElemGroup,     &CoupleGroup,    &GroupColour,  &NodeVisible, &ElemVisible,
+                                 &CoupleVisible, &DrawOrder,      &OffsetRecord, &PipeParams,  &input};
+    bool same = definition.Members.size() > 0;
+    std::size_t next = 0;
+    VisitDefinition(*this, [&](const auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        const std::any& kept = next < definition.Members.size() ? definition.Members[next] : std::any{};
+        ++next;
+        if (!same || std::find(std::begin(aside), std::end(aside), &member) != std::end(aside)) {
+            return;
+        }
+        const T* held = std::any_cast<T>(&kept);
+        if constexpr (requires { SameValues(member, member); }) {
+            same = held != nullptr && SameValues(member, *held);
+        } else {
+            same = false;  // a member this cannot compare is never taken as the same
+        }
+    });
+    if (!same || next != definition.Members.size()) {
+        return false;
+    }
+    const LoadCaseCopy now = CopyLoadCase();
+    return SameValues(now.Shorts, loadCase.Shorts) && SameValues(now.Singles, loadCase.Singles) &&
+           SameValues(now.Grids, loadCase.Grids) && now.Counts == loadCase.Counts &&
+           SameValues(now.Reals, loadCase.Reals) && now.Texts == loadCase.Texts &&
+           now.KeptLines == loadCase.KeptLines;
 }
 
 void ModelStore::AllocResultTables()

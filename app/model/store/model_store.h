@@ -182,6 +182,12 @@ public:
     // the files held open are no part of it.
     DefinitionCopy CopyDefinition() const;
     void RestoreDefinition(DefinitionCopy copy);
+    // True when the model's definition and the case in hand are those of
+    // the copies, value for value, what a save does not write as the model's
+    // data aside: the marks, the save stamp, the groups (they carry their
+    // own mark), the view's flags and order, the work records and the active
+    // defaults.
+    bool HoldsCopies(const DefinitionCopy& definition, const LoadCaseCopy& loadCase) const;
     // Dimensions the result work tables fresh; replaces PointLoadComp (0..6, 0..0),
     // PointLoadElems and DistLoadElem (0..1) with their small result forms.
     void AllocResultTables();

@@ -127,7 +127,19 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
     connect(shortRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
     // Any change of the element, typed or written by the program, sets the
     // default radius.
-    connect(elem_, &QLineEdit::textChanged, this, [this] { DefaultRadius(); });
+    // An element with a pipe section shows its default radius; a label that
+    // names none keeps (or gives back) the radius the user typed.
+    connect(elem_, &QLineEdit::textChanged, this, [this] {
+        typed_.Show(elem_, [this] {
+            bool ok = false;
+            const std::int32_t e = Element(&ok);
+            if (!ok || !(props::DefaultBendRadius(s_.store, e, longRadius_->isChecked()) > 0)) {
+                return false;
+            }
+            DefaultRadius();
+            return true;
+        });
+    });
     Connect(evaluate, [this] { Evaluate(); });
     Connect(select, [this] { Select(); });
     Connect(closeButton, [this] {

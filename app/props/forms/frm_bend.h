@@ -57,6 +57,7 @@ private:
     QLabel* results_[3] = {};
     // The bend of the results shown; nullopt while they show none.
     std::optional<props::BendSelection> shown_;
+    ui::TypedLabelValues typed_{this};
 };
 
 // Opens the dialog modeless (one instance) and returns it; CloseBend closes it.

@@ -87,11 +87,16 @@ FrmPLASTIC::FrmPLASTIC(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(m
 
     Connect(enter, [this] { Enter(); });
     Connect(close, [this] { done(QDialog::Rejected); });
+    // A code with no section keeps (or gives back) what the user typed.
     connect(code_, &ui::NumberBox::Changed, this, [this] {
         const auto c = props::CodeOf(Text(code_));
-        if (c && *c >= 1 && *c <= s_.store.GeomCount) {
+        typed_.Show(code_, [this, c] {
+            if (!c || *c < 1 || *c > s_.store.GeomCount) {
+                return false;
+            }
             INSERT(*c);
-        }
+            return true;
+        });
     });
     connect(code_, &ui::NumberBox::Left, this, [this] {
         const auto c = props::CodeOf(Text(code_));

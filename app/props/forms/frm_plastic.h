@@ -31,6 +31,7 @@ private:
     std::array<ui::NumberBox*, 3> moduli_{};
     std::array<ui::NumberBox*, 2> offsets_{};
     QGroupBox* offsetFrame_;
+    ui::TypedLabelValues typed_{this};
 };
 
 }  // namespace propsforms

@@ -462,13 +462,14 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
     session.ShowForm("frmOFFSETS", "");
     inputforms::FrmOFFSETS* d = windows->Offsets();
     ASSERT_NE(d, nullptr);
-    // An element without offsets.
+    // An element without offsets: its end node is shown, and the other
+    // boxes keep what they held (the window's opening values).
     d->Box(inputforms::FrmOFFSETS::Elem)->setText("1");
     d->Load();
     EXPECT_EQ(TextOf(d, "txtNODE(1)"), "1");
-    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "0");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "1");
     EXPECT_TRUE(d->Option(0)->isChecked());
-    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "0");
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "0.0");
     // End 2 of a code-1 element, reference element 7 with "Global" chosen.
     d->Box(inputforms::FrmOFFSETS::Elem)->setText("2");
     d->Load();
@@ -551,6 +552,45 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
         EXPECT_EQ(Told("El Label Out of Range"), 1);  // the one above alone
         EXPECT_EQ(model::ReadOffsetRecord(store, 2).Code, kept.Code);
     }
+}
+
+// The element typed key by key: a first digit that names an element with
+// offsets shows them; a whole label that names no element, or an element
+// with none, gives back what the user typed, and the end node box follows
+// the element typed.
+TEST_F(ElementForms, OffsetsOfATypedElementAreItsOwnAndANameWithNoneKeepsWhatWasTyped)
+{
+    Element(1, 1, 2);
+    Element(2, 2, 3);
+    Element(3, 3, 4);
+    model::ElemOffsetRecord values;
+    values.End1DX = 0.25f;
+    store.ElemOffsetCode[2] = model::AccessElemOffsets(store, 1, 2, 1, values).Code;
+    session.ShowForm("frmOFFSETS", "");
+    inputforms::FrmOFFSETS* d = windows->Offsets();
+    ASSERT_NE(d, nullptr);
+    TypeAndLeave(d, "txtNODCORD(0)", "0.5");
+    const std::string typed = TextOf(d, "txtNODCORD(0)");
+    ui::NumberBox* elem = d->Box(inputforms::FrmOFFSETS::Elem);
+    const auto type = [&](const char* keys, bool fresh) {
+        elem->setFocus();
+        if (fresh) {
+            elem->selectAll();
+        }
+        QTest::keyClicks(elem, QString::fromLatin1(keys));
+        QApplication::processEvents();
+    };
+    type("2", true);
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "0.25");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "2");
+    type("1", false);  // "21": no element
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), typed);
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "0");
+    EXPECT_EQ(elem->text(), "21");
+    type("2", true);
+    type("3", true);  // element 3 holds no offsets
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), typed);
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "3");
 }
 
 }  // namespace

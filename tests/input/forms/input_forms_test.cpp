@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -181,6 +182,36 @@ TEST_F(InputForms, CoordSystemsCreateActivateAndGlobalSystems)
     EXPECT_EQ(store.input.ActCsys, 0);
     EXPECT_EQ(s.controls.Caption(shell::kCsysLabel), "CSys= 0");
     EXPECT_EQ(number->currentText(), QStringLiteral("0"));
+}
+
+// A system number typed key by key: "1" shows the built-in system's zeros,
+// "17" names no system and gives back what the user had typed; a defined
+// system shows its values, and a number beyond the last gives them back too.
+TEST_F(InputForms, CoordSystemNumberTypedKeyByKeyGivesBackWhatWasTyped)
+{
+    for (int j = 0; j <= 9; ++j) {
+        store.CoordSysTable(6, j) = j == 1 ? 4.0f : j == 9 ? 1.0f : 0.0f;
+    }
+    inputforms::FrmCoord d(s, {}, nullptr);
+    auto* number = d.findChild<QComboBox*>(QStringLiteral("txtNode"));
+    number->setEditText(QStringLiteral("9"));
+    TypeAndLeave(&d, "txtNODCORD(0)", "2.5");
+    const std::string typed = TextOf(&d, "txtNODCORD(0)");
+    const auto type = [&](const char* keys) {
+        number->lineEdit()->setFocus();
+        number->lineEdit()->selectAll();
+        for (const char* k = keys; *k != 0; ++k) {
+            QTest::keyClicks(number->lineEdit(), QString(QLatin1Char(*k)));
+            QApplication::processEvents();
+            if (k == keys) {
+                EXPECT_NE(TextOf(&d, "txtNODCORD(0)"), typed) << keys << ": the first digit's system";
+            }
+        }
+    };
+    type("17");
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), typed);
+    type("62");
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), typed);
 }
 
 TEST_F(InputForms, CoordSystemsOutsideModelDefinition)

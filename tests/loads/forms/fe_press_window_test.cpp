@@ -2,6 +2,8 @@
 // press the buttons, check the face-pressure list of the store.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "form_test_support.h"
 #include "load_window_fixture.h"
 
@@ -101,6 +103,28 @@ TEST_F(FEPressWindow, EditShowsDirectionZeroAsNormalAndRefusesALineElement)
     EXPECT_EQ(w->EditEntry(), 0);
     EXPECT_EQ(s.DialogResult, 0);
     EXPECT_EQ(Text(w->txtNODE), "0");
+}
+
+// An entry whose P2 is held as -0, opened for edit, its box left without a
+// change, and entered: the pressure keeps its bits and nothing is marked.
+TEST_F(FEPressWindow, EditOfAPressureHeldAsMinusZeroStoresNothingNew)
+{
+    store.FacePressCount = 1;
+    store.FacePressElem[1] = 5;
+    store.FacePressFace[1] = 2;
+    store.FacePressDir[1] = 1;
+    store.FacePressValue(1, 1) = 3;
+    store.FacePressValue(2, 1) = -0.0f;
+    store.ModelModified = 0;
+    FrmFEPress* w = Show(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->EditEntry(), 1);
+    w->txtNODCORD[1]->setFocus();
+    w->txtNODCORD[1]->Commit();  // the box is left
+    Press(w->Command2);
+    EXPECT_TRUE(store.FacePressValue(2, 1) == 0 && std::signbit(store.FacePressValue(2, 1)))
+        << Text(w->txtNODCORD[1]);
+    EXPECT_EQ(store.ModelModified, 0);
 }
 
 TEST_F(FEPressWindow, SelectListEditAndNodeGroupHandOverTheFields)

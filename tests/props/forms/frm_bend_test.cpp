@@ -178,4 +178,23 @@ TEST(FrmBend, SelectArmsOnlyForTheCoefficientsShown)
     EXPECT_EQ(why, "Element 2: Ensure diameter, wall and material properties are defined");
 }
 
+// An element typed one key at a time ("1", then "12"): element 1's radius
+// is shown; a label that names no element, or an element with no section,
+// gives back the radius the user had typed, never element 1's (or 0).
+TEST(FrmBend, ALabelThatNamesNoSectionGivesBackTheRadiusTyped)
+{
+    SessionFixture f;
+    PipeModel(*f.store);
+    FrmBEND d(f.s, nullptr);
+    SetText(&d, "Text2", "2");
+    SetText(&d, "Text1(0)", "300");
+    SetText(&d, "Text2", "1");
+    EXPECT_EQ(Shown(&d, "Text1(0)"), "252.45");
+    SetText(&d, "Text2", "12");
+    EXPECT_EQ(Shown(&d, "Text1(0)"), "300");
+    SetText(&d, "Text2", "1");
+    SetText(&d, "Text2", "2");
+    EXPECT_EQ(Shown(&d, "Text1(0)"), "300");
+}
+
 }  // namespace

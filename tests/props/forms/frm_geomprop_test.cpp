@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
@@ -269,6 +270,33 @@ TEST(FrmPlastic, OffsetsModeTypeLabelsAndStore)
     Press(&d, "Command3(2)");
     EXPECT_EQ(f.store->GeomSectionPair(1, 2), -0.5f);
     EXPECT_EQ(TextOf(&d, "txtCODE(0)"), "2");
+}
+
+// A code typed one key at a time: its first digit names a section, which
+// the window shows; the whole code names none, and the window gives back
+// the type the user had typed, never the first section's for Enter to store.
+TEST(FrmPlastic, ACodeTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeCodeHoldsNone)
+{
+    SessionFixture f;
+    f.store->GeomCount = 2;
+    f.store->GeomType[1] = 9;
+    f.s.DialogResult = 2;
+    FrmGEOMPROP d(f.s, nullptr);
+    const auto answer = WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
+        TypeAndLeave(&p, "txtCODE(1)", "5");
+        ui::NumberBox* code = Box(&p, "txtCODE(0)");
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("1"));
+        QApplication::processEvents();
+        EXPECT_EQ(TextOf(&p, "txtCODE(1)"), "9") << "section 1 shown";
+        QTest::keyClicks(code, QStringLiteral("4"));
+        QApplication::processEvents();
+        EXPECT_EQ(TextOf(&p, "txtCODE(1)"), "5") << "what was typed, given back";
+        p.done(0);
+    });
+    Press(&d, "Command3(0)");
+    EXPECT_EQ(f.store->GeomType[1], 9);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/shell/file_commands.h"
@@ -72,6 +73,25 @@ TEST_F(DesignDialogs, EnterStoresTheNonZeroValuesOnTheTypedElement)
     EXPECT_EQ(store.MemberDesignFlag[2], 1);
     EXPECT_EQ(session->MemberDesignDirty, 1);
     EXPECT_EQ(store.MemberDesignFlag[1], 0);
+}
+
+// Values held as -0 (a factor, a can thickness), shown and entered with
+// nothing changed, stay the same bits and mark nothing.
+TEST_F(DesignDialogs, EnterOnValuesHeldAsMinusZeroStoresNothingNew)
+{
+    store.MemEffLx[2] = 4, store.MemKx[2] = -0.0f, store.MemberDesignFlag[2] = 1;
+    store.JointCanData(1, 3) = 0.5f, store.JointCanData(2, 3) = -0.0f, store.JointCanFlag[3] = 1;
+    for (const DesignKind kind : {DesignKind::Member, DesignKind::Joint}) {
+        session->DialogResult = kind == DesignKind::Member ? 2 : 3;
+        FrmDesignParams dlg(*session, kind, nullptr);
+        dlg.show();
+        QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+        dlg.close();
+    }
+    EXPECT_TRUE(store.MemKx[2] == 0 && std::signbit(store.MemKx[2]));
+    EXPECT_TRUE(store.JointCanData(2, 3) == 0 && std::signbit(store.JointCanData(2, 3)));
+    EXPECT_EQ(session->MemberDesignDirty, 0);
+    EXPECT_EQ(session->JointDesignDirty, 0);
 }
 
 // Choosing the Design Parameters task while it is chosen keeps the data
