@@ -590,7 +590,10 @@ void NumberBox::inputMethodEvent(QInputMethodEvent* e)
 
 void NumberBox::keyPressEvent(QKeyEvent* e)
 {
-    if (!e->text().isEmpty() || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Selecting or copying the text types nothing: a window that shows the
+    // item of a typed label must not show it again over the user's values.
+    const bool typesNothing = e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy);
+    if ((!e->text().isEmpty() && !typesNothing) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         emit KeyTyped();
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
