@@ -6,12 +6,12 @@
 
 namespace results {
 
-namespace {
-
 bool Overlap(const gfx::Rect& a, const gfx::Rect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+
+namespace {
 
 // The square of the distance from p to the segment a-b.
 double Distance2(double px, double py, gfx::Point a, gfx::Point b)

@@ -17,6 +17,9 @@
 
 namespace results {
 
+// True when boxes a and b (right and bottom exclusive) share a pixel.
+bool Overlap(const gfx::Rect& a, const gfx::Rect& b);
+
 class LabelRoom {
 public:
     // Forgets everything; the window is area (right and bottom exclusive).

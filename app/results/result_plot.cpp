@@ -10,6 +10,7 @@
 #include "app/model/store/model_store.h"
 #include "app/results/deflections.h"
 #include "app/results/fe_contours.h"
+#include "app/results/label_room.h"
 #include "app/results/line_diagrams.h"
 #include "app/results/plot_commands.h"
 #include "app/results/plot_motion.h"
@@ -1221,7 +1222,31 @@ std::int32_t ResultPlot::CaptionLineCount()
     gfx::Canvas& dc = *g.DrawDC;
     // The figures met so far with room for the widest it may still name.
     const std::string text = PlotCaptionText(CurrentCaptionInputs()).Text + "-88888 in Elem 32767";
-    return std::max<std::int32_t>(1, std::int32_t(CaptionLines(dc, text, g.ScaleWidth()).size()));
+    return std::max<std::int32_t>(1, std::int32_t(PlaceCaption(dc, text).lines.size()));
+}
+
+ResultPlot::CaptionPlace ResultPlot::PlaceCaption(gfx::Canvas& dc, const std::string& text)
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const std::int32_t w = g.ScaleWidth();
+    const std::int32_t ch = g.CharHeight;
+    CaptionPlace at{v.PlotLeft, CaptionLines(dc, text, w)};
+    // The legend box stands over the window, not on a page.
+    const gfx::Rect legend = g.PassKind == 0 ? g.ContourLegendArea() : gfx::Rect{};
+    if (legend.Empty()) {
+        return at;
+    }
+    const auto band = [&](const CaptionPlace& c) {
+        const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(c.lines.size()));
+        const std::int32_t top = -(v.PlotBottom + count * ch + g.SymbolUnit);
+        return gfx::Rect{c.x, top, v.PlotLeft + w, top + count * ch};
+    };
+    if (!Overlap(band(at), legend)) {
+        return at;
+    }
+    // Beside the box, a letter's gap from it, to the same right edge.
+    const std::int32_t x = legend.right + dc.TextExtent("M").cx;
+    return {x, CaptionLines(dc, text, v.PlotLeft + w - x)};
 }
 
 void ResultPlot::DrawPlotCaption()
@@ -1240,10 +1265,11 @@ void ResultPlot::DrawPlotCaption()
         s.store.view.LabelUnitDivisor = c.LabelUnitDivisor;
     }
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
-    const std::int32_t x = v.PlotLeft;
     // A caption wider than the window is written on as many lines as it
     // needs, the last on the bottom line.
-    const std::vector<std::string> lines = CaptionLines(dc, c.Text, w);
+    const CaptionPlace place = PlaceCaption(dc, c.Text);
+    const std::int32_t x = place.x;
+    const std::vector<std::string>& lines = place.lines;
     const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(lines.size()));
     // The band of a text height more than the lines along the bottom edge
     // of the surface.
@@ -1255,8 +1281,13 @@ void ResultPlot::DrawPlotCaption()
     const gfx::Size last = dc.TextExtent(p.LastPlotCaption);
     const gfx::Size next = dc.TextExtent(c.Text);
     const std::int32_t wide = std::max({last.cx, next.cx, w - x});
-    dc.FillRect({x, y, x + wide, y + (count - 1) * ch + std::max(last.cy, next.cy)},
+    // From the plot's left edge: a caption drawn before beside no legend.
+    dc.FillRect({v.PlotLeft, y, x + wide, y + (count - 1) * ch + std::max(last.cy, next.cy)},
                 gfx::Brush::Solid(draw::DeviceColour(s.colours.BackColour)));
+    captionBox_ = {x, y, x, y + (count - 1) * ch + next.cy};
+    for (const std::string& line : lines) {
+        captionBox_.right = std::max(captionBox_.right, x + dc.TextExtent(line).cx);
+    }
     p.LastPlotCaption = c.Text;
     dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
     for (std::size_t k = 0; k < lines.size(); ++k) {

@@ -199,6 +199,8 @@ public:
     // figures not yet met (room for the widest figures it may name): the
     // value labels keep clear of them.
     std::int32_t CaptionLineCount();
+    // Where the caption drawn last stands, in the logical pixels of its pass.
+    const gfx::Rect& CaptionBox() const { return captionBox_; }
     // The plot of one element or couple with its caption, each in a drawing
     // pass of its own: the persistent plot of the chosen items.
     void PlotElementAlone(std::int16_t e);
@@ -287,6 +289,15 @@ public:
     void ForgetViewPlot(std::int16_t view);
 
 private:
+    // Where a caption starts (x) and the lines it takes: at the plot's left
+    // edge, or, in a window where the contour legend reaches down into the
+    // caption's band, beside the legend so that neither covers the other.
+    struct CaptionPlace {
+        std::int32_t x = 0;
+        std::vector<std::string> lines;
+    };
+    CaptionPlace PlaceCaption(gfx::Canvas& dc, const std::string& text);
+
     // The divisor and pattern of the legend's texts: the unit's, with the
     // digits the levels need to read apart; with exponent, in the exponent
     // form.
@@ -351,6 +362,7 @@ private:
     std::unique_ptr<DeflectedShapes> shapes_;
     std::unique_ptr<ForceVectors> vectors_;
     std::unique_ptr<LineDiagrams> diagrams_;
+    gfx::Rect captionBox_;
     std::unique_ptr<UnityRatios> ratios_;
     std::unique_ptr<PlotCommands> commands_;
     std::unique_ptr<PlotMotion> motion_;

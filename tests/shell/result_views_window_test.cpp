@@ -349,5 +349,45 @@ TEST_F(ResultViewsWindow, AViewAddedAfterARemovedOneShowsThePlainModel)
     EXPECT_TRUE(first == again) << "the new view shows what the removed one did";
 }
 
+// Bending stress contours in a short, wide view, where the legend box at its
+// corner reaches down past the caption's line: the caption stands beside the
+// box, whole and inside the view, at every such size.
+TEST_F(ResultViewsWindow, TheCaptionStandsClearOfTheLegendInAShortWideView)
+{
+    StartOnFrame();
+    viewforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* window = mdi->MdiArea()->subWindowList().front();
+    mdi->setWindowState(Qt::WindowNoState);
+    mdi->resize(1280, 800);
+    QApplication::processEvents();
+    Trigger(shell::kStressContourSwitch);
+    const QSize frame = window->size() - view->size();
+    for (const QSize size : {QSize(990, 150), QSize(1150, 160), QSize(800, 150), QSize(1100, 200)}) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        window->resize(size + frame);
+        QApplication::processEvents();
+        ASSERT_EQ(view->size(), size) << at;
+        Trigger(Indexed("mnuPLOTS", 3));
+        QApplication::processEvents();
+        const viewforms::LegendBox* box = view->Legend();
+        ASSERT_FALSE(box->isHidden()) << at;
+        const draw::Graphics& g = mdi->graphics();
+        const gfx::Rect c = mdi->resultPlot().CaptionBox();
+        const gfx::Rect caption{c.left - g.WindowOriginX, c.top - g.WindowOriginY, c.right - g.WindowOriginX,
+                                c.bottom - g.WindowOriginY};
+        const std::string said = mdi->session().plot.LastPlotCaption;
+        ASSERT_FALSE(said.empty()) << at;
+        EXPECT_FALSE(Overlap(caption, box->geometry()))
+            << at << ": the caption at " << caption.left << "," << caption.top << "-" << caption.right << ","
+            << caption.bottom << " under the legend at " << box->x() << "," << box->y() << " " << box->width()
+            << "x" << box->height();
+        EXPECT_TRUE(caption.left >= 0 && caption.right <= size.width() && caption.top >= 0 &&
+                    caption.bottom <= size.height())
+            << at << ": the caption at " << caption.left << "," << caption.top << "-" << caption.right << ","
+            << caption.bottom;
+    }
+}
+
 }  // namespace
 }  // namespace shelltest
