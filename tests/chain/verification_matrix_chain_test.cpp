@@ -1554,6 +1554,117 @@ std::vector<Cell> Cells()
                             "record naming the element and the count the type takes",
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
+
+    // ---- cables and the line types the solver forms as a plain beam -----------------------
+    {
+        // A cable (type 15, element 1) from node 1 to node 2 along X, its
+        // record without releases, meeting a beam (type 0, element 2) at node
+        // 2; nodes 1 and 3 built in. A cable is pin-jointed at both ends:
+        // it takes no moment and, in line with the beam, no force across it.
+        const double f = 1000, len = 2;
+        const std::string inLine = Model(
+            kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                           Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 0)});
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } pointLoad[] = {
+            {"SupportMoment", "the cable's support takes no moment: MZ1 = 0; tolerance 1E-4 F L",
+             Reaction(0, 6), 0, 1e-4 * f * len},
+            {"SupportShear", "nor a force across the cable: RY1 = 0; tolerance 1E-4 F", Reaction(0, 2), 0,
+             1e-4 * f},
+            {"Deflection",
+             "the beam carries F as a cantilever: v2 = -F L^3 / (3 EI); tolerance 1E-4 relative", Disp(2, 2),
+             -f * len * len * len / (3 * kEI), 1e-4 * f * len * len * len / (3 * kEI)},
+        };
+        for (const auto& c : pointLoad) {
+            cells.push_back(
+                Figure(std::string("Type15CableInLineWithCantileverNodalForce") + c.id,
+                       "type 15 cable | built in at its support, pinned to a cantilever's tip | "
+                       "NF across the cable | linear",
+                       std::string("a cable is pin-jointed at both ends (beam theory): ") + c.what, inLine,
+                       {"NF,2,0,-1000,0,0,0,0,0"}, c.observed, c.expected, c.tolerance));
+        }
+
+        // The cable from node 1 (built in) to the top of a column 3-2 of
+        // height 2 (built in at node 3), heated by 10: it pushes the column's
+        // top, free to turn, along X. u2 = kc delta / (kc + kb), kc = EA / L,
+        // kb = 3 EI / L^3, delta = alpha dT L; the force kb u2 along the
+        // cable, no moment at its ends.
+        const std::string pushed = Model(
+            kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,2,-2,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                           Element(1, 1, 2, 0, 0, 15), Element(2, 3, 2, 0, 0, 0)});
+        const double kc = kEA / len, kb = 3 * kEI / (len * len * len), delta = kAlpha * 10 * len;
+        const double u2 = kc * delta / (kc + kb), n = kb * u2;
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } rise[] = {
+            {"SupportMoment", "MZ1 = 0; tolerance 1E-4 of the cable force times its length", Reaction(0, 6),
+             0, 1e-4 * n * len},
+            {"SupportForce",
+             "the support takes the cable force along it, RX1 = kb u2; tolerance 1E-4 relative",
+             Reaction(0, 1), n, 1e-4 * n},
+            {"ColumnTop", "u2 = kc alpha dT L / (kc + kb); tolerance 1E-4 relative", Disp(2, 1), u2,
+             1e-4 * u2},
+        };
+        for (const auto& c : rise) {
+            cells.push_back(
+                Figure(std::string("Type15CablePushingColumnTopUniformRise") + c.id,
+                       "type 15 cable | built in at its support, pinned to a column's top | TEPR "
+                       "uniform rise 10 | linear",
+                       std::string("a pin-jointed bar heated against a column free to turn at its top "
+                                   "(statics and beam theory): ") +
+                           c.what,
+                       pushed, {"AMBT,20", "TEPR,1,30,0,30,0"}, c.observed, c.expected, c.tolerance));
+        }
+
+        // The quarter bend of the bend cells with a tension-only section
+        // (kind 11) in a tension-only run: the bend's own flexibility takes
+        // tension and compression alike.
+        {
+            const std::string oneWay = Model(
+                "GTAB1,1,11,USD,-1,O, 0, 0\r\nGTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04\r\n",
+                {"N,1,0,0,0", "N,2,2,2,0", "N,3,0,2,0", "REST,1,1,1,1,1,1,1", "E,1,1,2,3,0,1,1,0,0,0,3,0,2"});
+            Cell c = Refusal(
+                "Type3BendTensionOnlySectionNamedNotApplied",
+                "type 3 bend, tension-only section (kind 11) | held at one end | NF at the free end | "
+                "tension-only",
+                "a bend forms its stiffness from its own flexibility, in tension and compression "
+                "alike: the run names the bend's one-way section not applied rather than solving "
+                "without it in silence",
+                Stage::Solve, oneWay, {"NF,2,0,-1000,0,0,0,0,0"}, common::kLoadsNotAppliedStatus,
+                {"one-way section of bend 1"});
+            c.options = kTensionOnly;
+            cells.push_back(c);
+        }
+
+        // Line types named for a behaviour the element library does not
+        // model: it forms each as a plain beam (type 0), so a figure of the
+        // run would be type 0's under another name.
+        const struct {
+            int type;
+            const char* what;
+        } unmodelled[] = {{6, "a general non-linear beam"},
+                          {7, "a beam on ground supports"},
+                          {8, "a beam on non-linear supports"},
+                          {16, "a large-displacement beam"}};
+        for (const auto& u : unmodelled) {
+            const std::string t = std::to_string(u.type);
+            cells.push_back(
+                Refusal("Type" + t + "RefusedAtPreparationNamingItsType",
+                        "type " + t + " | built in at both ends | UDL | linear",
+                        "the solver forms the type as a plain beam, without what sets it apart "
+                        "(its ground supports, its non-linear or large-displacement behaviour): the "
+                        "preparation refuses the element naming its type",
+                        Stage::Prepare, Span(kBeamSection, u.type, false), {"UDL,1,0,-1000,0,1"}, 1,
+                        {"element 1 is of line type " + t + ", " + u.what}));
+        }
+    }
     return cells;
 }
 
