@@ -1504,6 +1504,8 @@ std::vector<Cell> Cells()
                 "is applied)",
                 Stage::Prepare, linked, loads, common::kLoadsNotAppliedStatus,
                 {"Loads on Element 2 Not Applied: the element is a rigid link"}));
+            // The main program names them as it adds the case.
+            cells.back().addStatus = common::kLoadsNotAppliedStatus;
         }
         cells.push_back(
             Refusal("RigidLinkSlavedNodeDisplacementNamedNotApplied",
@@ -1554,6 +1556,64 @@ std::vector<Cell> Cells()
                             "record naming the element and the count the type takes",
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
+
+    // ---- a rigid link's loads, named by every reader ------------------------------------
+    {
+        // The beam and rigid link of the rigid-link cells above.
+        const std::string linked =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,2,1,0", "REST,1,1,1,1,1,1,1",
+                                 Element(1, 1, 2, 0, 0, 0), "E,2,2,3,0,0,-1,1,0,0,0,0"});
+        const char* const named = "Loads on Element 2 Not Applied: the element is a rigid link";
+        cells.push_back(Refusal("RigidLinkInitialStrainNamedNotApplied",
+                                "rigid link | slaving a beam's free end | ESTR on the link | linear",
+                                "a rigid link forms no member that a strain could lengthen: the preparation "
+                                "names the link's strain not applied (the case's nodal force is applied)",
+                                Stage::Prepare, linked, {"ESTR,2, 1E-4", "NF,3,1000,0,0,0,0,0,0"},
+                                common::kLoadsNotAppliedStatus, {named}));
+        cells.back().addStatus = common::kLoadsNotAppliedStatus;
+        const struct {
+            const char* id;
+            const char* load;
+            const char* line;
+        } added[] = {
+            {"Uniform", "UDL", "UDL,2,1000,0,0,1"},
+            {"Point", "EP", "EP,2,1,0.5,1000,0,0,0,0,0"},
+            {"Temperature", "TEPR", "TEPR,2, 50, 0, 50, 0"},
+            {"InitialStrain", "ESTR", "ESTR,2, 1E-4"},
+        };
+        // A force of 1000 along -Y at node 3, the link's master, passes
+        // through the beam's tip: the slaved node 2 is that tip and moves
+        // with the master as one body.
+        const double f = 1000, len = 2;
+        const struct {
+            const char* id;
+            const char* what;
+            int k;
+            double expected;
+        } slaved[] = {
+            {"Deflection", "v2 = -F L^3 / (3 EI)", 2, -f * len * len * len / (3 * kEI)},
+            {"Rotation", "theta_z2 = -F L^2 / (2 EI)", 6, -f * len * len / (2 * kEI)},
+        };
+        for (const auto& d : slaved) {
+            cells.push_back(Figure(
+                std::string("RigidLinkSlavedNodeListsItsMovement") + d.id,
+                "rigid link | slaving a cantilever's tip | NF at the link's master | linear",
+                std::string("the slaved node is the cantilever's tip, which moves as u_m + "
+                            "theta_m x r (rigid body) and as the cantilever under a tip force "
+                            "(beam theory): ") +
+                    d.what + "; tolerance 1E-4 relative",
+                linked, {"NF,3,0,-1000,0,0,0,0,0"}, Disp(2, d.k), d.expected, 1e-4 * std::fabs(d.expected)));
+        }
+        for (const auto& a : added) {
+            cells.push_back(Refusal(std::string("RigidLink") + a.id + "NamedWhereTheCaseIsAdded",
+                                    std::string("rigid link | slaving a beam's free end | ") + a.load +
+                                        " on the link | the main program's case add",
+                                    "a rigid link carries no member loads: the main program names the line "
+                                    "not applied as it adds the case, as the preparation does",
+                                    Stage::Case, linked, {a.line, "NF,3,1000,0,0,0,0,0,0"},
+                                    common::kLoadsNotAppliedStatus, {named}));
+        }
+    }
 
     // ---- cables and the line types the solver forms as a plain beam -----------------------
     {
