@@ -108,6 +108,12 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 c.Why = std::move(why);
                 return;
             }
+            if (LoadTargetOf(key) != LoadTarget::Other && m.RigidLink && m.RigidLink(label)) {
+                c.Verdict = CaseVerdict::NotActing;
+                c.Cause = NotActingCause::RigidLinkLoad;
+                c.Why = "Loads on Element " + std::to_string(label) + " Not Applied: " + RigidLinkLoadText();
+                return;
+            }
             if (key == "TEPR" && GivesDifference(c.Fields)) {
                 const int type = m.ElementType ? m.ElementType(label) : 0;
                 const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;

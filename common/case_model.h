@@ -39,6 +39,10 @@ struct CaseModelView {
     // it (common::SectionDepth, 0 for none). A reader that gives none judges
     // every section as deep.
     std::function<double(int)> ElementDepth;
+    // Whether element e is a rigid link (geometric code -1), which forms no
+    // member and takes no member load. A reader that gives none judges no
+    // element a rigid link.
+    std::function<bool(int)> RigidLink;
     // The nodes of the shells and solids (common::FiniteElementNodes), found
     // once for the case on the first NT line that needs them.
     std::function<std::vector<char>()> FiniteNodes;
@@ -75,7 +79,16 @@ enum class NotActingCause {
     // pressures act, the difference does not.
     DifferenceNotApplied,
     HoldsNothing,  // an ND line that gives no freedom a displacement: it holds nothing
+    // A member load (ED, EP, UDL, TEPR, ESTR) on a rigid link
+    // (RigidLinkLoadText), named again where the case's loads are made.
+    RigidLinkLoad,
 };
+
+// Why a member load on a rigid link does not act, as every reader names it.
+inline const char* RigidLinkLoadText()
+{
+    return "the element is a rigid link, which carries no member loads";
+}
 
 struct CaseLine {
     int Number = 0;    // 1-based

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/case_model.h"
 #include "common/files.h"
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
@@ -190,7 +191,7 @@ private:
 
         if (m_.ElemGeom[e] < 0) {
             // A rigid link forms no member: its end nodes move as one body.
-            ReportLoadsNotApplied(e, "the element is a rigid link, which carries no member loads", true);
+            ReportLoadsNotApplied(e, common::RigidLinkLoadText(), true);
             return massLine;
         }
         if (m_.ElemType[e] >= 30) {
@@ -411,8 +412,9 @@ private:
     }
 
     // Loads the case names for an element that takes no member loads;
-    // `temperatures`: its temperature and pressure (TEPR) too, which no
-    // other record of the case sets on an element of this kind.
+    // `temperatures`: its temperature and pressure (TEPR) and its initial
+    // strain (ESTR) too, which no other record of the case sets on an
+    // element of this kind.
     void ReportLoadsNotApplied(int e, const char* why, bool temperatures = false)
     {
         int count = 0;
@@ -428,6 +430,9 @@ private:
         if (temperatures &&
             (c_.ElemTempGiven[e] != 0 || c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f)) {
             ++count;
+        }
+        if (temperatures && c_.ElemStrain[e] != 0.0f) {
+            ++count;  // an initial strain (ESTR)
         }
         if (count > 0) {
             Note("Loads on Element " + std::to_string(e) + " Not Applied: " + why);

@@ -257,6 +257,7 @@ common::CaseModelView CaseView(PrepState& s)
         const int g = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
         return m.GeomDepth.InRange(g) && g > 0 ? double(m.GeomDepth[g]) : 0.0;
     };
+    v.RigidLink = [&m](int e) { return m.ElemGeom.InRange(e) && m.ElemGeom[e] < 0; };
     v.FiniteNodes = [&s] { return FiniteNodeMask(s); };
     return v;
 }
@@ -404,10 +405,12 @@ void ReadLoadCase(PrepState& s)
                 reason = DropReason::NotApplied;
             } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
                        verdict->Verdict == CaseVerdict::NotActing &&
-                       verdict->Cause != common::NotActingCause::DifferenceNotApplied) {
+                       verdict->Cause != common::NotActingCause::DifferenceNotApplied &&
+                       verdict->Cause != common::NotActingCause::RigidLinkLoad) {
                 // A difference across an element that cannot take one is
                 // named, in the same words, when its terms are made: from the
-                // element's temperatures once every case has added to them.
+                // element's temperatures once every case has added to them;
+                // so are a rigid link's loads, with the element's steps.
                 reason = DropReason::CannotAct;
                 cause = verdict->Why;
             }

@@ -124,6 +124,14 @@ void ReadModelFiles(PrepState& s)
                                           std::to_string(model::kLastLineType) +
                                           "): mend its E record and save the model again");
             }
+            if (const char* what = model::UnmodelledLineTypeText(m.BeamType[e]);
+                what && m.ElemGeom[e] != -1) {
+                throw common::FormatError(path + ": element " + std::to_string(e) + " is of line type " +
+                                          std::to_string(m.BeamType[e]) + ", " + what +
+                                          ", which the solver would form as a plain beam (type 0) without "
+                                          "what sets the type apart: give it type 0 in its E record to "
+                                          "solve it as one");
+            }
             m.ElemOwnNode1[e] = node1;
             if (m.ElemGeom[e] == -1) {
                 m.ElemNode1[e] = node1;
@@ -133,7 +141,7 @@ void ReadModelFiles(PrepState& s)
                 m.ElemNode2[e] = resolved2;
             }
             const std::int16_t bt = m.BeamType[e];
-            if (bt == 2 || bt == 3 || bt == 15) {
+            if (bt == 2 || bt == 3 || model::PinJointedLineType(bt)) {
                 m.ReleaseZ[e] = 3;
                 m.ReleaseY[e] = 3;
             }

@@ -337,6 +337,7 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
         }
         return double(common::SectionDepth(s.GeomOD[g], s.GeomStressPtY(1, g), s.GeomStressPtY(2, g)));
     };
+    v.RigidLink = [&s](int e) { return s.ElemGeom.InRange(e) && s.ElemGeom[e] == -1; };
     v.FiniteNodes = [&s, finiteNodes] {
         if (finiteNodes == nullptr) {
             return FiniteElementNodes(s);

@@ -173,6 +173,34 @@ bool NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std:
     return !strained.empty() || !unloaded.empty();
 }
 
+// A pipe bend forms its stiffness from its own flexibility, taking tension
+// and compression alike: a tension-only run names each bend whose section is
+// of the tension-only (11) or compression-only (10) kind, which acts on
+// straight members alone, so that the run is not called complete. Returns
+// whether it named any.
+bool NameOneWayBends(SolverRun& run, Console& con, const std::string& label)
+{
+    if (run.TCONLY == 0) {
+        return false;
+    }
+    std::vector<int> bends;
+    for (std::int32_t e = 1; e <= run.NE; ++e) {
+        if (run.el.ELCODE(e) != 2 && run.el.ELCODE(e) != 3) {
+            continue;
+        }
+        const std::int16_t kind = ElementRecord(run.XE2.Read(e)).Integer(2);
+        if (kind == 10 || kind == 11) {
+            bends.push_back(int(e));
+        }
+    }
+    if (!bends.empty()) {
+        NameElementsNotApplied(con, label, bends, "one-way section of bend ",
+                               "a pipe bend takes tension and compression alike: a tension-only or "
+                               "compression-only section acts on straight members only");
+    }
+    return !bends.empty();
+}
+
 struct CaseLoads {
     bool NoLoad = false;      // no load on an element or a node, no prescribed displacement
     bool NotApplied = false;  // a load of the case was named as not applied
@@ -207,8 +235,9 @@ CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
     const std::vector<int> strained = RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
     // A load on a node no element holds was named as not applied when it was read.
+    const bool oneWayBends = NameOneWayBends(run, con, label);
     const bool notApplied =
-        NameInitialStrainsNotApplied(run, con, label, strained) || run.UnheldLoadNodes != 0;
+        NameInitialStrainsNotApplied(run, con, label, strained) || run.UnheldLoadNodes != 0 || oneWayBends;
     return {noLoad, notApplied};
 }
 

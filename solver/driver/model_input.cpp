@@ -46,6 +46,7 @@ void ReadConnectivity(SolverRun& run, Console& con, const fs::path& xec)
                      " connectivity records; " + Num(run.NELEM) + " elements and couples are counted");
     }
     ElementState& el = run.el;
+    run.SlavedNodes.clear();
     for (std::int32_t j = 1; j <= run.NELEM; ++j) {
         const std::int32_t p = el.ELORD(j, 1);
         const std::span<const std::uint8_t> all(bytes);
@@ -57,8 +58,16 @@ void ReadConnectivity(SolverRun& run, Console& con, const fs::path& xec)
         }
         const std::int16_t a = rec.I16();
         const std::int16_t b = rec.I16();
-        rec.Skip(4 + 6 * 2);
+        rec.Skip(4);  // angle
+        const std::int16_t geom = rec.I16();
+        rec.Skip(5 * 2);
         el.ELCODE(j) = rec.I16();
+        // A rigid link (geometric code -1) slaves its own node 1 to the node
+        // its node 2 stands for.
+        const std::int32_t own1 = el.ELNODE(p, 1), master = b != 0 ? b : el.ELNODE(p, 2);
+        if (j <= run.NE && geom == -1 && own1 > 0 && master > 0 && own1 != master) {
+            run.SlavedNodes.push_back({own1, master});
+        }
         if (a != 0) {
             el.ELNODE(p, 1) = a;
         }

@@ -72,12 +72,33 @@ void WriteResultFile(SolverRun& run, const std::string& CASELBL, bool converged)
     for (float h : common::ResultHeader(converged)) {
         out.Single(h);
     }
+    std::vector<std::array<double, 6>> disp(std::size_t(run.NNODE) + 1);
     for (std::int32_t n = 1; n <= run.NNODE; ++n) {
         for (std::int32_t k = 1; k <= ndof; ++k) {
-            out.Single(float(a[std::size_t(n - 1) * std::size_t(ndof) + std::size_t(k - 1)]));
+            disp[std::size_t(n)][std::size_t(k - 1)] =
+                a[std::size_t(n - 1) * std::size_t(ndof) + std::size_t(k - 1)];
         }
-        for (std::int32_t k = ndof + 1; k <= 6; ++k) {
-            out.Single(0.0f);
+    }
+    // A node a rigid link slaves has no freedom of its own: it moves with its
+    // master as one body, u = u_m + theta_m x r (r from the master to it).
+    for (const SolverRun::SlavedNode& s : run.SlavedNodes) {
+        if (s.Node < 1 || s.Node > run.NNODE || s.Master < 1 || s.Master > run.NNODE) {
+            continue;
+        }
+        const std::array<double, 6>& m = disp[std::size_t(s.Master)];
+        std::array<double, 3> r{};
+        for (int k = 1; k <= 3; ++k) {
+            r[std::size_t(k - 1)] = double(el.XYZ(s.Node, k)) - double(el.XYZ(s.Master, k));
+        }
+        std::array<double, 6>& u = disp[std::size_t(s.Node)];
+        u = m;
+        u[0] += m[4] * r[2] - m[5] * r[1];
+        u[1] += m[5] * r[0] - m[3] * r[2];
+        u[2] += m[3] * r[1] - m[4] * r[0];
+    }
+    for (std::int32_t n = 1; n <= run.NNODE; ++n) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            out.Single(float(disp[std::size_t(n)][k]));
         }
     }
 

@@ -132,6 +132,14 @@ struct SolverRun {
     // every case starts again from them (a case's prescribed displacements
     // restrain freedoms for that case only).
     std::vector<std::array<std::int16_t, 6>> ModelRestraintCodes;
+    // The nodes the model's rigid links slave, each with the node it moves
+    // with: the connectivity names the master in the slaved node's place, so
+    // the slaved node has no freedom of its own (ReadConnectivity).
+    struct SlavedNode {
+        std::int32_t Node = 0;
+        std::int32_t Master = 0;
+    };
+    std::vector<SlavedNode> SlavedNodes;
 
     // ---- array plan ----
     Table1<std::int16_t> MRESTND;  // (R) the model's own restraint nodes

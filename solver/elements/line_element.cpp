@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/model/store/element_types.h"
 #include "common/text.h"
 #include "solver/elements/beam.h"
 #include "solver/elements/element_frame.h"
@@ -129,8 +130,11 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
     float eiy = xe2.Single(8);
     float eiz = xe2.Single(12);
     const float gj = xe2.Single(16);
-    const std::int16_t relZ = xe2.Integer(20);
-    const std::int16_t relY = xe2.Integer(22);
+    // A cable is pinned at both ends in both planes, as its end loads were
+    // prepared: code 3 leaves it no bending stiffness.
+    const bool pinJointed = model::PinJointedLineType(xe2.Integer(0));
+    const std::int16_t relZ = pinJointed ? std::int16_t(3) : xe2.Integer(20);
+    const std::int16_t relY = pinJointed ? std::int16_t(3) : xe2.Integer(22);
     const float gay = xe2.Single(24);
     const float gaz = xe2.Single(28);
     const std::int32_t element = s.ELORD(p, 2);

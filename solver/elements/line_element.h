@@ -24,7 +24,8 @@ StabilityFunctions Stability(double n, double ei, double len);
 // LINEL: the 12 x 12 stiffness of the line element at processing position p
 // in global axes, in ESTIF(1..12, 1..12). .XE1 as for BEAM; .XE2 adds the
 // release codes RelZ, RelY (bytes 20, 22: 0 none, 1 end 1 pinned, 2 end 2
-// pinned, other values no bending in that plane) and the shear rigidities
+// pinned, other values no bending in that plane; a cable, type code 15,
+// takes 3 in both planes) and the shear rigidities
 // GAy, GAz (bytes 24, 28; 0 = rigid). With the P-delta switch on the
 // element's .RAF record receives P = -N three times while IFORCE is 1.
 // Stops the run (SolverStop) for a zero length and for stability functions

@@ -2029,6 +2029,8 @@ std::vector<Cell> Cells()
                 "is applied)",
                 Stage::Prepare, linked, loads, common::kLoadsNotAppliedStatus,
                 {"Loads on Element 2 Not Applied: the element is a rigid link"}));
+            // The main program names them as it adds the case.
+            cells.back().addStatus = common::kLoadsNotAppliedStatus;
         }
         cells.push_back(
             Refusal("RigidLinkSlavedNodeDisplacementNamedNotApplied",
@@ -2079,6 +2081,175 @@ std::vector<Cell> Cells()
                             "record naming the element and the count the type takes",
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
+
+    // ---- a rigid link's loads, named by every reader ------------------------------------
+    {
+        // The beam and rigid link of the rigid-link cells above.
+        const std::string linked =
+            Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,2,1,0", "REST,1,1,1,1,1,1,1",
+                                 Element(1, 1, 2, 0, 0, 0), "E,2,2,3,0,0,-1,1,0,0,0,0"});
+        const char* const named = "Loads on Element 2 Not Applied: the element is a rigid link";
+        cells.push_back(Refusal("RigidLinkInitialStrainNamedNotApplied",
+                                "rigid link | slaving a beam's free end | ESTR on the link | linear",
+                                "a rigid link forms no member that a strain could lengthen: the preparation "
+                                "names the link's strain not applied (the case's nodal force is applied)",
+                                Stage::Prepare, linked, {"ESTR,2, 1E-4", "NF,3,1000,0,0,0,0,0,0"},
+                                common::kLoadsNotAppliedStatus, {named}));
+        cells.back().addStatus = common::kLoadsNotAppliedStatus;
+        const struct {
+            const char* id;
+            const char* load;
+            const char* line;
+        } added[] = {
+            {"Uniform", "UDL", "UDL,2,1000,0,0,1"},
+            {"Point", "EP", "EP,2,1,0.5,1000,0,0,0,0,0"},
+            {"Temperature", "TEPR", "TEPR,2, 50, 0, 50, 0"},
+            {"InitialStrain", "ESTR", "ESTR,2, 1E-4"},
+        };
+        // A force of 1000 along -Y at node 3, the link's master, passes
+        // through the beam's tip: the slaved node 2 is that tip and moves
+        // with the master as one body.
+        const double f = 1000, len = 2;
+        const struct {
+            const char* id;
+            const char* what;
+            int k;
+            double expected;
+        } slaved[] = {
+            {"Deflection", "v2 = -F L^3 / (3 EI)", 2, -f * len * len * len / (3 * kEI)},
+            {"Rotation", "theta_z2 = -F L^2 / (2 EI)", 6, -f * len * len / (2 * kEI)},
+        };
+        for (const auto& d : slaved) {
+            cells.push_back(Figure(
+                std::string("RigidLinkSlavedNodeListsItsMovement") + d.id,
+                "rigid link | slaving a cantilever's tip | NF at the link's master | linear",
+                std::string("the slaved node is the cantilever's tip, which moves as u_m + "
+                            "theta_m x r (rigid body) and as the cantilever under a tip force "
+                            "(beam theory): ") +
+                    d.what + "; tolerance 1E-4 relative",
+                linked, {"NF,3,0,-1000,0,0,0,0,0"}, Disp(2, d.k), d.expected, 1e-4 * std::fabs(d.expected)));
+        }
+        for (const auto& a : added) {
+            cells.push_back(Refusal(std::string("RigidLink") + a.id + "NamedWhereTheCaseIsAdded",
+                                    std::string("rigid link | slaving a beam's free end | ") + a.load +
+                                        " on the link | the main program's case add",
+                                    "a rigid link carries no member loads: the main program names the line "
+                                    "not applied as it adds the case, as the preparation does",
+                                    Stage::Case, linked, {a.line, "NF,3,1000,0,0,0,0,0,0"},
+                                    common::kLoadsNotAppliedStatus, {named}));
+        }
+    }
+
+    // ---- cables and the line types the solver forms as a plain beam -----------------------
+    {
+        // A cable (type 15, element 1) from node 1 to node 2 along X, its
+        // record without releases, meeting a beam (type 0, element 2) at node
+        // 2; nodes 1 and 3 built in. A cable is pin-jointed at both ends:
+        // it takes no moment and, in line with the beam, no force across it.
+        const double f = 1000, len = 2;
+        const std::string inLine = Model(
+            kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                           Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 0)});
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } pointLoad[] = {
+            {"SupportMoment", "the cable's support takes no moment: MZ1 = 0; tolerance 1E-4 F L",
+             Reaction(0, 6), 0, 1e-4 * f * len},
+            {"SupportShear", "nor a force across the cable: RY1 = 0; tolerance 1E-4 F", Reaction(0, 2), 0,
+             1e-4 * f},
+            {"Deflection",
+             "the beam carries F as a cantilever: v2 = -F L^3 / (3 EI); tolerance 1E-4 relative", Disp(2, 2),
+             -f * len * len * len / (3 * kEI), 1e-4 * f * len * len * len / (3 * kEI)},
+        };
+        for (const auto& c : pointLoad) {
+            cells.push_back(
+                Figure(std::string("Type15CableInLineWithCantileverNodalForce") + c.id,
+                       "type 15 cable | built in at its support, pinned to a cantilever's tip | "
+                       "NF across the cable | linear",
+                       std::string("a cable is pin-jointed at both ends (beam theory): ") + c.what, inLine,
+                       {"NF,2,0,-1000,0,0,0,0,0"}, c.observed, c.expected, c.tolerance));
+        }
+
+        // The cable from node 1 (built in) to the top of a column 3-2 of
+        // height 2 (built in at node 3), heated by 10: it pushes the column's
+        // top, free to turn, along X. u2 = kc delta / (kc + kb), kc = EA / L,
+        // kb = 3 EI / L^3, delta = alpha dT L; the force kb u2 along the
+        // cable, no moment at its ends.
+        const std::string pushed = Model(
+            kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,2,-2,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                           Element(1, 1, 2, 0, 0, 15), Element(2, 3, 2, 0, 0, 0)});
+        const double kc = kEA / len, kb = 3 * kEI / (len * len * len), delta = kAlpha * 10 * len;
+        const double u2 = kc * delta / (kc + kb), n = kb * u2;
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } rise[] = {
+            {"SupportMoment", "MZ1 = 0; tolerance 1E-4 of the cable force times its length", Reaction(0, 6),
+             0, 1e-4 * n * len},
+            {"SupportForce",
+             "the support takes the cable force along it, RX1 = kb u2; tolerance 1E-4 relative",
+             Reaction(0, 1), n, 1e-4 * n},
+            {"ColumnTop", "u2 = kc alpha dT L / (kc + kb); tolerance 1E-4 relative", Disp(2, 1), u2,
+             1e-4 * u2},
+        };
+        for (const auto& c : rise) {
+            cells.push_back(
+                Figure(std::string("Type15CablePushingColumnTopUniformRise") + c.id,
+                       "type 15 cable | built in at its support, pinned to a column's top | TEPR "
+                       "uniform rise 10 | linear",
+                       std::string("a pin-jointed bar heated against a column free to turn at its top "
+                                   "(statics and beam theory): ") +
+                           c.what,
+                       pushed, {"AMBT,20", "TEPR,1,30,0,30,0"}, c.observed, c.expected, c.tolerance));
+        }
+
+        // The quarter bend of the bend cells with a tension-only section
+        // (kind 11) in a tension-only run: the bend's own flexibility takes
+        // tension and compression alike.
+        {
+            const std::string oneWay = Model(
+                "GTAB1,1,11,USD,-1,O, 0, 0\r\nGTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04\r\n",
+                {"N,1,0,0,0", "N,2,2,2,0", "N,3,0,2,0", "REST,1,1,1,1,1,1,1", "E,1,1,2,3,0,1,1,0,0,0,3,0,2"});
+            Cell c = Refusal(
+                "Type3BendTensionOnlySectionNamedNotApplied",
+                "type 3 bend, tension-only section (kind 11) | held at one end | NF at the free end | "
+                "tension-only",
+                "a bend forms its stiffness from its own flexibility, in tension and compression "
+                "alike: the run names the bend's one-way section not applied rather than solving "
+                "without it in silence",
+                Stage::Solve, oneWay, {"NF,2,0,-1000,0,0,0,0,0"}, common::kLoadsNotAppliedStatus,
+                {"one-way section of bend 1"});
+            c.options = kTensionOnly;
+            cells.push_back(c);
+        }
+
+        // Line types named for a behaviour the element library does not
+        // model: it forms each as a plain beam (type 0), so a figure of the
+        // run would be type 0's under another name.
+        const struct {
+            int type;
+            const char* what;
+        } unmodelled[] = {{6, "a general non-linear beam"},
+                          {7, "a beam on ground supports"},
+                          {8, "a beam on non-linear supports"},
+                          {16, "a large-displacement beam"}};
+        for (const auto& u : unmodelled) {
+            const std::string t = std::to_string(u.type);
+            cells.push_back(
+                Refusal("Type" + t + "RefusedAtPreparationNamingItsType",
+                        "type " + t + " | built in at both ends | UDL | linear",
+                        "the solver forms the type as a plain beam, without what sets it apart "
+                        "(its ground supports, its non-linear or large-displacement behaviour): the "
+                        "preparation refuses the element naming its type",
+                        Stage::Prepare, Span(kBeamSection, u.type, false), {"UDL,1,0,-1000,0,1"}, 1,
+                        {"element 1 is of line type " + t + ", " + u.what}));
+        }
+    }
     return cells;
 }
 

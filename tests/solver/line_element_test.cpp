@@ -134,11 +134,19 @@ TEST(LineElement, EdgeCases)
     base.relY = 2;
     base.gay = 500;
     const auto reference = Matrix(Form(base));
-    for (std::int16_t type : {6, 7, 8, 15, 16, 29}) {
+    for (std::int16_t type : {6, 7, 8, 16, 29}) {
         Member m = base;
         m.type = type;
         EXPECT_EQ(Matrix(Form(m)), reference) << type;
     }
+    // A cable (15) is pin-jointed at both ends whatever its record's release
+    // codes: formed as the same member released in both planes (code 3).
+    Member cable = base;
+    cable.type = 15;
+    Member pinned = base;
+    pinned.relZ = 3;
+    pinned.relY = 3;
+    EXPECT_EQ(Matrix(Form(cable)), Matrix(Form(pinned)));
 }
 
 TEST(LineElement, TextbookMatrixWithoutShearOrReleases)

@@ -17,6 +17,36 @@ inline bool KnownLineType(int type)
     return type >= 0 && type <= kLastLineType;
 }
 
+// A cable (line type 15) is a spar: pin-jointed at both ends, it carries no
+// bending moment in either plane, whatever release codes its record holds.
+// The preparation forms its fixed-end forces so and the solver its stiffness.
+inline constexpr std::int16_t kCableType = 15;
+
+inline bool PinJointedLineType(int type)
+{
+    return type == kCableType;
+}
+
+// The line types that the model names for a behaviour the solver does not
+// model: the element library forms each of them as a plain beam (type 0),
+// without what sets the type apart, so the preparation refuses them. What
+// the type is, for a message; nullptr for any other type.
+inline const char* UnmodelledLineTypeText(int type)
+{
+    switch (type) {
+        case 6:
+            return "a general non-linear beam";
+        case 7:
+            return "a beam on ground supports";
+        case 8:
+            return "a beam on non-linear supports";
+        case 16:
+            return "a large-displacement beam";
+        default:
+            return nullptr;
+    }
+}
+
 inline bool KnownListType(int type)
 {
     switch (type) {
