@@ -843,7 +843,8 @@ namespace {
 // and the design entries, each as the save names it.
 std::vector<std::string> GoingWith(const shell::Session& s,
                                    const std::vector<std::pair<bool, std::int16_t>>& items,
-                                   const std::vector<std::int16_t>& couples, bool ownOffsets)
+                                   const std::vector<std::int16_t>& couples, bool ownOffsets,
+                                   std::vector<std::string>* leftUnlisted = nullptr)
 {
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
@@ -872,6 +873,9 @@ std::vector<std::string> GoingWith(const shell::Session& s,
     }
     for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
         named.push_back(l);
+    }
+    if (leftUnlisted != nullptr) {
+        *leftUnlisted = loads::LoadsLeftUnlisted(st, carry);
     }
     // A moved element keeps its label but not its own end offsets: they
     // belonged to the member that stood there, as do those of an element
@@ -940,9 +944,17 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
             elements.push_back(label);
         }
     }
-    const std::string notice =
-        JoinedNotices(GoingParagraph(what, GoingWith(s, items, couples, what != "deleted")),
-                      OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    // The user's own case files beside the model, which the case index does
+    // not list, keep their lines on the items: named, as no save changes them.
+    std::vector<std::string> unlisted;
+    const std::string going =
+        GoingParagraph(what, GoingWith(s, items, couples, what != "deleted", &unlisted));
+    const std::string notice = JoinedNotices(
+        JoinedNotices(going, Paragraph("These load case files are not in the list of load cases and are left "
+                                       "unchanged when the model is saved, with their loads on the " +
+                                           what + " items:",
+                                       unlisted)),
+        OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
     if (what != "deleted") {
         return notice;
     }
