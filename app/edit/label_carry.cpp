@@ -1272,7 +1272,7 @@ std::string SubMeshNotice(const shell::Session& s,
 }
 
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
-                       std::int16_t corner, bool cornerKept)
+                       std::int16_t corner, bool cornerKept, const std::vector<std::string>& spanChanges)
 {
     // An arm's offset at the corner cannot stand where it stood: the bend
     // replaces the corner, and the arm's end moves to its tangent node.
@@ -1334,10 +1334,21 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                                         true)));
         }
     }
-    const std::string offsets =
+    std::vector<std::string> spans;
+    for (const std::string& t : spanChanges) {
+        if (!t.empty()) {
+            spans.push_back(t);
+        }
+    }
+    const std::string offsets = JoinedNotices(
         Paragraph("These offsets stood at the corner node " + std::to_string(corner) +
                       ", which the bend replaces, and now act at their arm's tangent node:",
-                  cornerOffsets);
+                  cornerOffsets),
+        Paragraph("A load along the whole length of these arms (a uniform load, or one by property code) "
+                  "acted over the clear span between the offset ends; with the offset at the tangent node "
+                  "and the bend taking the part it rounds from node to node, its total changes by its value "
+                  "per unit length times the change of that length:",
+                  spans));
     return JoinedNotices(
         JoinedNotices(
             Paragraph("These loads cannot go from the corner to the bend (a load in the member's axes, or "
