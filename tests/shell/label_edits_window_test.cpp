@@ -1296,6 +1296,24 @@ TEST_F(LabelEditsWindow, TheRenumberingQuestionNamesCaseFilesTheIndexDoesNotList
     EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
 }
 
+// Nodes > Roll Out of node 2 (the column's top, at radius 0) puts it on
+// node 1: column 1 has no length and no axes. Reversed and saved, it keeps
+// its uniform loads in global and projected axes as they were written.
+TEST_F(LabelEditsWindow, AMemberOfNoLengthReversedKeepsItsUniformLoads)
+{
+    const std::string lcase = "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    first = last = 2;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 12));
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeY[2], 0.0f) << "node 2 is not rolled out onto node 1";
+    ReverseConnectivity(1);
+    ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
 // A load case file the case index does not list (portal.L2) loading column
 // 1 and the beam: Delete of column 1, with no renumbering, names at "Accept
 // Changes" that file's line on the column, which no save takes out, and
