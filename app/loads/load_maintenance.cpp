@@ -560,11 +560,11 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
         // A uniform load in global or projected axes is the same load on
-        // the member reversed, whether or not its axes are known (a member
-        // of no length has none); one in the member's own axes (code 2)
-        // turns with it.
+        // the member reversed; one in the member's own axes (code 2) turns
+        // with it. A member of no length has no axes and no span to place a
+        // part of it on: it keeps the line as written.
         if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) ||
-            (WholeParent(p, r) && (p.turn || code == 1 || code == 3))) {
+            (WholeParent(p, r) && (p.turn || (!(r.length > 0) && (code == 1 || code == 3))))) {
             std::vector<std::string> g = f;
             g[0] = std::to_string(p.label);
             TurnComponents(p, code, g, 1);
