@@ -182,6 +182,7 @@ void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
     c.MergeOffsetsReleased.clear();
     const std::vector<std::string> codeLoads = std::move(c.MergeCodeLoads);
     c.MergeCodeLoads.clear();
+    c.MergeCodeCases.reset();
     const std::string notice = MergeNotice(c.s, made, offsets, codeLoads);
     if (notice.empty()) {
         return;
@@ -353,6 +354,7 @@ void RunElementTask(EditContext& c)
     const std::int16_t mergeModified = st.ModelModified;
     c.MergeOffsetsReleased.clear();
     c.MergeCodeLoads.clear();
+    c.MergeCodeCases.reset();
 
     // Sub-meshing creates elements inside the range being walked: its
     // parents are gathered first and meshed from that list.

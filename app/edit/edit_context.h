@@ -18,12 +18,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/edit/undo_journal.h"
+#include "app/loads/load_maintenance.h"
 #include "app/session/label_edits.h"
 
 namespace shell {
@@ -186,6 +188,9 @@ public:
     // The loads by property code the members a merge walk took away no
     // longer take (their shares go), named in its question.
     std::vector<std::string> MergeCodeLoads;
+    // The cases' loads by property code, read once for the merge walk at its
+    // first merged member.
+    std::optional<loads::CodeLoadLines> MergeCodeCases;
     // Springs on nodes: the common first node of the couples made (0 makes
     // couples to ground), and where a refused couple label was last told, so
     // that a walk over many nodes tells it once.

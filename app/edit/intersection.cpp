@@ -15,10 +15,12 @@
 #include "app/edit/generation.h"
 #include "app/edit/label_carry.h"
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
+#include "common/text.h"
 
 namespace edit {
 
@@ -243,6 +245,39 @@ shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent
     return r;
 }
 
+// How the bend changes the length over which arm `e` (its corner at end
+// `end`, `r` from the corner to its far node, of `length`) takes a load
+// along its whole length, where it has an offset at the corner: such a load
+// acted over the clear span between its offset ends; the offset then stands
+// at the tangent node, and the bend takes the part it rounds from node to
+// node (`tangent`). Empty where nothing changes.
+std::string ArmSpanChange(model::ModelStore& st, std::int16_t e, int end, std::int16_t corner, D3 r,
+                          double length, double tangent)
+{
+    if (!st.ElemOffsetCode.InRange(e) || st.ElemOffsetCode[e] == 0) {
+        return {};
+    }
+    const int code = st.ElemOffsetCode[e] < 0 ? 3 : st.ElemOffsetCode[e];
+    if ((code & end) == 0) {
+        return {};
+    }
+    try {
+        const double before = model::MemberClearSpan(st, e).length;
+        const D3 at = At(st, corner) + (tangent / length) * r;
+        const double arm =
+            model::MemberClearSpanWithEndAt(st, e, end, {float(at.x), float(at.y), float(at.z)}).length;
+        const double after = arm + tangent;
+        if (std::fabs(after - before) < 5E-5) {
+            return {};
+        }
+        return "Element " + std::to_string(e) + ": " + common::Format(before, "0.0000") + " before, " +
+               common::Format(after, "0.0000") + " after (" + common::Format(arm, "0.0000") +
+               " to its offset end, " + common::Format(tangent, "0.0000") + " on the bend)";
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
@@ -357,7 +392,9 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
             BendNotice(s,
                        {ArmCarry(e1, length1, tangent, end1, true, planned, axes1),
                         ArmCarry(e2, length2, tangent, end2, false, planned, axes2)},
-                       corner, st.input.InsertBendMode == 1 || st.input.InsertBendMode == 2);
+                       corner, st.input.InsertBendMode == 1 || st.input.InsertBendMode == 2,
+                       {ArmSpanChange(st, e1, end1, corner, r1, length1, tangent),
+                        ArmSpanChange(st, e2, end2, corner, r2, length2, tangent)});
         if (!notice.empty() && s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
             s.PickState[0] = 0;

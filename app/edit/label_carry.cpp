@@ -843,7 +843,8 @@ namespace {
 // and the design entries, each as the save names it.
 std::vector<std::string> GoingWith(const shell::Session& s,
                                    const std::vector<std::pair<bool, std::int16_t>>& items,
-                                   const std::vector<std::int16_t>& couples, bool ownOffsets)
+                                   const std::vector<std::int16_t>& couples, bool ownOffsets,
+                                   std::vector<std::string>* leftUnlisted = nullptr)
 {
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
@@ -872,6 +873,9 @@ std::vector<std::string> GoingWith(const shell::Session& s,
     }
     for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
         named.push_back(l);
+    }
+    if (leftUnlisted != nullptr) {
+        *leftUnlisted = loads::LoadsLeftUnlisted(st, carry);
     }
     // A moved element keeps its label but not its own end offsets: they
     // belonged to the member that stood there, as do those of an element
@@ -940,9 +944,17 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
             elements.push_back(label);
         }
     }
-    const std::string notice =
-        JoinedNotices(GoingParagraph(what, GoingWith(s, items, couples, what != "deleted")),
-                      OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    // The user's own case files beside the model, which the case index does
+    // not list, keep their lines on the items: named, as no save changes them.
+    std::vector<std::string> unlisted;
+    const std::string going =
+        GoingParagraph(what, GoingWith(s, items, couples, what != "deleted", &unlisted));
+    const std::string notice = JoinedNotices(
+        JoinedNotices(going, Paragraph("These load case files are not in the list of load cases and are left "
+                                       "unchanged when the model is saved, with their loads on the " +
+                                           what + " items:",
+                                       unlisted)),
+        OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
     if (what != "deleted") {
         return notice;
     }
@@ -1260,7 +1272,7 @@ std::string SubMeshNotice(const shell::Session& s,
 }
 
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
-                       std::int16_t corner, bool cornerKept)
+                       std::int16_t corner, bool cornerKept, const std::vector<std::string>& spanChanges)
 {
     // An arm's offset at the corner cannot stand where it stood: the bend
     // replaces the corner, and the arm's end moves to its tangent node.
@@ -1322,10 +1334,21 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                                         true)));
         }
     }
-    const std::string offsets =
+    std::vector<std::string> spans;
+    for (const std::string& t : spanChanges) {
+        if (!t.empty()) {
+            spans.push_back(t);
+        }
+    }
+    const std::string offsets = JoinedNotices(
         Paragraph("These offsets stood at the corner node " + std::to_string(corner) +
                       ", which the bend replaces, and now act at their arm's tangent node:",
-                  cornerOffsets);
+                  cornerOffsets),
+        Paragraph("A load along the whole length of these arms (a uniform load, or one by property code) "
+                  "acted over the clear span between the offset ends; with the offset at the tangent node "
+                  "and the bend taking the part it rounds from node to node, its total changes by its value "
+                  "per unit length times the change of that length:",
+                  spans));
     return JoinedNotices(
         JoinedNotices(
             Paragraph("These loads cannot go from the corner to the bend (a load in the member's axes, or "

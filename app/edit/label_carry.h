@@ -57,9 +57,12 @@ std::string SubMeshNotice(const shell::Session& s,
 // them): the loads that cannot go to the bend, and those and the restraint
 // of the `corner` node when no member end joins it any more (0: one does);
 // a corner `cornerKept` as the bend elements' third node keeps its group
-// entries and restraint, and only its loads are named.
+// entries and restraint, and only its loads are named. `spanChanges` names,
+// for an arm with an offset at the corner, how the length its loads along
+// its whole length act over changes (empty texts name nothing).
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
-                       std::int16_t corner, bool cornerKept = false);
+                       std::int16_t corner, bool cornerKept = false,
+                       const std::vector<std::string>& spanChanges = {});
 
 // The elements standing at `labels` (other than `except`, and each once)
 // that new elements about to be written there would replace: a generator

@@ -127,7 +127,10 @@ void RemoveLineElement(EditContext& c, int e, int into)
                                          double(st.NodeZ[n2]) - st.NodeZ[n1]};
         const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         if (length > 0) {
-            for (std::string& t : loads::CodeLoadsOfMember(st, e, st.ElemGeom[e], length,
+            if (!c.MergeCodeCases) {
+                c.MergeCodeCases = loads::ReadCodeLoadLines(st);
+            }
+            for (std::string& t : loads::CodeLoadsOfMember(*c.MergeCodeCases, e, st.ElemGeom[e], length,
                                                            {d[0] / length, d[1] / length, d[2] / length})) {
                 c.MergeCodeLoads.push_back(std::move(t));
             }

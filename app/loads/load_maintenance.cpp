@@ -14,6 +14,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/store/model_store.h"
+#include "common/case_model.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
@@ -560,8 +561,10 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     for (const shell::ElementPiece& p : r.pieces) {
         // A uniform load in global or projected axes is the same load on
         // the member reversed; one in the member's own axes (code 2) turns
-        // with it.
-        if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) || (p.turn && WholeParent(p, r))) {
+        // with it. A member of no length has no axes and no span to place a
+        // part of it on: it keeps the line as written.
+        if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) ||
+            (WholeParent(p, r) && (p.turn || (!(r.length > 0) && (code == 1 || code == 3))))) {
             std::vector<std::string> g = f;
             g[0] = std::to_string(p.label);
             TurnComponents(p, code, g, 1);
@@ -1532,14 +1535,15 @@ std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, in
     return PositionAt(shape, count, k);
 }
 
-std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)
+namespace {
+
+// The lines of the case files `paths` that `carry` drops, as "<file>:
+// <line>" texts after `named`.
+std::vector<std::string> DroppedLines(const std::vector<std::string>& paths, const LabelCarry& carry,
+                                      std::vector<std::string> named)
 {
-    std::vector<std::string> named;
-    if (carry.Empty()) {
-        return named;
-    }
     try {
-        for (const std::string& path : CaseFilesInUse(s, named)) {
+        for (const std::string& path : paths) {
             common::TextReader in(path);
             const std::string name = std::filesystem::path(path).filename().string();
             while (auto line = in.ReadLine()) {
@@ -1556,43 +1560,74 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
     return named;
 }
 
-std::vector<std::string> CodeLoadsOfMember(const model::ModelStore& s, int element, int code, double length,
+}  // namespace
+
+std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)
+{
+    if (carry.Empty()) {
+        return {};
+    }
+    std::vector<std::string> problems;
+    const std::vector<std::string> paths = CaseFilesInUse(s, problems);
+    return DroppedLines(paths, carry, std::move(problems));
+}
+
+std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& s, const LabelCarry& carry)
+{
+    return carry.Empty() ? std::vector<std::string>{}
+                         : DroppedLines(UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets)), carry, {});
+}
+
+CodeLoadLines ReadCodeLoadLines(const model::ModelStore& s)
+{
+    CodeLoadLines cases;
+    try {
+        std::vector<char> finiteNodes;
+        const common::CaseModelView view = CaseView(s, &finiteNodes);
+        for (const std::string& path : CaseFilesInUse(s, cases.problems)) {
+            std::vector<std::string> lines;
+            common::TextReader in(path);
+            while (auto line = in.ReadLine()) {
+                lines.push_back(std::move(*line));
+            }
+            const std::string name = std::filesystem::path(path).filename().string();
+            for (common::CaseLine& c : common::ReadCaseLines(lines, view)) {
+                const std::string& key = c.Fields.Keyword;
+                if (c.Verdict == common::CaseVerdict::Taken &&
+                    (key == "PUDL" || key == "PTEMP" || key == "PPRESS")) {
+                    cases.lines.push_back({name, common::Trim(c.Text), std::move(c.Fields)});
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        cases.problems.push_back(e.what());
+    }
+    return cases;
+}
+
+std::vector<std::string> CodeLoadsOfMember(const CodeLoadLines& cases, int element, int code, double length,
                                            const std::array<double, 3>& cosines)
 {
     std::vector<std::string> named;
     if (code < 1) {
         return named;
     }
-    try {
-        for (const std::string& path : CaseFilesInUse(s, named)) {
-            common::TextReader in(path);
-            const std::string name = std::filesystem::path(path).filename().string();
-            while (auto raw = in.ReadLine()) {
-                const std::string line = common::Trim(*raw);
-                const std::vector<std::string> f = common::SplitListFields(line);
-                const std::string upper = f.empty() ? std::string() : common::UCase(common::Trim(f[0]));
-                if ((upper != "PUDL" && upper != "PTEMP" && upper != "PPRESS") || f.size() < 2 ||
-                    common::ReadNumberField(common::Trim(f[1])) != std::optional<double>(code)) {
-                    continue;
-                }
-                std::string text = name + ": " + line + " (element " + std::to_string(element);
-                const std::optional<double> dir =
-                    f.size() >= 4 ? common::ReadNumberField(common::Trim(f[2])) : std::nullopt;
-                const std::optional<double> value =
-                    f.size() >= 4 ? common::ReadNumberField(common::Trim(f[3])) : std::nullopt;
-                const int axis = dir ? int(std::fabs(*dir)) : 0;
-                if (upper == "PUDL" && value && axis >= 1 && axis <= 3) {
-                    // Projected: the length across the load's direction.
-                    const double c = cosines[std::size_t(axis - 1)];
-                    const double across = *dir < 0 ? std::sqrt(std::max(0.0, 1 - c * c)) : 1.0;
-                    const double force = *value * length * across;
-                    text += ": " + common::Format(force, "0.0") + " in " + "XYZ"[axis - 1];
-                }
-                named.push_back(text + ")");
-            }
+    named = cases.problems;
+    for (const CodeLoadLine& l : cases.lines) {
+        const auto& v = l.fields.Value;
+        if (v[1] != std::optional<double>(code)) {
+            continue;
         }
-    } catch (const std::exception& e) {
-        named.push_back(e.what());
+        std::string text = l.file + ": " + l.text + " (element " + std::to_string(element);
+        const int axis = v[2] ? int(std::fabs(*v[2])) : 0;
+        if (l.fields.Keyword == "PUDL" && v[3] && axis >= 1 && axis <= 3) {
+            // Projected: the length across the load's direction.
+            const double c = cosines[std::size_t(axis - 1)];
+            const double across = *v[2] < 0 ? std::sqrt(std::max(0.0, 1 - c * c)) : 1.0;
+            const double force = *v[3] * length * across;
+            text += ": " + common::Format(force, "0.0") + " in " + "XYZ"[axis - 1];
+        }
+        named.push_back(text + ")");
     }
     return named;
 }

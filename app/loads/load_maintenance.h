@@ -15,6 +15,7 @@
 #include "app/session/label_edits.h"
 #include "app/session/load_session.h"
 #include "common/array2.h"
+#include "common/load_case_lines.h"
 
 namespace model {
 class ModelStore;
@@ -119,20 +120,40 @@ std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry
 // holds them); none for a family whose faces the carry does not place.
 std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, int k);
 
-// The loads by geometric property code of the load cases in use (PUDL,
-// PTEMP, PPRESS) on `code`, which member `element` of that code, taken out
-// of the model, no longer takes, as "<file>: <line> (element <e>)" texts; a
-// distributed load adds the force it put on the member, of `length` with
-// direction cosines `cosines` (a negative direction loads its projected
-// length).
-std::vector<std::string> CodeLoadsOfMember(const model::ModelStore& store, int element, int code,
-                                           double length, const std::array<double, 3>& cosines);
+// The lines of the load cases in use that load a geometric property code
+// (PUDL, PTEMP, PPRESS) and act as the case reader judges them against the
+// model (common::ReadCaseLines), each with its file's name and its fields;
+// a case or index that cannot be read is named in `problems`. Read once for
+// a walk over many members.
+struct CodeLoadLine {
+    std::string file;  // the case file's name
+    std::string text;  // the line as written, without the blanks around it
+    common::LoadRecordFields fields;
+};
+struct CodeLoadLines {
+    std::vector<CodeLoadLine> lines;
+    std::vector<std::string> problems;
+};
+CodeLoadLines ReadCodeLoadLines(const model::ModelStore& store);
+
+// Of `cases`, the loads on `code`, which member `element` of that code, taken
+// out of the model, no longer takes, as "<file>: <line> (element <e>)" texts
+// (after the problems of reading them); a distributed load adds the force it
+// put on the member, of `length` with direction cosines `cosines` (a negative
+// direction loads its projected length).
+std::vector<std::string> CodeLoadsOfMember(const CodeLoadLines& cases, int element, int code, double length,
+                                           const std::array<double, 3>& cosines);
 
 // The element loads of the load cases in use on the replaced elements of
 // `carry` that cannot go to their pieces (see CarryLoadLine), and every
 // load on the deleted items, as "<file>: <line>" texts, without changing
 // anything: what the edit names before the user accepts it.
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& store, const LabelCarry& carry);
+
+// The lines of the case files the case index does not list
+// (UnlistedCaseFiles) on the deleted items of `carry`, which stay there, as
+// "<file>: <line>" texts.
+std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& store, const LabelCarry& carry);
 
 // The loads of the cases in use on each node of `nodes` (labels as the
 // cases name them; 0 names nothing), as LoadsNotCarried names them for that

@@ -277,27 +277,6 @@ enum class Renumbering { None, Follow, KeepOld };
 // (<model>.OLDLAB) for the analysis. Only asked here: the files are written
 // inside the save (SettleRenumbering), after its locks and its other
 // questions, so that a save declined, refused or failed changes none of them.
-// The load case files of the model its case index does not list: the save
-// brings none of them to the new labels, whatever the answer.
-std::vector<std::string> UnlistedCaseFiles(const model::ModelStore& st)
-{
-    std::vector<std::string> files;
-    std::vector<loads::NamedSetRecord> index;
-    try {
-        index = loads::ReadNamedSetIndex(st.ModelPath, loads::kLoadCaseIndex, int(st.MaxNamedSets) + 1);
-    } catch (const std::exception&) {
-        // An index that cannot be read lists none.
-    }
-    for (int n = 0; n <= st.MaxNamedSets; ++n) {
-        const std::string file = common::CaseFile(st.ModelPath, ".L", n);
-        const bool listed = std::size_t(n) < index.size() && index[std::size_t(n)].InUse();
-        if (!listed && common::FileExistsNoCase(file)) {
-            files.push_back(common::ResolveNoCase(file).filename().string());
-        }
-    }
-    return files;
-}
-
 Renumbering AskRenumbering(Session& s)
 {
     if (s.NodesRenumbered != 1 && s.ElementsRenumbered != 1) {
@@ -305,12 +284,14 @@ Renumbering AskRenumbering(Session& s)
     }
     std::string question =
         "The model has been renumbered\r\rDo you wish to update all load cases, groups etc";
-    if (const std::vector<std::string> unlisted = UnlistedCaseFiles(s.store); !unlisted.empty()) {
+    if (const std::vector<std::string> unlisted =
+            loads::UnlistedCaseFiles(s.store.ModelPath, int(s.store.MaxNamedSets));
+        !unlisted.empty()) {
         question +=
             "\r\rThese load case files are not in the list of load cases and are left unchanged, on "
             "the labels before the renumbering:";
         for (const std::string& f : unlisted) {
-            question += "\r" + f;
+            question += "\r" + std::filesystem::path(f).filename().string();
         }
     }
     const common::Answer a = s.prompter.Ask(question, "Task Exit - Model Definition", common::Buttons::YesNo);

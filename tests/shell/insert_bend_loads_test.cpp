@@ -309,6 +309,17 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
                           "their arm's tangent node:\rOffset of element 1, end 2") != std::string::npos,
               row.offset != nullptr)
         << notice;
+    // The column's uniform load acted over its clear span to the offset end,
+    // sqrt(3^2 + 0.1^2); once the bend is in, over sqrt(2^2 + 0.1^2) on the
+    // arm and 1 from node to node on the bend: the change is named with both.
+    EXPECT_EQ(notice.find("its total changes by its value per unit length times the change of that length:\r"
+                          "Element 1: 3.0017 before, 3.0025 after (2.0025 to its offset end, 1.0000 on the "
+                          "bend)") != std::string::npos,
+              row.offset != nullptr)
+        << notice;
+    if (row.offset != nullptr) {
+        EXPECT_NEAR(model::MemberClearSpan(mdiStore, 1).length, std::sqrt(4.01), 1E-4);
+    }
 
     Trigger(shell::kSave);
     const Saved saved = ReadSaved();

@@ -1390,10 +1390,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomNodeSeeds, ::testing::ValuesIn(N
 // renumbering suite runs, and 14: a case left on the labels before an
 // element renumbering by a Save As that carried a property code
 // compaction into it; 15, 21, 29: the beam reversed, with the couple and
-// the column's offset on its axes.
+// the column's offset on its axes; 42: an element renumbering carried by a
+// save after divisions, merges and deletions; 46: a column rolled out to no
+// length, then reversed.
 std::vector<unsigned> MenuSeeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 21, 29};
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 21, 29, 42, 46};
     const std::vector<unsigned> more = SeedsAsked();
     seeds.insert(seeds.end(), more.begin(), more.end());
     return seeds;

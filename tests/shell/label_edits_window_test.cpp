@@ -1236,6 +1236,47 @@ TEST_F(LabelEditsWindow, AMergeNamesTheMergedMembersShareOfItsCodesLoads)
     EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
 }
 
+// The beam merged into the column, its code loaded by lines as users write
+// them: a line the case reader takes is named with the beam's share, as
+// written (blanks around it aside); a line every reader refuses (a
+// direction with a fraction, a field beyond the record's), a comment and a
+// load on a code the model does not hold load nothing and are not named.
+TEST_F(LabelEditsWindow, AMergeNamesTheCodeLoadsTheCaseReaderTakes)
+{
+    const std::string code = std::to_string(mdiStore.ElemGeom[2]);
+    struct Row {
+        std::string line;   // as written in the case
+        std::string named;  // what the question names after "portal.L1: ", empty for nothing
+    };
+    const Row rows[] = {
+        {" pudl , " + code + " , -2 , -300 ", "pudl , " + code + " , -2 , -300 (element 2: -1200.0 in Y)"},
+        {"PUDL," + code + ",1,50", "PUDL," + code + ",1,50 (element 2: 200.0 in X)"},
+        {"PTEMP," + code + ",40", "PTEMP," + code + ",40 (element 2)"},
+        {"PPRESS," + code + ",5,0", "PPRESS," + code + ",5,0 (element 2)"},
+        {"PUDL," + code + ",2.5,-300", ""},
+        {"PUDL," + code + ",3,-70,7", ""},
+        {"COM PUDL," + code + ",3,-80", ""},
+        {"PUDL,99,3,-90", ""},
+    };
+    std::string lcase = "LCASE,1\r\n";
+    for (const Row& r : rows) {
+        lcase += r.line + "\r\n";
+    }
+    WriteText(modelPath + ".L1", lcase + "END OF FILE\r\n");
+    MergeBeamIntoColumn(Answer::Ok);
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not merged";
+    const std::string accept = LastAsk("Accept Changes");
+    for (const Row& r : rows) {
+        const std::string line = common::Trim(r.line);
+        if (r.named.empty()) {
+            EXPECT_EQ(accept.find("portal.L1: " + line + " (element"), std::string::npos) << r.line << "\n"
+                                                                                          << accept;
+        } else {
+            EXPECT_NE(accept.find("portal.L1: " + r.named), std::string::npos) << r.line << "\n" << accept;
+        }
+    }
+}
+
 // A load case file the case index does not list (portal.L2) beside the one
 // in use: column 1 deleted and the elements renumbered, the question of the
 // save names it as left unchanged on the old labels, and the save that
@@ -1252,6 +1293,42 @@ TEST_F(LabelEditsWindow, TheRenumberingQuestionNamesCaseFilesTheIndexDoesNotList
     EXPECT_NE(asked.find("not in the list of load cases"), std::string::npos) << asked;
     EXPECT_NE(asked.find("portal.L2"), std::string::npos) << asked;
     EXPECT_EQ(asked.find("portal.L1"), std::string::npos) << asked;
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+// Nodes > Roll Out of node 2 (the column's top, at radius 0) puts it on
+// node 1: column 1 has no length and no axes. Reversed and saved, it keeps
+// its uniform loads in global and projected axes as they were written.
+TEST_F(LabelEditsWindow, AMemberOfNoLengthReversedKeepsItsUniformLoads)
+{
+    const std::string lcase = "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    first = last = 2;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 12));
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeY[2], 0.0f) << "node 2 is not rolled out onto node 1";
+    ReverseConnectivity(1);
+    ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
+// A load case file the case index does not list (portal.L2) loading column
+// 1 and the beam: Delete of column 1, with no renumbering, names at "Accept
+// Changes" that file's line on the column, which no save takes out, and
+// not its line on the beam; the save leaves the file as it was.
+TEST_F(LabelEditsWindow, ADeletionNamesTheLoadsCaseFilesTheIndexDoesNotListKeepOnIt)
+{
+    const std::string unlisted = "LCASE,2\r\nUDL,1,0,-500,0,1\r\nUDL,2,0,-700,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    DeleteElements(1, 1);
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_NE(accept.find("These load case files are not in the list of load cases"), std::string::npos)
+        << accept;
+    EXPECT_NE(accept.find("portal.L2: UDL,1,0,-500,0,1"), std::string::npos) << accept;
+    EXPECT_EQ(accept.find("portal.L2: UDL,2"), std::string::npos) << accept;
+    Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
 }
 

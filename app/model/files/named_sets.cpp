@@ -160,4 +160,23 @@ std::string DateTimeText(const std::tm& t)
     return ShortDateText(t) + " " + LongTimeText(t);
 }
 
+std::vector<std::string> UnlistedCaseFiles(const std::string& modelPath, int maxNamedSets)
+{
+    std::vector<std::string> files;
+    std::vector<NamedSetRecord> index;
+    try {
+        index = ReadNamedSetIndex(modelPath, kLoadCaseIndex, maxNamedSets + 1);
+    } catch (const std::exception&) {
+        // An index that cannot be read lists none.
+    }
+    for (int n = 0; n <= maxNamedSets; ++n) {
+        const std::string file = common::CaseFile(modelPath, ".L", n);
+        const bool listed = std::size_t(n) < index.size() && index[std::size_t(n)].InUse();
+        if (!listed && common::FileExistsNoCase(file)) {
+            files.push_back(common::ResolveNoCase(file).string());
+        }
+    }
+    return files;
+}
+
 }  // namespace loads

@@ -64,6 +64,13 @@ NamedSetRecord ReadNamedSet(const std::string& modelPath, std::string_view ext, 
 // index = item); the part beyond the end of the file reads as free records.
 std::vector<NamedSetRecord> ReadNamedSetIndex(const std::string& modelPath, std::string_view ext, int count);
 
+// The load case files of the model at `modelPath` (with `maxNamedSets` the
+// last case number) its case index does not list: the user's own files
+// beside the model, which no save brings to new labels or takes loads out
+// of. Their paths as they are spelled on disk, in case order; an index that
+// cannot be read lists none.
+std::vector<std::string> UnlistedCaseFiles(const std::string& modelPath, int maxNamedSets);
+
 // Writes the record of item n (0..32767), creating the file when it is
 // missing and extending it when shorter. Throws common::FileError.
 void WriteNamedSet(const std::string& modelPath, std::string_view ext, int item, const NamedSetRecord& r);

@@ -226,27 +226,51 @@ OffsetStatus ElemOffsetGeometry(ModelStore& store, AxisWork& work, std::int16_t 
     return st;
 }
 
-ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element)
+namespace {
+
+// The clear span of `element` with its end `end` (1 or 2; 0 for none) at
+// `moved` in place of its node.
+ClearSpan ClearSpanOf(ModelStore& store, std::int16_t element, int end, const Vec3& moved)
 {
     if (!store.ElemLength.InRange(element) || !store.ElemOffsetCode.InRange(element)) {
         throw std::out_of_range("Element label out of range: " + std::to_string(element));
     }
+    const auto endPoint = [&](int k) {
+        return k == end ? moved
+                        : NodePoint(store, k == 1 ? store.ElemNode1[element] : store.ElemNode2[element]);
+    };
     if (store.ElemOffsetCode[element] <= 0 || !store.OffsetFile.IsOpen()) {
-        return {store.ElemLength[element], 0.0f};
+        if (end == 0) {
+            return {store.ElemLength[element], 0.0f};
+        }
+        float cx = 0, cy = 0, cz = 0;
+        return {Direction(endPoint(1), endPoint(2), 1E-10f, cx, cy, cz), 0.0f};
     }
     ElemOffsetRecord g = ReadOffsetRecord(store, element);
     AxisWork work;
     OffsetsToGlobal(store, work, g);
-    const Vec3 p1 = Add(NodePoint(store, store.ElemNode1[element]), g.End1DX, g.End1DY, g.End1DZ);
-    const Vec3 p2 = Add(NodePoint(store, store.ElemNode2[element]), g.End2DX, g.End2DY, g.End2DZ);
+    const Vec3 n1 = endPoint(1);
+    const Vec3 p1 = Add(n1, g.End1DX, g.End1DY, g.End1DZ);
+    const Vec3 p2 = Add(endPoint(2), g.End2DX, g.End2DY, g.End2DZ);
     float cx = 0, cy = 0, cz = 0;
     const float length = Direction(p1, p2, 1E-10f, cx, cy, cz);
     // The offset is given from the member's own node 1, which stands for
     // itself here: its end-1 part along the span is the shift.
-    const Vec3 n1 = NodePoint(store, store.ElemNode1[element]);
     const float filed = -(cx * g.End1DX + cy * g.End1DY + cz * g.End1DZ);
     return {length,
             float(common::MemberPlaceShift({cx, cy, cz}, {n1.X, n1.Y, n1.Z}, {n1.X, n1.Y, n1.Z}, filed))};
+}
+
+}  // namespace
+
+ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element)
+{
+    return ClearSpanOf(store, element, 0, {});
+}
+
+ClearSpan MemberClearSpanWithEndAt(ModelStore& store, std::int16_t element, int end, const Vec3& point)
+{
+    return ClearSpanOf(store, element, end == 1 || end == 2 ? end : 0, point);
 }
 
 OffsetStatus ElemEndCoordinates(ModelStore& store, AxisWork& work, std::int16_t element, float& angle,

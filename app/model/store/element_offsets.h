@@ -81,6 +81,11 @@ struct ClearSpan {
     float shift = 0;
 };
 ClearSpan MemberClearSpan(ModelStore& store, std::int16_t element);
+// The clear span the member would have with its end `end` (1 or 2) at
+// `point` in place of its node, its offsets standing as they are given (an
+// end moved along the member, as a bend moves an arm's end to its tangent
+// node).
+ClearSpan MemberClearSpanWithEndAt(ModelStore& store, std::int16_t element, int end, const Vec3& point);
 
 // Angle flag of ElemEndCoordinates that asks for the axes alone.
 inline constexpr float kAxesOnly = -2.0f;
