@@ -63,5 +63,12 @@ inline constexpr const char* kInitialStrainNotAppliedText =
 inline constexpr const char* kUnloadedStrainNotAppliedText =
     "preparation option 5 leaves the temperature and pressure strains to act as initial strains, which act "
     "in a P-delta run only: P-delta is off in the Non-Lin Options, and the case is solved without them";
+// Why a P-delta run names elements whose geometric stiffness it does not
+// form: it solves them with their linear stiffness, and their figures are
+// those of a linear run.
+inline constexpr const char* kGeometricStiffnessNotFormedText =
+    "a P-delta run forms the geometric stiffness of the line elements other than pipe bends and of the "
+    "shells of types 50 and 53 with 3 or 4 nodes and type 52 with 4 nodes alone: these elements are "
+    "solved with their linear stiffness, without the effect of their stresses";
 
 }  // namespace common

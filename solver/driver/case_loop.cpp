@@ -20,6 +20,7 @@
 #include "solver/driver/frontal.h"
 #include "solver/driver/iteration.h"
 #include "solver/driver/result_file.h"
+#include "solver/elements/element_frame.h"
 #include "solver/elements/member_forces.h"
 #include "solver/elements/solver_stop.h"
 
@@ -127,21 +128,81 @@ bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
     return run.UnheldLoadNodes != 0 && npresc == 0 && ElementLoadsAllZero(run);
 }
 
+// One line naming `count` loads the run leaves out by their items (the
+// first five), and why.
+void NameNotApplied(Console& con, const std::string& label, std::size_t count,
+                    const std::vector<std::string>& items, const char* why)
+{
+    constexpr std::size_t kShown = 5;
+    std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(count) +
+                    std::string(common::kLoadsNotAppliedText);
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+        t += (i == 0 ? "" : ", ") + items[i];
+    }
+    if (items.size() > kShown) {
+        t += ", ...";
+    }
+    con.Line(t + " - " + why);
+}
+
 // One line naming the elements (the first five) whose loads of `what` the
 // run leaves out, and why.
 void NameElementsNotApplied(Console& con, const std::string& label, const std::vector<int>& elements,
                             const char* what, const char* why)
 {
-    constexpr std::size_t kShown = 5;
-    std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(elements.size()) +
-                    std::string(common::kLoadsNotAppliedText);
-    for (std::size_t i = 0; i < elements.size() && i < kShown; ++i) {
-        t += (i == 0 ? "" : ", ") + std::string(what) + std::to_string(elements[i]);
+    std::vector<std::string> items;
+    for (const int e : elements) {
+        items.push_back(std::string(what) + std::to_string(e));
     }
-    if (elements.size() > kShown) {
-        t += ", ...";
+    NameNotApplied(con, label, elements.size(), items, why);
+}
+
+// A P-delta run solves the elements whose geometric stiffness the library
+// does not form (solids, plane and axisymmetric elements, pipe bends, the
+// shells of other types and node counts) with their linear stiffness: the
+// case names them by element type, each with its count and first element,
+// so that the run is not called complete. Returns whether it named any.
+bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const std::string& label)
+{
+    if (run.PDELTA == 0) {
+        return false;
     }
-    con.Line(t + " - " + why);
+    struct Group {
+        int type, nodes, first;
+        std::size_t count;
+    };
+    std::vector<Group> groups;
+    std::size_t total = 0;
+    for (std::int32_t e = 1; e <= run.NE; ++e) {
+        const ElementRecord xe2(run.XE2.Read(e));
+        const int type = xe2.Integer(0);
+        const int nodes = type < 30 ? 0 : xe2.Integer(2);
+        if (FormsGeometricStiffness(type, nodes)) {
+            continue;
+        }
+        ++total;
+        const auto g = std::find_if(groups.begin(), groups.end(),
+                                    [&](const Group& x) { return x.type == type && x.nodes == nodes; });
+        if (g == groups.end()) {
+            groups.push_back({type, nodes, int(e), 1});
+        } else {
+            ++g->count;
+        }
+    }
+    if (groups.empty()) {
+        return false;
+    }
+    std::vector<std::string> items;
+    for (const Group& g : groups) {
+        std::string t = "P-delta stiffness of type " + std::to_string(g.type) +
+                        (g.type < 30 ? std::string(" bend") : " of " + std::to_string(g.nodes) + " nodes");
+        t += g.count == 1
+                 ? " (element " + std::to_string(g.first) + ")"
+                 : " (" + std::to_string(g.count) + " elements, the first " + std::to_string(g.first) + ")";
+        items.push_back(t);
+    }
+    NameNotApplied(con, label, total, items, common::kGeometricStiffnessNotFormedText);
+    return true;
 }
 
 // The ESTR lines of a case are judged by the options the case is solved
@@ -236,8 +297,10 @@ CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
     run.T7.Close();
     // A load on a node no element holds was named as not applied when it was read.
     const bool oneWayBends = NameOneWayBends(run, con, label);
+    const bool strainsNotApplied = NameInitialStrainsNotApplied(run, con, label, strained);
+    const bool stiffnessNotFormed = NameGeometricStiffnessNotFormed(run, con, label);
     const bool notApplied =
-        NameInitialStrainsNotApplied(run, con, label, strained) || run.UnheldLoadNodes != 0 || oneWayBends;
+        strainsNotApplied || stiffnessNotFormed || oneWayBends || run.UnheldLoadNodes != 0;
     return {noLoad, notApplied};
 }
 

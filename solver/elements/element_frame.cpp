@@ -176,8 +176,7 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
         DrillingSprings(s, s.ESTIF(4, 4) / 10000.0);
     }
 
-    const bool geometric = ((type == 50 || type == 53) && (n == 3 || n == 4)) || (type == 52 && n == 4);
-    if (geometric && ITER > 1 && PDELTA == 1) {
+    if (FormsGeometricStiffness(type, n) && ITER > 1 && PDELTA == 1) {
         r.ELDISP(s, p, 0, c, n, xe1);
         if (n == 4) {
             (option == 0 ? r.SIGQ2 : r.SIGQ1)(s, p, c, n, props, xe1, 0, scalar, s.ELSTRS);
@@ -229,6 +228,14 @@ void PlaneFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
 }
 
 }  // namespace
+
+bool FormsGeometricStiffness(int type, int nodes)
+{
+    if (type < 30) {
+        return type != 2 && type != 3;
+    }
+    return ((type == 50 || type == 53) && (nodes == 3 || nodes == 4)) || (type == 52 && nodes == 4);
+}
 
 void SoftSpringDiagonals(ElementState& s, int n)
 {

@@ -107,6 +107,13 @@ void FormElementStiffness(ElementState& s, const ElementRoutines& routines, int 
                           const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
                           std::int32_t PDELTA);
 
+// Whether a P-delta run forms the geometric stiffness of an element of this
+// type code and node count (.XE2 bytes 0 and 2): the line elements but the
+// pipe bends (types 2 and 3), whatever their byte 2, and the shells of types
+// 50 and 53 with 3 or 4 nodes and of type 52 with 4 nodes. Every other
+// element takes its linear stiffness in every pass of such a run.
+bool FormsGeometricStiffness(int type, int nodes);
+
 // The soft springs of the line elements: with SOFTSP on, every diagonal entry
 // ESTIF(i, i), i = 1..n, that is exactly zero becomes 1e-10 (held in single
 // precision).

@@ -130,7 +130,8 @@ std::string Portal(int type, bool released, double h, double len)
                   Element(4, 4, 3, 0, 0, type)});
 }
 
-// What a row expects: a figure of the result file, or that a program of the
+// What a row expects: a figure of the result file (the solver ending with
+// `status` and naming every text of `names`), or that a program of the
 // chain ends with `status` and names every text of `names` in its output.
 // Rerun: the case prepared and solved linear first, then solved again with
 // the row's options, which leave it without a solution: the second run ends
@@ -589,6 +590,23 @@ void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
                 "(torsion (1 - sin theta) P R, bending cos theta P R along the arc); " +
                     bendSource,
                 mdl, {"NF,2,0,0,10000,0,0,0,0"}, Disp(2, 3), outOfPlane, 1e-4 * outOfPlane));
+            if (k == 1) {
+                // A bend forms no geometric stiffness: in a P-delta run it is
+                // solved linear, and the run names it.
+                Cell c = Figure("Type3QuarterBendTipForceInPlanePDeltaNamedLinear",
+                                "type 3 bend, a quarter of radius 2 | held at one end | nodal force at the "
+                                "free end in the bend plane, across the held end's tangent | P-delta",
+                                "the bend forms no geometric stiffness: the tip is the linear one above, "
+                                "and the run names the bend and ends with status 4; " +
+                                    bendSource,
+                                mdl, {"NF,2,0,10000,0,0,0,0,0"}, Disp(2, 2), inPlane, 1e-4 * inPlane);
+                c.options = kPDelta;
+                c.status = common::kLoadsNotAppliedStatus;
+                c.names = {"Not Applied: P-delta stiffness of type 3 bend (element 1)",
+                           common::kGeometricStiffnessNotFormedText,
+                           "The solution is not complete: loads of load case 1 were not applied"};
+                cells.push_back(c);
+            }
         }
         // The weight of the arc, rho A g R pi / 2, acts at its centroid x =
         // 2 R / pi from the held end.
@@ -911,14 +929,28 @@ void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
         const double pcr = M_PI * M_PI * ei / 4, thrust = pcr / 2, h = 10;
         const double kk = std::sqrt(thrust / ei);
         const double tip = h / (thrust * kk) * (std::tan(kk) - kk);
-        const PlateMesh strips[] = {
-            {"Type50Quad4", "type 50 shell, 4 nodes, a strip of 16", 50, Shape::Quad4, 0, 16},
-            {"Type50Tri3", "type 50 shell, triangles of 3 nodes, a strip of 16 x 2", 50, Shape::Tri3, 0, 16},
-            {"Type52Quad4", "type 52 shell, 4 nodes, a strip of 16", 52, Shape::Quad4, 0, 16},
-            {"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, a strip of 16", 53, Shape::Quad4, 3,
-             16},
+        // The plate of type 51 and the 8-node shell form no geometric
+        // stiffness: solved linear, their tip is the cantilever's H L^3 /
+        // (3 EI), and the run names them.
+        const double linearTip = h / (3 * ei);
+        struct Strip {
+            PlateMesh mesh;
+            const char* named;  // the elements the run names; none when empty
         };
-        for (const auto& f : strips) {
+        const Strip strips[] = {
+            {{"Type50Quad4", "type 50 shell, 4 nodes, a strip of 16", 50, Shape::Quad4, 0, 16}, ""},
+            {{"Type50Tri3", "type 50 shell, triangles of 3 nodes, a strip of 16 x 2", 50, Shape::Tri3, 0, 16},
+             ""},
+            {{"Type52Quad4", "type 52 shell, 4 nodes, a strip of 16", 52, Shape::Quad4, 0, 16}, ""},
+            {{"Type53Quad4Option3", "type 53 shell, 4 nodes, option 3, a strip of 16", 53, Shape::Quad4, 3,
+              16},
+             ""},
+            {{"Type51Quad4", "type 51 plate, 4 nodes, a strip of 16", 51, Shape::Quad4, 0, 16},
+             "P-delta stiffness of type 51 of 4 nodes (16 elements, the first 1)"},
+            {{"Type50Quad8", "type 50 shell, 8 nodes, a strip of 8", 50, Shape::Quad8, 2, 8},
+             "P-delta stiffness of type 50 of 8 nodes (8 elements, the first 1)"},
+        };
+        for (const auto& [f, named] : strips) {
             const SolidMesh strip = Structured(f.n, 1, f.shape, f.type, f.option, [=](double x, double y) {
                 return std::array<double, 2>{x, width * y};
             });
@@ -928,7 +960,7 @@ void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
                 const Point& q = strip.node[i];
                 rest.push_back("REST," + std::to_string(i + 1) +
                                (q[0] < 1e-9 ? ",1,1,1,1,1,1" : ",0,1,0,0,0,1"));
-                if (q[0] > 1 - 1e-9) {
+                if (q[0] > 1 - 1e-9 && (q[1] < 1e-9 || q[1] > width - 1e-9)) {
                     loads.push_back("NF," + std::to_string(i + 1) + "," + Decimal(-thrust / 2) + ",0," +
                                     Decimal(h / 2) + ",0,0,0,0");
                 }
@@ -936,19 +968,69 @@ void AddLoadFormAndVariantCells(std::vector<Cell>& cells)
             for (std::size_t e = 1; e <= strip.element.size(); ++e) {
                 shells.insert(int(e));
             }
-            Cell c = Figure(
-                std::string(f.id) + "ShellStripPDeltaTip",
+            const std::string cell =
                 std::string(f.name) +
-                    " | cantilever | end thrust Pcr / 2 and a force across the plane | P-delta",
-                "the beam-column cantilever: tip H (tan kL - kL) / (P k), k = sqrt(P / EI) (Timoshenko "
-                "and Gere, Theory of Elastic Stability, 1.11), twice the linear H L^3 / (3 EI) here; "
-                "tolerance 2E-3 relative, the mesh's own error (measured +2E-4)",
-                strip.Definition("matrix", kContinuumE, 0, rest, {}, t), loads,
-                Disp(NodeAt(strip, {1, 0, 0}), 3), tip, 2e-3 * tip);
+                " | cantilever | end thrust Pcr / 2 and a force across the plane | P-delta";
+            const std::string mdl = strip.Definition("matrix", kContinuumE, 0, rest, {}, t);
+            const int tipNode = NodeAt(strip, {1, 0, 0});
+            Cell c =
+                *named == 0
+                    ? Figure(std::string(f.id) + "ShellStripPDeltaTip", cell,
+                             "the beam-column cantilever: tip H (tan kL - kL) / (P k), k = sqrt(P / EI) "
+                             "(Timoshenko and Gere, Theory of Elastic Stability, 1.11), twice the linear "
+                             "H L^3 / (3 EI) here; tolerance 2E-3 relative, the mesh's own error "
+                             "(measured +2E-4)",
+                             mdl, loads, Disp(tipNode, 3), tip, 2e-3 * tip)
+                    : Figure(std::string(f.id) + "ShellStripPDeltaNamedLinearTip", cell,
+                             "the element forms no geometric stiffness: solved linear, the tip is the "
+                             "cantilever's H L^3 / (3 EI) (any table of beam formulas), and the run names "
+                             "the element type and ends with status 4; tolerance 2E-3 relative, the "
+                             "mesh's own error (measured -9E-4)",
+                             mdl, loads, Disp(tipNode, 3), linearTip, 2e-3 * linearTip);
             c.options = kPDelta;
             c.shells = shells;
+            if (*named != 0) {
+                c.status = common::kLoadsNotAppliedStatus;
+                c.names = {std::string("Not Applied: ") + named, common::kGeometricStiffnessNotFormedText,
+                           "The solution is not complete: loads of load case 1 were not applied"};
+            }
             cells.push_back(c);
         }
+        // The strip of 4-node shells of type 50 with a beam of type 0 along
+        // its edge y = 0 and one of type 1 along y = 0.1, and a triangle of
+        // type 53 at its tip: every element forms its geometric stiffness,
+        // and the run ends as complete.
+        const SolidMesh strip = Structured(4, 1, Shape::Quad4, 50, 0, [=](double x, double y) {
+            return std::array<double, 2>{x, width * y};
+        });
+        std::vector<std::string> rest, extra;
+        for (std::size_t i = 0; i < strip.node.size(); ++i) {
+            rest.push_back("REST," + std::to_string(i + 1) +
+                           (strip.node[i][0] < 1e-9 ? ",1,1,1,1,1,1" : ",0,1,0,0,0,1"));
+        }
+        int e = int(strip.element.size());
+        for (const double y : {0.0, width}) {
+            for (int i = 0; i < 4; ++i) {
+                extra.push_back(Element(++e, NodeAt(strip, {0.25 * i, y, 0}),
+                                        NodeAt(strip, {0.25 * (i + 1), y, 0}), 0, 0, y == 0 ? 0 : 1));
+            }
+        }
+        const int tipA = NodeAt(strip, {1, 0, 0}), tipB = NodeAt(strip, {1, width, 0});
+        const int apex = int(strip.node.size()) + 1;
+        extra.insert(extra.begin(), {"N," + std::to_string(apex) + ",1.1,0.05,0",
+                                     "REST," + std::to_string(apex) + ",0,1,0,0,0,1"});
+        extra.push_back("S," + std::to_string(++e) + ",53,3," + std::to_string(tipA) + "," +
+                        std::to_string(apex) + "," + std::to_string(tipB) + ",1,1,0,0");
+        Cell c{"BeamsAndShellsPDeltaComplete",
+               "types 0 and 1 beams, type 50 shells of 4 nodes, a type 53 shell of 3 nodes | cantilever | "
+               "end thrust and a force across the plane | P-delta",
+               "every element of the run forms its geometric stiffness: the run names none and ends with "
+               "status 0",
+               strip.Definition("matrix", kContinuumE, 0, rest, extra, t),
+               {"NF," + std::to_string(apex) + ",-1000,0,10,0,0,0,0"}};
+        c.stage = Stage::Solve;
+        c.options = kPDelta;
+        cells.push_back(c);
     }
 }
 
@@ -1630,6 +1712,37 @@ std::vector<Cell> Cells()
                    "uniaxial stress sigma over the unit length: u = sigma / E at x = 1, which "
                    "every element reproduces exactly (patch test); tolerance 1E-4 relative",
                    ContinuumModel(k), EdgeTension(k, sigma * t), Disp(corner, 1), stretch, 1e-4 * stretch));
+        {
+            // The same element as a short column under end thrust, in a
+            // P-delta run: the in-plane shortening is exact as above. The
+            // shells of types 50 and 53 with 3 or 4 nodes and type 52 with 4
+            // form a geometric stiffness; every other element is solved
+            // linear, and the run names its type and does not call itself
+            // complete.
+            const std::set<std::string> forming = {"Type50Quad4Option0", "Type50Tri3", "Type52Quad4",
+                                                   "Type53Quad4Option3"};
+            const std::size_t count = k.mesh.element.size();
+            const std::string named =
+                "P-delta stiffness of type " + std::to_string(family) + " of " +
+                std::to_string(k.mesh.element.front().nodes.size()) + " nodes (" +
+                (count == 1 ? std::string("element 1)") : std::to_string(count) + " elements, the first 1)");
+            Cell c = Figure(k.id + "UniformCompressionPDelta",
+                            k.name + " | rollers on x = 0, y = 0" + (k.solid ? ", z = 0" : "") +
+                                " | nodal forces of a uniform thrust on x = 1 | P-delta",
+                            "uniaxial stress -sigma over the unit length: u = -sigma / E at x = 1 (patch "
+                            "test), held out of the plane; an element without a geometric stiffness "
+                            "(solids, plane elements, membranes, the plate, shells of 6 and 8 nodes) is "
+                            "named by its type and the run ends with status 4; tolerance 1E-4 relative",
+                            ContinuumModel(k), EdgeTension(k, -sigma * t), Disp(corner, 1), -stretch,
+                            1e-4 * stretch);
+            c.options = kPDelta;
+            if (forming.count(k.id) == 0) {
+                c.status = common::kLoadsNotAppliedStatus;
+                c.names = {"Not Applied: " + named, common::kGeometricStiffnessNotFormedText,
+                           "The solution is not complete: loads of load case 1 were not applied"};
+            }
+            add(c);
+        }
         const double g = 9.81, weight = kDensity * g * t;  // the unit area or volume
         const int down = k.solid ? 3 : 2;
         const std::string accel = k.solid ? "ACCEL,0,0,-9.81" : "ACCEL,0,-9.81,0";
@@ -2306,6 +2419,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         return;
     }
     ASSERT_EQ(solved.status, c.status) << solved.out << solved.err;
+    ExpectEndsNaming(solved, c);
     const double value = c.observed(chain.Result("1", c.shells));
     RecordProperty("obtained", Decimal(value));
     EXPECT_NEAR(value, c.expected, c.tolerance) << "expected " << c.expected << ", obtained " << value;

@@ -154,6 +154,40 @@ TEST_F(AnalysisChain, PDeltaOptionReachesTheSolver)
     EXPECT_NEAR(amplified / linear, 1 / (1 - p / pcr), 0.02 / (1 - p / pcr));
 }
 
+TEST_F(AnalysisChain, PDeltaRunOfABendSaysTheBendIsSolvedLinear)
+{
+    // A pipe bend forms no geometric stiffness: a P-delta run solves it with
+    // its linear stiffness, and the window says that the solution is not
+    // complete, naming the bend.
+    Chain chain("bend");
+    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ASSERT_EQ(
+        chain
+            .Define(Text({"REFORMAT", "NAME,bend", "TITLE,Quarter bend", "UNIT,S.I. (m_kg_N_s)",
+                          "GTAB1,1,1,USD,-1,O, 0, 0", "GTAB2,1,.3,.01,.009,1E-04,1E-04,2E-04",
+                          "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "N,1,0,0,0", "N,2,2,2,0",
+                          "N,3,0,2,0", "REST,1,1,1,1,1,1,1", "E,1,1,2,3,0,1,1,0,0,0,3,0,2", "END OF DATA"}))
+            .status,
+        0);
+    ASSERT_EQ(
+        chain.AddCase(1, Text({"LCASE,1", "LDESC,Tip", "NF,2,-1000,10000,0,0,0,0,0", "END OF FILE"}), "Tip")
+            .status,
+        0);
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
+    Open(chain);
+    Solve("1");
+    EXPECT_EQ(outcome.rfind("Solution NOT complete - Tessaly NOT found", 0), 0u) << outcome;
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const std::string message = prompter.Messages()[0];
+    EXPECT_NE(message.find("The solution itself ended, but is not complete:"), std::string::npos) << message;
+    EXPECT_NE(
+        message.find("Load Case 1  1 Load(s) Not Applied: P-delta stiffness of type 3 bend (element 1)"),
+        std::string::npos)
+        << message;
+    EXPECT_TRUE(fs::exists(chain.ModelFile(".R1")));
+}
+
 TEST_F(AnalysisChain, MissingCaseFileIsExplainedFromTheConsole)
 {
     // A case with no case file stops the preparation before any case is
