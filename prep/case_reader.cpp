@@ -257,6 +257,12 @@ common::CaseModelView CaseView(PrepState& s)
         const int g = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
         return m.GeomDepth.InRange(g) && g > 0 ? double(m.GeomDepth[g]) : 0.0;
     };
+    v.CodeOutside = [&m](int g) { return m.GeomOD.InRange(g) && g > 0 ? double(m.GeomOD[g]) : 0.0; };
+    v.ElementOutside = [&m, code = v.CodeOutside](int e) {
+        const int g1 = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
+        const int g2 = m.ElemTaper.InRange(e) ? m.ElemTaper[e] : 0;
+        return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
+    };
     v.FiniteNodes = [&s] { return FiniteNodeMask(s); };
     return v;
 }
@@ -403,11 +409,10 @@ void ReadLoadCase(PrepState& s)
                 // own files, a motion case comes prepared.
                 reason = DropReason::NotApplied;
             } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
-                       verdict->Verdict == CaseVerdict::NotActing &&
-                       verdict->Cause != common::NotActingCause::DifferenceNotApplied) {
-                // A difference across an element that cannot take one is
-                // named, in the same words, when its terms are made: from the
-                // element's temperatures once every case has added to them.
+                       verdict->Verdict == CaseVerdict::NotActing) {
+                // Stored, and named by its line as every reader names it: a
+                // TEPR line's difference or pressures its element cannot
+                // take, while its temperatures act.
                 reason = DropReason::CannotAct;
                 cause = verdict->Why;
             }
