@@ -57,6 +57,12 @@ bool GivesDifference(const LoadRecordFields& f)
     return f.Value[4] && *f.Value[4] != f.Value[2].value_or(0.0);
 }
 
+// Whether a line gives a pressure other than 0 in field `in` or `out`.
+bool GivesPressure(const LoadRecordFields& f, std::size_t in, std::size_t out)
+{
+    return f.Value[in].value_or(0.0) != 0.0 || f.Value[out].value_or(0.0) != 0.0;
+}
+
 // The verdict on a record line read without refusal, against the model;
 // the lines around it aside.
 void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
@@ -114,13 +120,34 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 c.Why = "Loads on Element " + std::to_string(label) + " Not Applied: " + RigidLinkLoadText();
                 return;
             }
-            if (key == "TEPR" && GivesDifference(c.Fields)) {
-                const int type = m.ElementType ? m.ElementType(label) : 0;
-                const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;
-                if (std::string why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth));
-                    !why.empty()) {
+            if (key == "ED" && c.Fields.Value[4].value_or(0.0) != 0.0 &&
+                c.Fields.Value[3].value_or(0.0) == *c.Fields.Value[4]) {
+                c.Verdict = CaseVerdict::NotActing;
+                c.Cause = NotActingCause::EmptyPiece;
+                c.Why = "its piece ends where it starts: a piece of no length loads nothing";
+                return;
+            }
+            if (key == "TEPR") {
+                // Its temperatures act; a difference or pressures its
+                // section cannot take are named, each with why.
+                std::string why;
+                if (GivesDifference(c.Fields)) {
+                    const int type = m.ElementType ? m.ElementType(label) : 0;
+                    const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;
+                    why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth));
+                    c.Cause = why.empty() ? NotActingCause::None : NotActingCause::DifferenceNotApplied;
+                }
+                if (GivesPressure(c.Fields, 3, 5)) {
+                    const double outside = m.ElementOutside ? m.ElementOutside(label) : 1.0;
+                    if (std::string p = PressureMisfit("its section", float(outside)); !p.empty()) {
+                        why = why.empty() ? std::move(p) : why + "; " + p;
+                        if (c.Cause == NotActingCause::None) {
+                            c.Cause = NotActingCause::PressureNotApplied;
+                        }
+                    }
+                }
+                if (!why.empty()) {
                     c.Verdict = CaseVerdict::NotActing;
-                    c.Cause = NotActingCause::DifferenceNotApplied;
                     c.Why = std::move(why);
                     return;
                 }
@@ -154,6 +181,14 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                     return;
                 }
             }
+            if (key == "PPRESS" && m.CodeOutside && GivesPressure(c.Fields, 2, 3)) {
+                const std::string whose = "the section of property code " + std::to_string(label);
+                if (std::string why = PressureMisfit(whose, float(m.CodeOutside(label))); !why.empty()) {
+                    c.Verdict = CaseVerdict::Misfit;
+                    c.Why = std::move(why);
+                    return;
+                }
+            }
             break;
         case LabelOf::Couple:
             if (label < 1 || label > m.CoupleCount) {
@@ -176,6 +211,11 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 }
             }
             break;
+    }
+    if (std::string why = NoValueMisfit(c.Fields); !why.empty()) {
+        c.Verdict = CaseVerdict::Misfit;
+        c.Why = std::move(why);
+        return;
     }
     const LoadRecordCombining* rule = CombiningOf(key);
     const bool applied = rule != nullptr && rule->reach == Reach::MainProgram && m.MainProgram;
@@ -218,6 +258,13 @@ CaseLine ReadOneLine(int number, std::string_view text, const CaseModelView& m, 
 
 }  // namespace
 
+bool LineActs(const CaseLine& line)
+{
+    return line.Verdict == CaseVerdict::Taken ||
+           (line.Verdict == CaseVerdict::NotActing && (line.Cause == NotActingCause::DifferenceNotApplied ||
+                                                       line.Cause == NotActingCause::PressureNotApplied));
+}
+
 std::string CaseStandardText(std::span<const std::string> lines)
 {
     std::string text;
@@ -249,9 +296,7 @@ std::vector<CaseLine> ReadCaseLines(std::span<const std::string> lines, const Ca
     }
     const std::string standard = CaseStandardText(lines);
     for (CaseLine& c : out) {
-        const bool acting =
-            c.Verdict == CaseVerdict::Taken || c.Cause == NotActingCause::DifferenceNotApplied;
-        if (acting && !StandardCaseApplies(standard, c.Fields)) {
+        if (LineActs(c) && !StandardCaseApplies(standard, c.Fields)) {
             c.Verdict = CaseVerdict::NotActing;
             c.Cause = NotActingCause::WaveCase;
             c.Why = kNotAppliedByWaveCase;

@@ -43,6 +43,12 @@ struct CaseModelView {
     // member and takes no member load. A reader that gives none judges no
     // element a rigid link.
     std::function<bool(int)> RigidLink;
+    // The outside diameter a pressure loads through (common::PressureMisfit),
+    // 0 for none: element e's section (a taper's mean of its two) and
+    // property code g's. A reader that gives none judges every section as
+    // giving one.
+    std::function<double(int)> ElementOutside;
+    std::function<double(int)> CodeOutside;
     // The nodes of the shells and solids (common::FiniteElementNodes), found
     // once for the case on the first NT line that needs them.
     std::function<std::vector<char>()> FiniteNodes;
@@ -78,10 +84,14 @@ enum class NotActingCause {
     // no depth (TemperatureDifferenceMisfit): its mean temperature and its
     // pressures act, the difference does not.
     DifferenceNotApplied,
+    // A TEPR line's pressures on a section that gives no outside diameter
+    // (PressureMisfit): its temperatures act, its pressures do not.
+    PressureNotApplied,
     HoldsNothing,  // an ND line that gives no freedom a displacement: it holds nothing
     // A member load (ED, EP, UDL, TEPR, ESTR) on a rigid link
     // (RigidLinkLoadText), named again where the case's loads are made.
     RigidLinkLoad,
+    EmptyPiece,  // an ED line whose piece starts where it ends: it loads nothing
 };
 
 // Why a member load on a rigid link does not act, as every reader names it.
@@ -102,6 +112,10 @@ struct CaseLine {
     std::string Why;
 };
 
+// Whether a line loads the model, in whole or in part: taken, or a TEPR
+// line of which only the difference or the pressures do not act.
+bool LineActs(const CaseLine& line);
+
 // The standard-case text of a case's lines (its SCASE line), empty without one.
 std::string CaseStandardText(std::span<const std::string> lines);
 
@@ -118,11 +132,18 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //  - Misfit: ElementMisfit; a property code's load on a code no line
 //    element uses (CodeLoadMisfit); a face pressure on a face or in a direction its
 //    element does not take (FaceLoadMisfit); an ETPR whose profile cannot
-//    set temperatures (ProfileFault).
+//    set temperatures (ProfileFault); a PPRESS line's pressures on a code
+//    whose section gives no outside diameter (PressureMisfit); a load line
+//    that gives none of its record's values (NoValueMisfit): kept as
+//    written, never read as a value of 0.
 //  - NotActing: a node temperature on no shell or solid; an ND line that
-//    gives no field after its node (it holds nothing); a TEPR line giving
+//    gives no field after its node (it holds nothing); an ED line whose
+//    piece ends where it starts, its end given other than 0 (the far end);
+//    a TEPR line giving
 //    a temperature difference across a bend or a member whose section gives
-//    no depth (its difference alone does not act); a line another line
+//    no depth (its difference alone does not act), or pressures on a
+//    section that gives no outside diameter (its pressures alone do not
+//    act); a line another line
 //    on its item overrides (LinesPassedOver); a record the solver never reads
 //    or the main program alone applies (NotSolvedText); a load line a
 //    wave-load or motion case does not apply.

@@ -190,6 +190,22 @@ const LoadRecordCombining* CombiningOf(std::string_view keyword)
     return nullptr;
 }
 
+std::string NoValueMisfit(const LoadRecordFields& fields)
+{
+    const std::string& key = fields.Keyword;
+    const std::string_view roles = FactorRoles(key);
+    if (key == "ND" || key == "NT" || roles.find_first_not_of('-') == std::string_view::npos) {
+        return {};
+    }
+    for (std::size_t k = 1; k <= roles.size() && k < fields.Value.size(); ++k) {
+        const bool value = roles[k - 1] != '-' || (key == "NF" && k == 8);
+        if (value && fields.Value[k]) {
+            return {};
+        }
+    }
+    return key + " gives no value: it loads nothing";
+}
+
 std::string NotSolvedText(std::string_view keyword)
 {
     const LoadRecordCombining* r = CombiningOf(keyword);

@@ -71,6 +71,16 @@ const LoadRecordCombining* CombiningOf(std::string_view keyword);
 // Empty for a record the solver applies.
 std::string NotSolvedText(std::string_view keyword);
 
+struct LoadRecordFields;
+
+// Why a load line acts on nothing because it gives none of its record's
+// values (a load, a temperature, a pressure, a strain; NF's mass counts as
+// one): "ESTR gives no value: it loads nothing". Empty for a line that gives
+// one, for a record that has no value field (ETPR, CFACT), and for ND and
+// NT, whose lines without a value the readers judge by their own rules (an
+// ND line holds nothing, an NT line gives 0 degrees).
+std::string NoValueMisfit(const LoadRecordFields& fields);
+
 // A line of a case that does not act because another line of the same
 // record on the same item holds (InCase::FirstHolds, InCase::LastHolds):
 // its line number (1-based), its text as written and why, naming the line

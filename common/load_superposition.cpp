@@ -109,9 +109,7 @@ CaseFacts FactsOf(const CombinedCase& c, const CaseModelView& model)
     std::array<double, 3> accel{};
     for (const CaseLine& line : ReadCaseLines(c.Lines, model)) {
         // Only a line that acts loads, holds or weighs anything.
-        const bool acts =
-            line.Verdict == CaseVerdict::Taken ||
-            (line.Verdict == CaseVerdict::NotActing && line.Cause == NotActingCause::DifferenceNotApplied);
+        const bool acts = LineActs(line);
         const LoadRecordCombining* rule = CombiningOf(line.Fields.Keyword);
         if (line.Kind != LoadLineKind::Record || !acts || rule == nullptr) {
             continue;

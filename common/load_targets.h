@@ -159,6 +159,18 @@ inline std::string TemperatureDifferenceMisfit(bool bend, float depth)
     return {};
 }
 
+// Why the pressures a line gives act on nothing, as every reader names it:
+// a pressure loads a member through its section's outside diameter (the
+// bore's from it), which `whose` ("its section") does not give when
+// `outside` is 0. Empty when they act.
+inline std::string PressureMisfit(std::string_view whose, float outside)
+{
+    if (outside > 0.0f) {
+        return {};
+    }
+    return std::string(whose) + " gives no outside diameter for the pressures on it";
+}
+
 // The nodes of the shells and solids (type 30 or more) among elements
 // 1..count: mask[n] is 1 for such a node n. `type(e)` gives element e's type
 // (0 for none), `nodeCount(e)` the length of its node list and

@@ -243,10 +243,10 @@ private:
             bendWeightSum_[1] += weight * c_.AccelY;
             bendWeightSum_[2] += weight * c_.AccelZ;
             if (hasTerms) {
-                ReportGradient(e, ThermalPressureLoads(s_, e, true, w_, pipe_ ? &*pipe_ : nullptr, params_));
+                ThermalPressureLoads(s_, e, true, w_, pipe_ ? &*pipe_ : nullptr, params_);
             }
         } else if (hasTerms) {
-            ReportGradient(e, ThermalPressureLoads(s_, e, false, w_, pipe_ ? &*pipe_ : nullptr, params_));
+            ThermalPressureLoads(s_, e, false, w_, pipe_ ? &*pipe_ : nullptr, params_);
         }
 
         const int distCount = common::CInt(c_.DistLoadCount);
@@ -366,21 +366,6 @@ private:
     {
         return float(
             common::MemberLoadPlaceShift(keyword, double(start), double(end), double(L), double(shift)));
-    }
-
-    // A temperature difference across element e that its terms dropped is
-    // named, by its line, as a load not applied.
-    void ReportGradient(int e, const ElementMaterialValues& v)
-    {
-        if (!v.GradientDropped) {
-            return;
-        }
-        const std::string line =
-            std::size_t(e) < c_.ElemTempLine.size() && !c_.ElemTempLine[std::size_t(e)].empty()
-                ? c_.ElemTempLine[std::size_t(e)]
-                : "the temperatures of element " + std::to_string(e);
-        Note(line + " Not Applied: " + common::TemperatureDifferenceMisfit(IsBend(m_.BeamType[e]), 0.0f));
-        ctx_.LoadNotApplied("Element " + std::to_string(e));
     }
 
     // A prescribed displacement at the node a rigid link slaves (its node 1,

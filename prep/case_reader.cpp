@@ -258,6 +258,12 @@ common::CaseModelView CaseView(PrepState& s)
         return m.GeomDepth.InRange(g) && g > 0 ? double(m.GeomDepth[g]) : 0.0;
     };
     v.RigidLink = [&m](int e) { return m.ElemGeom.InRange(e) && m.ElemGeom[e] < 0; };
+    v.CodeOutside = [&m](int g) { return m.GeomOD.InRange(g) && g > 0 ? double(m.GeomOD[g]) : 0.0; };
+    v.ElementOutside = [&m, code = v.CodeOutside](int e) {
+        const int g1 = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
+        const int g2 = m.ElemTaper.InRange(e) ? m.ElemTaper[e] : 0;
+        return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
+    };
     v.FiniteNodes = [&s] { return FiniteNodeMask(s); };
     return v;
 }
@@ -405,12 +411,11 @@ void ReadLoadCase(PrepState& s)
                 reason = DropReason::NotApplied;
             } else if (outcome == ParseOutcome::Stored && verdict != nullptr &&
                        verdict->Verdict == CaseVerdict::NotActing &&
-                       verdict->Cause != common::NotActingCause::DifferenceNotApplied &&
                        verdict->Cause != common::NotActingCause::RigidLinkLoad) {
-                // A difference across an element that cannot take one is
-                // named, in the same words, when its terms are made: from the
-                // element's temperatures once every case has added to them;
-                // so are a rigid link's loads, with the element's steps.
+                // Stored, and named by its line as every reader names it: a
+                // TEPR line's difference or pressures its element cannot
+                // take, while its temperatures act. A rigid link's loads are
+                // named with the element's steps.
                 reason = DropReason::CannotAct;
                 cause = verdict->Why;
             }

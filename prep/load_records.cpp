@@ -384,7 +384,6 @@ RecordOutcome LoadRecTEPR(PrepState& s)
         return NotLoaded(s);
     }
     CaseTables& c = s.loads;
-    KeepLine(c.ElemTempLine, *e, s.CaseLine);
     float temp = c.ElemTemp[*e], pin = c.ElemPressIn[*e], opp = c.ElemTempOpp[*e], pout = c.ElemPressOut[*e];
     // A case of a combination adds its factored rise over its own ambient.
     const bool first = (Given(Field(s, 2)) || Given(Field(s, 4))) && FirstOfCase(s, s.CaseElemTempGiven, *e);

@@ -131,7 +131,6 @@ void ClearCaseTables(PrepState& s)
     c.CDispCouple.Fill(0);
     c.PointLoadLine.clear();
     c.DistLoadLine.clear();
-    c.ElemTempLine.clear();
     c.PointLoadValue.Fill(0.0f);
     c.FacePressValue.Fill(0.0f);
     c.CDispValue.Fill(0.0f);

@@ -79,9 +79,8 @@ struct CaseTables {
     Tab1<float> PointLoadDist;         // (0..CAP) position along the element
     Tab2<float> PointLoadValue;        // (0..CAP, 0..6) six components
     // The line of each EP and ED entry (PrepState::CaseLine), for a refusal
-    // of a place off the element; the last TEPR line of each element, for a
-    // temperature difference that cannot act on it.
-    std::vector<std::string> PointLoadLine, DistLoadLine, ElemTempLine;
+    // of a place off the element.
+    std::vector<std::string> PointLoadLine, DistLoadLine;
 
     float DistLoadCount = 0;                 // ED
     Tab1<float> DistLoadElem;                // (0..CAP) element, held as a real

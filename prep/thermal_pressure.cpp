@@ -99,8 +99,12 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
         di = m.GeomOD[g1] - 2.0f * m.GeomWall[g1];
         dout = m.GeomOD[g1];
     }
+    // A section without an outside diameter takes no pressure
+    // (common::PressureMisfit names it).
     c.ElemPressForce[e] =
-        float((double(di) * di * c.ElemPressIn[e] - double(dout) * dout * c.ElemPressOut[e]) * s.Pi / 4.0);
+        dout > 0.0f ? float((double(di) * di * c.ElemPressIn[e] - double(dout) * dout * c.ElemPressOut[e]) *
+                            s.Pi / 4.0)
+                    : 0.0f;
 
     v.Alpha = m.MatAlpha[mat];
     if (pipe != nullptr) {
@@ -135,11 +139,9 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
             c.ElemStrainUnloaded[e] = strain + c.ElemStrainUnloaded[e];
         }
     }
-    const bool gradient = c.ElemTemp[e] != c.ElemTempOpp[e];
     if (bend) {
         // A bend takes its thermal strain and pressure in the solver, which
         // has no term for a difference across it.
-        v.GradientDropped = gradient;
         return v;
     }
     if (s.RunOption5 == 0) {
@@ -148,7 +150,6 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
         w.EndLoad2[kFx] -= f;
     }
     const float depth = m.GeomDepth[g1];
-    v.GradientDropped = gradient && depth == 0.0f;
     const float mg = depth != 0.0f
                          ? (c.ElemTemp[e] - c.ElemTempOpp[e]) * v.Alpha * v.Modulus * m.GeomIz[g1] / depth
                          : 0.0f;

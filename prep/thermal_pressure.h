@@ -36,13 +36,12 @@ private:
 
 // The coefficient of expansion and the modulus the terms used for an element
 // (ElemAlpha, ElemModulus).
-// GradientDropped is set when the element has a temperature difference across
-// it that the terms cannot turn into end moments: a bend, or a section that
-// gives no depth.
+// A temperature difference across a bend, or a section that gives no depth,
+// makes no end moments: each reader names its line
+// (common::TemperatureDifferenceMisfit).
 struct ElementMaterialValues {
     float Alpha = 0;
     float Modulus = 0;
-    bool GradientDropped = false;
 };
 
 // ThermalPressureLoads: the terms of element e with its temperatures and

@@ -353,8 +353,8 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
             out.Line("PTEMP," + I(g) + ", " + R(s.PropTemp[g]));
             thermal = true;
         }
-        if (s.PropPressIn[g] != 0 || s.PropPressOut[g] != 0) {
-            out.Line("PPRESS," + I(g) + ", " + R(s.PropPressIn[g]) + ", " + R(s.PropPressOut[g]));
+        if (const std::string line = CodePressureLine(s, g); !line.empty()) {
+            out.Line(line);
         }
     }
 
@@ -368,14 +368,14 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
 
     const int estrTop = std::min(int(s.ElementCount), s.ElemStrain.Hi());
     for (int e = 1; e <= estrTop; ++e) {
-        if (s.ElemStrain[e] != 0 || (s.ElemStrainGiven.InRange(e) && s.ElemStrainGiven[e] != 0)) {
-            out.Line("ESTR," + I(e) + ", " + R(s.ElemStrain[e]));
+        if (const std::string line = InitialStrainLine(s, e); !line.empty()) {
+            out.Line(line);
         }
     }
     const int sefoTop = std::min(int(s.ElementCount), s.ElemForce.Hi());
     for (int e = 1; e <= sefoTop; ++e) {
-        if (s.ElemForce[e] != 0 || (s.ElemForceGiven.InRange(e) && s.ElemForceGiven[e] != 0)) {
-            out.Line("SEFO," + I(e) + ", " + R(s.ElemForce[e]));
+        if (const std::string line = InitialForceLine(s, e); !line.empty()) {
+            out.Line(line);
         }
     }
 
@@ -416,6 +416,33 @@ std::string PrescribedDisplacementLine(const ModelStore& s, int i)
         v[std::size_t(j - 1)] = s.NodeDispValue(j, i);
     }
     return "ND," + I(s.NodeDispNode[i]) + common::PrescribedFieldsText(v, R);
+}
+
+std::string CodePressureLine(const ModelStore& s, int g)
+{
+    if (!s.PropPressIn.InRange(g) || !s.PropPressOut.InRange(g) ||
+        (s.PropPressIn[g] == 0 && s.PropPressOut[g] == 0)) {
+        return {};
+    }
+    return "PPRESS," + I(g) + ", " + R(s.PropPressIn[g]) + ", " + R(s.PropPressOut[g]);
+}
+
+std::string InitialStrainLine(const ModelStore& s, int e)
+{
+    if (!s.ElemStrain.InRange(e) ||
+        (s.ElemStrain[e] == 0 && !(s.ElemStrainGiven.InRange(e) && s.ElemStrainGiven[e] != 0))) {
+        return {};
+    }
+    return "ESTR," + I(e) + ", " + R(s.ElemStrain[e]);
+}
+
+std::string InitialForceLine(const ModelStore& s, int e)
+{
+    if (!s.ElemForce.InRange(e) ||
+        (s.ElemForce[e] == 0 && !(s.ElemForceGiven.InRange(e) && s.ElemForceGiven[e] != 0))) {
+        return {};
+    }
+    return "SEFO," + I(e) + ", " + R(s.ElemForce[e]);
 }
 
 std::string SingleLine(std::string_view text)

@@ -101,4 +101,11 @@ bool IsUniformDistLoad(const model::ModelStore& store, int i);
 // free freedom a field not given, one held at 0 written 0.
 std::string PrescribedDisplacementLine(const model::ModelStore& store, int i);
 
+// The lines the case writer writes for a property code's pressures, an
+// element's initial strain and its initial force; empty where the case in
+// hand gives the item none.
+std::string CodePressureLine(const model::ModelStore& store, int g);
+std::string InitialStrainLine(const model::ModelStore& store, int e);
+std::string InitialForceLine(const model::ModelStore& store, int e);
+
 }  // namespace loads

@@ -338,6 +338,12 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
         return double(common::SectionDepth(s.GeomOD[g], s.GeomStressPtY(1, g), s.GeomStressPtY(2, g)));
     };
     v.RigidLink = [&s](int e) { return s.ElemGeom.InRange(e) && s.ElemGeom[e] == -1; };
+    v.CodeOutside = [&s](int g) { return g > 0 && s.GeomOD.InRange(g) ? double(s.GeomOD[g]) : 0.0; };
+    v.ElementOutside = [&s, code = v.CodeOutside](int e) {
+        const int g1 = s.ElemGeom.InRange(e) ? s.ElemGeom[e] : 0;
+        const int g2 = s.ElemTaper.InRange(e) ? std::abs(int(s.ElemTaper[e])) : 0;
+        return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
+    };
     v.FiniteNodes = [&s, finiteNodes] {
         if (finiteNodes == nullptr) {
             return FiniteElementNodes(s);
@@ -712,6 +718,12 @@ bool LoadCmdND(LoadContext& ctx)
             }
             return true;
         }
+    }
+    // A case of factor 0 prescribes nothing: a node it alone names gets no
+    // entry, which would be written as an ND line that holds nothing.
+    if (read.Reading && ses.LoadFactor == 0.0f &&
+        std::none_of(added.begin(), added.end(), [](float v) { return common::HoldsFreedom(v); })) {
+        return true;
     }
     const int i = NewEntry(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()),
                            "prescribed displacements");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -478,11 +479,27 @@ enum class LoadLine {
     Failed,      // refused, or the list is full: nothing of it is kept
 };
 
-// The ND line the case in hand holds for the node of an ND line, or an
-// empty text: a typed ND line gives the node its values in place of it.
-std::string HeldPrescribedLine(const model::ModelStore& st, const common::CaseLine& line)
+// The line the case in hand holds for the item of a typed line that gives
+// the item its values in place of the held ones (ND on a node, PPRESS on a
+// property code, ESTR and SEFO on an element), or an empty text.
+std::string HeldLineOnItem(const model::ModelStore& st, const common::CaseLine& line)
 {
-    if (line.Verdict != common::CaseVerdict::Taken || line.Fields.Keyword != "ND" || !line.Fields.Value[1]) {
+    if (line.Kind != common::LoadLineKind::Record || !line.Fields.Value[1] ||
+        !(std::fabs(*line.Fields.Value[1]) < 32768)) {
+        return {};
+    }
+    const std::string& key = line.Fields.Keyword;
+    const int label = int(*line.Fields.Value[1]);
+    if (key == "PPRESS") {
+        return loads::CodePressureLine(st, label);
+    }
+    if (key == "ESTR") {
+        return loads::InitialStrainLine(st, label);
+    }
+    if (key == "SEFO") {
+        return loads::InitialForceLine(st, label);
+    }
+    if (line.Verdict != common::CaseVerdict::Taken || key != "ND") {
         return {};
     }
     const double node = *line.Fields.Value[1];
@@ -499,8 +516,8 @@ std::string HeldPrescribedLine(const model::ModelStore& st, const common::CaseLi
 // (common::LoadCodeNotTaken and the verdict beside it) is kept in the case in
 // hand as written, as Open Loads keeps it, so that the case's save holds it;
 // `reason` says why it does not act, or why the line failed. A taken line
-// that gives an item the values another line gave it before (ND: a node's
-// prescribed displacements) sets `replaced` to that line, as the case held it.
+// that gives an item the values another line gave it before (HeldLineOnItem)
+// sets `replaced` to that line, as the case held it.
 LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason, std::string& replaced)
 {
     s.loads.LoadFactor = 1.0f;
@@ -515,7 +532,7 @@ LoadLine InterpretLoadLine(Session& s, std::string line, std::string& reason, st
         using common::CaseVerdict;
         const bool aside = verdict.Verdict == CaseVerdict::Absent || verdict.Verdict == CaseVerdict::Misfit ||
                            verdict.Verdict == CaseVerdict::CodeNotTaken;
-        const std::string held = aside ? std::string() : HeldPrescribedLine(s.store, verdict);
+        const std::string held = aside ? std::string() : HeldLineOnItem(s.store, verdict);
         if (!aside && loads::InterpretLoadCommand(ctx, line)) {
             replaced = held;
             // Taken, and yet nothing reads it where it stands (a node's

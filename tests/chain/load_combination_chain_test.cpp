@@ -819,7 +819,8 @@ Figures BarFigures(const Chain& chain, const std::string& label)
 TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResults)
 {
     Chain chain("bar");
-    ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    // A tube, through whose outside diameter the cases' pressures act.
+    ASSERT_EQ(chain.Define(BarDefinition(".2,.01")).status, 0);
     int next = 60;
     for (unsigned seed : CombinationSeeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));

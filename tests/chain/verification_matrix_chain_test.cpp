@@ -1292,7 +1292,7 @@ std::vector<Cell> Cells()
                             "preparation names the line not applied (the case's other load is applied)",
                             Stage::Prepare, Span(kBeamSection, 0, false),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
-                            common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+                            common::kLoadsNotAppliedStatus, {"Not Applied: TEPR,1, 30, 0, 10, 0 - "}));
     // The main program names the difference as not applied as it adds the case.
     cells.back().addStatus = common::kLoadsNotAppliedStatus;
     cells.push_back(Refusal("Type3BendGradientNamedNotApplied",
@@ -1301,7 +1301,7 @@ std::vector<Cell> Cells()
                             "the preparation names the line not applied (the case's other load is applied)",
                             Stage::Prepare, QuarterBend(),
                             {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,0,-1000,0,0,0,0,0"},
-                            common::kLoadsNotAppliedStatus, {"TEPR,1, 30, 0, 10, 0 Not Applied"}));
+                            common::kLoadsNotAppliedStatus, {"Not Applied: TEPR,1, 30, 0, 10, 0 - "}));
     // The main program names the difference as not applied as it adds the case.
     cells.back().addStatus = common::kLoadsNotAppliedStatus;
 

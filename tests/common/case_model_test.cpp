@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,19 +92,68 @@ TEST(CaseModel, EachLineHasOneVerdictAgainstTheModel)
         {"TEPR,1,30,5", CaseVerdict::Taken},
         {"TEPR,1,30,0,30", CaseVerdict::Taken},
         {"TEPR,3,30,2", CaseVerdict::Taken},
+        // A distributed load on a piece of no length loads nothing; an end
+        // of 0 is the far end.
+        {"ED,1,1,2,2,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece,
+         "its piece ends where it starts: a piece of no length loads nothing"},
+        {"ED,1,1,,0.5,0,0,-50", CaseVerdict::Taken},
+        {"ED,1,1,0.5,,0,0,-50", CaseVerdict::Taken},
+        {"ED,1,1,0,0,0,0,-50", CaseVerdict::Taken},
+        {"ED,1,1,0.5,1,0,0,-50", CaseVerdict::Taken},
+        // A load line that gives none of its record's values loads nothing;
+        // NF's mass is one, a blank at the end reads 0.
+        {"ESTR,1", CaseVerdict::Misfit, NotActingCause::None, "ESTR gives no value: it loads nothing"},
+        {"PUDL,1,1", CaseVerdict::Misfit, NotActingCause::None, "PUDL gives no value: it loads nothing"},
+        {"PTEMP,1", CaseVerdict::Misfit},
+        {"PPRESS,1", CaseVerdict::Misfit},
+        {"TEPR,1", CaseVerdict::Misfit},
+        {"ACCEL", CaseVerdict::Misfit, NotActingCause::None, "ACCEL gives no value: it loads nothing"},
+        {"NF,2", CaseVerdict::Misfit},
+        {"NF,2,,,,,,,5", CaseVerdict::Taken},
+        {"ESTR,1,", CaseVerdict::Taken},
+        {"NT,3", CaseVerdict::Taken},
         {"COM anything, 1,2,3", CaseVerdict::Text},
         {"AMBT,20", CaseVerdict::Ambient},
     };
     const common::CaseModelView model = SmallModel();
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.line);
-        const common::CaseLine c = common::CaseLineVerdict(r.line, model);
-        EXPECT_EQ(c.Verdict, r.verdict);
-        EXPECT_EQ(c.Cause, r.cause);
-        if (*r.why != '\0') {
-            EXPECT_EQ(c.Why, r.why);
+    // Pressures load a member through its section's outside diameter: on
+    // element 1 and code 1 (no outside diameter) they act on nothing, the
+    // TEPR line's temperatures still act.
+    common::CaseModelView piped = model;
+    piped.ElementOutside = [](int e) { return e == 1 ? 0.0 : 0.2; };
+    piped.CodeOutside = [](int g) { return g == 1 ? 0.0 : 0.2; };
+    const Row pressures[] = {
+        {"TEPR,1,30,1E6", CaseVerdict::NotActing, NotActingCause::PressureNotApplied,
+         "its section gives no outside diameter for the pressures on it"},
+        {"TEPR,1,30,,30,-2E5", CaseVerdict::NotActing, NotActingCause::PressureNotApplied},
+        {"TEPR,1,30,0,10,1E5", CaseVerdict::NotActing, NotActingCause::DifferenceNotApplied,
+         "its section gives no depth (no outside diameter or stress points) for the temperature difference "
+         "across it; its section gives no outside diameter for the pressures on it"},
+        {"TEPR,1,30,0,30,0", CaseVerdict::Taken},
+        {"TEPR,3,30,1E6", CaseVerdict::Taken},
+        {"PPRESS,1,1E6", CaseVerdict::Misfit, NotActingCause::None,
+         "the section of property code 1 gives no outside diameter for the pressures on it"},
+        {"PPRESS,1,,2E5", CaseVerdict::Misfit},
+        {"PPRESS,1,0,0", CaseVerdict::Taken},
+    };
+    const std::pair<std::span<const Row>, const common::CaseModelView*> tables[] = {{rows, &model},
+                                                                                    {pressures, &piped}};
+    for (const auto& [table, view] : tables) {
+        for (const Row& r : table) {
+            SCOPED_TRACE(r.line);
+            const common::CaseLine c = common::CaseLineVerdict(r.line, *view);
+            EXPECT_EQ(c.Verdict, r.verdict);
+            EXPECT_EQ(c.Cause, r.cause);
+            if (*r.why != '\0') {
+                EXPECT_EQ(c.Why, r.why);
+            }
+            EXPECT_EQ(c.Text, r.line);
         }
-        EXPECT_EQ(c.Text, r.line);
+    }
+    // A TEPR line whose pressures alone do not act still loads.
+    for (const Row& r : pressures) {
+        EXPECT_EQ(common::LineActs(common::CaseLineVerdict(r.line, piped)), r.verdict != CaseVerdict::Misfit)
+            << r.line;
     }
     // The main program applies a temperature profile itself.
     common::CaseModelView main = model;

@@ -48,6 +48,8 @@ inline std::tm FixedNow()
 
 class LoadFixture : public ::testing::Test {
 protected:
+    static constexpr float kTubeDiameter = 0.2f;
+
     LoadFixture() : store(SmallCapacities())
     {
         store.InitModelStore();
@@ -82,6 +84,8 @@ protected:
         store.CoupleNode1[1] = store.CoupleNode2[1] = 1;
         store.CoupleNode1[2] = store.CoupleNode2[2] = 4;
         store.GeomCount = 2;
+        // Both sections are tubes: the pressures of a case act on them.
+        store.GeomOD[1] = store.GeomOD[2] = kTubeDiameter;
         store.MatCount = 1;
         for (int e = 1; e <= 5; ++e) {
             const int n1 = store.ElemNode1[e], n2 = store.ElemNode2[e];

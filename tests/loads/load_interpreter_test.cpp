@@ -389,6 +389,18 @@ TEST_F(MergeTest, MergeByFactorAddsEntriesAndKeepsTheCurrentCase)
     EXPECT_EQ(shown, std::vector<std::string>{"5"});
 }
 
+// A case merged at factor 0 prescribes nothing: a node it alone prescribes
+// gets no entry, which Save Loads would write as an ND line holding nothing.
+TEST_F(MergeTest, ACaseOfFactorZeroPrescribesNoNode)
+{
+    WriteLines(".L6", {"LCASE,6", "ND,2,0.01,,0", "END OF FILE"});
+    store.LoadCaseText = "6";
+    prompter.QueueText("0");
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Opened);
+    EXPECT_EQ(store.NodeDispCount, 0);
+}
+
 // The factor is read as a real box reads it: a decimal comma is a point.
 TEST_F(MergeTest, AFactorWithADecimalCommaScalesTheCase)
 {

@@ -225,6 +225,53 @@ TEST_F(RackTest, TemperaturesOfMembers)
     ExpectSix(f.EndLoads[2].Load2, {mean, 0, 0, 0, 0, -gradient}, "tube node 2");
 }
 
+// A TEPR line whose difference or pressures its element cannot take, and a
+// PPRESS line on a section without an outside diameter, are named by their
+// own lines, each as the common verdict names it (differences that cancel
+// across two lines included), and the run ends not complete; what else the
+// case gives acts.
+TEST_F(RackTest, TemperatureLinesThatDoNotActAreNamedEachByItsLine)
+{
+    struct Row {
+        std::vector<std::string> lines;
+        std::vector<std::string> named;  // each "<line> - <why>"
+        float strain1 = 0;               // element 1's thermal strain over alpha
+    };
+    const std::string bend = "a bend takes no temperature difference across it";
+    const std::string bore = "gives no outside diameter for the pressures on it";
+    const Row rows[] = {
+        // Differences across bend 4 that cancel: each line is named.
+        {{"AMBT,20", "TEPR,4,30,0,10", "TEPR,4,10,0,30"},
+         {"TEPR,4,30,0,10 - " + bend, "TEPR,4,10,0,30 - " + bend}},
+        // The line that gives the difference, not the element's last line.
+        {{"AMBT,20", "TEPR,4,30,0,10", "TEPR,4,20"}, {"TEPR,4,30,0,10 - " + bend}},
+        // Section 1 gives no outside diameter: its pressures act on nothing.
+        {{"AMBT,20", "TEPR,1,70,1E6"}, {"TEPR,1,70,1E6 - its section " + bore}, 50},
+        {{"AMBT,20", "PPRESS,1,1E6", "TEPR,1,70"},
+         {"PPRESS,1,1E6 - the section of property code 1 " + bore},
+         50},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines[1]);
+        std::filesystem::remove(ModelFile(".LOG"));
+        WriteModelText(".L5", r.lines);
+        EXPECT_EQ(Run("M5/0/0/"), common::kLoadsNotAppliedStatus);
+        const std::string log = ReadModelFile(".LOG");
+        for (const std::string& n : r.named) {
+            EXPECT_NE(log.find("Not Applied: " + n + "\r\n"), std::string::npos) << log;
+        }
+        std::size_t count = 0;
+        for (std::size_t at = log.find(" Line "); at != std::string::npos; at = log.find(" Line ", at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, r.named.size()) << log;
+        // Element 1 takes its temperature alone: no force from a pressure.
+        const auto f = Load("5");
+        EXPECT_NEAR(f.CaseTerms[0].ThermalStrain, r.strain1 * kAlpha, 1e-9);
+        EXPECT_NEAR(f.EndLoads[0].Load1[0], -r.strain1 * kAlpha * kArea1 * kE, 1e-2);
+    }
+}
+
 TEST_F(RackTest, PipeworkTablesGiveBendWeightsAndMaterialRecords)
 {
     // Pipework tables: two sections of 28 bytes, then material 1 with its
@@ -283,10 +330,15 @@ TEST_F(RackTest, LabelsNotInUseAndEmptyPiecesTakeNoLoad)
         EXPECT_EQ(r.Load2, (std::array<float, 6>{})) << r.Label;
     }
     EXPECT_EQ(ReadModelFile(".#7").substr(0, 10), " 0  0  0\r\n");
-    EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 7  Loads on Element 5 Not Applied: the element label is not in use\r\n"
-              "QUENLAP  Load Case 7  2 Load(s) Not Applied: Element 5\r\n"
-              "QUENLAP  Load Case 7  Applies No Load: its results are all zero\r\n");
+    // The piece of no length is named by its line, as every reader names it.
+    EXPECT_EQ(
+        ReadModelFile(".LOG"),
+        "QUENLAP  Load Case 7 1 Record(s) Dropped: 1 Not Applied\r\n"
+        "QUENLAP  Load Case 7 Line 3 Not Applied: ED,1,1,2.0,2.0,0,0,-50,-50,0,0 - its piece ends where it "
+        "starts: a piece of no length loads nothing\r\n"
+        "QUENLAP  Load Case 7  Loads on Element 5 Not Applied: the element label is not in use\r\n"
+        "QUENLAP  Load Case 7  3 Load(s) Not Applied: ED 1, Element 5\r\n"
+        "QUENLAP  Load Case 7  Applies No Load: its results are all zero\r\n");
     const auto blocks = Listing("7");
     EXPECT_FALSE(blocks[5].HasBody);
     EXPECT_TRUE(blocks[5].Points.empty());
@@ -435,7 +487,8 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         {"NT,1,50", false, "node 1 is on no finite element"},
         {"PUDL,1,-2,-100", false},
         {"PTEMP,1,60", false},
-        {"PPRESS,1,1E6,0", false},
+        {"PPRESS,1,1E6,0", false,
+         "the section of property code 1 gives no outside diameter for the pressures on it"},
         {"ESTR,1,0.001", true},
         {"SEFO,1,5", true, "SEFO is not read by the solver: an element's initial force is not applied"},
     };

@@ -124,7 +124,8 @@ protected:
         for (int e = 1; e <= 4; ++e) {
             ps.model.ElemGeom[e] = std::int16_t(e == 4 ? 2 : 1);  // as the main program's model
         }
-        ps.model.ElemType[5] = 50;  // a plate on nodes 3 to 6
+        ps.model.GeomOD[1] = ps.model.GeomOD[2] = kTubeDiameter;  // as the main program's sections
+        ps.model.ElemType[5] = 50;                                // a plate on nodes 3 to 6
         ps.model.ElemNodeCount[5] = 4;
         for (int j = 1; j <= 4; ++j) {
             ps.model.ElemNodes(5, j) = std::int16_t(j + 2);

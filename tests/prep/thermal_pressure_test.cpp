@@ -90,6 +90,17 @@ TEST_F(ThermalPressureTest, ClosedPipeUnderInternalPressure)
     EXPECT_FLOAT_EQ(w.EndLoad2[kFx], (1 - 2 * kNu) * force);
 }
 
+TEST_F(ThermalPressureTest, ASectionWithoutOutsideDiameterTakesNoPressure)
+{
+    s.AmbientTemp = 0.0f;
+    s.loads.ElemPressIn[1] = 2.0e6f;
+    s.model.GeomOD[1] = 0.0f;  // a wall alone gives no bore
+    Run();
+    EXPECT_EQ(s.loads.ElemPressForce[1], 0.0f);
+    EXPECT_EQ(s.loads.ElemStrain[1], 0.0f);
+    EXPECT_EQ(w.EndLoad1, prep::Six{});
+}
+
 TEST_F(ThermalPressureTest, BendsRunOptionFiveAndPipeParameters)
 {
     s.loads.ElemTemp[1] = 60.0f;

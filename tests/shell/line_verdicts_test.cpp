@@ -114,6 +114,32 @@ const Row kRows[] = {
      "field 2 is outside 1 to 3: \"0\"",
      "ED,5,0,0,0,0,0,-100,-100,0,0",
      "ED,5,0,0,0,0,0,-200,-200,0,0"},
+    // A line that gives none of its record's values is kept as written,
+    // never read as a 0 nor dropped.
+    {"an initial strain with no value",
+     {"ESTR,5"},
+     Verdict::NotApplied,
+     "ESTR gives no value: it loads nothing",
+     "ESTR,5",
+     "ESTR,5"},
+    {"a property code's uniform load with a direction and no value",
+     {"PUDL,1,1"},
+     Verdict::NotApplied,
+     "PUDL gives no value: it loads nothing",
+     "PUDL,1,1",
+     "PUDL,1,1"},
+    {"a member temperature with no value",
+     {"TEPR,5"},
+     Verdict::NotApplied,
+     "TEPR gives no value: it loads nothing",
+     "TEPR,5",
+     "TEPR,5"},
+    {"an acceleration with no value",
+     {"ACCEL"},
+     Verdict::NotApplied,
+     "ACCEL gives no value: it loads nothing",
+     "ACCEL",
+     "ACCEL"},
     {"a face pressure on a member",
      {"FP,5,1,1,-500"},
      Verdict::NotApplied,
@@ -454,6 +480,14 @@ TEST_F(LineVerdicts, ATypedLineThatDoesNotActIsNamedAsAFilesLineIs)
          "its section gives no depth (no outside diameter or stress points) for the temperature difference "
          "across it"},
         {{}, "PUDL,1,0,5", "field 2 is 0, which it cannot be: \"0\""},
+        // Member 5's section gives no outside diameter for a pressure.
+        {{}, "TEPR,5,30,1E6", "its section gives no outside diameter for the pressures on it"},
+        {{},
+         "PPRESS,1,1E6",
+         "the section of property code 1 gives no outside diameter for the pressures on it"},
+        {{},
+         "ED,5,1,0.5,0.5,0,0,-50,-50",
+         "its piece ends where it starts: a piece of no length loads nothing"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -502,6 +536,46 @@ TEST_F(LineVerdicts, ATypedPrescribedDisplacementNamesTheLineItReplaces)
             told.find(std::string(fromFile ? "lines.txt line 1: " : "") + "replaces ND,5,,-0.01: ND,5,0.02"),
             std::string::npos)
             << told;
+    }
+}
+
+// A typed or interpreted PPRESS or ESTR line gives its code or element the
+// values it holds, as ND does its node: the line the case held on the item
+// before is named as replaced.
+TEST_F(LineVerdicts, ATypedLineNamesTheLineItReplacesOnItsItem)
+{
+    struct Row {
+        const char* held;
+        const char* typed;
+        const char* replaced;  // as the case writer writes the held line
+    };
+    const Row rows[] = {
+        {"PPRESS,1,1E6", "PPRESS,1,2E6", "PPRESS,1, 1000000, 0"},
+        {"ESTR,5,1E-04", "ESTR,5,2E-04", "ESTR,5, 0.0001"},
+    };
+    for (const Row& r : rows) {
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(std::string(r.typed) + (fromFile ? " by Interpret File" : " by Interp Command"));
+            // The member's section as a tube, which takes a pressure.
+            store.GeomOD[1] = 0.2f;
+            WriteCase(1, {r.held});
+            store.LoadCaseText = "1";
+            auto ctx = Ctx();
+            ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+            const std::size_t from = prompter.Messages().size();
+            const std::string typed = std::string(r.typed) + "\r\n";
+            if (fromFile) {
+                WriteText(user / "lines.txt", typed);
+                window.files.push_back((user / "lines.txt").string());
+                InterpretFile(*session);
+            } else {
+                EXPECT_TRUE(InterpretTypedLines(*session, typed, false).empty());
+            }
+            const std::string told = Told(from);
+            const std::string named =
+                std::string(fromFile ? "lines.txt line 1: " : "") + "replaces " + r.replaced + ": " + r.typed;
+            EXPECT_NE(told.find(named), std::string::npos) << told;
+        }
     }
 }
 
