@@ -518,6 +518,10 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         const char* typed;                                        // key by key; its first digit holds values
         std::vector<std::pair<const char*, const char*>> values;  // box, text typed before the label
         const char* untick = nullptr;                             // a box the user unticks first
+        const char* label = "txtNODE(0)";
+        // Set before the window opens (the command kind of a shared window,
+        // the item of the first digits' stored values).
+        std::function<void(shell::Session&)> before = {};
     };
     const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
                        design = shell::kTaskDesignParameters;
@@ -532,6 +536,34 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"}, "199", {{"txtNODCORD(0)", "12.5"}}},
         {{design, shell::Indexed("mnuMemD", 0), "frmDesPara"}, "299", {{"txtNODCORD(0)", "4.5"}}},
         {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"}, "399", {{"txtNODCORD(1)", "0.6"}}},
+        // Element 1's force, then element 12 holding none.
+        {{load, "", "frmNL_LoadEFF"},
+         "12",
+         {{"txtREAL(0)", "777"}},
+         nullptr,
+         "txtINTEG(0)",
+         [](shell::Session& s) {
+             s.DialogResult = 2;
+             s.store.ElemForce[1] = 500;
+         }},
+        // Code 1's loads, then a code that holds none (in range or not).
+        {{load, "", "frmPROPLOADS"},
+         "10",
+         {{"txtPROP(0)", "5"}, {"txtPROP(1)", "-7"}},
+         nullptr,
+         "txtCODE(0)",
+         [](shell::Session& s) {
+             s.DialogResult = 2;
+             s.store.PropUDL(1, 1) = -1000;
+             s.store.PropTemp[1] = 20;
+             loads::MarkPropTempGiven(s.store, 1, true);
+         }},
+        {{load, "", "frmPROPLOADS"},
+         "199",
+         {{"txtPROP(0)", "5"}, {"txtPROP(1)", "-7"}},
+         nullptr,
+         "txtCODE(0)",
+         [](shell::Session& s) { s.DialogResult = 2; }},
     };
     model::ModelStore& st = mdiStore;
     for (const KeyRow& r : rows) {
@@ -546,6 +578,9 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
             st.MemEffLx[2] = 4, st.MemberDesignFlag[2] = 1;
             st.JointCanData(2, 3) = 0.25f, st.JointCanFlag[3] = 1;
         }
+        if (r.before) {
+            r.before(s());
+        }
         WithWindow(r.window, [&](QWidget* w) {
             QAbstractButton* tick = nullptr;
             if (r.untick != nullptr) {
@@ -558,7 +593,7 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
             for (const auto& [name, text] : r.values) {
                 TypeLabel(w, name, text);
             }
-            auto* label = w->findChild<ui::NumberBox*>(QStringLiteral("txtNODE(0)"));
+            auto* label = w->findChild<ui::NumberBox*>(QString::fromLatin1(r.label));
             ASSERT_NE(label, nullptr);
             label->setFocus(Qt::TabFocusReason);
             QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
