@@ -79,6 +79,14 @@ PropLoads ReadPropLoads(const model::ModelStore& s, int code)
     return none && AnyLoad(given.Other) ? ReadPropLoads(s, code, true) : given;
 }
 
+bool PropCodeHoldsLoads(const model::ModelStore& s, int code)
+{
+    const PropLoads held = ReadPropLoads(s, code, false);
+    return IsPropCode(s, code) &&
+           (PropTempGiven(s, code) || AnyLoad(held.Other) ||
+            std::any_of(held.Values.begin(), held.Values.end(), [](float v) { return v != 0; }));
+}
+
 bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
 {
     if (!IsPropCode(s, code)) {

@@ -45,6 +45,9 @@ struct PropLoads {
 PropLoads ReadPropLoads(const model::ModelStore& s, int code);
 // The same, showing the kind `projected` names.
 PropLoads ReadPropLoads(const model::ModelStore& s, int code, bool projected);
+// True when a code holds a load of either kind (a value not 0, or a
+// temperature given).
+bool PropCodeHoldsLoads(const model::ModelStore& s, int code);
 // Stores the loads of a code, both kinds, and marks the model modified; the
 // loads the code holds already (to the bit, the temperature given or not)
 // store and mark nothing. False, and nothing stored, for a code without a

@@ -525,6 +525,9 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         // item of that label gives it (the end node of the typed element).
         std::pair<const char*, const char*> follows = {nullptr, nullptr};
         const char* label = "txtNODE(0)";  // the label box (a list box's text box)
+        // Set before the window opens (the command kind of a shared window,
+        // the item of the first digits' stored values).
+        std::function<void(shell::Session&)> before = {};
     };
     const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
                        design = shell::kTaskDesignParameters;
@@ -558,6 +561,37 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         {{load, shell::Indexed("mnuPRTI", 0), "frmPRESS"}, "199", {{"txtNODCORD(0)", "12.5"}}},
         {{design, shell::Indexed("mnuMemD", 0), "frmDesPara"}, "299", {{"txtNODCORD(0)", "4.5"}}},
         {{design, shell::Indexed("mnuCanD", 0), "frmJTPara"}, "399", {{"txtNODCORD(1)", "0.6"}}},
+        // Element 1's force, then element 12 holding none.
+        {{load, "", "frmNL_LoadEFF"},
+         "12",
+         {{"txtREAL(0)", "777"}},
+         nullptr,
+         {nullptr, nullptr},
+         "txtINTEG(0)",
+         [](shell::Session& s) {
+             s.DialogResult = 2;
+             s.store.ElemForce[1] = 500;
+         }},
+        // Code 1's loads, then a code that holds none (in range or not).
+        {{load, "", "frmPROPLOADS"},
+         "10",
+         {{"txtPROP(0)", "5"}, {"txtPROP(1)", "-7"}},
+         nullptr,
+         {nullptr, nullptr},
+         "txtCODE(0)",
+         [](shell::Session& s) {
+             s.DialogResult = 2;
+             s.store.PropUDL(1, 1) = -1000;
+             s.store.PropTemp[1] = 20;
+             loads::MarkPropTempGiven(s.store, 1, true);
+         }},
+        {{load, "", "frmPROPLOADS"},
+         "199",
+         {{"txtPROP(0)", "5"}, {"txtPROP(1)", "-7"}},
+         nullptr,
+         {nullptr, nullptr},
+         "txtCODE(0)",
+         [](shell::Session& s) { s.DialogResult = 2; }},
     };
     model::ModelStore& st = mdiStore;
     // Offsets at end 1 of element 1, and a couple, as read from the model.
@@ -581,6 +615,9 @@ TEST_F(TypedLabelsWindow, ALabelTypedKeyByKeyGivesBackWhatWasTypedWhereTheWholeL
         if (r.window.task == design) {
             st.MemEffLx[2] = 4, st.MemberDesignFlag[2] = 1;
             st.JointCanData(2, 3) = 0.25f, st.JointCanFlag[3] = 1;
+        }
+        if (r.before) {
+            r.before(s());
         }
         WithWindow(r.window, [&](QWidget* w) {
             QAbstractButton* tick = nullptr;

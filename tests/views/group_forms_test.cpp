@@ -220,6 +220,23 @@ TEST_F(GroupForms, EnterStoresTheDescriptionAndOnlyAnAssignableSlot)
     EXPECT_EQ(common::RTrim(saved.Description), "Deleted");
 }
 
+// A group typed key by key: "1" shows group 1's description; "12", with no
+// entry, gives back the description the user had typed, never group 1's.
+TEST_F(GroupForms, AGroupTypedKeyByKeyGivesBackTheDescriptionTyped)
+{
+    Describe(1, "Beams");
+    viewforms::FrmGColor d(session, x, nullptr);
+    auto* desc = Find<ui::NumberBox>(&d, QStringLiteral("txtDesc"));
+    desc->setText(QStringLiteral("Columns"));
+    auto* group = Find<ui::NumberBox>(&d, QStringLiteral("txtGrp"));
+    group->setFocus();
+    group->selectAll();
+    QTest::keyClicks(group, QStringLiteral("1"));
+    EXPECT_EQ(desc->text().trimmed(), QStringLiteral("Beams"));
+    QTest::keyClicks(group, QStringLiteral("2"));
+    EXPECT_EQ(desc->text(), QStringLiteral("Columns"));
+}
+
 TEST_F(GroupForms, ADescriptionTypedGoesIntoTheSetSavedNextAndNoOther)
 {
     store.ElementCount = 1;

@@ -79,11 +79,15 @@ FrmNL_LoadEFF::FrmNL_LoadEFF(loads::LoadContext ctx, int kind, std::function<std
     });
     Connect(Command1, [this] { Query(); });
     // A label typed that holds an entry shows it; one that holds none keeps
-    // the values as typed.
+    // (or gives back) the values as typed.
     connect(txtINTEG[0], &QLineEdit::textEdited, this, [this] {
-        if (loads::QueryNonLinear(ctx_.store, kind_, FieldNumber(txtINTEG[0])).Held) {
+        typed_.Show(txtINTEG[0], [this] {
+            if (!loads::QueryNonLinear(ctx_.store, kind_, FieldNumber(txtINTEG[0])).Held) {
+                return false;
+            }
             Query();
-        }
+            return true;
+        });
     });
     // The window stays open. Define says nothing of a label it passes over,
     // but an initial strain on an element that reads none (a pipe bend, a

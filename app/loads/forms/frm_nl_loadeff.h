@@ -35,6 +35,7 @@ private:
 
     loads::LoadContext ctx_;
     int kind_;
+    ui::TypedLabelValues typed_{this};
 };
 
 }  // namespace loadsforms

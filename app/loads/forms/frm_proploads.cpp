@@ -150,6 +150,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
         if (loads::IsPropCode(ctx_.store, code)) {
             INSERT(code);
         }
+        stepShown_ = Boxes();
     }
     adjustSize();
     ui::PlaceModalDialog(this, mainWindow);
@@ -197,9 +198,57 @@ void FrmPROPLOADS::KindSwitched()
 void FrmPROPLOADS::CodeChanged()
 {
     const int code = TypedCode(txtCODE);
-    if (loads::IsPropCode(ctx_.store, code)) {
-        INSERT(code);
+    if (stepping_) {
+        // The arrows and Enter move to a code: its loads, zeros included.
+        showing_ = false;
+        if (loads::IsPropCode(ctx_.store, code)) {
+            INSERT(code);
+        }
+        return;
     }
+    // A code typed that holds loads shows them; one that holds none keeps
+    // (or gives back) the values as typed. The loads of a code the program
+    // showed were not typed: a code holding none shows its zeros over them.
+    const QStringList before = Boxes();
+    const bool wasShowing = showing_, untouched = before == typedShown_;
+    showing_ = false;
+    typed_.Show(txtCODE, [this, code] {
+        showing_ = loads::PropCodeHoldsLoads(ctx_.store, code);
+        if (showing_) {
+            INSERT(code);
+        }
+        return showing_;
+    });
+    if (showing_) {
+        typedShown_ = Boxes();
+        if (!wasShowing || !untouched) {
+            keptStep_ = before == stepShown_;
+        }
+        return;
+    }
+    const bool programs = wasShowing && untouched ? keptStep_ : before == stepShown_;
+    if (programs && loads::IsPropCode(ctx_.store, code)) {
+        INSERT(code);
+        stepShown_ = Boxes();
+    }
+}
+
+QStringList FrmPROPLOADS::Boxes() const
+{
+    QStringList texts;
+    for (const ui::NumberBox* box : txtPROP) {
+        texts << box->QLineEdit::text();
+    }
+    texts << (optCOORD[0]->isChecked() ? QStringLiteral("P") : QString());
+    return texts;
+}
+
+void FrmPROPLOADS::StepTo(int code)
+{
+    stepping_ = true;
+    txtCODE->SetProgramText(QString::number(code));
+    stepping_ = false;
+    stepShown_ = Boxes();
 }
 
 void FrmPROPLOADS::CodeLeaveCheck(std::string& text)
@@ -227,7 +276,7 @@ void FrmPROPLOADS::Step(int by)
         next = std::min(code - 1, codes);
     }
     if (next != code && next >= 1) {
-        txtCODE->SetProgramText(QString::number(next));
+        StepTo(next);
     }
 }
 
@@ -261,7 +310,7 @@ void FrmPROPLOADS::Store(bool clear)
                   : loads::ReadPropLoads(ctx_.store, code, p.Projected).Other;
     loads::StorePropLoads(ctx_.store, code, p);
     // The next code's stored loads show through the code field's change.
-    txtCODE->SetProgramText(QString::number(loads::NextPropCode(code, loads::PropCodeSlots(ctx_.store))));
+    StepTo(loads::NextPropCode(code, loads::PropCodeSlots(ctx_.store)));
     focusNextChild();
 }
 

@@ -46,6 +46,10 @@ private:
     void ShowUDL();
     void CodeLeaveCheck(std::string& text);
     void Step(int by);
+    // Writes a code the program moves to into the code box.
+    void StepTo(int code);
+    // The texts of the value boxes and the kind switch.
+    QStringList Boxes() const;
     void Store(bool clear);
 
     loads::LoadContext ctx_;
@@ -55,6 +59,12 @@ private:
     // values, which the fields do not show.
     loads::PropLoads shown_;
     int shownCode_ = 0;
+    bool stepping_ = false;   // the program writes the code box
+    QStringList stepShown_;   // the boxes as the program last showed a code in them
+    QStringList typedShown_;  // the boxes as a code typed last showed its loads
+    bool showing_ = false;    // the boxes show the loads of the code typed
+    bool keptStep_ = false;   // what typed_ kept was the program's showing
+    ui::TypedLabelValues typed_{this};
 };
 
 // The list of the loads of every code, a page at a time beside its scroll

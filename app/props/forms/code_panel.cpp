@@ -14,7 +14,7 @@ namespace propsforms {
 
 CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t maxProps,
                      common::Prompter& prompter, const char* codeName, const char* countName)
-    : QObject(dialog), entry(count, maxProps, prompter)
+    : QObject(dialog), entry(count, maxProps, prompter), typed_(dialog)
 {
     code = new ui::NumberBox(ui::BoxKind::Whole, dialog);
     code->setObjectName(QString::fromLatin1(codeName));
@@ -59,10 +59,20 @@ CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t ma
         }
     });
     connect(this->count, &ui::NumberBox::Changed, this, &CodePanel::CountChanged);
+    // The count is marked changed once the box is left, and only where it
+    // ends as another count than the model held: a count retyped as it
+    // stood changes nothing.
+    connect(this->count, &ui::NumberBox::Left, this, [this] {
+        if (modelModified != nullptr && entry.Count() != countHeld_) {
+            *modelModified = 1;
+        }
+        countHeld_ = entry.Count();
+    });
 }
 
 void CodePanel::Open(std::int16_t c)
 {
+    countHeld_ = entry.Count();
     ShowCount();
     code->setText(QString::number(c));
     ShowEntry(c);
@@ -116,7 +126,9 @@ QLayout* CodePanel::Row(QWidget* parent, QWidget* countCaption)
 
 void CodePanel::SetCode(int c)
 {
+    stepping_ = true;
     code->SetProgramText(QString::number(c));
+    stepping_ = false;
 }
 
 std::optional<std::int16_t> CodePanel::StoreCode() const
@@ -131,6 +143,7 @@ void CodePanel::Stored(std::int16_t c)
     if (modelModified != nullptr && entry.Count() != before) {
         *modelModified = 1;
     }
+    countHeld_ = entry.Count();
     ShowCount();
     SetCode(nextCode);
     shown_ = Values();
@@ -143,19 +156,40 @@ void CodePanel::ShowCount()
 
 void CodePanel::CodeChanged()
 {
-    if (auto c = entry.CodeToShow(code->Bytes())) {
-        ShowEntry(*c);
+    if (stepping_) {
+        // The arrows, "N", the count and a store move to a code: its entry
+        // shows where it has one, and the boxes stay otherwise.
+        showing_ = false;
+        if (auto c = entry.CodeToShow(code->Bytes())) {
+            ShowEntry(*c);
+        }
+        return;
+    }
+    // Nothing typed since a code's values were shown.
+    const bool untyped = Values() == shown_;
+    const bool wasShowing = showing_;
+    showing_ = false;
+    typed_.Show(code, [this] {
+        if (auto c = entry.CodeToShow(code->Bytes())) {
+            ShowEntry(*c);
+            showing_ = true;
+        }
+        return showing_;
+    });
+    if (showing_ && (!wasShowing || !untyped)) {
+        // The boxes kept aside: a code's values as shown, or the user's.
+        keptShown_ = untyped;
+    } else if (!showing_ && wasShowing && untyped) {
+        // The boxes were given back: what they held is what Enter takes
+        // as typed unless it was a code's values as shown.
+        shown_ = keptShown_ ? Values() : QStringList();
     }
 }
 
 void CodePanel::CountChanged()
 {
-    const std::int16_t before = entry.Count();
     switch (entry.CountChanged(count->Bytes())) {
         case props::CodeEntry::CountResult::Taken:
-            if (modelModified != nullptr && entry.Count() != before) {
-                *modelModified = 1;
-            }
             SetCode(entry.Count());
             if (entry.Count() == 0) {
                 ShowEntry(0);

@@ -12,16 +12,11 @@
 
 #include "app/props/code_entry.h"
 #include "common/prompter.h"
+#include "ui/field_kit.h"
 
 class QLabel;
 class QLayout;
 class QPushButton;
-
-namespace ui {
-class KitDialog;
-class NumberBox;
-class UpDown;
-}  // namespace ui
 
 namespace propsforms {
 
@@ -78,7 +73,12 @@ private:
     void CodeChanged();
     void CountChanged();
 
-    QStringList shown_;  // the values as the window last showed or stored them
+    QStringList shown_;           // the values as the window last showed or stored them
+    ui::TypedLabelValues typed_;  // what the user typed, while codes are shown
+    bool stepping_ = false;       // the program writes the code box
+    bool showing_ = false;        // the boxes show a code typed in the code box
+    bool keptShown_ = false;      // what typed_ kept was a code's values as shown
+    std::int16_t countHeld_ = 0;  // the count as the model was last marked for
 };
 
 }  // namespace propsforms

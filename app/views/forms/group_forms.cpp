@@ -271,13 +271,20 @@ void FrmGColor::GroupChanged()
     if (text.find_first_not_of(' ') == std::string::npos) {
         return;
     }
-    for (int r = 0; r < list_->count(); ++r) {
-        const std::string line = ui::ToWindows1252(list_->item(r)->text());
-        if (views::GroupColours::EntryGroup(line) == group) {
-            list_->setCurrentRow(r);
-            desc_->setText(ui::FromWindows1252(views::GroupColours::EntryDescription(line)));
+    // A group with an entry shows its description; one without keeps (or
+    // gives back) the description as typed.
+    typed_.Show(group_, [this, group] {
+        bool found = false;
+        for (int r = 0; r < list_->count(); ++r) {
+            const std::string line = ui::ToWindows1252(list_->item(r)->text());
+            if (views::GroupColours::EntryGroup(line) == group) {
+                list_->setCurrentRow(r);
+                desc_->setText(ui::FromWindows1252(views::GroupColours::EntryDescription(line)));
+                found = true;
+            }
         }
-    }
+        return found;
+    });
 }
 
 std::vector<int> FrmGColor::SelectedGroups() const

@@ -51,6 +51,7 @@ private:
     std::array<QRadioButton*, 2> palette_{};
     ui::NumberBox* group_ = nullptr;
     ui::NumberBox* desc_ = nullptr;
+    ui::TypedLabelValues typed_{this};
     QLabel* groupSwatch_ = nullptr;
     QListWidget* list_ = nullptr;
     QCheckBox* geomCodes_ = nullptr;
