@@ -82,8 +82,15 @@ void RenumberPrintNodes(ItemPrint& p, const std::vector<std::int16_t>& step)
     if (p.size() < 3) {
         return;
     }
+    // A plate's or solid's two line-element ends, alike, are cleared by the
+    // renumbering as a slot's that no member stands on.
+    if (p[0] >= 30 && p[1] == p[2]) {
+        p[1] = p[2] = 0;
+    }
     for (std::size_t k = 1; k < p.size(); ++k) {
-        p[k] = float(Step(step, std::int16_t(p[k])));
+        if (p[k] >= 1) {
+            p[k] = float(Step(step, std::int16_t(p[k])));
+        }
     }
 }
 

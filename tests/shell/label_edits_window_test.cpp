@@ -4777,6 +4777,8 @@ struct ExtrudedPressureRow {
     const char* fp;     // the plate's FP record
     bool edge;          // on an edge: named and removed
     int reversals = 0;  // FE-Solids > Reverse Normals of the plate before
+    // Nodes > Re-Number after (the solid's new nodes 21 to 24 take 8 to 11)
+    bool nodesRenumbered = false;
 };
 
 class ExtrudedPressure : public LoadedPortalWindow,
@@ -4821,6 +4823,13 @@ TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
     }
     const bool named = asked.find("FP,5,3") != std::string::npos;
     EXPECT_EQ(named, row.edge) << asked;
+    if (row.nodesRenumbered) {
+        AnswerRange(1, mdiStore.NodeCount);
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(mdi->session());
+        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(Answer::Yes);
+    }
     Trigger(shell::kSave);
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
@@ -4874,14 +4883,17 @@ TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, ExtrudedPressure,
-    ::testing::Values(ExtrudedPressureRow{"Face1Uneven", "FP,5,1,1,-1000,-2000,-3000,-2000", false},
-                      ExtrudedPressureRow{"Face2Uneven", "FP,5,2,1,1000,2000,3000,4000", false},
-                      ExtrudedPressureRow{"Face2Even", "FP,5,2,1,2000", false},
-                      ExtrudedPressureRow{"Face0", "FP,5,0,1,500", false},
-                      ExtrudedPressureRow{"AnEdge", "FP,5,3,1,100,200", true},
-                      ExtrudedPressureRow{"ReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 1},
-                      ExtrudedPressureRow{"TwiceReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false,
-                                          2}),
+    ::testing::Values(
+        ExtrudedPressureRow{"Face1Uneven", "FP,5,1,1,-1000,-2000,-3000,-2000", false},
+        ExtrudedPressureRow{"Face2Uneven", "FP,5,2,1,1000,2000,3000,4000", false},
+        ExtrudedPressureRow{"Face2Even", "FP,5,2,1,2000", false},
+        ExtrudedPressureRow{"Face0", "FP,5,0,1,500", false},
+        ExtrudedPressureRow{"AnEdge", "FP,5,3,1,100,200", true},
+        ExtrudedPressureRow{"ReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 1},
+        ExtrudedPressureRow{"TwiceReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 2},
+        ExtrudedPressureRow{"NodesRenumberedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 0, true},
+        ExtrudedPressureRow{"ReversedNodesRenumberedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 1,
+                            true}),
     [](const ::testing::TestParamInfo<ExtrudedPressureRow>& info) { return std::string(info.param.name); });
 
 // File > Copy Sub Model and Copy Model Entities with active groups that hold
