@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "common/files.h"
 #include "common/old_labels.h"
@@ -74,6 +75,53 @@ void LinkPiecesDividedAgain(std::vector<LabelEdits::Replaced>& replaced,
     }
 }
 
+// An element's or couple's print with its nodes' labels taken through the
+// node renumbering `step`; a node's own print holds no labels.
+void RenumberPrintNodes(ItemPrint& p, const std::vector<std::int16_t>& step)
+{
+    if (p.size() < 3) {
+        return;
+    }
+    // A plate's or solid's two line-element ends, alike, are cleared by the
+    // renumbering as a slot's that no member stands on.
+    if (p[0] >= 30 && p[1] == p[2]) {
+        p[1] = p[2] = 0;
+    }
+    for (std::size_t k = 1; k < p.size(); ++k) {
+        if (p[k] >= 1) {
+            p[k] = float(Step(step, std::int16_t(p[k])));
+        }
+    }
+}
+
+// `p`, an element's print made at edit `from`, with each node that a merge
+// held in `deleted` joined to another after it and before edit `to` taken to
+// the node it joined: the element stands there as the same item.
+ItemPrint JoinedSince(ItemPrint p, const std::vector<LabelEdits::Deleted>& deleted, std::uint32_t from,
+                      std::uint32_t to = std::numeric_limits<std::uint32_t>::max())
+{
+    if (p.size() < 3) {
+        return p;
+    }
+    for (const LabelEdits::Deleted& d : deleted) {
+        if (!d.node || d.couple || d.into == 0 || d.order <= from || d.order >= to) {
+            continue;
+        }
+        std::replace(p.begin() + 1, p.end(), float(d.label), float(d.into));
+    }
+    return p;
+}
+
+// The element as reversal `r` left it.
+ItemPrint TurnedBy(const LabelEdits::Replaced& r)
+{
+    ItemPrint turned = r.after.empty() ? r.before : r.after;
+    if (r.after.empty() && turned.size() >= 3) {
+        std::swap(turned[1], turned[2]);
+    }
+    return turned;
+}
+
 }  // namespace
 
 std::uint32_t NextEditOrder()
@@ -130,6 +178,24 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
         }
     }
     deleted = keptDeleted;
+    if (nodes) {
+        // The prints of elements and couples name their nodes: they follow
+        // the new labels, so that an item standing as it did is still known.
+        for (Deleted& d : deleted) {
+            if (!d.node) {
+                RenumberPrintNodes(d.before, step);
+            }
+        }
+        for (Replaced& r : replaced) {
+            RenumberPrintNodes(r.before, step);
+            RenumberPrintNodes(r.after, step);
+        }
+        for (CoupleTurned& t : turnedCouples) {
+            RenumberPrintNodes(t.before, step);
+            RenumberPrintNodes(t.after, step);
+            RenumberPrintNodes(t.memberAfter, step);
+        }
+    }
     std::vector<GroupTaken> keptTaken;
     for (GroupTaken t : taken) {
         if (t.node == nodes) {
@@ -223,7 +289,15 @@ std::vector<LabelEdits::CoupleTurned> LabelEdits::StillTurnedCouples(const model
         const bool earlier = std::any_of(
             turnedCouples.begin(), turnedCouples.begin() + std::ptrdiff_t(i),
             [&t](const CoupleTurned& h) { return h.fileLabel == t.fileLabel && h.member == t.member; });
-        const bool memberTurned = t.member == 0 || ElementPrint(st, t.member) == t.memberAfter;
+        // A member divided since as it stood reversed hands its turned axes
+        // to its pieces, whose axes the couple now takes.
+        const bool memberTurned =
+            t.member == 0 || ElementPrint(st, t.member) == JoinedSince(t.memberAfter, deleted, t.order) ||
+            std::any_of(replaced.begin(), replaced.end(), [&](const Replaced& h) {
+                return !h.carry.reversal && h.carry.parent == t.member && h.carry.order > t.order &&
+                       h.before == JoinedSince(t.memberAfter, deleted, t.order, h.carry.order) &&
+                       ElementPrint(st, h.carry.parent) != h.before;
+            });
         if (!earlier && memberTurned && t.fileLabel != 0 && t.label != 0 &&
             model::CouplePrint(st, t.label) == t.after) {
             out.push_back(t);
@@ -369,25 +443,53 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
             }
             continue;
         }
-        ItemPrint turned = r.after.empty() ? r.before : r.after;
-        if (r.after.empty() && turned.size() >= 3) {
-            std::swap(turned[1], turned[2]);
+        if (earlier) {
+            continue;
+        }
+        // The reversals (and extrusions) of the element made since, each
+        // of the element as the one before left it, compose: the carry takes
+        // the loads through each in turn. One that brings the element back
+        // as the load cases know it starts the chain again.
+        std::vector<std::size_t> chain{i};
+        ItemPrint turned = TurnedBy(r);
+        std::uint32_t at = r.carry.order;
+        for (std::size_t j = i + 1; j < replaced.size(); ++j) {
+            const Replaced& h = replaced[j];
+            if (!h.carry.reversal || h.carry.parent != r.carry.parent) {
+                continue;
+            }
+            if (h.before != JoinedSince(turned, deleted, at, h.carry.order)) {
+                break;
+            }
+            chain.push_back(j);
+            turned = TurnedBy(h);
+            at = h.carry.order;
+            if (turned == JoinedSince(r.before, deleted, r.carry.order, at)) {
+                chain.clear();
+            }
+        }
+        if (chain.empty()) {
+            continue;
         }
         // Divided or replaced since as it stood reversed, the member passes
         // its loads on through the reversal, as the later edit measured it.
         const bool replacedSince =
-            std::any_of(replaced.begin() + std::ptrdiff_t(i) + 1, replaced.end(),
+            std::any_of(replaced.begin() + std::ptrdiff_t(chain.back()) + 1, replaced.end(),
                         [&](const Replaced& h) {
                             return !h.carry.reversal && h.carry.parent == r.carry.parent &&
-                                   h.before == turned && ElementPrint(st, h.carry.parent) != h.before;
+                                   h.before == JoinedSince(turned, deleted, at, h.carry.order) &&
+                                   ElementPrint(st, h.carry.parent) != h.before;
                         }) ||
             std::any_of(deleted.begin(), deleted.end(), [&](const Deleted& d) {
-                return !d.node && !d.couple && d.label == r.carry.parent && d.order > r.carry.order &&
-                       d.before == turned && ElementPrint(st, d.label) != d.before;
+                return !d.node && !d.couple && d.label == r.carry.parent && d.order > at &&
+                       d.before == JoinedSince(turned, deleted, at, d.order) &&
+                       ElementPrint(st, d.label) != d.before;
             });
-        if (!earlier && model::Stands(turned) &&
-            (ElementPrint(st, r.carry.parent) == turned || replacedSince)) {
-            out.push_back(r.carry);
+        if (model::Stands(turned) &&
+            (ElementPrint(st, r.carry.parent) == JoinedSince(turned, deleted, at) || replacedSince)) {
+            for (const std::size_t j : chain) {
+                out.push_back(replaced[j].carry);
+            }
         }
     }
     return out;

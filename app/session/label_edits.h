@@ -192,7 +192,8 @@ struct LabelEdits {
         couples.clear();
     }
     // The couple reversals still standing: the first held for a couple, while
-    // the couple stands reversed against it.
+    // the couple stands reversed against it and the member whose axes it
+    // takes stands reversed, or was divided as it stood so.
     std::vector<CoupleTurned> StillTurnedCouples(const model::ModelStore& st) const;
     // After a couple compaction: `step[l]` is the new label of couple l (0
     // removed), composed with those made since the save.
@@ -204,6 +205,8 @@ struct LabelEdits {
     // A parent that was a piece of an earlier replacement (divided again)
     // stays linked to that piece (ElementPiece::dividedBy) rather than to a
     // label in the load cases, none of which names it.
+    // After a node renumbering the prints held of elements and couples name
+    // their nodes by the new labels.
     void Renumbered(bool nodes, const std::vector<std::int16_t>& step);
     // True when a deletion held here took away the member at the label of
     // `r`'s parent (deleted, or written over by a line) before the element
@@ -232,9 +235,11 @@ struct LabelEdits {
     // The replacements still standing: the parent is not back at its label.
     // Those whose parent a renumbering took away are passed over until the
     // save's map gives them a holding label.
-    // A reversal counts from the element as the load cases know it: only
-    // the first held for a label, and only while the element stands
-    // reversed against it.
+    // A reversal counts from the element as the load cases know it: the
+    // first held for a label with those made of the element since as each
+    // left it (an extrusion among them), in order, while the element stands
+    // as the last left it (its nodes merged into others since or not); none
+    // once they bring it back as it was.
     std::vector<ElementReplacement> StillReplaced(const model::ModelStore& st) const;
     // The merges still standing whose member kept runs the other way or has
     // other axes, each as the element gone replaced by the member kept.

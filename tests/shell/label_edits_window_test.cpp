@@ -1429,15 +1429,25 @@ INSTANTIATE_TEST_SUITE_P(
 // elements renumbered before one save that carries the renumbering (the
 // beam's label goes with it): the beam's load, group entry and member design
 // entry reach each of its pieces, or go with the deletion that named them;
-// nothing is written on a label no element holds.
+// nothing is written on a label no element holds. The beam reversed and then
+// its nodes renumbered, or its end merged into the node it stands on, before
+// one save: it stays reversed, its point load 3 m from its new end 1.
 struct ReversedThenTakenRow {
     const char* name;
-    const char* edit;  // "divide", "delete" or "merge"
+    const char* edit;  // "divide", "delete", "merge", "renumber nodes" or "merge nodes"
     const char* lcase;
     std::vector<std::array<long, 3>> groups;
     std::vector<long> design;  // the labels of the "ME" lines, in order
     std::vector<long> joints;  // the elements of the "CN" lines at node 3
+    // Lines typed and saved first (none: the portal as it is); the beam's
+    // joint entry is then not written, nor the elements renumbered.
+    const char* setup = nullptr;
+    const char* loads = "";  // more lines of the case
 };
+
+// The case of the beam reversed and kept whole.
+constexpr const char* kReversedOnce =
+    "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEP,2,1,3,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n";
 
 void PrintTo(const ReversedThenTakenRow& row, std::ostream* os)
 {
@@ -1450,12 +1460,18 @@ class ReversedThenTaken : public LabelEditsWindow,
 TEST_P(ReversedThenTaken, TheBeamsEntriesGoToItsPiecesOrWithTheDeletion)
 {
     const ReversedThenTakenRow& row = GetParam();
+    if (row.setup != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.setup, false).empty());
+        Trigger(shell::kSave);
+    }
     WriteGroupAndDesign();
-    WriteText(modelPath + ".ECI", "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
+    if (row.setup == nullptr) {
+        WriteText(modelPath + ".ECI", "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
+    }
     // A point load 1 m from the beam's end 1 shows where it lands.
     WriteText(modelPath + ".L1",
-              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEP,2,1,1,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\n"
-              "END OF FILE\r\n");
+              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEP,2,1,1,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\n" +
+                  std::string(row.loads) + "END OF FILE\r\n");
     ReverseConnectivity(2);
     const std::string edit = row.edit;
     if (edit == "divide") {
@@ -1463,11 +1479,25 @@ TEST_P(ReversedThenTaken, TheBeamsEntriesGoToItsPiecesOrWithTheDeletion)
         ASSERT_EQ(mdiStore.ElementCount, 6);
     } else if (edit == "delete") {
         DeleteElements(2, 2);
-    } else {
+    } else if (edit == "merge") {
         MergeBeamIntoColumn(Answer::Ok);
+    } else if (edit == "renumber nodes") {
+        first = 1, last = mdiStore.NodeCount;
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(s());
+        ASSERT_EQ(s().NodesRenumbered, 1) << "not renumbered";
+        ASSERT_EQ(mdiStore.ElemNode1[2], 4);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 3));
+        ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "not merged";
+        ASSERT_EQ(mdiStore.ElemNode1[2], 3);
     }
-    RenumberElements(1, std::int16_t(mdiStore.ElementCount));
-    prompter.QueueAnswer(Answer::Yes);
+    if (row.setup == nullptr) {
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+    }
+    if (edit != "merge nodes") {
+        prompter.QueueAnswer(Answer::Yes);
+    }
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.lcase);
     EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), row.groups);
@@ -1518,7 +1548,36 @@ INSTANTIATE_TEST_SUITE_P(
             "END OF FILE\r\n",
             {{1, 2, 4}, {2, 2, 1}},
             {1, 2},
-            {}}),
+            {}},
+        // Couple 1 on the beam's axes takes those of its first piece, which
+        // runs the other way: its displacement along x turns round.
+        ReversedThenTakenRow{"DividedWithACoupleOnItsAxes",
+                             "divide",
+                             "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,6,0,-3000,0,1\r\n"
+                             "EP,6,1,.3333249,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\nCDISP,1,1,-.001\r\n"
+                             "END OF FILE\r\n",
+                             {{1, 4, 3}, {1, 5, 3}, {1, 6, 3}, {1, 3, 4}, {2, 2, 1}},
+                             {1, 3, 4, 5, 6},
+                             {},
+                             "SC,1,2,3,0,2,0",
+                             "CDISP,1,1,.001\r\n"},
+        // The beam runs to node 5, on node 3, and column 3 too: node 3 goes
+        // with the renumbering, and node 5 takes label 4.
+        ReversedThenTakenRow{"NodesRenumbered",
+                             "renumber nodes",
+                             kReversedOnce,
+                             {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                             {1, 2, 3},
+                             {},
+                             "N,5,4,3,0\nE,2,2,5\nE,3,4,5"},
+        // The beam runs to node 5, which stands on node 3 and is merged into it.
+        ReversedThenTakenRow{"NodesMerged",
+                             "merge nodes",
+                             kReversedOnce,
+                             {{1, 2, 3}, {1, 3, 4}, {2, 2, 1}},
+                             {1, 2, 3},
+                             {},
+                             "N,5,4,3,0\nE,2,2,5"}),
     [](const ::testing::TestParamInfo<ReversedThenTakenRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
@@ -4787,11 +4846,16 @@ TEST_F(CubeWindow, ASolidsFacePressureGoesToThePiecesOnThatFace)
 // side it was typed on, stands on that face with the force it had there
 // (the sign the preparation gives face 1 counted), read from the saved model
 // and case; an edge's load has no face to stand on and is named at "Accept
-// Changes" and removed.
+// Changes" and removed. The plate's normals reversed first, once or twice,
+// before the same save: the pressure still stands where it was, with the
+// force it had (its corners may run the other way round).
 struct ExtrudedPressureRow {
     const char* name;
-    const char* fp;  // the plate's FP record
-    bool edge;       // on an edge: named and removed
+    const char* fp;     // the plate's FP record
+    bool edge;          // on an edge: named and removed
+    int reversals = 0;  // FE-Solids > Reverse Normals of the plate before
+    // Nodes > Re-Number after (the solid's new nodes 21 to 24 take 8 to 11)
+    bool nodesRenumbered = false;
 };
 
 class ExtrudedPressure : public LoadedPortalWindow,
@@ -4807,6 +4871,11 @@ TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
     // solid is loaded from the other side.
     const auto sign = [](int face) { return face == 1 ? -1.0 : 1.0; };
     mdiStore.input.SelectMode = shell::kSelectLabel;
+    for (int k = 0; k < row.reversals; ++k) {
+        AnswerRange(5, 5);
+        Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    }
+    ASSERT_EQ(mdiStore.ElemNodes(1, 5), row.reversals % 2 == 1 ? 4 : 1) << "not reversed";
     const auto placement = when_shown::WhenModal<inputforms::FrmCOPY>([](inputforms::FrmCOPY& d) {
         Type(&d, "txtNODE(1)", "21");
         Type(&d, "txtNODCORD(0)", "0");
@@ -4831,6 +4900,13 @@ TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
     }
     const bool named = asked.find("FP,5,3") != std::string::npos;
     EXPECT_EQ(named, row.edge) << asked;
+    if (row.nodesRenumbered) {
+        AnswerRange(1, mdiStore.NodeCount);
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(mdi->session());
+        ASSERT_EQ(mdi->session().NodesRenumbered, 1) << "not renumbered";
+        prompter.QueueAnswer(Answer::Yes);
+    }
     Trigger(shell::kSave);
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
@@ -4845,23 +4921,56 @@ TEST_P(ExtrudedPressure, StandsOnTheSolidsFaceWhereThePlateWas)
     std::vector<Corner> corners;
     ASSERT_EQ(LoadedPlaces(m, s, corners), "");
     ASSERT_EQ(corners.size(), 4u);
-    for (std::size_t k = 0; k < 4; ++k) {
-        for (std::size_t d = 0; d < 3; ++d) {
-            EXPECT_NEAR(corners[k][d], plate[k][d], 1E-4) << "corner " << k + 1;
+    double turn = 1;
+    if (row.reversals == 0) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            for (std::size_t d = 0; d < 3; ++d) {
+                EXPECT_NEAR(corners[k][d], plate[k][d], 1E-4) << "corner " << k + 1;
+            }
+            EXPECT_NEAR(sign(s.face) * s.p[k], sign(typed.face) * typed.p[k], 1E-3) << "corner " << k + 1;
         }
-        EXPECT_NEAR(sign(s.face) * s.p[k], sign(typed.face) * typed.p[k], 1E-3) << "corner " << k + 1;
+    } else {
+        // Each corner on the plate's corner at its place; a face whose
+        // corners run the other way round has its normal the other way.
+        const auto normal = [](const auto& c) {
+            const Corner a{c[1][0] - c[0][0], c[1][1] - c[0][1], c[1][2] - c[0][2]};
+            const Corner b{c[2][0] - c[0][0], c[2][1] - c[0][1], c[2][2] - c[0][2]};
+            return Corner{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        };
+        const Corner own = normal(corners), was = normal(plate);
+        turn = own[0] * was[0] + own[1] * was[1] + own[2] * was[2] < 0 ? -1.0 : 1.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::size_t at = 4;
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (std::fabs(corners[k][0] - plate[j][0]) + std::fabs(corners[k][1] - plate[j][1]) +
+                        std::fabs(corners[k][2] - plate[j][2]) <
+                    1E-4) {
+                    at = j;
+                }
+            }
+            ASSERT_LT(at, 4u) << "corner " << k + 1 << " is not on the plate's place";
+            EXPECT_NEAR(turn * sign(s.face) * s.p[k], sign(typed.face) * typed.p[at], 1E-3)
+                << "corner " << k + 1;
+        }
     }
     const std::vector<Corner> was(plate.begin(), plate.end());
-    EXPECT_NEAR(sign(s.face) * FaceForce(corners, s.p), sign(typed.face) * FaceForce(was, typed.p), 1E-2);
+    EXPECT_NEAR(turn * sign(s.face) * FaceForce(corners, s.p), sign(typed.face) * FaceForce(was, typed.p),
+                1E-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, ExtrudedPressure,
-    ::testing::Values(ExtrudedPressureRow{"Face1Uneven", "FP,5,1,1,-1000,-2000,-3000,-2000", false},
-                      ExtrudedPressureRow{"Face2Uneven", "FP,5,2,1,1000,2000,3000,4000", false},
-                      ExtrudedPressureRow{"Face2Even", "FP,5,2,1,2000", false},
-                      ExtrudedPressureRow{"Face0", "FP,5,0,1,500", false},
-                      ExtrudedPressureRow{"AnEdge", "FP,5,3,1,100,200", true}),
+    ::testing::Values(
+        ExtrudedPressureRow{"Face1Uneven", "FP,5,1,1,-1000,-2000,-3000,-2000", false},
+        ExtrudedPressureRow{"Face2Uneven", "FP,5,2,1,1000,2000,3000,4000", false},
+        ExtrudedPressureRow{"Face2Even", "FP,5,2,1,2000", false},
+        ExtrudedPressureRow{"Face0", "FP,5,0,1,500", false},
+        ExtrudedPressureRow{"AnEdge", "FP,5,3,1,100,200", true},
+        ExtrudedPressureRow{"ReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 1},
+        ExtrudedPressureRow{"TwiceReversedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 2},
+        ExtrudedPressureRow{"NodesRenumberedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 0, true},
+        ExtrudedPressureRow{"ReversedNodesRenumberedFace2Uneven", "FP,5,2,1,1000,2000,3000,4000", false, 1,
+                            true}),
     [](const ::testing::TestParamInfo<ExtrudedPressureRow>& info) { return std::string(info.param.name); });
 
 // File > Copy Sub Model and Copy Model Entities with active groups that hold
