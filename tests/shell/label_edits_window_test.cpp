@@ -1252,7 +1252,9 @@ TEST_F(LabelEditsWindow, AMergeNamesTheCodeLoadsTheCaseReaderTakes)
         {" pudl , " + code + " , -2 , -300 ", "pudl , " + code + " , -2 , -300 (element 2: -1200.0 in Y)"},
         {"PUDL," + code + ",1,50", "PUDL," + code + ",1,50 (element 2: 200.0 in X)"},
         {"PTEMP," + code + ",40", "PTEMP," + code + ",40 (element 2)"},
-        {"PPRESS," + code + ",5,0", "PPRESS," + code + ",5,0 (element 2)"},
+        // The portal's section gives no outside diameter: its pressure acts
+        // on no member, so no share of it goes.
+        {"PPRESS," + code + ",5,0", ""},
         {"PUDL," + code + ",2.5,-300", ""},
         {"PUDL," + code + ",3,-70,7", ""},
         {"COM PUDL," + code + ",3,-80", ""},
