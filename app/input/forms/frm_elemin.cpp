@@ -177,22 +177,13 @@ void FrmELEMIN::UpDate()
 
 void FrmELEMIN::EditElement(int label)
 {
-    const model::ModelStore& st = c_.st;
-    if (!st.ElemNode1.InRange(label) || label < 1) {
+    if (label < 1 || !c_.st.ElemNode1.InRange(label)) {
         return;
     }
+    // Every box as typing the label shows it: Enter then stores the element
+    // as it stands (its CO included), never what the boxes held before.
     Put(node_[Elem], Whole(label));
-    Put(node_[Node1], Whole(st.ElemNode1[label]));
-    Put(node_[Node2], Whole(st.ElemNode2[label]));
-    Put(node_[Node3], Whole(st.ElemNode3[label]));
-    Put(real_[0], Plain(st.ElemRot[label]));
-    Put(node_[Geom], Whole(st.ElemGeom[label]));
-    Put(node_[Mat], Whole(st.ElemMat[label]));
-    Put(node_[Taper], Whole(st.ElemTaper[label]));
-    Put(node_[RelZ], Whole(st.ElemRelZ[label]));
-    Put(node_[RelY], Whole(st.ElemRelY[label]));
-    Put(node_[Type], Whole(st.BeamType[label]));
-    ShowBendRadius();
+    UpDate();
 }
 
 void FrmELEMIN::Enter()

@@ -32,8 +32,7 @@ public:
     void Next() override;
     // A code chosen in a property list: into field `field` (Geom, Mat or CO).
     void TakeCode(Field field, std::int16_t code);
-    // The element list's "Edit": element `label` into every field but CO,
-    // Bend Radius and Offset.
+    // The element list's "Edit": element `label` as typing its label shows it.
     void EditElement(int label);
 
     ui::NumberBox* Box(Field f) const { return node_[std::size_t(f)]; }

@@ -164,20 +164,13 @@ void FrmSOLIDIN::UpDate()
 
 void FrmSOLIDIN::EditElement(int label)
 {
-    const model::ModelStore& st = c_.st;
-    if (label < 1 || !st.ElemType.InRange(label)) {
+    if (label < 1 || !c_.st.ElemType.InRange(label)) {
         return;
     }
+    // Every box as typing the label shows it: Enter then stores the element
+    // as it stands, never the active defaults in the boxes left out.
     Put(node_[Elem], Whole(label));
-    Put(node_[Geom], Whole(st.ElemGeom[label]));
-    Put(node_[Mat], Whole(st.ElemMat[label]));
-    Put(node_[Type], Whole(st.ElemType[label]));
-    Put(node_[NN], Whole(st.ElemNodeCount[label]));
-    std::string text;
-    for (int k = 1; k <= std::clamp<int>(st.ElemNodeCount[label], 0, 10); ++k) {
-        text += std::to_string(st.ElemNodes(k, label)) + " ";
-    }
-    conn_->setText(ui::FromWindows1252(text));
+    UpDate();
 }
 
 void FrmSOLIDIN::Enter()

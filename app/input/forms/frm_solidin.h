@@ -31,8 +31,7 @@ public:
     void Next() override;
     // A code chosen in a property list: into Geom or Mat.
     void TakeCode(Field field, std::int16_t code);
-    // The element list's "Edit": Elem, Geom, Mat, Type, NN and the
-    // connectivity of element `label`.
+    // The element list's "Edit": element `label` as typing its label shows it.
     void EditElement(int label);
 
     ui::NumberBox* Box(Field f) const { return node_[std::size_t(f)]; }

@@ -399,6 +399,45 @@ TEST_F(ElementForms, ElementListPagesAndEdit)
     EXPECT_FALSE(other.findChild<QPushButton*>("Command1(0)")->isEnabled());
 }
 
+// The list's Edit shows every value the element holds, whatever the active
+// defaults are, and Enter on it (Yes to the overwrite) stores nothing new.
+TEST_F(ElementForms, ListEditShowsTheElementAsStoredAndEnterKeepsIt)
+{
+    Element(1, 1, 2);
+    store.ElemCon[1] = 2;
+    Fe(2, 70, {1, 2, 3, 4, 5, 6, 7, 8});
+    store.ElemRot[2] = 12.5f, store.ElemCon[2] = 3, store.ElemRelZ[2] = 1, store.ElemF14[2] = 0.5f;
+    store.input.ActRot = 60, store.input.ActCon = 0, store.input.ActFENodeVal = 0, store.input.ActFEVal2 = 0;
+    session.ShowForm("frmEVLIST", "");
+    inputforms::FrmEVLIST* list = windows->List();
+    ASSERT_NE(list, nullptr);
+    struct Row {
+        int row;
+        std::vector<std::pair<const char*, const char*>> shown;
+    };
+    const Row rows[] = {
+        {0, {{"txtNODE(9)", "2"}}},
+        {1, {{"txtNODE(5)", "1"}, {"txtNODE(6)", "3"}, {"txtNODCORD(0)", "12.5"}, {"txtNODCORD(1)", "0.5"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.row);
+        list->List()->List()->setCurrentRow(r.row);
+        list->Edit();
+        QWidget* d = r.row == 0 ? static_cast<QWidget*>(windows->BeamInput()) : windows->SolidInput();
+        ASSERT_NE(d, nullptr);
+        for (const auto& [box, text] : r.shown) {
+            EXPECT_EQ(TextOf(d, box), text) << box;
+        }
+        prompter.QueueAnswer(common::Answer::Yes);
+        Press(d, "Command2(0)");
+    }
+    EXPECT_EQ(store.ElemCon[1], 2);
+    EXPECT_EQ(store.ElemCon[2], 3);
+    EXPECT_EQ(store.ElemRot[2], 12.5f);
+    EXPECT_EQ(store.ElemRelZ[2], 1);
+    EXPECT_EQ(store.ElemF14[2], 0.5f);
+}
+
 // A click of the mouse on the box's indicator.
 void Click(QWidget* box)
 {
