@@ -712,6 +712,12 @@ bool UndoJournal::RedoStep()
     }
     model = model || !GroupsOnly(steps_[std::size_t(step_)], steps_[std::size_t(step_)].after);
     Replay(std::size_t(step_));
+    // The saves made since the step, as Undo took them back with it: the
+    // model comes back as they left it, with their files.
+    while (step_ < int(steps_.size()) && steps_[std::size_t(step_)].hidden) {
+        model = model || !GroupsOnly(steps_[std::size_t(step_)], steps_[std::size_t(step_)].after);
+        Replay(std::size_t(step_));
+    }
     SettleFiles();
     SettleMark(model);
     return true;

@@ -49,9 +49,10 @@
 // the top before the step it takes back, so the user's steps come back
 // exactly as they were made whatever was saved in between; Re-do replays a
 // hidden step that lies below the step it redoes (that step was recorded on
-// the saved model). A save made while steps are left to redo is forgotten by
-// the next Undo or Re-do once taken back, since those steps were recorded on
-// the model before it.
+// the saved model), and the hidden steps right above it, which Undo took
+// back with it, so that a Re-do back to a save gives the model as saved. A save made while steps are left to
+// redo is forgotten by the next Undo or Re-do once taken back, since those steps were recorded on the model
+// before it.
 //
 // The files that name labels (load cases, group sets, design data, the list
 // of files on old labels) follow the model by construction. A save that went

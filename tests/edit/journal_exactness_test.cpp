@@ -542,18 +542,22 @@ TEST_F(Exactness, UndoBackToTheSavedModelUnmarksItAndRedoMarksIt)
     auto undo = [&] { session->RunOperation("UndoStep", "Undo"); };
     auto redo = [&] { session->RunOperation("RedoStep", "Re-do"); };
     const std::vector<Edit> edits = EditKinds();
+    // Each row: what is done, then the mark it leaves.
+    using Row = std::pair<std::function<void()>, std::int16_t>;
+    auto expectMarks = [&](const std::vector<Row>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].first();
+            EXPECT_EQ(store.ModelModified, rows[i].second) << "after action " << i;
+        }
+    };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.what);
         save();
         ASSERT_EQ(store.ModelModified, 0);
-        e.run();
-        EXPECT_EQ(store.ModelModified, 1);
-        undo();
-        EXPECT_EQ(store.ModelModified, 0);
-        redo();
-        EXPECT_EQ(store.ModelModified, 1);
-        undo();
-        EXPECT_EQ(store.ModelModified, 0);
+        expectMarks({{e.run, 1}, {undo, 0}, {redo, 1}, {undo, 0}});
+        // Saved after the edit: its Undo marks, Re-do gives back the model
+        // as saved, files and all, unmarked.
+        expectMarks({{e.run, 1}, {save, 0}, {undo, 1}, {redo, 0}, {undo, 1}});
     }
 
     // Two steps across a save: the save's place is the one unmarked.
@@ -753,9 +757,10 @@ TEST_F(Exactness, SavesBetweenStepsLeaveUndoAndRedoExact)
     inputNode(b, 4, 6.5f);
     PickNodes(11, 0, false, e1, {2, a});
     PickNodes(11, 0, false, e2, {a, b});
-    const Image edited = StoreImage(store, *session);
 
     saveAsTheMenuDoes();
+    // The save completes the model (connection marks, lengths, directions).
+    const Image saved = StoreImage(store, *session);
     undo(), undo(), undo();
     ExpectSame(twoNodes, StoreImage(store, *session), "three undos after a save");
     saveAsTheMenuDoes();
@@ -764,9 +769,10 @@ TEST_F(Exactness, SavesBetweenStepsLeaveUndoAndRedoExact)
     EXPECT_EQ(store.NodeY[a], 6.0f);
     EXPECT_EQ(store.NodeCount, b);
 
-    // The save just made is taken back before the steps are redone.
+    // The save just made is taken back before the steps are redone; the
+    // save made after the last of them is replayed with it.
     redo(), redo(), redo();
-    ExpectSame(edited, StoreImage(store, *session), "redo after the second save");
+    ExpectSame(saved, StoreImage(store, *session), "redo after the second save");
     saveAsTheMenuDoes();
 
     // Undo across both saves, one step at a time, back to the model opened.
@@ -783,8 +789,9 @@ TEST_F(Exactness, SavesBetweenStepsLeaveUndoAndRedoExact)
     for (int i = 0; i < 5; ++i) {
         redo();
     }
-    // The steps as they were made; the last save is not a step to redo.
-    ExpectSame(edited, StoreImage(store, *session), "redo to the last step");
+    // The steps as they were made and the model as the last save left it;
+    // that save is not a step to redo.
+    ExpectSame(saved, StoreImage(store, *session), "redo to the last step");
     redo();
     EXPECT_EQ(session->StatusPrompt, edit::kNothingToRedo);
 }
