@@ -2363,6 +2363,60 @@ std::vector<Cell> Cells()
                         {"element 1 is of line type " + t + ", " + u.what}));
         }
     }
+
+    // ---- what a P-delta or a tension-only run leaves out ----------------------------------
+    {
+        // A leaning-column frame: column 1-2 (height h = 4) built in at its
+        // foot, a bar 2-3 and a leaning column 4-3 pinned at both ends
+        // (cables, or type 0 released 3 in both planes); 1000 along X at 2,
+        // 1E+05 down at 3. The beam-column sway is H / (3 EI / h^3 - P / h)
+        // = 1.4545E-02; the pinned members' beam-column has no geometric
+        // stiffness without a shear area, so the run names them rather than
+        // giving the linear 1.0667E-02 as complete.
+        const struct {
+            const char* id;
+            int type, release;
+        } leaning[] = {{"Type15", 15, 0}, {"Type0Released3", 0, 3}};
+        for (const auto& l : leaning) {
+            const std::string t = std::to_string(l.type);
+            const std::string frame = Model(
+                kBeamSection, {"N,1,0,0,0", "N,2,0,4,0", "N,3,6,4,0", "N,4,6,0,0", "REST,1,1,1,1,1,1,1",
+                               "REST,4,1,1,1,1,1,1", "REST,2,0,0,1,1,1,0", "REST,3,0,0,1,1,1,1",
+                               Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, l.release, l.release, l.type),
+                               Element(3, 4, 3, l.release, l.release, l.type)});
+            Cell c =
+                Refusal(l.id + std::string("PinnedBothEndsPDeltaNamedNotFormed"),
+                        "type " + t +
+                            " pinned at both ends, no shear area | leaning column of a "
+                            "frame | NF sideways and down | P-delta",
+                        "the sway is H / (3 EI / h^3 - P / h) = 1.4545E-02 (beam-column); a "
+                        "member pinned at both ends forms no geometric stiffness without a shear "
+                        "area, so the run names it and ends with status 4",
+                        Stage::Solve, frame, {"NF,2,1000,0,0,0,0,0,0", "NF,3,0,-1E5,0,0,0,0,0"},
+                        common::kLoadsNotAppliedStatus,
+                        {"P-delta stiffness of type " + t + " pinned at both ends (2 elements, the first 2)",
+                         common::kGeometricStiffnessNotFormedText});
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A quadrilateral shell with a tension-only section (kind 11) in a
+        // tension-only run, pushed toward its held edge: the shell takes the
+        // compression, and the run names the section not applied.
+        const std::string shell = Model(
+            "GTAB1,1,11,USD,-1,?, 0, 0\r\nGTAB2,1,0,0,.1\r\n",
+            {"N,1,0,0,0", "N,2,1,0,0", "N,3,1,1,0", "N,4,0,1,0", "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+             "REST,1,0,0,1,1,1,1", "REST,4,0,0,1,1,1,1", "S,1,50,4,1,2,3,4,1,1,0,0,0,0"});
+        Cell c = Refusal("Type50TensionOnlySectionNamedNotApplied",
+                         "type 50 shell, tension-only section (kind 11) | one edge held | NF toward it | "
+                         "tension-only",
+                         "a shell takes tension and compression alike: the run names its one-way section "
+                         "not applied rather than solving without it in silence",
+                         Stage::Solve, shell, {"NF,1,1000,0,0,0,0,0,0", "NF,4,1000,0,0,0,0,0,0"},
+                         common::kLoadsNotAppliedStatus, {"one-way section of element 1"});
+        c.options = kTensionOnly;
+        cells.push_back(c);
+    }
     return cells;
 }
 
