@@ -2417,6 +2417,56 @@ std::vector<Cell> Cells()
         c.options = kTensionOnly;
         cells.push_back(c);
     }
+
+    // ---- what the node a rigid link slaves also holds ---------------------------------------
+    {
+        // A cantilever 1-2 built in at node 1; link E2 slaves node 3 (1 m on)
+        // to node 2, so that node 3 has no freedoms of its own.
+        const std::vector<std::string> cantilever = {"N,1,0,0,0",
+                                                     "N,2,2,0,0",
+                                                     "N,3,3,0,0",
+                                                     "REST,1,1,1,1,1,1,1",
+                                                     Element(1, 1, 2, 0, 0, 0),
+                                                     "E,2,3,2,0,0,-1,1,0,0,0,0"};
+        const std::string head = "node 3 is slaved by rigid link E2, which gives it no freedoms of its own: ";
+        const std::string springs = "STAB,1,0,1E+06,0,0,0,0,1,0";
+        const auto with = [&](std::string section, std::vector<std::string> extra) {
+            std::vector<std::string> records = cantilever;
+            records.insert(records.end(), extra.begin(), extra.end());
+            return Model(section, records);
+        };
+        const std::string shellSection =
+            std::string(kBeamSection) + "GTAB1,4,0,USD,-4,?,0,0\r\nGTAB2,4,0,0,.1\r\n";
+        const struct {
+            const char* id;
+            const char* held;
+            std::string mdl;
+            std::string named;
+        } uses[] = {
+            {"Restraint", "REST at the slaved node", with(kBeamSection, {"REST,3,0,1,0,0,0,0"}),
+             head + "its restraint (REST) would hold nothing"},
+            {"SpringToGround", "spring to ground at the slaved node",
+             with(kBeamSection, {springs, "SC,1,3,3,0,,1,0"}),
+             head + "couple 1 (SC) at it would carry nothing"},
+            {"SpringBetweenNodes", "spring from the slaved node to a cantilever's tip",
+             with(kBeamSection, {"N,4,3,0,0", "N,5,5,0,0", "REST,5,1,1,1,1,1,1", Element(3, 5, 4, 0, 0, 0),
+                                 springs, "SC,1,3,4,0,,1,0"}),
+             head + "couple 1 (SC) at it would carry nothing"},
+            {"ShellCorner", "shell corner at the slaved node",
+             with(shellSection, {"N,6,4,0,0", "N,7,4,1,0", "N,8,3,1,0", "REST,6,1,1,1,1,1,1",
+                                 "REST,7,1,1,1,1,1,1", "S,3,50,4,3,6,7,8,4,1,0,0,0,0"}),
+             head + "element 3 (type 50) has a node there and would not be joined to the link"},
+        };
+        for (const auto& u : uses) {
+            cells.push_back(
+                Refusal(std::string("RigidLinkSlavedNode") + u.id + "Refused",
+                        std::string("rigid link | slaving a beam's free end | ") + u.held + " | linear",
+                        "the slaved node moves with the link's other end and has no freedoms of its "
+                        "own, so what it also holds would act on nothing: the preparation refuses "
+                        "the model naming the node, the link and what it holds",
+                        Stage::Prepare, u.mdl, {"NF,2,0,-1000,0,0,0,0,0"}, 1, {u.named}));
+        }
+    }
     return cells;
 }
 
