@@ -67,8 +67,9 @@ inline constexpr const char* kUnloadedStrainNotAppliedText =
 // form: it solves them with their linear stiffness, and their figures are
 // those of a linear run.
 inline constexpr const char* kGeometricStiffnessNotFormedText =
-    "a P-delta run forms the geometric stiffness of the line elements other than pipe bends and of the "
-    "shells of types 50 and 53 with 3 or 4 nodes and type 52 with 4 nodes alone: these elements are "
-    "solved with their linear stiffness, without the effect of their stresses";
+    "a P-delta run forms the geometric stiffness of the shells of types 50 and 53 with 3 or 4 nodes and "
+    "type 52 with 4 nodes and of the line elements alone, other than pipe bends and, where no shear area "
+    "is given, members of types other than 1 pinned at both ends (cables, release code 3): these elements "
+    "are solved with their linear stiffness, without the effect of their stresses";
 
 }  // namespace common

@@ -1,5 +1,6 @@
 #include "prep/model_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/model/store/element_types.h"
@@ -27,6 +28,69 @@ std::vector<std::uint8_t> ReadBinary(const std::string& path)
 {
     RequireFile(path);
     return common::ReadAllBytes(path);
+}
+
+// A node a rigid link slaves, with the link and the node it moves with.
+struct SlavedNode {
+    int Node = 0;
+    int Link = 0;
+};
+
+// The two ends of a couple as its record gives them (0: to the ground).
+struct CoupleEnds {
+    int Node1 = 0;
+    int Node2 = 0;
+};
+
+// A node a rigid link slaves has no freedoms of its own: it moves with the
+// link's other end. A restraint there would hold nothing, a couple at it would
+// carry nothing, and a plate, shell or solid corner there would not be joined
+// to the link (only line element ends are moved to the link's other end).
+// Each such use is named and the model refused.
+void RefuseSlavedNodeUses(const PrepState& s, const std::vector<SlavedNode>& slaved,
+                          const std::vector<CoupleEnds>& couples, const std::string& path)
+{
+    const ModelTables& m = s.model;
+    std::vector<std::string> uses;
+    for (const SlavedNode& sl : slaved) {
+        const std::string head = "node " + std::to_string(sl.Node) + " is slaved by rigid link E" +
+                                 std::to_string(sl.Link) + ", which gives it no freedoms of its own: ";
+        for (const ModelTables::Restraint& r : m.Restraints) {
+            const bool holds =
+                std::any_of(r.Codes.begin(), r.Codes.end(), [](std::int16_t c) { return c != 0; });
+            if (r.Node == sl.Node && holds) {
+                uses.push_back(head + "its restraint (REST) would hold nothing");
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < couples.size(); ++k) {
+            if (couples[k].Node1 == sl.Node || couples[k].Node2 == sl.Node) {
+                uses.push_back(head + "couple " + std::to_string(k + 1) + " (SC) at it would carry nothing");
+            }
+        }
+        for (int e = 1; e <= s.EC(); ++e) {
+            if (m.ElemType[e] < 30) {
+                continue;
+            }
+            for (int j = 1; j <= m.ElemNodeCount[e]; ++j) {
+                if (m.ElemNodes(e, j) == sl.Node) {
+                    uses.push_back(head + "element " + std::to_string(e) + " (type " +
+                                   std::to_string(m.ElemType[e]) +
+                                   ") has a node there and would not be joined to the link");
+                    break;
+                }
+            }
+        }
+    }
+    if (uses.empty()) {
+        return;
+    }
+    std::string text = path + ": ";
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+        text += (k == 0 ? "" : "; ") + uses[k];
+    }
+    throw common::FormatError(text +
+                              ": give these at a node with freedoms of its own and save the model again");
 }
 
 std::string TextItem(common::ListInput& in, const std::string& path)
@@ -77,6 +141,8 @@ void ReadModelFiles(PrepState& s)
     s.ModelName = s.model.HeaderName;
     ModelTables& m = s.model;
     const int ec = s.EC();
+    std::vector<SlavedNode> slaved;
+    std::vector<CoupleEnds> couples;
 
     {
         const std::string path = s.ModelPath + ".XYZ";
@@ -106,8 +172,8 @@ void ReadModelFiles(PrepState& s)
         common::RecordReader r(bytes, path);
         for (int e = 1; e <= ec; ++e) {
             const std::int16_t node1 = r.I16();
-            r.I16();  // node 2: the resolved label stands for it
-            r.I16();  // node 3
+            const std::int16_t own2 = r.I16();  // node 2: the resolved label stands for it
+            r.I16();                            // node 3
             const std::int16_t resolved1 = r.I16();
             const std::int16_t resolved2 = r.I16();
             r.F32();  // angle
@@ -133,6 +199,10 @@ void ReadModelFiles(PrepState& s)
                                           "solve it as one");
             }
             m.ElemOwnNode1[e] = node1;
+            const int master = resolved2 != 0 ? resolved2 : own2;
+            if (m.ElemGeom[e] == -1 && node1 > 0 && master > 0 && node1 != master) {
+                slaved.push_back({node1, e});
+            }
             if (m.ElemGeom[e] == -1) {
                 m.ElemNode1[e] = node1;
                 m.ElemNode2[e] = node1;
@@ -149,6 +219,15 @@ void ReadModelFiles(PrepState& s)
                 m.ReleaseZ[e] = 3;
                 m.ReleaseY[e] = 3;
             }
+        }
+        // The couples' records follow the elements', of the same length.
+        constexpr std::size_t kRecordBytes = 28;
+        for (int k = 1; k <= s.CC() && r.Remaining() >= kRecordBytes; ++k) {
+            CoupleEnds c;
+            c.Node1 = r.I16();
+            c.Node2 = r.I16();
+            r.Skip(kRecordBytes - 4);
+            couples.push_back(c);
         }
     }
     {
@@ -183,6 +262,7 @@ void ReadModelFiles(PrepState& s)
             }
         }
     }
+    RefuseSlavedNodeUses(s, slaved, couples, s.ModelPath + ".XEC");
     {
         const std::string path = s.ModelPath + ".XEL";
         const auto bytes = ReadBinary(path);

@@ -164,6 +164,11 @@ struct Hooks {
     // taken as fitted to the view as it now stands (Full, which widened the
     // view to show the plot whole at its scale).
     std::function<void(bool keep)> RefitPlotScales;
+    // Result graphics: true when the active view stands as Full last left
+    // it, fitted then for another plot than the one it now shows; its
+    // redraw then fits it as Full does for this plot, so that the plot
+    // reads as it would had it been shown when Full (or Tile) fitted it.
+    std::function<bool()> FitsAnotherPlot;
     // Result graphics: the plot state (scales, contour range and legend) of
     // the view that has just become the active one, as that view last left it.
     std::function<void()> HoldViewPlot;

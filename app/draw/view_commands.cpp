@@ -20,7 +20,7 @@ constexpr const char* kZoomWindowPrompt = "Zoom Window - Select Window";
 
 }  // namespace
 
-void Graphics::ViewCommand(std::int16_t code)
+void Graphics::ViewCommand(std::int16_t command)
 {
     // A redraw never starts another view command of its own (a resize or a
     // paint arriving while the picture is drawn waits for the next one).
@@ -52,6 +52,10 @@ void Graphics::ViewCommand(std::int16_t code)
     }
     Drawing = 1;
     TargetActiveView();
+    // A plot chosen in a view as Full left it is fitted as Full fits it.
+    const bool refit =
+        command == 0 && st.view.ResultsShown > 0 && hooks.FitsAnotherPlot && hooks.FitsAnotherPlot();
+    const std::int16_t code = refit ? 2 : command;
 
     const float pi = st.PiValue;
     const float halfPi = pi / 2;

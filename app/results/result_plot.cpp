@@ -411,6 +411,7 @@ void ResultPlot::Wire()
     h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
     h.HoldViewPlot = [this] { HoldViewPlot(); };
     h.ForgetViewPlot = [this](std::int16_t view) { ForgetViewPlot(view); };
+    h.FitsAnotherPlot = [this] { return FitsAnotherPlot(); };
     h.BeginPlotLabels = [this] { diagrams_->ClearLabels(); };
     h.EndPlotLabels = [this] { diagrams_->PlacePendingLabels(); };
     h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
@@ -898,9 +899,19 @@ void ResultPlot::ForgetViewPlot(std::int16_t view)
 {
     viewPlots_.erase(view);
     kept_.erase(view);
+    full_.erase(view);
     if (held_ == view) {
         held_ = -1;
     }
+}
+
+bool ResultPlot::FitsAnotherPlot() const
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const auto full = full_.find(s.CurView);
+    return v.ViewPlotKind != 0 && v.ViewResultCase >= 0 && full != full_.end() &&
+           (full->second.kind != v.ViewPlotKind || full->second.item != v.ViewPlotItem) &&
+           full->second.fit == FitOfView();
 }
 
 void ResultPlot::RefitPlotScales(bool keep)
@@ -909,6 +920,9 @@ void ResultPlot::RefitPlotScales(bool keep)
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
+    if (keep) {
+        full_[s.CurView] = {now, kind, v.ViewPlotItem};
+    }
     // Full fits the view to the plot at the scale fitted to the model alone.
     // Under a factor above 1 the plot reaches beyond what that scale's fit
     // would hold, and the scale stays. At 1 or below, the scale fitted to

@@ -287,6 +287,9 @@ public:
     // Forgets the plot state held for the view: a view added under that
     // number starts with nothing fitted to it.
     void ForgetViewPlot(std::int16_t view);
+    // True when the active view stands as Full last left it and now shows
+    // a plot other than the one Full fitted it for.
+    bool FitsAnotherPlot() const;
 
 private:
     // Where a caption starts (x) and the lines it takes: at the plot's left
@@ -351,6 +354,13 @@ private:
         std::array<float, 6> scales{};
     };
     std::map<std::int16_t, Kept> kept_;
+    // The fit each view stood at when Full last left it, with the plot
+    // (kind and item) it was fitted for.
+    struct FullFit {
+        ViewFit fit{};
+        std::int16_t kind = 0, item = 0;
+    };
+    std::map<std::int16_t, FullFit> full_;
     // The view's projection while a fit visits its stations; none otherwise,
     // and then each station forms its own.
     std::optional<draw::PixelProjection> projection_;

@@ -21,6 +21,7 @@
 #include "solver/driver/iteration.h"
 #include "solver/driver/result_file.h"
 #include "solver/elements/element_frame.h"
+#include "solver/elements/line_element.h"
 #include "solver/elements/member_forces.h"
 #include "solver/elements/solver_stop.h"
 
@@ -159,9 +160,10 @@ void NameElementsNotApplied(Console& con, const std::string& label, const std::v
 
 // A P-delta run solves the elements whose geometric stiffness the library
 // does not form (solids, plane and axisymmetric elements, pipe bends, the
-// shells of other types and node counts) with their linear stiffness: the
-// case names them by element type, each with its count and first element,
-// so that the run is not called complete. Returns whether it named any.
+// shells of other types and node counts, the general line elements pinned at
+// both ends without a shear area) with their linear stiffness: the case
+// names them by element type, each with its count and first element, so that
+// the run is not called complete. Returns whether it named any.
 bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const std::string& label)
 {
     if (run.PDELTA == 0) {
@@ -177,7 +179,9 @@ bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const s
         const ElementRecord xe2(run.XE2.Read(e));
         const int type = xe2.Integer(0);
         const int nodes = type < 30 ? 0 : xe2.Integer(2);
-        if (FormsGeometricStiffness(type, nodes)) {
+        // The line elements but the beam (type 1) and the bends are LINEL's.
+        const bool linel = type < 30 && type != 1 && type != 2 && type != 3;
+        if (FormsGeometricStiffness(type, nodes) && (!linel || LineFormsGeometricStiffness(xe2))) {
             continue;
         }
         ++total;
@@ -194,8 +198,10 @@ bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const s
     }
     std::vector<std::string> items;
     for (const Group& g : groups) {
+        const bool bend = g.type == 2 || g.type == 3;
         std::string t = "P-delta stiffness of type " + std::to_string(g.type) +
-                        (g.type < 30 ? std::string(" bend") : " of " + std::to_string(g.nodes) + " nodes");
+                        (g.type >= 30 ? " of " + std::to_string(g.nodes) + " nodes"
+                                      : std::string(bend ? " bend" : " pinned at both ends"));
         t += g.count == 1
                  ? " (element " + std::to_string(g.first) + ")"
                  : " (" + std::to_string(g.count) + " elements, the first " + std::to_string(g.first) + ")";
@@ -234,24 +240,26 @@ bool NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std:
     return !strained.empty() || !unloaded.empty();
 }
 
-// A pipe bend forms its stiffness from its own flexibility, taking tension
-// and compression alike: a tension-only run names each bend whose section is
-// of the tension-only (11) or compression-only (10) kind, which acts on
-// straight members alone, so that the run is not called complete. Returns
-// whether it named any.
-bool NameOneWayBends(SolverRun& run, Console& con, const std::string& label)
+// A pipe bend forms its stiffness from its own flexibility, and an element
+// with a node list (a shell, a plate, a solid) from its material, taking
+// tension and compression alike: a tension-only run names each of them whose
+// section is of the tension-only (11) or compression-only (10) kind, which
+// acts on straight members alone, so that the run is not called complete.
+// Returns whether it named any.
+bool NameOneWaySections(SolverRun& run, Console& con, const std::string& label)
 {
     if (run.TCONLY == 0) {
         return false;
     }
-    std::vector<int> bends;
+    const auto oneWay = [](std::int16_t kind) { return kind == 10 || kind == 11; };
+    std::vector<int> bends, listed;
     for (std::int32_t e = 1; e <= run.NE; ++e) {
-        if (run.el.ELCODE(e) != 2 && run.el.ELCODE(e) != 3) {
-            continue;
-        }
-        const std::int16_t kind = ElementRecord(run.XE2.Read(e)).Integer(2);
-        if (kind == 10 || kind == 11) {
+        const ElementRecord xe2(run.XE2.Read(e));
+        const int type = xe2.Integer(0);
+        if ((type == 2 || type == 3) && oneWay(xe2.Integer(2))) {
             bends.push_back(int(e));
+        } else if (type >= 30 && oneWay(xe2.Integer(22))) {
+            listed.push_back(int(e));
         }
     }
     if (!bends.empty()) {
@@ -259,7 +267,12 @@ bool NameOneWayBends(SolverRun& run, Console& con, const std::string& label)
                                "a pipe bend takes tension and compression alike: a tension-only or "
                                "compression-only section acts on straight members only");
     }
-    return !bends.empty();
+    if (!listed.empty()) {
+        NameElementsNotApplied(con, label, listed, "one-way section of element ",
+                               "an element with a node list takes tension and compression alike: a "
+                               "tension-only or compression-only section acts on straight members only");
+    }
+    return !bends.empty() || !listed.empty();
 }
 
 struct CaseLoads {
@@ -296,11 +309,11 @@ CaseLoads BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
     const std::vector<int> strained = RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
     // A load on a node no element holds was named as not applied when it was read.
-    const bool oneWayBends = NameOneWayBends(run, con, label);
+    const bool oneWaySections = NameOneWaySections(run, con, label);
     const bool strainsNotApplied = NameInitialStrainsNotApplied(run, con, label, strained);
     const bool stiffnessNotFormed = NameGeometricStiffnessNotFormed(run, con, label);
     const bool notApplied =
-        strainsNotApplied || stiffnessNotFormed || oneWayBends || run.UnheldLoadNodes != 0;
+        strainsNotApplied || stiffnessNotFormed || oneWaySections || run.UnheldLoadNodes != 0;
     return {noLoad, notApplied};
 }
 

@@ -1,6 +1,7 @@
 #include "solver/driver/result_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -81,8 +82,22 @@ void WriteResultFile(SolverRun& run, const std::string& CASELBL, bool converged)
     }
     // A node a rigid link slaves has no freedom of its own: it moves with its
     // master as one body, u = u_m + theta_m x r (r from the master to it).
+    // A node an element still joins keeps the displacement it solved to.
+    std::vector<bool> joined(std::size_t(run.NNODE) + 1, false);
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = el.ELORD(p, 2);
+        // A line element's or couple's slot 3 is its orientation node.
+        const std::int32_t slots = el.ELCONT(e) != 0 ? el.MAXNN : 2;
+        for (std::int32_t k = 1; k <= slots; ++k) {
+            const std::int32_t node = std::abs(el.ELNODE(p, k));
+            if (node >= 1 && node <= run.NNODE) {
+                joined[std::size_t(node)] = true;
+            }
+        }
+    }
     for (const SolverRun::SlavedNode& s : run.SlavedNodes) {
-        if (s.Node < 1 || s.Node > run.NNODE || s.Master < 1 || s.Master > run.NNODE) {
+        if (s.Node < 1 || s.Node > run.NNODE || s.Master < 1 || s.Master > run.NNODE ||
+            joined[std::size_t(s.Node)]) {
             continue;
         }
         const std::array<double, 6>& m = disp[std::size_t(s.Master)];

@@ -103,6 +103,23 @@ void LinearPlane(LineMatrix& k, const Plane& pl, std::int16_t code, float ei, fl
 
 }  // namespace
 
+std::pair<std::int16_t, std::int16_t> LineReleases(const ElementRecord& xe2)
+{
+    // A cable is pinned at both ends in both planes, as its end loads were
+    // prepared: code 3 leaves it no bending stiffness.
+    if (model::PinJointedLineType(xe2.Integer(0))) {
+        return {std::int16_t(3), std::int16_t(3)};
+    }
+    return {xe2.Integer(20), xe2.Integer(22)};
+}
+
+bool LineFormsGeometricStiffness(const ElementRecord& xe2)
+{
+    const auto pinned = [](std::int16_t code) { return code != 0 && code != 1 && code != 2; };
+    const auto [relZ, relY] = LineReleases(xe2);
+    return xe2.Single(24) != 0.0f || (!pinned(relZ) && !pinned(relY));
+}
+
 StabilityFunctions Stability(double n, double ei, double len)
 {
     const double u = (len / 2.0) * std::sqrt(std::fabs(-n / ei));
@@ -130,11 +147,7 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
     float eiy = xe2.Single(8);
     float eiz = xe2.Single(12);
     const float gj = xe2.Single(16);
-    // A cable is pinned at both ends in both planes, as its end loads were
-    // prepared: code 3 leaves it no bending stiffness.
-    const bool pinJointed = model::PinJointedLineType(xe2.Integer(0));
-    const std::int16_t relZ = pinJointed ? std::int16_t(3) : xe2.Integer(20);
-    const std::int16_t relY = pinJointed ? std::int16_t(3) : xe2.Integer(22);
+    const auto [relZ, relY] = LineReleases(xe2);
     const float gay = xe2.Single(24);
     const float gaz = xe2.Single(28);
     const std::int32_t element = s.ELORD(p, 2);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "solver/elements/element_state.h"
 
@@ -20,6 +21,16 @@ struct StabilityFunctions {
     double c = 0.5;
 };
 StabilityFunctions Stability(double n, double ei, double len);
+
+// The release codes about local z and y that LINEL takes for the record
+// xe2: 3 in both planes for a cable, the record's own otherwise.
+std::pair<std::int16_t, std::int16_t> LineReleases(const ElementRecord& xe2);
+
+// Whether LINEL forms a geometric stiffness for the record xe2 in a P-delta
+// run: its beam-column (no shear rigidity GAy) forms none in a plane pinned
+// at both ends (a code other than 0, 1 and 2, or a cable), where the axial
+// force acts through the stability functions of the bending terms alone.
+bool LineFormsGeometricStiffness(const ElementRecord& xe2);
 
 // LINEL: the 12 x 12 stiffness of the line element at processing position p
 // in global axes, in ESTIF(1..12, 1..12). .XE1 as for BEAM; .XE2 adds the

@@ -2363,6 +2363,110 @@ std::vector<Cell> Cells()
                         {"element 1 is of line type " + t + ", " + u.what}));
         }
     }
+
+    // ---- what a P-delta or a tension-only run leaves out ----------------------------------
+    {
+        // A leaning-column frame: column 1-2 (height h = 4) built in at its
+        // foot, a bar 2-3 and a leaning column 4-3 pinned at both ends
+        // (cables, or type 0 released 3 in both planes); 1000 along X at 2,
+        // 1E+05 down at 3. The beam-column sway is H / (3 EI / h^3 - P / h)
+        // = 1.4545E-02; the pinned members' beam-column has no geometric
+        // stiffness without a shear area, so the run names them rather than
+        // giving the linear 1.0667E-02 as complete.
+        const struct {
+            const char* id;
+            int type, release;
+        } leaning[] = {{"Type15", 15, 0}, {"Type0Released3", 0, 3}};
+        for (const auto& l : leaning) {
+            const std::string t = std::to_string(l.type);
+            const std::string frame = Model(
+                kBeamSection, {"N,1,0,0,0", "N,2,0,4,0", "N,3,6,4,0", "N,4,6,0,0", "REST,1,1,1,1,1,1,1",
+                               "REST,4,1,1,1,1,1,1", "REST,2,0,0,1,1,1,0", "REST,3,0,0,1,1,1,1",
+                               Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, l.release, l.release, l.type),
+                               Element(3, 4, 3, l.release, l.release, l.type)});
+            Cell c =
+                Refusal(l.id + std::string("PinnedBothEndsPDeltaNamedNotFormed"),
+                        "type " + t +
+                            " pinned at both ends, no shear area | leaning column of a "
+                            "frame | NF sideways and down | P-delta",
+                        "the sway is H / (3 EI / h^3 - P / h) = 1.4545E-02 (beam-column); a "
+                        "member pinned at both ends forms no geometric stiffness without a shear "
+                        "area, so the run names it and ends with status 4",
+                        Stage::Solve, frame, {"NF,2,1000,0,0,0,0,0,0", "NF,3,0,-1E5,0,0,0,0,0"},
+                        common::kLoadsNotAppliedStatus,
+                        {"P-delta stiffness of type " + t + " pinned at both ends (2 elements, the first 2)",
+                         common::kGeometricStiffnessNotFormedText});
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A quadrilateral shell with a tension-only section (kind 11) in a
+        // tension-only run, pushed toward its held edge: the shell takes the
+        // compression, and the run names the section not applied.
+        const std::string shell = Model(
+            "GTAB1,1,11,USD,-1,?, 0, 0\r\nGTAB2,1,0,0,.1\r\n",
+            {"N,1,0,0,0", "N,2,1,0,0", "N,3,1,1,0", "N,4,0,1,0", "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+             "REST,1,0,0,1,1,1,1", "REST,4,0,0,1,1,1,1", "S,1,50,4,1,2,3,4,1,1,0,0,0,0"});
+        Cell c = Refusal("Type50TensionOnlySectionNamedNotApplied",
+                         "type 50 shell, tension-only section (kind 11) | one edge held | NF toward it | "
+                         "tension-only",
+                         "a shell takes tension and compression alike: the run names its one-way section "
+                         "not applied rather than solving without it in silence",
+                         Stage::Solve, shell, {"NF,1,1000,0,0,0,0,0,0", "NF,4,1000,0,0,0,0,0,0"},
+                         common::kLoadsNotAppliedStatus, {"one-way section of element 1"});
+        c.options = kTensionOnly;
+        cells.push_back(c);
+    }
+
+    // ---- what the node a rigid link slaves also holds ---------------------------------------
+    {
+        // A cantilever 1-2 built in at node 1; link E2 slaves node 3 (1 m on)
+        // to node 2, so that node 3 has no freedoms of its own.
+        const std::vector<std::string> cantilever = {"N,1,0,0,0",
+                                                     "N,2,2,0,0",
+                                                     "N,3,3,0,0",
+                                                     "REST,1,1,1,1,1,1,1",
+                                                     Element(1, 1, 2, 0, 0, 0),
+                                                     "E,2,3,2,0,0,-1,1,0,0,0,0"};
+        const std::string head = "node 3 is slaved by rigid link E2, which gives it no freedoms of its own: ";
+        const std::string springs = "STAB,1,0,1E+06,0,0,0,0,1,0";
+        const auto with = [&](std::string section, std::vector<std::string> extra) {
+            std::vector<std::string> records = cantilever;
+            records.insert(records.end(), extra.begin(), extra.end());
+            return Model(section, records);
+        };
+        const std::string shellSection =
+            std::string(kBeamSection) + "GTAB1,4,0,USD,-4,?,0,0\r\nGTAB2,4,0,0,.1\r\n";
+        const struct {
+            const char* id;
+            const char* held;
+            std::string mdl;
+            std::string named;
+        } uses[] = {
+            {"Restraint", "REST at the slaved node", with(kBeamSection, {"REST,3,0,1,0,0,0,0"}),
+             head + "its restraint (REST) would hold nothing"},
+            {"SpringToGround", "spring to ground at the slaved node",
+             with(kBeamSection, {springs, "SC,1,3,3,0,,1,0"}),
+             head + "couple 1 (SC) at it would carry nothing"},
+            {"SpringBetweenNodes", "spring from the slaved node to a cantilever's tip",
+             with(kBeamSection, {"N,4,3,0,0", "N,5,5,0,0", "REST,5,1,1,1,1,1,1", Element(3, 5, 4, 0, 0, 0),
+                                 springs, "SC,1,3,4,0,,1,0"}),
+             head + "couple 1 (SC) at it would carry nothing"},
+            {"ShellCorner", "shell corner at the slaved node",
+             with(shellSection, {"N,6,4,0,0", "N,7,4,1,0", "N,8,3,1,0", "REST,6,1,1,1,1,1,1",
+                                 "REST,7,1,1,1,1,1,1", "S,3,50,4,3,6,7,8,4,1,0,0,0,0"}),
+             head + "element 3 (type 50) has a node there and would not be joined to the link"},
+        };
+        for (const auto& u : uses) {
+            cells.push_back(
+                Refusal(std::string("RigidLinkSlavedNode") + u.id + "Refused",
+                        std::string("rigid link | slaving a beam's free end | ") + u.held + " | linear",
+                        "the slaved node moves with the link's other end and has no freedoms of its "
+                        "own, so what it also holds would act on nothing: the preparation refuses "
+                        "the model naming the node, the link and what it holds",
+                        Stage::Prepare, u.mdl, {"NF,2,0,-1000,0,0,0,0,0"}, 1, {u.named}));
+        }
+    }
     return cells;
 }
 

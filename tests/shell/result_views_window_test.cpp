@@ -218,7 +218,7 @@ TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
     const views::ViewRecord& one = s.views[0];
     const views::ViewRecord& three = s.views[2];
     show(2, {});
-    EXPECT_NE(one.ViewScale, three.ViewScale) << "view 3 was fitted without a plot";
+    EXPECT_EQ(one.ViewScale, three.ViewScale) << "view 3 fitted for its plot as Tile fitted view 1";
     show(2, {2});
     EXPECT_EQ(one.ViewScale, three.ViewScale);
     show(1, {});
@@ -230,6 +230,32 @@ TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
         ASSERT_EQ(a.picture.size(), b.picture.size()) << where;
         EXPECT_EQ(a.caption, b.caption) << where;
         EXPECT_FALSE(a.labels.empty()) << where;
+        EXPECT_EQ(a.labels, b.labels) << where;
+        EXPECT_TRUE(a.picture == b.picture) << where << ": the pictures differ";
+    }
+}
+
+// A moment plot in the one view, three views added and tiled one above the
+// other; the same plot then chosen in views 2 and 3, which Tile fitted with
+// no plot: each reads as view 1, fitted with its plot, does (the diagrams'
+// depth and place, labels, caption, scale) at the same size.
+TEST_F(ResultViewsWindow, APlotChosenAfterTheTileReadsAsTheOneTiledWithIt)
+{
+    StartOnFrame();
+    const QList<QMdiSubWindow*> windows = TileFourViews(3, 2);
+    ASSERT_EQ(windows.size(), 4);
+    std::vector<Shown> shown;
+    for (int view = 0; view < 3; ++view) {
+        shown.push_back(ShowPlot(windows[view], view, 3, {}));
+    }
+    for (int view = 1; view < 3; ++view) {
+        const Shown& a = shown[0];
+        const Shown& b = shown[std::size_t(view)];
+        const std::string where = "view " + std::to_string(view + 1);
+        ASSERT_EQ(a.picture.size(), b.picture.size()) << where;
+        EXPECT_EQ(a.caption, b.caption) << where;
+        EXPECT_EQ(a.scale, b.scale) << where;
+        EXPECT_FALSE(b.labels.empty()) << where;
         EXPECT_EQ(a.labels, b.labels) << where;
         EXPECT_TRUE(a.picture == b.picture) << where << ": the pictures differ";
     }
