@@ -120,8 +120,11 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 c.Why = "Loads on Element " + std::to_string(label) + " Not Applied: " + RigidLinkLoadText();
                 return;
             }
-            if (key == "ED" && c.Fields.Value[4].value_or(0.0) != 0.0 &&
-                c.Fields.Value[3].value_or(0.0) == *c.Fields.Value[4]) {
+            // The piece's ends as they act: in single precision, as the
+            // analysis stores them.
+            if (const float start = float(c.Fields.Value[3].value_or(0.0)),
+                end = float(c.Fields.Value[4].value_or(0.0));
+                key == "ED" && end != 0.0f && start == end) {
                 c.Verdict = CaseVerdict::NotActing;
                 c.Cause = NotActingCause::EmptyPiece;
                 c.Why = "its piece ends where it starts: a piece of no length loads nothing";

@@ -916,6 +916,22 @@ std::string GoingParagraph(const std::string& what, const std::vector<std::strin
                      named);
 }
 
+// What goes with the `what` items at the save, then the user's own case
+// files beside the model which the case index does not list, whose lines on
+// the items are named as kept, since no save changes them.
+std::string GoingAndUnlistedNotice(const shell::Session& s, const std::string& what,
+                                   const std::vector<std::pair<bool, std::int16_t>>& items,
+                                   const std::vector<std::int16_t>& couples, bool ownOffsets)
+{
+    std::vector<std::string> unlisted;
+    const std::string going = GoingParagraph(what, GoingWith(s, items, couples, ownOffsets, &unlisted));
+    return JoinedNotices(going,
+                         Paragraph("These load case files are not in the list of load cases and are left "
+                                   "unchanged when the model is saved, with their loads on the " +
+                                       what + " items:",
+                                   unlisted));
+}
+
 }  // namespace
 
 std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
@@ -931,7 +947,7 @@ std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
         items.emplace_back(false, e);
     }
     return items.empty() && couples.empty() ? std::string()
-                                            : GoingParagraph(what, GoingWith(s, items, couples, false));
+                                            : GoingAndUnlistedNotice(s, what, items, couples, false);
 }
 
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
@@ -944,17 +960,9 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
             elements.push_back(label);
         }
     }
-    // The user's own case files beside the model, which the case index does
-    // not list, keep their lines on the items: named, as no save changes them.
-    std::vector<std::string> unlisted;
-    const std::string going =
-        GoingParagraph(what, GoingWith(s, items, couples, what != "deleted", &unlisted));
-    const std::string notice = JoinedNotices(
-        JoinedNotices(going, Paragraph("These load case files are not in the list of load cases and are left "
-                                       "unchanged when the model is saved, with their loads on the " +
-                                           what + " items:",
-                                       unlisted)),
-        OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+    const std::string notice =
+        JoinedNotices(GoingAndUnlistedNotice(s, what, items, couples, what != "deleted"),
+                      OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
     if (what != "deleted") {
         return notice;
     }

@@ -105,7 +105,9 @@ std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16
 // save names it, and nothing of their offsets or nodes; empty when nothing
 // goes. What is named is read from the files by label, so the labels may
 // hold the items written there already. `nodes` taken away too name their
-// loads and entries the same way (and the restraint the model holds).
+// loads and entries the same way (and the restraint the model holds). The
+// case files beside the model the case index does not list are named with
+// their lines on the items, kept, as no save changes them.
 std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
                                const std::vector<std::int16_t>& elements,
                                const std::vector<std::int16_t>& couples = {},

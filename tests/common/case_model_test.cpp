@@ -96,6 +96,9 @@ TEST(CaseModel, EachLineHasOneVerdictAgainstTheModel)
         // of 0 is the far end.
         {"ED,1,1,2,2,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece,
          "its piece ends where it starts: a piece of no length loads nothing"},
+        // Ends apart only beyond single precision: as it acts, no length.
+        {"ED,1,1,1,1.00000005,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece,
+         "its piece ends where it starts: a piece of no length loads nothing"},
         {"ED,1,1,,0.5,0,0,-50", CaseVerdict::Taken},
         {"ED,1,1,0.5,,0,0,-50", CaseVerdict::Taken},
         {"ED,1,1,0,0,0,0,-50", CaseVerdict::Taken},

@@ -1317,22 +1317,53 @@ TEST_F(LabelEditsWindow, AMemberOfNoLengthReversedKeepsItsUniformLoads)
 }
 
 // A load case file the case index does not list (portal.L2) loading column
-// 1 and the beam: Delete of column 1, with no renumbering, names at "Accept
-// Changes" that file's line on the column, which no save takes out, and
-// not its line on the beam; the save leaves the file as it was.
-TEST_F(LabelEditsWindow, ADeletionNamesTheLoadsCaseFilesTheIndexDoesNotListKeepOnIt)
+// 1 and the beam: column 1 taken away, with no renumbering, by each path
+// that takes an element away (the menu's Delete, asking "Accept Changes",
+// and typed lines deleting it or writing another element over its label,
+// told at once) names that file's line on the column, which no save takes
+// out, and not its line on the beam; the save leaves the file as it was.
+struct UnlistedCaseFileRow {
+    const char* name;
+    const char* typed;  // the lines typed; none for the menu's Delete
+    const char* what;   // how the column is taken away
+};
+
+void PrintTo(const UnlistedCaseFileRow& row, std::ostream* os)
 {
+    *os << row.name;
+}
+
+class UnlistedCaseFile : public LabelEditsWindow,
+                         public ::testing::WithParamInterface<UnlistedCaseFileRow> {};
+
+TEST_P(UnlistedCaseFile, ADeletionNamesTheLoadsCaseFilesTheIndexDoesNotListKeepOnIt)
+{
+    const UnlistedCaseFileRow& row = GetParam();
     const std::string unlisted = "LCASE,2\r\nUDL,1,0,-500,0,1\r\nUDL,2,0,-700,0,1\r\nEND OF FILE\r\n";
     WriteText(modelPath + ".L2", unlisted);
-    DeleteElements(1, 1);
-    const std::string accept = LastAsk("Accept Changes");
-    EXPECT_NE(accept.find("These load case files are not in the list of load cases"), std::string::npos)
-        << accept;
-    EXPECT_NE(accept.find("portal.L2: UDL,1,0,-500,0,1"), std::string::npos) << accept;
-    EXPECT_EQ(accept.find("portal.L2: UDL,2"), std::string::npos) << accept;
+    std::string told;
+    if (row.typed == nullptr) {
+        DeleteElements(1, 1);
+        told = LastAsk("Accept Changes");
+    } else {
+        ASSERT_EQ(shell::InterpretTypedLines(s(), row.typed, false), std::vector<std::string>{});
+        told = LastMessage();
+    }
+    EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
+                        "the model is saved, with their loads on the " +
+                        std::string(row.what) + " items:"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("portal.L2: UDL,1,0,-500,0,1"), std::string::npos) << told;
+    EXPECT_EQ(told.find("portal.L2: UDL,2"), std::string::npos) << told;
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, UnlistedCaseFile,
+                         ::testing::Values(UnlistedCaseFileRow{"MenuDelete", nullptr, "deleted"},
+                                           UnlistedCaseFileRow{"TypedDeletion", "EDEL,1,1,1", "deleted"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The beam divided into three, its middle piece deleted, and the elements
 // renumbered (the deleted piece's label goes with the map), then saved
