@@ -404,16 +404,54 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::StillMerged(const
                                                                            bool nodes) const
 {
     std::vector<std::pair<std::int16_t, std::int16_t>> out;
+    const std::vector<const Deleted*> standing = StandingMerges(st, nodes);
+    for (const Deleted* d : standing) {
+        out.emplace_back(d->label, ChainedInto(*d, standing));
+    }
+    return out;
+}
+
+std::vector<const LabelEdits::Deleted*> LabelEdits::StandingMerges(const model::ModelStore& st,
+                                                                   bool nodes) const
+{
+    std::vector<const Deleted*> standing;
     for (const Deleted& d : deleted) {
         if (d.node != nodes || d.couple || d.into == 0) {
             continue;
         }
         const ItemPrint now = nodes ? NodePrint(st, d.label) : ElementPrint(st, d.label);
         if (now != d.before) {
-            out.emplace_back(d.label, d.into);
+            standing.push_back(&d);
         }
     }
-    return out;
+    return standing;
+}
+
+std::int16_t LabelEdits::ChainedInto(const Deleted& d, const std::vector<const Deleted*>& standing) const
+{
+    // An item merged into one that was itself merged later goes on to where
+    // that one went, each later merge of the label kept taking it a step on.
+    // The step is the first merge of that label after the item came to it;
+    // none when the item it came to was taken away otherwise in between. A
+    // member merged onto one running the other way (or with other axes)
+    // lies on it mirrored: the chain stops before such a step.
+    std::int16_t kept = d.into;
+    std::uint32_t at = d.order;
+    for (;;) {
+        const Deleted* next = nullptr;
+        for (const Deleted& e : deleted) {
+            if (e.node == d.node && !e.couple && e.label == kept && e.order > at &&
+                (next == nullptr || e.order < next->order)) {
+                next = &e;
+            }
+        }
+        if (next == nullptr || next->onto ||
+            std::find(standing.begin(), standing.end(), next) == standing.end()) {
+            return kept;
+        }
+        kept = next->into;
+        at = next->order;
+    }
 }
 
 std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStore& st) const
@@ -505,7 +543,7 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
         }
         ElementReplacement r = *d.onto;
         r.parent = d.label;
-        r.pieces.front().label = d.into;
+        r.pieces.front().label = ChainedInto(d, StandingMerges(st, false));
         out.push_back(r);
     }
     return out;

@@ -229,9 +229,16 @@ struct LabelEdits {
     std::vector<std::int16_t> StillDeletedCouples(const model::ModelStore& st) const;
     // Records the removal the store tells of (model::StoreHooks::LabelRemoved).
     void Removed(model::LabelKind kind, std::int16_t label, const ItemPrint& before);
-    // The merges still standing, each as (label gone, label kept).
+    // The merges still standing, each as (label gone, label kept); the
+    // label kept is the one the item ends on through the later merges.
     std::vector<std::pair<std::int16_t, std::int16_t>> StillMerged(const model::ModelStore& st,
                                                                    bool nodes) const;
+    // The merges of nodes (or elements) still standing: the item at the
+    // label is not the one merged.
+    std::vector<const Deleted*> StandingMerges(const model::ModelStore& st, bool nodes) const;
+    // The label the item merged by `d` ends on through the later merges
+    // among `standing`.
+    std::int16_t ChainedInto(const Deleted& d, const std::vector<const Deleted*>& standing) const;
     // The replacements still standing: the parent is not back at its label.
     // Those whose parent a renumbering took away are passed over until the
     // save's map gives them a holding label.

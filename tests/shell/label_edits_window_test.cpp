@@ -5404,6 +5404,55 @@ TEST_F(MergeThenRenumber, Elements)
         "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
 }
 
+// Two merges before one save, the second taking away the node the first
+// kept: node 6 is merged into node 5, node 5 is then moved onto node 3 and
+// merged into it. Node 6's load goes on to node 3 with node 5's, as a save
+// between the merges gives; with the second merge taken back, both stand on
+// node 5.
+struct MergeChainRow {
+    const char* name;
+    bool undoSecond;
+    const char* expected;
+};
+
+class MergeIntoAMergedNode : public LabelEditsWindow, public ::testing::WithParamInterface<MergeChainRow> {};
+
+TEST_P(MergeIntoAMergedNode, LoadsFollowBothMerges)
+{
+    const float x = mdiStore.NodeX[3] + 4, y = mdiStore.NodeY[3];
+    const std::string at = std::to_string(x) + "," + std::to_string(y) + ",0";
+    ASSERT_TRUE(
+        shell::InterpretTypedLines(s(), "N,5," + at + "\nN,6," + at + "\nE,4,1,5\nE,5,2,6", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,6,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n");
+    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+    ASSERT_EQ(mdiStore.NodeDefined[6], 0) << "node 6 not merged";
+    ASSERT_NE(mdiStore.NodeDefined[5], 0);
+    mdiStore.NodeX[5] = mdiStore.NodeX[3];
+    mdiStore.NodeY[5] = mdiStore.NodeY[3];
+    mdiStore.NodeZ[5] = mdiStore.NodeZ[3];
+    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+    ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "node 5 not merged";
+    if (GetParam().undoSecond) {
+        s().RunOperation("UndoStep", "Undo");
+        ASSERT_NE(mdiStore.NodeDefined[5], 0) << "merge not taken back";
+    }
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, MergeIntoAMergedNode,
+    ::testing::Values(MergeChainRow{"BothMerges", false,
+                                    "LCASE,1\r\nNF,3,0,-2000,0,0,0,0,0\r\nNF,3,0,-1500,0,0,0,0,0\r\nEND OF "
+                                    "FILE\r\n"},
+                      MergeChainRow{"SecondTakenBack", true,
+                                    "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,5,0,-1500,0,0,0,0,0\r\nEND OF "
+                                    "FILE\r\n"}),
+    [](const ::testing::TestParamInfo<MergeChainRow>& i) { return std::string(i.param.name); });
+
 // A 3 m member with a point load 2 m along it, its piece holding the load
 // divided into 3 again and again (each division saved, or all held for one
 // save): the load stays 2 m along the member, on one piece, with its force.
