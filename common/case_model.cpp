@@ -137,7 +137,8 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 if (GivesDifference(c.Fields)) {
                     const int type = m.ElementType ? m.ElementType(label) : 0;
                     const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;
-                    why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth));
+                    const bool pinned = m.PinnedAboutZ && m.PinnedAboutZ(label);
+                    why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth), pinned);
                     c.Cause = why.empty() ? NotActingCause::None : NotActingCause::DifferenceNotApplied;
                 }
                 if (GivesPressure(c.Fields, 3, 5)) {

@@ -39,6 +39,11 @@ struct CaseModelView {
     // it (common::SectionDepth, 0 for none). A reader that gives none judges
     // every section as deep.
     std::function<double(int)> ElementDepth;
+    // Whether line element e turns free about its local z at both ends (a
+    // cable, or release code 3), so that a temperature difference across it
+    // acts on nothing (TemperatureDifferenceMisfit). A reader that gives none
+    // judges no element so.
+    std::function<bool(int)> PinnedAboutZ;
     // Whether element e is a rigid link (geometric code -1), which forms no
     // member and takes no member load. A reader that gives none judges no
     // element a rigid link.
@@ -80,9 +85,10 @@ enum class NotActingCause {
     NotSolved,       // the solver never reads its record (NotSolvedText)
     WaveCase,        // a wave-load or motion case does not apply it
     NodeNotOnShell,  // a node temperature on a node of no shell or solid
-    // A temperature difference across a bend, or a member whose section gives
-    // no depth (TemperatureDifferenceMisfit): its mean temperature and its
-    // pressures act, the difference does not.
+    // A temperature difference across a bend, a member whose section gives
+    // no depth or a member pinned at both ends about its local z
+    // (TemperatureDifferenceMisfit): its mean temperature and its pressures
+    // act, the difference does not.
     DifferenceNotApplied,
     // A TEPR line's pressures on a section that gives no outside diameter
     // (PressureMisfit): its temperatures act, its pressures do not.
@@ -140,8 +146,9 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //    gives no field after its node (it holds nothing); an ED line whose
 //    piece ends where it starts, its end given other than 0 (the far end);
 //    a TEPR line giving
-//    a temperature difference across a bend or a member whose section gives
-//    no depth (its difference alone does not act), or pressures on a
+//    a temperature difference across a bend, a member whose section gives
+//    no depth or one pinned at both ends about its local z (its difference
+//    alone does not act), or pressures on a
 //    section that gives no outside diameter (its pressures alone do not
 //    act); a line another line
 //    on its item overrides (LinesPassedOver); a record the solver never reads

@@ -144,10 +144,12 @@ inline float SectionDepth(float outside, float stressY1, float stressY2)
 }
 
 // Why the temperature difference across a line element acts on nothing, as
-// every reader names it: a bend takes none, and a straight member turns one
-// into a curvature through its section's depth (SectionDepth). Empty when it
-// acts.
-inline std::string TemperatureDifferenceMisfit(bool bend, float depth)
+// every reader names it: a bend takes none, a straight member turns one
+// into a curvature through its section's depth (SectionDepth), and a member
+// that turns free about its local z at both ends (`pinned`: a cable, or both
+// ends released) takes that curvature free, with no moment and no movement of
+// its nodes. Empty when it acts.
+inline std::string TemperatureDifferenceMisfit(bool bend, float depth, bool pinned)
 {
     if (bend) {
         return "a bend takes no temperature difference across it";
@@ -155,6 +157,10 @@ inline std::string TemperatureDifferenceMisfit(bool bend, float depth)
     if (depth == 0.0f) {
         return "its section gives no depth (no outside diameter or stress points) for the temperature "
                "difference across it";
+    }
+    if (pinned) {
+        return "the member is pinned at both ends about its local z (a cable, or both ends released): the "
+               "temperature difference across it bows it free and moves no node";
     }
     return {};
 }

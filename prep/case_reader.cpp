@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/model/store/element_types.h"
 #include "common/case_model.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -256,6 +257,12 @@ common::CaseModelView CaseView(PrepState& s)
     v.ElementDepth = [&m](int e) {
         const int g = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
         return m.GeomDepth.InRange(g) && g > 0 ? double(m.GeomDepth[g]) : 0.0;
+    };
+    // The release codes as the model was read: a cable's are 3 already, and
+    // run option 4 pins every member.
+    v.PinnedAboutZ = [&m](int e) {
+        return m.ReleaseZ.InRange(e) &&
+               model::PinnedAboutZAtBothEnds(m.BeamType.InRange(e) ? m.BeamType[e] : 0, m.ReleaseZ[e]);
     };
     v.RigidLink = [&m](int e) { return m.ElemGeom.InRange(e) && m.ElemGeom[e] < 0; };
     v.CodeOutside = [&m](int g) { return m.GeomOD.InRange(g) && g > 0 ? double(m.GeomOD[g]) : 0.0; };

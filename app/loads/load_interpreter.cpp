@@ -13,6 +13,7 @@
 #include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
 #include "common/case_model.h"
 #include "common/errors.h"
@@ -336,6 +337,10 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
             return 0.0;
         }
         return double(common::SectionDepth(s.GeomOD[g], s.GeomStressPtY(1, g), s.GeomStressPtY(2, g)));
+    };
+    v.PinnedAboutZ = [&s](int e) {
+        return s.ElemRelZ.InRange(e) &&
+               model::PinnedAboutZAtBothEnds(s.BeamType.InRange(e) ? s.BeamType[e] : 0, s.ElemRelZ[e]);
     };
     v.RigidLink = [&s](int e) { return s.ElemGeom.InRange(e) && s.ElemGeom[e] == -1; };
     v.CodeOutside = [&s](int g) { return g > 0 && s.GeomOD.InRange(g) ? double(s.GeomOD[g]) : 0.0; };

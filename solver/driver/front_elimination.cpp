@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "common/errors.h"
 #include "solver/driver/front_pass.h"
 #include "solver/driver/front_update.h"
+#include "solver/elements/line_element.h"
 #include "solver/elements/line_matrix.h"
 #include "solver/elements/solver_stop.h"
 
@@ -75,17 +77,20 @@ void FrontPass::EliminatePanel(std::int32_t p)
                 std::isfinite(piv) &&
                 (full_ ? std::fabs(piv) > kPivotTolerance * std::fabs(assembledDiagonal_[std::size_t(r)])
                        : piv != 0.0);
+            // The first pass held every freedom: on a later tension-only pass
+            // a freedom without stiffness is left by the members this pass
+            // leaves slack under the case's loads.
+            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
+                const std::vector<std::int32_t> slack = SlackMembers();
+                if (!slack.empty() || pdelta_ == 0) {
+                    throw SlackMechanism(LostStiffness(g), iter_, slack);
+                }
+            }
             // Pass 1 is linear and finds a mechanism; on a later P-delta
             // pass the axial loads soften the stiffness, and a pivot that
             // turns negative (or vanishes) is the structure buckling.
             if (pdelta_ != 0 && iter_ > 1 && std::isfinite(piv) && (piv < 0.0 || !sound)) {
                 Unstable(g);
-            }
-            // The first pass held every freedom: on a later tension-only pass
-            // a freedom without stiffness is left by members gone slack under
-            // this case's loads.
-            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
-                throw SlackMechanism(LostStiffness(g));
             }
             if (!sound) {
                 Singular(p, g);
@@ -422,15 +427,122 @@ std::string FrontPass::LostStiffness(std::int32_t g) const
            DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " + std::to_string(iter_);
 }
 
+std::vector<std::int32_t> FrontPass::SlackMembers() const
+{
+    std::vector<std::int32_t> slack;
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        ElementRecord xe1, xe2;
+        if (StraightLine(p, xe1, xe2) && SlackOnPass(el_, p, xe1, xe2, iter_, tconly_, pdelta_)) {
+            slack.push_back(el_.ELORD(p, 2));
+        }
+    }
+    std::sort(slack.begin(), slack.end());
+    return slack;
+}
+
+namespace {
+
+// "element 4", "elements 2, 3", the first five and "..." after them.
+std::string ElementList(const std::vector<std::int32_t>& elements)
+{
+    constexpr std::size_t kShown = 5;
+    std::string t = elements.size() == 1 ? "element " : "elements ";
+    for (std::size_t i = 0; i < elements.size() && i < kShown; ++i) {
+        t += (i == 0 ? "" : ", ") + std::to_string(elements[i]);
+    }
+    return elements.size() > kShown ? t + ", ..." : t;
+}
+
+std::string SlackSaid(std::int32_t pass, const std::vector<std::int32_t>& slack)
+{
+    const std::string p = std::to_string(pass), before = std::to_string(pass - 1);
+    const std::string left =
+        slack.empty()
+            ? " was not solved: the members and couples pass " + p +
+                  " leaves slack or open carry no force, and without them the structure is a mechanism"
+            : " was not solved: pass " + p + " leaves the tension-only or compression-only " +
+                  ElementList(slack) + " slack (an axial force of the wrong sign on pass " + before +
+                  "), and without them the structure is a mechanism";
+    return left +
+           "; the passes leave out every slack member at once and take none back, so they do not "
+           "seek an equilibrium in which some of them stay taut";
+}
+
+std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack)
+{
+    return "a mechanism once the members slack on pass " + std::to_string(pass) + " are left out" +
+           (slack.empty() ? std::string() : " (" + ElementList(slack) + ")");
+}
+
+}  // namespace
+
+SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
+                               const std::vector<std::int32_t>& slack)
+    : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack))
+{
+}
+
 void FrontPass::Unstable(std::int32_t g) const
 {
     throw PDeltaInstability(LostStiffness(g));
 }
 
+bool FrontPass::OnlyPinnedMembersAt(std::int32_t node) const
+{
+    bool any = false;
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        const std::int32_t e = el_.ELORD(p, 2);
+        const bool line = e <= run_.NE && el_.ELCONT(e) == 0;
+        for (int a = 1; a <= (line ? 2 : kMaxElementNodes); ++a) {
+            if (std::abs(el_.ELNODE(p, a)) != node) {
+                continue;
+            }
+            if (!line) {
+                return false;  // a couple or an element with a node list
+            }
+            const ElementRecord xe2(run_.XE2.Read(e));
+            const std::int16_t type = xe2.Integer(0);
+            if (type == 2 || type == 3) {
+                return false;  // a bend takes no releases
+            }
+            // Released at end a about both local axes: code a, or any code
+            // but 0, 1 and 2 (both ends).
+            const auto [relZ, relY] = LineReleases(xe2);
+            const auto pinnedHere = [a](std::int16_t code) {
+                return code == a || (code != 0 && code != 1 && code != 2);
+            };
+            if (!pinnedHere(relZ) || !pinnedHere(relY)) {
+                return false;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
 void FrontPass::Singular(std::int32_t p, std::int32_t g) const
 {
-    const std::string where = "No stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) +
-                              " in direction " + DirectionName((g - 1) % ndof_ + 1);
+    const std::int32_t node = (g - 1) / ndof_ + 1;
+    const std::int32_t k = (g - 1) % ndof_ + 1;
+    const std::string where =
+        "No stiffness at Node " + std::to_string(node) + " in direction " + DirectionName(k);
+    if (k >= 4 && OnlyPinnedMembersAt(node)) {
+        // Nothing is wrongly connected: a pinned end turns free, and a node
+        // that only pinned ends meet has no stiffness against turning but
+        // the twist of each member about its own axis.
+        const std::string n = std::to_string(node);
+        throw SolverStop(
+            ErrorReport(
+                {ConsoleText(where + ": only members pinned at the node meet there"),
+                 ConsoleText("(cables, or ends released about both local axes), which give its rotations "
+                             "no stiffness"),
+                 ConsoleText("but the twist of each member about its own axis: restrain the rotations "
+                             "of Node " +
+                             n + " (REST)"),
+                 ConsoleText(" ")},
+                "   Rotation of a pin-jointed node free"),
+            where + ": only members pinned at Node " + n + " meet there; restrain its rotations");
+    }
     throw SolverStop(
         ErrorReport({ConsoleText("connected or correctly restrained: Check Restraints "),
                      ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where), ConsoleText(" ")},

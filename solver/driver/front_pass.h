@@ -72,7 +72,15 @@ private:
     void BackSubstitute();
     void WriteReactions();
     [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
+    // Whether line elements alone meet at the node, each pinned there about
+    // both of its local axes (a cable, or an end whose release codes free
+    // both bending rotations): the node's rotations then have no stiffness
+    // but the members' twist.
+    bool OnlyPinnedMembersAt(std::int32_t node) const;
     [[noreturn]] void Unstable(std::int32_t g) const;
+    // The straight members this tension-only pass leaves slack (SlackOnPass),
+    // by element number.
+    std::vector<std::int32_t> SlackMembers() const;
     // "the stiffness at Node n in direction X is lost on pass i" of equation g.
     std::string LostStiffness(std::int32_t g) const;
 

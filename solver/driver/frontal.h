@@ -61,18 +61,17 @@ public:
     }
 };
 
-// A tension-only (or compression-only) pass after the first whose members
-// this case's loads leave slack, so that a freedom the first pass held has
-// no stiffness left: a mechanism of this case alone.
+// A tension-only (or compression-only) pass after the first on which a
+// freedom has no stiffness left without the members the pass leaves slack
+// (their axial force on the pass before of the wrong sign; `slack`, element
+// numbers, empty when none is a straight member, such as open gap couples).
+// The passes leave out every slack member at once and take none back: the
+// case ends without a solution, whether or not an equilibrium with some of
+// them taut exists, and the text says what the passes did, not that the
+// structure has no equilibrium.
 class SlackMechanism : public CaseWithoutSolution {
 public:
-    explicit SlackMechanism(const std::string& where)
-        : CaseWithoutSolution(where,
-                              " has no equilibrium: its loads leave tension-only or compression-only "
-                              "members slack and the structure a mechanism",
-                              "a mechanism, its loads leave tension-only or compression-only members slack")
-    {
-    }
+    SlackMechanism(const std::string& where, std::int32_t pass, const std::vector<std::int32_t>& slack);
 };
 
 // FRONT: one pass of the frontal solution.
@@ -92,9 +91,10 @@ public:
 // singles of EQVAL. ELNODE holds no negative entry afterwards, also when the
 // pass stops.
 // Throws SolverStop for a front wider than MAXFRONT - 1 slots and for a zero
-// or non-finite pivot of a free equation (a mechanism), PDeltaInstability for
-// a negative or vanishing pivot of a P-delta pass after the first,
-// SlackMechanism for a vanishing pivot of a tension-only pass after the first, common::FileError /
+// or non-finite pivot of a free equation (a mechanism), SlackMechanism for a
+// vanishing pivot of a tension-only pass after the first that leaves members
+// slack (with P-delta off, also when it leaves none), PDeltaInstability for
+// any other negative or vanishing pivot of a P-delta pass after the first, common::FileError /
 // common::FormatError for the files, ElementUnavailable for an element the
 // build cannot form.
 FrontOutcome FRONT(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,

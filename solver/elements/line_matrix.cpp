@@ -96,19 +96,26 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
     AddAxisForces(xe1, r, double(a.ea * eps0), force);
 }
 
+bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                 std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+{
+    const std::int16_t kind = xe2.Integer(2);
+    const float ea = xe2.Single(4);
+    if (TCONLY == 0 || ITER <= 1 || ea == 0.0f || (kind != 10 && kind != 11)) {
+        return false;
+    }
+    return LineAxialState(s, p, BeamRotation(xe1), kind, ea, xe1.Single(0), ITER, TCONLY, PDELTA).ea == 0.0f;
+}
+
 bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                          std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float loaded,
                          double* force)
 {
-    const std::int16_t kind = xe2.Integer(2);
+    if (loaded == 0.0f || !SlackOnPass(s, p, xe1, xe2, ITER, TCONLY, PDELTA)) {
+        return false;
+    }
     const float ea = xe2.Single(4);
-    if (TCONLY == 0 || ITER <= 1 || loaded == 0.0f || ea == 0.0f || (kind != 10 && kind != 11)) {
-        return false;
-    }
     const LineAxes r = BeamRotation(xe1);
-    if (LineAxialState(s, p, r, kind, ea, xe1.Single(0), ITER, TCONLY, PDELTA).ea != 0.0f) {
-        return false;
-    }
     // The preparation's end loads of the strain are -EA eps along the axis at
     // end 1 and +EA eps at end 2: these cancel them.
     AddAxisForces(xe1, r, double(ea * loaded), force);

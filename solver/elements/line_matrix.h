@@ -55,6 +55,13 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
                             std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float eps0,
                             double* force);
 
+// Whether the straight line element at position p (records xe1, xe2) is a
+// tension-only or compression-only member (section kind 11 or 10, EA not 0)
+// that this pass leaves slack: TCONLY on, from the second pass, its axial
+// force of the previous pass of the wrong sign (LineAxialState).
+bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                 std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
+
 // A tension-only or compression-only member slack on this pass (TCONLY on,
 // from the second pass) carries no force, so the end loads with which the
 // preparation restrains its strain (`loaded`: the share of ELCASV(e, 3) that

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chain_fixture.h"
@@ -153,9 +154,10 @@ struct Cell {
     double tolerance = 0;  // absolute
     int status = 0;
     std::vector<std::string> names;
-    std::set<int> shells;  // the elements whose stress blocks hold twelve values a node
-    std::string prepare;   // the preparation's argument; empty: case 1, default options
-    int addStatus = 0;     // the status the main program's case add ends with
+    std::set<int> shells;   // the elements whose stress blocks hold twelve values a node
+    std::string prepare;    // the preparation's argument; empty: case 1, default options
+    int addStatus = 0;      // the status the main program's case add ends with
+    int prepareStatus = 0;  // the status the preparation ends with before a run
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -2467,6 +2469,126 @@ std::vector<Cell> Cells()
                         Stage::Prepare, u.mdl, {"NF,2,0,-1000,0,0,0,0,0"}, 1, {u.named}));
         }
     }
+
+    // ---- tension-only cables that go slack ------------------------------------------------
+    {
+        // Cables (type 15) of a tension-only section (kind 11), EA = 2E+09.
+        const std::string tensionSection =
+            "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n";
+        const std::string tensionOnlyPDelta = "1\r\n1\r\n1E-05\r\n30\r\n";
+        // Node 2 at (2, -1.5) hung from nodes 1 (0, 0) and 3 (4, 0) by
+        // cables 1 and 2 and tied down to node 5 (2, -4) by cable 3, each
+        // 2.5 long (k = EA / L); node 2 moves in X and Y alone.
+        const std::string tripod =
+            Model(tensionSection,
+                  {"N,1,0,0,0", "N,2,2,-1.5,0", "N,3,4,0,0", "N,5,2,-4,0", "REST,1,1,1,1,1,1,1",
+                   "REST,3,1,1,1,1,1,1", "REST,5,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1",
+                   Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15), Element(3, 5, 2, 0, 0, 15)});
+        Cell three = Refusal(
+            "Type15ThreeTensionOnlyCablesTwoSlackOnPass2Named",
+            "type 15, section type 11 tension only | three cables meeting at a node | NF (1000, -100) | "
+            "tension-only",
+            "pass 1 takes every cable: K = k diag(1.28, 1.72), u = (781.25, -58.14) / k, so cable 2 "
+            "shortens by 590 / k and cable 3 by 58.14 / k; pass 2 leaves both out, and cable 1 alone "
+            "holds node 2 along its own axis only: a mechanism of the pass, though the structure has "
+            "an equilibrium (cables 1 and 3 taut with 1250 and 650, cable 2 slack: statics). The run "
+            "names the cables the pass left slack and what the passes did, not a structure without "
+            "equilibrium",
+            Stage::Solve, tripod, {"NF,2,1000,-100,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+            {"** Load case 1 was not solved: pass 2 leaves the tension-only or compression-only elements 2, "
+             "3 "
+             "slack",
+             "take none back", "Node 2 in direction",
+             "a mechanism once the members slack on pass 2 are left out"});
+        three.options = kTensionOnly;
+        cells.push_back(three);
+
+        // Two cables along X, held at nodes 1 (0) and 3 (4), node 2 (2)
+        // free along X alone, under ESTR +1E-04 each: a positive initial
+        // strain lengthens a member free (N = delta EA / L - EA eps0), so
+        // the held ends press each cable with EA eps0 = 2E+05, which a
+        // tension-only cable does not carry: both go slack on pass 2 and
+        // nothing holds node 2 along X. The loss is slackness, not buckling.
+        const std::string held =
+            Model(tensionSection,
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                   "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
+        Cell pressed = Refusal(
+            "Type15HeldTensionOnlyCablesLengtheningStrainSlackNotBuckling",
+            "type 15, section type 11 tension only | held at both ends, middle node free along X | ESTR "
+            "+1E-04 lengthening | P-delta and tension-only",
+            "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry: both "
+            "slack, node 2 free along X; no axial load reaches the buckling load (the cables carry none), "
+            "so the run names the slack cables, not a buckling load",
+            Stage::Solve, held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, common::kCaseNotSolvedStatus,
+            {"pass 2 leaves the tension-only or compression-only elements 1, 2 slack",
+             "Node 2 in direction X"});
+        pressed.options = tensionOnlyPDelta;
+        cells.push_back(pressed);
+
+        // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
+        // (0, 0) and 3 (4, 0), node 2 held along Z alone: each member is
+        // pinned at node 2 (a cable, or a member released at both ends
+        // about both axes), so node 2 turns about Z against nothing (the
+        // members' twist stiffens only RX and RY, the plane of their axes).
+        for (const auto& [id, type, release] :
+             {std::tuple{"Type15", 15, 0}, std::tuple{"Type0Released3", 0, 3}}) {
+            const std::string vee =
+                Model(kBeamSection,
+                      {"N,1,0,0,0", "N,2,2,-1.5,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
+                       "REST,2,0,0,1,0,0,0", Element(1, 1, 2, release, release, type),
+                       Element(2, 2, 3, release, release, type)});
+            cells.push_back(Refusal(
+                std::string(id) + "PinJointedNodeRotationNamed",
+                "type " + std::to_string(type) +
+                    " pinned at both ends | two members meeting at a node "
+                    "whose rotations are free | NF down | linear",
+                "a pinned end gives the node no stiffness against turning but each member's twist about "
+                "its own axis: the rotation RZ of node 2 has none, and the run names the node and why "
+                "rather than a model wrongly connected",
+                Stage::Solve, vee, {"NF,2,0,-1E4,0,0,0,0,0"}, 1,
+                {"No stiffness at Node 2 in direction RZ: only members pinned at the node meet there",
+                 "restrain the rotations of Node 2"}));
+        }
+
+        // One member 1-2 of 4 along X (the pipe: D = 0.3, EA = 1.8E+09), held
+        // at node 1, node 2 free along X alone, pinned at both ends: a
+        // temperature difference across it (30 and 10 about the ambient 20,
+        // no mean rise) bows it free and moves no node, so each reader names
+        // the line not applied; the case's pull F = 1000 at node 2 is solved:
+        // u = F L / EA = 2.2222E-06.
+        const double pull = 1000 * 4 / (2e11 * 0.009);
+        for (const auto& [id, type, release] :
+             {std::tuple{"Type15", 15, 0}, std::tuple{"Type0Released3", 0, 3}}) {
+            const std::string bar =
+                Model(kPipeSection, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                                     Element(1, 1, 2, release, release, type)});
+            const std::vector<std::string> loads = {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,1000,0,0,0,0,0,0"};
+            const std::string t = std::to_string(type);
+            cells.push_back(
+                Refusal(std::string(id) + "PinnedGradientNamedNotApplied",
+                        "type " + t +
+                            " pinned at both ends | held at one end | TEPR temperature "
+                            "difference and NF | linear",
+                        "a member that turns free at both ends takes the curvature alpha dT / D "
+                        "free: no end moment, no node moves; the preparation and the main program "
+                        "name the difference not applied",
+                        Stage::Prepare, bar, loads, common::kLoadsNotAppliedStatus,
+                        {"Not Applied: TEPR,1, 30, 0, 10, 0 - the member is pinned at both ends "
+                         "about its local z"}));
+            cells.back().addStatus = common::kLoadsNotAppliedStatus;
+            Cell solved = Figure(std::string(id) + "PinnedGradientRestSolved",
+                                 "type " + t +
+                                     " pinned at both ends | held at one end | TEPR temperature "
+                                     "difference and NF | linear",
+                                 "the difference acts on nothing, the pull F at the free end stretches the "
+                                 "member by F L / EA = 2.2222E-06 (Hooke); tolerance 1E-4 relative",
+                                 bar, loads, Disp(2, 1), pull, 1e-4 * pull);
+            solved.addStatus = common::kLoadsNotAppliedStatus;
+            solved.prepareStatus = common::kLoadsNotAppliedStatus;
+            cells.push_back(solved);
+        }
+    }
     return cells;
 }
 
@@ -2508,7 +2630,7 @@ TEST_P(VerificationMatrix, SolvesToItsClosedFormOrIsRefusedNamingIt)
         ExpectEndsNaming(prepared, c);
         return;
     }
-    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    ASSERT_EQ(prepared.status, c.prepareStatus) << prepared.out << prepared.err;
     if (rerun) {
         ASSERT_EQ(chain.Solve().status, 0);
         ASSERT_TRUE(fs::exists(chain.ModelFile(".R1")));

@@ -314,7 +314,8 @@ TEST(CaseLoop, ATensionOnlyCaseThatLeavesAMechanismIsNamedAndTheCasesAfterItAreS
     // A bar 1-2 along X, node 1 fixed, node 2 free along X alone, the bar
     // tension-only. Case 1 pulls node 2 by F, case 2 pushes it, case 3 pulls
     // by 2F. Pushed, the bar goes slack on the second pass and nothing holds
-    // node 2: case 2 has no equilibrium, and the run goes on. Cases 1 and 3
+    // node 2: case 2 is named with the member the pass left slack, and the
+    // run goes on. Cases 1 and 3
     // stretch the bar by F L / EA and 2 F L / EA.
     const float force = 10, ea = 1000;
     TestModel m;
@@ -341,7 +342,10 @@ TEST(CaseLoop, ATensionOnlyCaseThatLeavesAMechanismIsNamedAndTheCasesAfterItAreS
     ASSERT_EQ(outcome.NotSolved.size(), 1u) << r.out.str() << r.err.str();
     EXPECT_EQ(outcome.NotSolved[0].first, "2");
     const std::string err = r.err.str();
-    EXPECT_TRUE(Contains(err, "** Load case 2 has no equilibrium")) << err;
+    EXPECT_TRUE(Contains(err,
+                         "** Load case 2 was not solved: pass 2 leaves the tension-only or "
+                         "compression-only element 1 slack"))
+        << err;
     EXPECT_TRUE(Contains(err, "Node 2 in direction X")) << err;
     EXPECT_TRUE(Contains(err, " Load cases 1 and 3 solved; load case 2 not solved: a mechanism")) << err;
     // Two nodes, one element, two restraint entries.

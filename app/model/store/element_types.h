@@ -27,6 +27,15 @@ inline bool PinJointedLineType(int type)
     return type == kCableType;
 }
 
+// Whether a line element of line type `type` and release code `relZ` about
+// its local z (0 none, 1 end 1, 2 end 2, 3 both) turns free about z at both
+// ends: a cable, or a member released at both ends. A temperature difference
+// across such a member bows it free and moves no node.
+inline bool PinnedAboutZAtBothEnds(int type, int relZ)
+{
+    return PinJointedLineType(type) || relZ == 3;
+}
+
 // The line types that the model names for a behaviour the solver does not
 // model: the element library forms each of them as a plain beam (type 0),
 // without what sets the type apart, so the preparation refuses them. What
