@@ -36,9 +36,9 @@ private:
 
 // The coefficient of expansion and the modulus the terms used for an element
 // (ElemAlpha, ElemModulus).
-// A temperature difference across a bend, or a section that gives no depth,
-// makes no end moments: each reader names its line
-// (common::TemperatureDifferenceMisfit).
+// A temperature difference across a bend, a section that gives no depth or
+// a member pinned at both ends about its local z makes no end moments: each
+// reader names its line (common::TemperatureDifferenceMisfit).
 struct ElementMaterialValues {
     float Alpha = 0;
     float Modulus = 0;
