@@ -47,6 +47,7 @@ int LabelValue(const LoadRecordFields& f)
 struct MasksFound {
     std::optional<std::vector<char>> finite;     // CaseModelView::FiniteNodes
     std::optional<std::vector<char>> lineCodes;  // CaseModelView::LineElementCodes
+    std::optional<std::vector<char>> held;       // CaseModelView::HeldNodes
 };
 
 // Whether a TEPR line gives its element a temperature difference across it:
@@ -61,6 +62,22 @@ bool GivesDifference(const LoadRecordFields& f)
 bool GivesPressure(const LoadRecordFields& f, std::size_t in, std::size_t out)
 {
     return f.Value[in].value_or(0.0) != 0.0 || f.Value[out].value_or(0.0) != 0.0;
+}
+
+// Whether an ED line's piece has no length as the preparation places it on
+// element `label` (PieceWithoutLength). A piece placed off its member is
+// judged by its ends as given: each reader refuses it.
+bool EmptyPiece(const LoadRecordFields& f, const CaseModelView& m, int label)
+{
+    const float start = float(f.Value[3].value_or(0.0)), end = float(f.Value[4].value_or(0.0));
+    const CaseModelView::Span span = m.MemberSpan ? m.MemberSpan(label) : CaseModelView::Span{};
+    if (!(span.Length > 0.0) ||
+        !MemberLoadPlaceFault("ED", f.Value[3], f.Value[4], span.Length, span.Shift).empty()) {
+        return end != 0.0f && start == end;
+    }
+    const double shift = MemberLoadPlaceShift("ED", f.Value[3], f.Value[4], span.Length, span.Shift);
+    return PieceWithoutLength(PlaceMemberPiece(start, end, float(span.Length), float(shift)),
+                              float(span.Length));
 }
 
 // The verdict on a record line read without refusal, against the model;
@@ -81,6 +98,18 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
             if (label < 1 || label > m.NodeCount || (m.NodeHeld && !m.NodeHeld(label))) {
                 absent();
                 return;
+            }
+            // A node temperature on such a node is on no shell or solid
+            // either, and is named so below.
+            if (key != "NT" && m.HeldNodes) {
+                if (!found.held) {
+                    found.held = m.HeldNodes();
+                }
+                if (!NodeMarked(*found.held, label)) {
+                    c.Verdict = CaseVerdict::Misfit;
+                    c.Why = UnheldNodeMisfit(label);
+                    return;
+                }
             }
             if (key == "ND" && std::none_of(c.Fields.Value.begin() + 2, c.Fields.Value.begin() + 8,
                                             [](const std::optional<double>& v) { return v.has_value(); })) {
@@ -122,9 +151,7 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
             }
             // The piece's ends as they act: in single precision, as the
             // analysis stores them.
-            if (const float start = float(c.Fields.Value[3].value_or(0.0)),
-                end = float(c.Fields.Value[4].value_or(0.0));
-                key == "ED" && end != 0.0f && start == end) {
+            if (key == "ED" && EmptyPiece(c.Fields, m, label)) {
                 c.Verdict = CaseVerdict::NotActing;
                 c.Cause = NotActingCause::EmptyPiece;
                 c.Why = "its piece ends where it starts: a piece of no length loads nothing";
@@ -143,7 +170,9 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                 }
                 if (GivesPressure(c.Fields, 3, 5)) {
                     const double outside = m.ElementOutside ? m.ElementOutside(label) : 1.0;
-                    if (std::string p = PressureMisfit("its section", float(outside)); !p.empty()) {
+                    const double wall = m.ElementWall ? m.ElementWall(label) : 0.0;
+                    if (std::string p = PressureMisfit("its section", float(outside), float(wall));
+                        !p.empty()) {
                         why = why.empty() ? std::move(p) : why + "; " + p;
                         if (c.Cause == NotActingCause::None) {
                             c.Cause = NotActingCause::PressureNotApplied;
@@ -187,7 +216,9 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
             }
             if (key == "PPRESS" && m.CodeOutside && GivesPressure(c.Fields, 2, 3)) {
                 const std::string whose = "the section of property code " + std::to_string(label);
-                if (std::string why = PressureMisfit(whose, float(m.CodeOutside(label))); !why.empty()) {
+                const double wall = m.CodeWall ? m.CodeWall(label) : 0.0;
+                if (std::string why = PressureMisfit(whose, float(m.CodeOutside(label)), float(wall));
+                    !why.empty()) {
                     c.Verdict = CaseVerdict::Misfit;
                     c.Why = std::move(why);
                     return;

@@ -54,9 +54,28 @@ struct CaseModelView {
     // giving one.
     std::function<double(int)> ElementOutside;
     std::function<double(int)> CodeOutside;
+    // The wall of element e's section (a taper's mean of its two) and of
+    // property code g's, which leaves the bore a pressure loads
+    // (common::PressureMisfit). A reader that gives none judges every wall
+    // as leaving one.
+    std::function<double(int)> ElementWall;
+    std::function<double(int)> CodeWall;
     // The nodes of the shells and solids (common::FiniteElementNodes), found
     // once for the case on the first NT line that needs them.
     std::function<std::vector<char>()> FiniteNodes;
+    // Line element e's clear length and the shift of its load places
+    // (common::MemberLoadPlaceFault), by which the preparation places an ED
+    // piece; a length of 0 for none. A reader that gives none judges a piece
+    // by its two ends as given.
+    struct Span {
+        double Length = 0;
+        double Shift = 0;
+    };
+    std::function<Span(int)> MemberSpan;
+    // The nodes an element or couple holds in the solver (common::HeldNodes),
+    // found once for the case on the first node record. A reader that gives
+    // none judges every node the model holds as held.
+    std::function<std::vector<char>()> HeldNodes;
     // Why an ETPR line's profile cannot set temperatures (its file is
     // missing, its line holds no element); empty for one that can. A reader
     // that applies no profile (the preparation) leaves it empty.
@@ -139,12 +158,15 @@ std::string CaseStandardText(std::span<const std::string> lines);
 //    element uses (CodeLoadMisfit); a face pressure on a face or in a direction its
 //    element does not take (FaceLoadMisfit); an ETPR whose profile cannot
 //    set temperatures (ProfileFault); a PPRESS line's pressures on a code
-//    whose section gives no outside diameter (PressureMisfit); a load line
+//    whose section gives no outside diameter (PressureMisfit); an NF or ND
+//    line on a node no element or couple holds (UnheldNodeMisfit); a load line
 //    that gives none of its record's values (NoValueMisfit): kept as
 //    written, never read as a value of 0.
 //  - NotActing: a node temperature on no shell or solid; an ND line that
 //    gives no field after its node (it holds nothing); an ED line whose
-//    piece ends where it starts, its end given other than 0 (the far end);
+//    piece, placed on its member, has no length (PieceWithoutLength: a
+//    start at the far end and an end of 0 too), or without the member's
+//    span, whose end given other than 0 (the far end) equals its start;
 //    a TEPR line giving
 //    a temperature difference across a bend, a member whose section gives
 //    no depth or one pinned at both ends about its local z (its difference

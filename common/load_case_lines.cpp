@@ -383,13 +383,18 @@ std::string PrescribedFieldsText(std::span<const float> values, std::string (*fo
 
 namespace {
 
+// A place typed to the element's end matches a length computed in single
+// precision within this.
+double PlaceSlack(double length)
+{
+    return 1e-5 * std::fabs(length);
+}
+
 // MemberLoadPlaceFault with each place measured after the shift.
 std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift)
 {
-    // A place typed to the element's end matches a length computed in
-    // single precision.
-    const double slack = 1e-5 * std::fabs(length);
+    const double slack = PlaceSlack(length);
     const auto text = [](double v) { return ShortFormSingle(float(v)); };
     const std::string ofLength = "the element's length of " + text(length);
     if (!(length > 0.0)) {
@@ -455,6 +460,16 @@ double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double
     // Shifted, the place would run past a clear end, where the member has
     // no length to carry it: the place was written on the clear length.
     return PlaceFaultAfterShift(keyword, start, end, length, 0.0).empty() ? 0.0 : shift;
+}
+
+PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift)
+{
+    return {start != 0.0f ? start + shift : 0.0f, end != 0.0f ? end + shift : length};
+}
+
+bool PieceWithoutLength(const PlacedPiece& piece, float length)
+{
+    return piece.From == piece.To || std::fabs(double(piece.To) - double(piece.From)) <= PlaceSlack(length);
 }
 
 double MemberPlaceShift(const std::array<double, 3>& axis, const std::array<double, 3>& ownNode1,

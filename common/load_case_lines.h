@@ -226,6 +226,19 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
 double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
                             const std::optional<double>& end, double length, double shift);
 
+// The two ends of an ED piece as the preparation places them on a member of
+// clear length `length` (above 0): a start or end of 0 is the member's own
+// start or far end, any other is moved by `shift` (MemberLoadPlaceShift),
+// each in single precision.
+struct PlacedPiece {
+    float From = 0, To = 0;
+};
+PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift);
+// Whether a placed piece has no length: its ends lie within the slack by
+// which a place typed at the member's end matches its length
+// (MemberLoadPlaceFault). It loads nothing, and every reader names it.
+bool PieceWithoutLength(const PlacedPiece& piece, float length);
+
 // The shift of a member's load places (MemberLoadPlaceFault): where the
 // member's own node 1 lies along its clear span, measured from the clear
 // start. A place is always measured from the member's own node 1, whatever

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
+
 namespace common {
 
 enum class LoadTarget {
@@ -166,15 +168,21 @@ inline std::string TemperatureDifferenceMisfit(bool bend, float depth, bool pinn
 }
 
 // Why the pressures a line gives act on nothing, as every reader names it:
-// a pressure loads a member through its section's outside diameter (the
-// bore's from it), which `whose` ("its section") does not give when
-// `outside` is 0. Empty when they act.
-inline std::string PressureMisfit(std::string_view whose, float outside)
+// a pressure loads a member through its section's outside diameter and its
+// bore (the outside diameter less twice the wall), which `whose` ("its
+// section") does not give when `outside` is 0, or when its `wall` is more
+// than half the outside diameter or below 0. Empty when they act.
+inline std::string PressureMisfit(std::string_view whose, float outside, float wall = 0.0f)
 {
-    if (outside > 0.0f) {
-        return {};
+    if (!(outside > 0.0f)) {
+        return std::string(whose) + " gives no outside diameter for the pressures on it";
     }
-    return std::string(whose) + " gives no outside diameter for the pressures on it";
+    if (wall > outside / 2.0f || wall < 0.0f) {
+        return std::string(whose) + " has a wall of " + PlainFormSingle(wall) +
+               " to an outside diameter of " + PlainFormSingle(outside) +
+               ", which leaves no bore for the pressures on it";
+    }
+    return {};
 }
 
 // The nodes of the shells and solids (type 30 or more) among elements
@@ -202,10 +210,63 @@ std::vector<char> FiniteElementNodes(int count, Type type, Count nodeCount, Node
     return mask;
 }
 
+// Whether `node` is marked in a mask of nodes (FiniteElementNodes, HeldNodes).
+inline bool NodeMarked(const std::vector<char>& mask, int node)
+{
+    return node >= 0 && std::size_t(node) < mask.size() && mask[std::size_t(node)] != 0;
+}
+
 // Whether `node` is marked in a mask of FiniteElementNodes.
 inline bool OnFiniteElement(const std::vector<char>& mask, int node)
 {
-    return node >= 0 && std::size_t(node) < mask.size() && mask[std::size_t(node)] != 0;
+    return NodeMarked(mask, node);
+}
+
+// The nodes the solver's elements and couples hold, as a mask: mask[n] is 1
+// for such a node n. Each holder gives its nodes as the solver's files name
+// them (a node a rigid link slaves stands as the link's master, to which it
+// moves): a shell or solid holds every node of its list, a couple both its
+// ends (to the ground: its one node), a line element both its ends when they
+// differ. A line element whose ends stand for one node holds neither (a rigid
+// link, both of whose ends stand as its master; a label not in use). A load or
+// displacement at a node nothing holds reaches no equation (UnheldNodeMisfit).
+class HeldNodes {
+public:
+    void ListNode(int n) { Hold(n); }
+    void CoupleEnds(int end1, int end2)
+    {
+        Hold(end1);
+        Hold(end2);
+    }
+    void LineEnds(int end1, int end2)
+    {
+        if (std::abs(end1) != std::abs(end2)) {
+            Hold(end1);
+            Hold(end2);
+        }
+    }
+    const std::vector<char>& Mask() const { return mask_; }
+
+private:
+    void Hold(int n)
+    {
+        n = std::abs(n);
+        if (n >= 1) {
+            mask_.resize(std::max(mask_.size(), std::size_t(n) + 1), 0);
+            mask_[std::size_t(n)] = 1;
+        }
+    }
+    std::vector<char> mask_;
+};
+
+// Why a nodal force or displacement (NF, ND) on node `node`, which no element
+// or couple holds (HeldNodes), acts on nothing, as every reader names it. A
+// node temperature there is on no finite element (NodeTemperatureMisfit).
+inline std::string UnheldNodeMisfit(int node)
+{
+    return "node " + std::to_string(node) +
+           " is held by no element or couple (as an orientation node, or the fore end of a rigid link, which "
+           "moves with the link's other end): nothing acts there";
 }
 
 // Why a node's temperature (NT) on node `node` acts on nothing, as every

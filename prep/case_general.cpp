@@ -177,13 +177,7 @@ private:
         }
         // Places are measured from the element's own node 1: a rigid link
         // that slaves it gives the clear start from its master instead.
-        const int own = m_.ElemOwnNode1[e], standIn = m_.ElemNode1[e];
-        const float offsetShift =
-            own == standIn || own < 1 || standIn < 1
-                ? rec.Values[0]
-                : float(common::MemberPlaceShift(
-                      {rec.Cx, rec.Cy, rec.Cz}, {m_.NodeX[own], m_.NodeY[own], m_.NodeZ[own]},
-                      {m_.NodeX[standIn], m_.NodeY[standIn], m_.NodeZ[standIn]}, rec.Values[0]));
+        const float offsetShift = MemberLoadShift(rec, m_, e);
         w_.Member = rec;
         w_.ZeroLoads();
         float massLine = 0.0f;
@@ -261,16 +255,14 @@ private:
                                  c_.DistLoadLine, k);
                 shift = PlaceShift("ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, offsetShift);
             }
-            if (c_.DistLoadStart[k] != 0.0f) {
-                c_.DistLoadStart[k] += shift;
-            }
-            if (c_.DistLoadEnd[k] != 0.0f) {
-                c_.DistLoadEnd[k] += shift;
-            } else {
-                c_.DistLoadEnd[k] = L;
-            }
+            const common::PlacedPiece placed =
+                common::PlaceMemberPiece(c_.DistLoadStart[k], c_.DistLoadEnd[k], L, shift);
+            c_.DistLoadStart[k] = placed.From;
+            c_.DistLoadEnd[k] = placed.To;
             const float start = c_.DistLoadStart[k];
             const float end = c_.DistLoadEnd[k];
+            // A piece without length loads nothing (every reader names it).
+            const bool empty = hasLength && common::PieceWithoutLength(placed, L);
             const int code = c_.DistLoadCode[k];
             const bool known = code >= 1 && code <= 3;
             if (known && !hasLength) {
@@ -278,19 +270,21 @@ private:
             }
             const std::array<float, 6> v = {c_.DistLoadV1[k], c_.DistLoadV2[k], c_.DistLoadV3[k],
                                             c_.DistLoadV4[k], c_.DistLoadV5[k], c_.DistLoadV6[k]};
-            if (code == 1 || code == 3) {
-                const GlobalPiece g = EntryIntensities(code, v, pf);
-                massLine += EntryMassLine(g, start, end, L);
-                IntensitiesToLocal(w_, g);
-            } else if (code == 2) {
-                AddEntryIntensities(w_, {start, end, v});
-            } else {
+            if (!known) {
                 Note("Distributed Load " + std::to_string(k) + " on Element " + std::to_string(e) +
                      " Not Applied: load code " + std::to_string(code));
                 ctx_.LoadNotApplied("Element " + std::to_string(e));
+            } else if (empty) {
+                // Listed as placed, without intensity: it loads nothing.
+            } else if (code == 2) {
+                AddEntryIntensities(w_, {start, end, v});
+            } else {
+                const GlobalPiece g = EntryIntensities(code, v, pf);
+                massLine += EntryMassLine(g, start, end, L);
+                IntensitiesToLocal(w_, g);
             }
             block.Dist.push_back({std::int16_t(k), start, end, ListedIntensities(w_)});
-            if (known) {
+            if (known && !empty) {
                 PartialLoadEndForces(w_, start, end, relZ, relY);
             }
         }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/load_records.h"
+#include "prep/member_loads.h"
 #include "prep/prep_errors.h"
 #include "prep/scratch_files.h"
 
@@ -271,7 +274,34 @@ common::CaseModelView CaseView(PrepState& s)
         const int g2 = m.ElemTaper.InRange(e) ? m.ElemTaper[e] : 0;
         return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
     };
+    v.CodeWall = [&m](int g) { return m.GeomWall.InRange(g) && g > 0 ? double(m.GeomWall[g]) : 0.0; };
+    v.ElementWall = [&m, code = v.CodeWall](int e) {
+        const int g1 = m.ElemGeom.InRange(e) ? m.ElemGeom[e] : 0;
+        const int g2 = m.ElemTaper.InRange(e) ? m.ElemTaper[e] : 0;
+        return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
+    };
     v.FiniteNodes = [&s] { return FiniteNodeMask(s); };
+    if (m.HeldNodes) {
+        v.HeldNodes = [&m] { return *m.HeldNodes; };
+    }
+    // The members' records, read once for the case on its first ED line.
+    v.MemberSpan = [&s, &m, members = std::make_shared<std::optional<std::vector<MemberRecord>>>()](int e) {
+        if (!*members) {
+            try {
+                *members = ReadMemberRecords(s.ModelPath, s.EC());
+            } catch (const std::exception&) {
+                // The path that needs the records refuses the model itself:
+                // the pieces are judged by their ends as given.
+                *members = std::vector<MemberRecord>();
+            }
+        }
+        const std::vector<MemberRecord>& all = **members;
+        if (e < 1 || std::size_t(e) > all.size() || !HasLength(all[std::size_t(e) - 1])) {
+            return common::CaseModelView::Span{};
+        }
+        const MemberRecord& rec = all[std::size_t(e) - 1];
+        return common::CaseModelView::Span{rec.Length, MemberLoadShift(rec, m, e)};
+    };
     return v;
 }
 

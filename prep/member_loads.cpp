@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "prep/prep_errors.h"
 #include "prep/prep_state.h"
 
@@ -186,6 +187,19 @@ void MemberTransform(MemberWork& w)
     set(11, 9, d[3]);
     set(12, 7, d[4]);
     set(12, 8, -d[3]);
+}
+
+float MemberLoadShift(const MemberRecord& rec, const ModelTables& m, int e)
+{
+    // Without offsets the first value is a section value, not an offset.
+    const float filed = rec.OffsetCode == 0 ? 0.0f : rec.Values[0];
+    const int own = m.ElemOwnNode1[e], standIn = m.ElemNode1[e];
+    if (own == standIn || own < 1 || standIn < 1) {
+        return filed;
+    }
+    return float(common::MemberPlaceShift({rec.Cx, rec.Cy, rec.Cz},
+                                          {m.NodeX[own], m.NodeY[own], m.NodeZ[own]},
+                                          {m.NodeX[standIn], m.NodeY[standIn], m.NodeZ[standIn]}, filed));
 }
 
 void AddEntryIntensities(MemberWork& w, const LoadPiece& p)

@@ -47,6 +47,13 @@ std::vector<MemberRecord> ReadMemberRecords(const std::string& modelPath, int co
 // True when the member has a length that loads can be spread over.
 bool HasLength(const MemberRecord& m);
 
+struct ModelTables;
+// The shift of element e's member load places (common::MemberPlaceShift):
+// its end-1 offset, measured from the element's own node 1 (the master of a
+// rigid link that slaves node 1 gives the clear start from itself). `rec` is
+// the element's record of .XE1.
+float MemberLoadShift(const MemberRecord& rec, const ModelTables& m, int e);
+
 // The working values of one element.
 struct MemberWork {
     MemberRecord Member;

@@ -1,6 +1,7 @@
 #include "prep/model_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "app/model/store/element_types.h"
@@ -41,6 +42,44 @@ struct CoupleEnds {
     int Node1 = 0;
     int Node2 = 0;
 };
+
+// The first three node slots of an element's or couple's record as the
+// solver reads them: its own nodes, each end standing as the node its
+// resolved label gives (the master of a node a rigid link slaves).
+using SolverSlots = std::array<int, 3>;
+
+SolverSlots SlotsOf(int own1, int own2, int own3, int resolved1, int resolved2)
+{
+    return {resolved1 != 0 ? resolved1 : own1, resolved2 != 0 ? resolved2 : own2, own3};
+}
+
+// The nodes the solver's elements and couples hold (common::HeldNodes): a
+// list element holds its list in place of the record's first slots, a line
+// element its two ends, a couple its two.
+std::vector<char> SolverHeldNodes(const PrepState& s, const std::vector<SolverSlots>& elements,
+                                  const std::vector<SolverSlots>& couples)
+{
+    const ModelTables& m = s.model;
+    common::HeldNodes held;
+    for (int e = 1; e <= s.EC() && std::size_t(e) <= elements.size(); ++e) {
+        const SolverSlots& slot = elements[std::size_t(e) - 1];
+        if (m.ElemType[e] < 30) {
+            held.LineEnds(slot[0], slot[1]);
+            continue;
+        }
+        const int n = m.ElemNodeCount[e];
+        for (int j = 1; j <= n; ++j) {
+            held.ListNode(m.ElemNodes(e, j));
+        }
+        for (int j = n + 1; j <= 3; ++j) {
+            held.ListNode(slot[std::size_t(j) - 1]);
+        }
+    }
+    for (const SolverSlots& c : couples) {
+        held.CoupleEnds(c[0], c[1]);
+    }
+    return held.Mask();
+}
 
 // A node a rigid link slaves has no freedoms of its own: it moves with the
 // link's other end. A restraint there would hold nothing, a couple at it would
@@ -143,6 +182,7 @@ void ReadModelFiles(PrepState& s)
     const int ec = s.EC();
     std::vector<SlavedNode> slaved;
     std::vector<CoupleEnds> couples;
+    std::vector<SolverSlots> elementSlots, coupleSlots;
 
     {
         const std::string path = s.ModelPath + ".XYZ";
@@ -173,9 +213,10 @@ void ReadModelFiles(PrepState& s)
         for (int e = 1; e <= ec; ++e) {
             const std::int16_t node1 = r.I16();
             const std::int16_t own2 = r.I16();  // node 2: the resolved label stands for it
-            r.I16();                            // node 3
+            const std::int16_t own3 = r.I16();
             const std::int16_t resolved1 = r.I16();
             const std::int16_t resolved2 = r.I16();
+            elementSlots.push_back(SlotsOf(node1, own2, own3, resolved1, resolved2));
             r.F32();  // angle
             m.ElemGeom[e] = r.I16();
             m.ElemMat[e] = r.I16();
@@ -226,8 +267,12 @@ void ReadModelFiles(PrepState& s)
             CoupleEnds c;
             c.Node1 = r.I16();
             c.Node2 = r.I16();
-            r.Skip(kRecordBytes - 4);
+            const std::int16_t own3 = r.I16();
+            const std::int16_t resolved1 = r.I16();
+            const std::int16_t resolved2 = r.I16();
+            r.Skip(kRecordBytes - 10);
             couples.push_back(c);
+            coupleSlots.push_back(SlotsOf(c.Node1, c.Node2, own3, resolved1, resolved2));
         }
     }
     {
@@ -263,6 +308,7 @@ void ReadModelFiles(PrepState& s)
         }
     }
     RefuseSlavedNodeUses(s, slaved, couples, s.ModelPath + ".XEC");
+    m.HeldNodes = SolverHeldNodes(s, elementSlots, coupleSlots);
     {
         const std::string path = s.ModelPath + ".XEL";
         const auto bytes = ReadBinary(path);

@@ -53,6 +53,9 @@ struct ModelTables {
     Tab1<std::int16_t> ElemType;            // type code; 30 or more: element with a node list
     Tab1<std::int16_t> ElemNodeCount;       // nodes of an element of type 30 or more
     Tab2<std::int16_t> ElemNodes;           // (element, 1..10) node list
+    // The nodes an element or couple holds in the solver (common::HeldNodes),
+    // once the model's files are read.
+    std::optional<std::vector<char>> HeldNodes;
 
     // Per geometric code.
     Tab1<float> GeomArea, GeomIz, GeomOD, GeomWall, GeomDepth;

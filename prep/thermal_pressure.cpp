@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/load_case_lines.h"
+#include "common/load_targets.h"
 #include "common/records.h"
 #include "prep/prep_errors.h"
 
@@ -91,20 +92,23 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
     const int g2 = m.ElemTaper[e];
     const int mat = m.ElemMat[e];
 
-    float di, dout;
+    float di, dout, wall;
     if (g2 != 0) {
         di = ((m.GeomOD[g1] - 2.0f * m.GeomWall[g1]) + (m.GeomOD[g2] - 2.0f * m.GeomWall[g2])) / 2.0f;
         dout = (m.GeomOD[g1] + m.GeomOD[g2]) / 2.0f;
+        wall = (m.GeomWall[g1] + m.GeomWall[g2]) / 2.0f;
     } else {
         di = m.GeomOD[g1] - 2.0f * m.GeomWall[g1];
         dout = m.GeomOD[g1];
+        wall = m.GeomWall[g1];
     }
-    // A section without an outside diameter takes no pressure
-    // (common::PressureMisfit names it).
+    // A section without an outside diameter, or whose wall leaves no bore,
+    // takes no pressure (common::PressureMisfit names it).
     c.ElemPressForce[e] =
-        dout > 0.0f ? float((double(di) * di * c.ElemPressIn[e] - double(dout) * dout * c.ElemPressOut[e]) *
-                            s.Pi / 4.0)
-                    : 0.0f;
+        common::PressureMisfit({}, dout, wall).empty()
+            ? float((double(di) * di * c.ElemPressIn[e] - double(dout) * dout * c.ElemPressOut[e]) * s.Pi /
+                    4.0)
+            : 0.0f;
 
     v.Alpha = m.MatAlpha[mat];
     if (pipe != nullptr) {

@@ -6,12 +6,14 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
+#include "app/model/save/solver_values.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
@@ -104,6 +106,34 @@ std::vector<char> FiniteElementNodes(const ModelStore& s)
         top, [&s](int e) { return int(s.ElemType[e]); },
         [&s](int e) { return std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); },
         [&s](int e, int j) { return int(s.ElemNodes(j, e)); });
+}
+
+// The nodes an element or couple holds in the solver (common::HeldNodes),
+// each end standing as the save writes it for the solver: a node a rigid
+// link slaves as the link's final master.
+std::vector<char> SolverHeldNodes(const ModelStore& s)
+{
+    const std::map<int, int> masters = model::RigidLinkMasters(s);
+    const auto standIn = [&masters](int n) {
+        const auto it = masters.find(n);
+        return it == masters.end() ? n : it->second;
+    };
+    common::HeldNodes held;
+    const int top = std::min({int(s.ElementCount), s.ElemType.Hi(), s.ElemNode1.Hi(), s.ElemNode2.Hi(),
+                              s.ElemNodeCount.Hi(), s.ElemNodes.Hi2()});
+    for (int e = 1; e <= top; ++e) {
+        if (s.ElemType[e] < 30) {
+            held.LineEnds(standIn(s.ElemNode1[e]), standIn(s.ElemNode2[e]));
+            continue;
+        }
+        for (int j = 1; j <= std::min<int>(s.ElemNodeCount[e], s.ElemNodes.Hi1()); ++j) {
+            held.ListNode(s.ElemNodes(j, e));
+        }
+    }
+    for (int c = 1; c <= std::min({int(s.CoupleCount), s.CoupleNode1.Hi(), s.CoupleNode2.Hi()}); ++c) {
+        held.CoupleEnds(standIn(s.CoupleNode1[c]), standIn(s.CoupleNode2[c]));
+    }
+    return held.Mask();
 }
 
 // An element that a record of `keyword` may load (common::LoadTarget).
@@ -349,6 +379,12 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
         const int g2 = s.ElemTaper.InRange(e) ? std::abs(int(s.ElemTaper[e])) : 0;
         return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
     };
+    v.CodeWall = [&s](int g) { return g > 0 && s.GeomWall.InRange(g) ? double(s.GeomWall[g]) : 0.0; };
+    v.ElementWall = [&s, code = v.CodeWall](int e) {
+        const int g1 = s.ElemGeom.InRange(e) ? s.ElemGeom[e] : 0;
+        const int g2 = s.ElemTaper.InRange(e) ? std::abs(int(s.ElemTaper[e])) : 0;
+        return g2 != 0 ? (code(g1) + code(g2)) / 2.0 : code(g1);
+    };
     v.FiniteNodes = [&s, finiteNodes] {
         if (finiteNodes == nullptr) {
             return FiniteElementNodes(s);
@@ -358,6 +394,18 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
             finiteNodes->push_back(0);  // never empty once found
         }
         return *finiteNodes;
+    };
+    v.HeldNodes = [&s] { return SolverHeldNodes(s); };
+    v.MemberSpan = [&s](int e) {
+        if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e) || !IsLoadElement(s, e, "ED")) {
+            return common::CaseModelView::Span{};
+        }
+        // From the nodes' points, whether or not the element's length has
+        // been worked out since the model was read; reading an element's
+        // offsets moves the offset file's place alone.
+        const model::ClearSpan span = model::MemberClearSpanWithEndAt(
+            const_cast<ModelStore&>(s), std::int16_t(e), 2, model::NodePoint(s, s.ElemNode2[e]));
+        return common::CaseModelView::Span{span.length, span.shift};
     };
     v.ProfileFault = [&s](const common::LoadRecordFields& f) -> std::string {
         const double profile = *f.Value[3];

@@ -291,7 +291,8 @@ TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
     // One 10-node tetrahedron standing on its face z = 0; node 10 (edge 3-4)
     // and node 9 (edge 2-4) stand in slots 10 and 9 of the only element that
     // holds them. A load on node 10 is carried: the reactions balance it.
-    // Node 11 belongs to no element: its load is named as not applied.
+    // Node 11 belongs to no element: its load is named as not applied by
+    // the merge and the preparation, which passes it on to nothing.
     SolidMesh m;
     for (const Point& p : std::vector<Point>{{0, 0, 0},
                                              {1, 0, 0},
@@ -312,12 +313,23 @@ TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
         rest.push_back("REST," + std::to_string(n) + ",1,1,1,1,1,1");
     }
     Chain chain("midedge");
-    const ProgramOutput r = chain.RunModel(m.Definition("midedge", 1e6, 0.25, rest),
-                                           TextOf({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
-                                                   "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}));
-    ASSERT_EQ(r.status, common::kLoadsNotAppliedStatus) << r.out << r.err;
-    EXPECT_NE(r.out.find(" LOAD ON NODE 11 NOT APPLIED: NO ELEMENT HOLDS THE NODE"), std::string::npos)
-        << r.out;
+    ASSERT_EQ(chain.Define(m.Definition("midedge", 1e6, 0.25, rest)).status, 0);
+    const ProgramOutput added =
+        chain.AddCase(1,
+                      TextOf({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
+                              "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}),
+                      "Verification load");
+    EXPECT_EQ(added.status, common::kLoadsNotAppliedStatus) << added.out << added.err;
+    const std::string why = "node 11 is held by no element or couple";
+    EXPECT_NE((added.out + added.err).find(why), std::string::npos) << added.out << added.err;
+    const ProgramOutput prepared = chain.Prepare("1");
+    EXPECT_EQ(prepared.status, common::kLoadsNotAppliedStatus) << prepared.out << prepared.err;
+    EXPECT_NE(testing_support::TempFolder::Read(chain.ModelFile(".LOG"))
+                  .find("Not Applied: NF,11,0,0,-5,0,0,0,0 - " + why),
+              std::string::npos);
+    const ProgramOutput r = chain.Solve();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("NOT APPLIED"), std::string::npos) << r.out;
     const result_testing::ResultFile res = chain.Result("1");
     EXPECT_LT(res.Disp(10, 3), 0.0f);
     double fz = 0;

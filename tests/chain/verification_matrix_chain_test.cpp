@@ -2150,12 +2150,15 @@ std::vector<Cell> Cells()
         cells.push_back(
             Refusal("RigidLinkSlavedNodeDisplacementNamedNotApplied",
                     "rigid link | slaving a beam's free end | ND at the slaved node | linear",
-                    "the slaved node moves with the link's other end and has no freedom of its "
-                    "own to hold: the preparation names the displacement not applied and leaves "
+                    "the slaved node moves with the link's other end and no element holds it: "
+                    "every reader names the displacement not applied and the preparation leaves "
                     "it out of the case, so that no reaction is listed for it",
                     Stage::Prepare, linked, {"ND,2,,-1E-3,,,,", "NF,3,1000,0,0,0,0,0,0"},
                     common::kLoadsNotAppliedStatus,
-                    {"Displacement at Node 2 Not Applied: the node is the fore end of rigid link E2"}));
+                    {"Not Applied: ND,2,,-1E-3,,,, - node 2 is held by no element or couple (as an "
+                     "orientation node, or the fore end of a rigid link"}));
+        // The main program names it as it adds the case.
+        cells.back().addStatus = common::kLoadsNotAppliedStatus;
     }
 
     // ---- load kinds the solver does not read ------------------------------------------------

@@ -139,8 +139,71 @@ TEST(CaseModel, EachLineHasOneVerdictAgainstTheModel)
         {"PPRESS,1,,2E5", CaseVerdict::Misfit},
         {"PPRESS,1,0,0", CaseVerdict::Taken},
     };
-    const std::pair<std::span<const Row>, const common::CaseModelView*> tables[] = {{rows, &model},
-                                                                                    {pressures, &piped}};
+    // A wall more than half the outside diameter (element 3 and code 1), or
+    // below 0 (element 1), leaves no bore for a pressure; a wall of half of
+    // it is a solid bar.
+    common::CaseModelView walled = model;
+    walled.ElementOutside = [](int) { return 0.2; };
+    walled.CodeOutside = [](int) { return 0.2; };
+    walled.ElementWall = [](int e) { return e == 3 ? 0.15 : e == 1 ? -0.01 : 0.1; };
+    walled.CodeWall = [](int g) { return g == 1 ? 0.15 : 0.01; };
+    const Row walls[] = {
+        {"TEPR,3,30,1E6", CaseVerdict::NotActing, NotActingCause::PressureNotApplied,
+         "its section has a wall of 0.15 to an outside diameter of 0.2, which leaves no bore for the "
+         "pressures "
+         "on it"},
+        {"TEPR,1,30,,,-2E5", CaseVerdict::NotActing, NotActingCause::PressureNotApplied,
+         "its section has a wall of -0.01 to an outside diameter of 0.2, which leaves no bore for the "
+         "pressures "
+         "on it"},
+        {"PPRESS,1,1E6", CaseVerdict::Misfit, NotActingCause::None,
+         "the section of property code 1 has a wall of 0.15 to an outside diameter of 0.2, which leaves no "
+         "bore "
+         "for the pressures on it"},
+        {"TEPR,3,30", CaseVerdict::Taken},
+        {"TEPR,2,30,1E6", CaseVerdict::Misfit},  // a shell
+    };
+    // Nodes 1-3 held in the solver (node 5 by no element or couple): a node
+    // record there acts on nothing. Element 1 spans 4 (no shift), element 3
+    // spans 2 and shifts its places by 0.5: a piece placed at the far end
+    // has no length.
+    common::CaseModelView solved = model;
+    solved.HeldNodes = [] { return std::vector<char>{0, 1, 1, 1}; };
+    solved.MemberSpan = [](int e) {
+        return e == 3 ? common::CaseModelView::Span{2, 0.5} : common::CaseModelView::Span{4, 0};
+    };
+    const char* unheld =
+        "node 5 is held by no element or couple (as an orientation node, or the fore end of a rigid link, "
+        "which "
+        "moves with the link's other end): nothing acts there";
+    const char* empty = "its piece ends where it starts: a piece of no length loads nothing";
+    const Row placed[] = {
+        {"NF,5,0,-1000", CaseVerdict::Misfit, NotActingCause::None, unheld},
+        {"ND,5,0", CaseVerdict::Misfit, NotActingCause::None, unheld},
+        {"ND,5", CaseVerdict::Misfit, NotActingCause::None, unheld},
+        {"NT,5,20", CaseVerdict::NotActing, NotActingCause::NodeNotOnShell},
+        {"NF,2,0,-1000", CaseVerdict::Taken},
+        {"NT,3,20", CaseVerdict::Taken},
+        {"ND,4,0", CaseVerdict::Absent},
+        // From the far end (an end of 0 is the far end) the piece has no
+        // length; a start typed at the end matches it within the slack of a
+        // place.
+        {"ED,1,1,4,0,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,1,1,4,,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,1,1,4.00002,0,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,1,1,3.99998,4,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,1,1,1.5,1.5000001,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,3,1,1.5,0,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+        {"ED,1,1,3.9,0,0,0,-50,-50", CaseVerdict::Taken},
+        {"ED,1,1,0,4.00002,0,0,-50,-50", CaseVerdict::Taken},
+        {"ED,3,1,1,0,0,0,-50,-50", CaseVerdict::Taken},
+        // Placed off its member, a piece is refused by each reader, which
+        // knows the member: its ends as given decide here.
+        {"ED,1,1,5,0,0,0,-50,-50", CaseVerdict::Taken},
+        {"ED,1,1,5,5,0,0,-50,-50", CaseVerdict::NotActing, NotActingCause::EmptyPiece, empty},
+    };
+    const std::pair<std::span<const Row>, const common::CaseModelView*> tables[] = {
+        {rows, &model}, {pressures, &piped}, {placed, &solved}, {walls, &walled}};
     for (const auto& [table, view] : tables) {
         for (const Row& r : table) {
             SCOPED_TRACE(r.line);

@@ -347,6 +347,48 @@ TEST_F(RackTest, LabelsNotInUseAndEmptyPiecesTakeNoLoad)
     EXPECT_EQ(MassLines("7")[1], 0.0f);
 }
 
+// A piece from a member's far end has no length: its load, q (b - a) for a
+// piece from a to b, is 0. It is named by its line as every reader names it,
+// a start typed at the end matching the length within the slack of a place,
+// on the clear length as given or once shifted (element 7: its clear length
+// 4.5 begins 0.5 along it).
+TEST_F(RackTest, APieceFromTheFarEndIsNamedAndTakesNoLoad)
+{
+    struct Row {
+        const char* line;
+        bool empty;
+    };
+    const Row rows[] = {
+        {"ED,1,1,4,0,0,0,-50,-50", true},       {"ED,1,1,4,,0,0,-50,-50", true},
+        {"ED,1,1,4.00002,0,0,0,-50,-50", true}, {"ED,1,1,3.99998,4,0,0,-50,-50", true},
+        {"ED,7,1,4.5,0,0,0,-50,-50", true},     {"ED,7,1,4,0,0,0,-50,-50", true},
+        {"ED,1,1,3,0,0,0,-50,-50", false},      {"ED,1,1,3,4,0,0,-50,-50", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        WriteModelText(".L7", {r.line});
+        std::filesystem::remove(ModelFile(".LOG"));
+        const int status = Run("M7/0/0/");
+        const std::string log = ReadModelFile(".LOG");
+        const bool named =
+            log.find("Line 1 Not Applied: " + std::string(r.line) +
+                     " - its piece ends where it starts: a piece of no length loads nothing") !=
+            std::string::npos;
+        EXPECT_EQ(named, r.empty) << log;
+        float fy = 0;
+        for (const auto& e : Load("7").EndLoads) {
+            fy += e.Load1[1] + e.Load2[1];
+        }
+        if (r.empty) {
+            EXPECT_EQ(status, common::kCaseWithoutLoadStatus) << log;
+            EXPECT_EQ(fy, 0.0f);
+        } else {
+            EXPECT_EQ(status, 0) << log;
+            EXPECT_NEAR(std::fabs(fy), 50.0f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(RackTest, ModelWithoutItsElementFileIsReported)
 {
     std::filesystem::remove(ModelFile(".XE1"));

@@ -92,13 +92,23 @@ TEST_F(ThermalPressureTest, ClosedPipeUnderInternalPressure)
 
 TEST_F(ThermalPressureTest, ASectionWithoutOutsideDiameterTakesNoPressure)
 {
-    s.AmbientTemp = 0.0f;
-    s.loads.ElemPressIn[1] = 2.0e6f;
-    s.model.GeomOD[1] = 0.0f;  // a wall alone gives no bore
-    Run();
-    EXPECT_EQ(s.loads.ElemPressForce[1], 0.0f);
-    EXPECT_EQ(s.loads.ElemStrain[1], 0.0f);
-    EXPECT_EQ(w.EndLoad1, prep::Six{});
+    // A wall alone gives no bore; nor does a wall beyond the radius (the
+    // bore's diameter would be below 0) or below 0.
+    struct Section {
+        float outside, wall;
+    };
+    for (const Section& section : {Section{0.0f, kWall}, Section{kOD, 0.15f}, Section{kOD, -0.01f}}) {
+        SCOPED_TRACE(section.wall);
+        s.AmbientTemp = 0.0f;
+        s.loads.ElemPressIn[1] = 2.0e6f;
+        s.loads.ElemStrain[1] = 0.0f;
+        s.model.GeomOD[1] = section.outside;
+        s.model.GeomWall[1] = section.wall;
+        Run();
+        EXPECT_EQ(s.loads.ElemPressForce[1], 0.0f);
+        EXPECT_EQ(s.loads.ElemStrain[1], 0.0f);
+        EXPECT_EQ(w.EndLoad1, prep::Six{});
+    }
 }
 
 TEST_F(ThermalPressureTest, BendsRunOptionFiveAndPipeParameters)

@@ -10,6 +10,8 @@
 // its edge from node 3 to node 6.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,14 @@ const Row kRows[] = {
      "",
      "NF,2,0,-1000,0,0,0,0,0",
      "NF,2,0,-2000,0,0,0,0,0"},
+    // A point of a face pressure written 0 takes point 1's pressure: every
+    // reader keeps the 0, and the preparation loads the face evenly.
+    {"a face pressure with its points after the first at 0",
+     {"FP,1,1,1,-500,0,0,0"},
+     Verdict::Taken,
+     "",
+     "FP,1,1,1,-500,0,0,0",
+     "FP,1,1,1,-1000,0,0,0"},
     {"a field that is no number",
      {"NF,2,0,ten"},
      Verdict::Refused,
@@ -174,6 +184,32 @@ protected:
     void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
 
     loads::LoadContext Ctx() { return {store, session->loads, prompter}; }
+    // The model the definition `source` makes, as `name`, in place of the
+    // plate, with load definition in hand.
+    void OpenModel(const std::string& source, const std::string& name)
+    {
+        TearDown();
+        store.ModelPath = BuildModel(source, name);
+        store.InitModelStore();
+        ASSERT_TRUE(ReadCurrentModel(*session, model::kLockQuiet));
+        session->TaskMode = kTaskLoadDefinition;
+    }
+    // The preparation of case n as the analysis starts it: its status, and
+    // in `log` what it added to the model's log.
+    int Prepare(int n, std::string& log) const
+    {
+        common::ScriptedPrompter told;
+        prep::PrepEnvironment env;
+        env.userFolder = user.string();
+        env.programFolder = program.string();
+        env.modelPath = store.ModelPath;
+        env.prompter = &told;
+        const std::string logFile = store.ModelPath + ".LOG";
+        const std::size_t before = fs::exists(logFile) ? ReadText(logFile).size() : 0;
+        const int status = prep::PrepMain("M" + std::to_string(n) + "/0/0/", env);
+        log = ReadText(logFile).substr(before);
+        return status;
+    }
     std::string Case(int n) const { return ReadText(store.ModelPath + ".L" + std::to_string(n)); }
     void WriteCase(int n, const std::vector<std::string>& lines) const
     {
@@ -364,16 +400,8 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
         {  // The preparation of the case as written.
             SCOPED_TRACE("Quenlap");
             WriteCase(c + 4, r.lines);
-            common::ScriptedPrompter told;
-            prep::PrepEnvironment env;
-            env.userFolder = user.string();
-            env.programFolder = program.string();
-            env.modelPath = store.ModelPath;
-            env.prompter = &told;
-            const std::string logFile = store.ModelPath + ".LOG";
-            const std::size_t before = fs::exists(logFile) ? ReadText(logFile).size() : 0;
-            const int status = prep::PrepMain("M" + std::to_string(c + 4) + "/0/0/", env);
-            const std::string log = ReadText(logFile).substr(before);
+            std::string log;
+            const int status = Prepare(c + 4, log);
             const std::string caseFile = "plate.L" + std::to_string(c + 4);
             switch (r.verdict) {
                 case Verdict::Refused:
@@ -403,6 +431,14 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
                 const auto totals = common::ReadCaseTotals(store.ModelPath + ".#" + std::to_string(c + 4));
                 EXPECT_EQ(totals.Total[1], -1000.0f);
             }
+            if (r.verdict == Verdict::Taken && r.lines[0].starts_with("FP")) {
+                const common::FaceLoadFile faces =
+                    common::ReadFaceLoadFileBytes(store.ModelPath + ".1F" + std::to_string(c + 4));
+                ASSERT_EQ(faces.Faces.size(), 1u);
+                for (const float v : faces.Faces[0].Values) {
+                    EXPECT_EQ(std::fabs(v), 500.0f);
+                }
+            }
         }
     }
 }
@@ -414,12 +450,8 @@ TEST_F(LineVerdicts, EveryReaderGivesALineOneVerdict)
 // apply every load.
 TEST_F(LineVerdicts, ANodeTemperatureOnNoShellIsNamedByEveryReader)
 {
-    TearDown();
-    store.ModelPath = BuildModel("plate_hanger.mdl", "hanger");
-    store.InitModelStore();
-    ASSERT_TRUE(ReadCurrentModel(*session, model::kLockQuiet));
+    OpenModel("plate_hanger.mdl", "hanger");
     ASSERT_EQ(store.NodeCount, 10);
-    session->TaskMode = kTaskLoadDefinition;
     const std::string why =
         "node 10 is on no finite element: NT loads the nodes of finite elements (type 30 and above) only";
     const std::string line = "NT,10,40";
@@ -461,6 +493,82 @@ TEST_F(LineVerdicts, ANodeTemperatureOnNoShellIsNamedByEveryReader)
     EXPECT_TRUE(Holds(Case(3), "NT,10, 80")) << Case(3);
 }
 
+// A node no element or couple holds in the analysis takes no load: the
+// fore end of a rigid link (which moves with the link's other end, as no
+// element holds it) and an orientation node. Open Loads, Interp Command and
+// the preparation name a node record there with the same words, and the
+// preparation passes it to no prepared file; a node held by a member, the
+// node a rigid link moves with, either end of a spring, a spring to the
+// ground or a shell takes it.
+TEST_F(LineVerdicts, ANodeNothingHoldsIsNamedByEveryReader)
+{
+    OpenModel("held_nodes.mdl", "held");
+    ASSERT_EQ(store.NodeCount, 11);
+    struct Row {
+        const char* what;
+        int node;
+        bool held;
+    };
+    const Row rows[] = {
+        {"an end of a member", 1, true},
+        {"the node a rigid link moves its fore end with", 2, true},
+        {"the fore end of a rigid link", 3, false},
+        {"a member's end a spring holds too", 4, true},
+        {"the far end of a spring", 5, true},
+        {"a spring to the ground", 6, true},
+        {"a corner of a shell", 8, true},
+        {"an orientation node", 9, false},
+    };
+    std::vector<std::string> lines;
+    for (const Row& r : rows) {
+        lines.push_back("NF," + std::to_string(r.node) + ",0,-1000");
+        lines.push_back("ND," + std::to_string(r.node) + ",,,0.001");
+    }
+    const auto why = [](int node) {
+        return "node " + std::to_string(node) +
+               " is held by no element or couple (as an orientation node, or the fore end of a rigid link, "
+               "which moves with the link's other end): nothing acts there";
+    };
+
+    const std::size_t from = prompter.Messages().size();
+    WriteCase(1, lines);
+    store.LoadCaseText = "1";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    const std::string opened = Told(from);
+
+    WriteCase(5, lines);
+    std::string log;
+    EXPECT_EQ(Prepare(5, log), common::kLoadsNotAppliedStatus) << log;
+    const std::vector<common::NodalForceItem> forces =
+        common::ReadPreparedLoadFile(store.ModelPath + ".15", 4, common::PreparedSections::Solver)
+            .NodalForces;
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Row& r = rows[i / 2];
+        const std::string& line = lines[i];
+        SCOPED_TRACE(std::string(r.what) + ": " + line);
+        // Line i of the case file is its line i + 2, after LCASE.
+        const std::string at = "line " + std::to_string(i + 2) + ": " + line;
+        EXPECT_EQ(opened.find("held.L1 " + at + " (" + why(r.node) + ")") != std::string::npos, !r.held)
+            << opened;
+        EXPECT_EQ(log.find("Line " + std::to_string(i + 2) + " Not Applied: " + line + " - " + why(r.node)) !=
+                      std::string::npos,
+                  !r.held)
+            << log;
+        OpenEmpty(2);
+        const std::size_t typed = prompter.Messages().size();
+        EXPECT_TRUE(InterpretTypedLines(*session, line + "\r\n", false).empty());
+        EXPECT_EQ(Told(typed).find(why(r.node) + ": " + line) != std::string::npos, !r.held) << Told(typed);
+    }
+    for (const Row& r : rows) {
+        const bool prepared =
+            std::any_of(forces.begin(), forces.end(),
+                        [&r](const common::NodalForceItem& f) { return f.Node == float(r.node); });
+        EXPECT_EQ(prepared, r.held) << r.what;
+    }
+}
+
 // A line typed or interpreted into the case in hand that does not act where
 // it stands is named as a case file's line is: a record the solver never
 // reads, and a load a wave-load case's text does not apply.
@@ -487,6 +595,12 @@ TEST_F(LineVerdicts, ATypedLineThatDoesNotActIsNamedAsAFilesLineIs)
          "the section of property code 1 gives no outside diameter for the pressures on it"},
         {{},
          "ED,5,1,0.5,0.5,0,0,-50,-50",
+         "its piece ends where it starts: a piece of no length loads nothing"},
+        // From member 5's far end (its length is 1; an end of 0 is the far
+        // end), a piece has no length either.
+        {{}, "ED,5,1,1,0,0,0,-50,-50", "its piece ends where it starts: a piece of no length loads nothing"},
+        {{},
+         "ED,5,1,1.000005,,0,0,-50",
          "its piece ends where it starts: a piece of no length loads nothing"},
     };
     for (const Row& r : rows) {

@@ -61,9 +61,20 @@ float CubeRootMean(float a, float b)
     return float((da + db + 3 * std::cbrt(da * da * db) + 3 * std::cbrt(db * db * da)) / 8);
 }
 
-RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work)
+namespace {
+
+// The rigid links of the model followed to their final masters: each node a
+// link slaves, with its master and the link (the lowest label of the links
+// that slave it), and the loops of links that close on themselves.
+struct FollowedLinks {
+    bool Found = false;
+    std::map<int, std::pair<int, int>> Slaves;  // slaved node -> (final master, link)
+    std::set<std::vector<int>> Loops;
+};
+
+FollowedLinks FollowRigidLinks(const ModelStore& store)
 {
-    RigidLinks out;
+    FollowedLinks out;
     std::map<int, std::pair<int, int>> direct;  // slaved node -> (master, link)
     for (int r = 1; r <= store.ElementCount; ++r) {
         if (store.ElemGeom[r] != -1 || !IsLineElement(store, r)) {
@@ -72,12 +83,6 @@ RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work)
         out.Found = true;
         direct.emplace(store.ElemNode1[r], std::make_pair(int(store.ElemNode2[r]), r));
     }
-    if (!out.Found) {
-        return out;
-    }
-
-    std::map<int, Slave> slaves;
-    std::set<std::vector<int>> loops;
     for (const auto& [a, first] : direct) {
         std::vector<int> path{a};
         int cur = first.first;
@@ -87,7 +92,7 @@ RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work)
             if (at != path.end()) {
                 std::vector<int> ring(at, path.end());
                 std::sort(ring.begin(), ring.end());
-                loops.insert(ring);
+                out.Loops.insert(ring);
                 loop = true;
                 break;
             }
@@ -101,13 +106,42 @@ RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work)
         if (loop || !store.NodeX.InRange(a) || !store.NodeX.InRange(cur)) {
             continue;
         }
+        out.Slaves.emplace(a, std::make_pair(cur, first.second));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::map<int, int> RigidLinkMasters(const ModelStore& store)
+{
+    std::map<int, int> masters;
+    for (const auto& [node, slave] : FollowRigidLinks(store).Slaves) {
+        masters.emplace(node, slave.first);
+    }
+    return masters;
+}
+
+RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work)
+{
+    RigidLinks out;
+    const FollowedLinks followed = FollowRigidLinks(store);
+    out.Found = followed.Found;
+    if (!out.Found) {
+        return out;
+    }
+
+    std::map<int, Slave> slaves;
+    for (const auto& [a, masterLink] : followed.Slaves) {
+        const int cur = masterLink.first;
         Slave s;
         s.master = cur;
-        s.link = first.second;
+        s.link = masterLink.second;
         s.v = {store.NodeX[a] - store.NodeX[cur], store.NodeY[a] - store.NodeY[cur],
                store.NodeZ[a] - store.NodeZ[cur]};
         slaves.emplace(a, s);
     }
+    const std::set<std::vector<int>>& loops = followed.Loops;
     for (const std::vector<int>& ring : loops) {
         std::string text = "Rigid links form a closed loop through nodes";
         for (std::size_t i = 0; i < ring.size(); ++i) {

@@ -50,6 +50,11 @@ struct RigidLinks {
 // common::FileError when .~OF cannot be read for an element with offsets.
 RigidLinks RigidLinkOffsets(ModelStore& store, AxisWork& work);
 
+// The nodes the model's rigid links slave, each with the final master it
+// moves with, by the rule of RigidLinkOffsets (links that close a loop slave
+// nothing); the store is not changed.
+std::map<int, int> RigidLinkMasters(const ModelStore& store);
+
 // The ten section values of line element `element` with geometric code
 // `geom` (a negative code counts as 0), as the solver's .XE2 record takes them:
 // EA, EIy, EIz, GJ, GAsY, GAsZ and four values by the code's non-linear type.
