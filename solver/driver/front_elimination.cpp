@@ -431,11 +431,17 @@ void FrontPass::Singular(std::int32_t p, std::int32_t g) const
 {
     const std::string where = "No stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) +
                               " in direction " + DirectionName((g - 1) % ndof_ + 1);
-    throw SolverStop(
-        ErrorReport({ConsoleText("connected or correctly restrained: Check Restraints "),
-                     ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where), ConsoleText(" ")},
-                    "   Model not completly"),
-        "Singular equation at element " + std::to_string(el_.ELORD(p, 2)) + ": " + where);
+    std::vector<std::string> lines = {ConsoleText("connected or correctly restrained: Check Restraints "),
+                                      ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where)};
+    // Pinning every member takes the rotational stiffness from the nodes and
+    // the bending stiffness from an unbraced frame: say why the freedom has
+    // none, which the model itself does not show.
+    if (el_.PinJointed) {
+        lines.push_back(ConsoleText(kPinJointedSingularText));
+    }
+    lines.push_back(ConsoleText(" "));
+    throw SolverStop(ErrorReport(lines, "   Model not completly"),
+                     "Singular equation at element " + std::to_string(el_.ELORD(p, 2)) + ": " + where);
 }
 
 }  // namespace solver
