@@ -1686,14 +1686,14 @@ std::vector<Cell> Cells()
         // tension. The chord bridges its 4 m as a simply supported span,
         // passing 2000 to each end node with no end moment; no member end and
         // no support takes a moment. A record's own releases (type 1 released
-        // at end 1 in both planes) change nothing once every member is pinned.
+        // at end 2 in both planes) change nothing once every member is pinned.
         const struct {
             const char* id;
             const char* member;
             int type, release;
         } members[] = {{"Type0", "type 0", 0, 0},
                        {"Type1", "type 1", 1, 0},
-                       {"Type1ReleasedEnd1", "type 1 released at end 1 in both planes", 1, 1}};
+                       {"Type1ReleasedEnd2", "type 1 released at end 2 in both planes", 1, 2}};
         const double apex = 3000, q = 1000, chordLength = 4;
         const double diagonal = apex / 2 / (1.5 / 2.5), chord = diagonal * (2 / 2.5);
         const double momentScale = q * chordLength * chordLength / 8;  // the chord's mid-span moment
@@ -1713,10 +1713,9 @@ std::vector<Cell> Cells()
              diagonal, 1e-4 * diagonal},
             {"DiagonalEndMoment", "the diagonal's moment at its end 1 is 0; tolerance 1E-4 of q L^2 / 8",
              Force(2, 6), 0, 1e-4 * momentScale},
-            {"ChordEndMoment",
-             "the chord, loaded along its span, is simply supported: its moment at end 2 is 0; tolerance "
-             "1E-4 of q L^2 / 8",
-             Force(1, 12), 0, 1e-4 * momentScale},
+            {"OtherDiagonalApexMoment",
+             "the diagonal 3-2's moment at its end 1, the apex, is 0; tolerance 1E-4 of q L^2 / 8",
+             Force(3, 6), 0, 1e-4 * momentScale},
             {"SupportMoment", "the built-in node 1 takes no moment, MZ1 = 0; tolerance 1E-4 of q L^2 / 8",
              Reaction(0, 6), 0, 1e-4 * momentScale},
         };
