@@ -4,6 +4,7 @@
 // files, the case number).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,6 +56,12 @@ inline std::string RunControlFile(std::string_view modelPath)
 {
     return ModelFile(modelPath, ".CNT");
 }
+// The control file's six lines (model path, run-list path, the soft-spring
+// and matrix options, the batch flag, option 5) are followed, in a
+// pin-jointed run alone, by a seventh: the whole number 1, which makes the
+// solver pin every member as the preparation prepared its end loads. A file
+// of six lines is a run with the members' own end conditions.
+inline constexpr std::size_t kPinJointedControlLine = 7;
 // The full path of path, its bytes kept: a relative path is taken from the
 // current folder, and "." and ".." parts are resolved as written. An empty
 // path stays empty.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <tuple>
 
 #include "app/model/store/element_types.h"
 #include "common/errors.h"
@@ -29,6 +30,29 @@ std::vector<std::uint8_t> ReadBinary(const std::string& path)
 {
     RequireFile(path);
     return common::ReadAllBytes(path);
+}
+
+// A pin-jointed run pins every member at both ends, but the solver forms a
+// pipe bend from its own flexibility with stiff ends: the run would solve the
+// bends as they are and call itself pin-jointed. Names every bend.
+void RefuseBendsInPinJointedRun(const std::string& path, const std::vector<int>& bends)
+{
+    if (bends.empty()) {
+        return;
+    }
+    constexpr std::size_t kNamed = 10;
+    std::string labels;
+    for (std::size_t k = 0; k < bends.size() && k < kNamed; ++k) {
+        labels += (k == 0 ? "" : ", ") + std::to_string(bends[k]);
+    }
+    if (bends.size() > kNamed) {
+        labels += " and " + std::to_string(bends.size() - kNamed) + " more";
+    }
+    throw common::FormatError(path + ": option 4 of the command line pins every member at both ends, but " +
+                              (bends.size() == 1 ? "element " + labels + " is a pipe bend"
+                                                 : "elements " + labels + " are pipe bends") +
+                              " (line type 2 or 3), which the solver forms with stiff ends: run the model "
+                              "without option 4");
 }
 
 // A node a rigid link slaves, with the link and the node it moves with.
@@ -210,6 +234,8 @@ void ReadModelFiles(PrepState& s)
         const std::string path = s.ModelPath + ".XEC";
         const auto bytes = ReadBinary(path);
         common::RecordReader r(bytes, path);
+        const bool pinJointed = model::PinJointedRun(s.RunOption4);
+        std::vector<int> bends;
         for (int e = 1; e <= ec; ++e) {
             const std::int16_t node1 = r.I16();
             const std::int16_t own2 = r.I16();  // node 2: the resolved label stands for it
@@ -252,15 +278,15 @@ void ReadModelFiles(PrepState& s)
                 m.ElemNode2[e] = resolved2;
             }
             const std::int16_t bt = m.BeamType[e];
-            if (bt == 2 || bt == 3 || model::PinJointedLineType(bt)) {
-                m.ReleaseZ[e] = 3;
-                m.ReleaseY[e] = 3;
-            }
-            if (s.RunOption4 == 1) {
-                m.ReleaseZ[e] = 3;
-                m.ReleaseY[e] = 3;
+            // The end loads of a bend are prepared as those of a member pinned
+            // at both ends.
+            std::tie(m.ReleaseZ[e], m.ReleaseY[e]) = model::MemberReleases(
+                bt, m.ReleaseZ[e], m.ReleaseY[e], pinJointed || model::IsBendLineType(bt));
+            if (pinJointed && model::IsBendLineType(bt) && m.ElemGeom[e] != -1) {
+                bends.push_back(e);
             }
         }
+        RefuseBendsInPinJointedRun(path, bends);
         // The couples' records follow the elements', of the same length.
         constexpr std::size_t kRecordBytes = 28;
         for (int k = 1; k <= s.CC() && r.Remaining() >= kRecordBytes; ++k) {

@@ -19,9 +19,11 @@ void ReadModelHeader(PrepState& s);
 // AllocateTables from the same header). Rigid links (geometric code -1) take
 // node 1 at both ends; other elements take their resolved end nodes; pipe
 // bends (beam types 2, 3) and cables (15) get release codes 3 and 3, and so
-// does every element when RunOption4 is 1; taper codes are held as absolute
-// values. Throws PrepError(53) for a missing file and common::FormatError for
-// a file shorter than its counts require or a node list longer than 10.
+// does every element in a pin-jointed run (RunOption4 1,
+// model::PinJointedRun); taper codes are held as absolute values. Throws
+// PrepError(53) for a missing file and common::FormatError for a file shorter
+// than its counts require, a node list longer than 10 or a pin-jointed run of
+// a model with pipe bends, which the solver cannot pin.
 void ReadModelFiles(PrepState& s);
 
 }  // namespace prep

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/model/store/element_types.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
@@ -39,6 +40,10 @@ std::string RunControlText(const PrepState& s, const std::string& runListPath)
           WholeNumber(s.BatchMode), std::to_string(s.RunOption5)}) {
         t += line;
         t += "\r\n";
+    }
+    // Line common::kPinJointedControlLine.
+    if (model::PinJointedRun(s.RunOption4)) {
+        t += WholeNumber(s.RunOption4) + "\r\n";
     }
     return t;
 }

@@ -15,7 +15,9 @@
 namespace prep {
 
 // The six lines of ANAL.CNT: model path, run-list path, RunOption2, RunOption3
-// and BatchMode as whole numbers (" 0 "), RunOption5 as text without blanks.
+// and BatchMode as whole numbers (" 0 "), RunOption5 as text without blanks;
+// in a pin-jointed run (model::PinJointedRun of RunOption4) a seventh, " 1 "
+// (common::kPinJointedControlLine).
 std::string RunControlText(const PrepState& s, const std::string& runListPath);
 // WriteRunControl: writes the run's control file (s.RunControlFile, or
 // UserFolder/ANAL.CNT without one) whole through a temporary name, so that

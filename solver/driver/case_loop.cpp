@@ -181,7 +181,7 @@ bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const s
         const int nodes = type < 30 ? 0 : xe2.Integer(2);
         // The line elements but the beam (type 1) and the bends are LINEL's.
         const bool linel = type < 30 && type != 1 && type != 2 && type != 3;
-        if (FormsGeometricStiffness(type, nodes) && (!linel || LineFormsGeometricStiffness(xe2))) {
+        if (FormsGeometricStiffness(type, nodes) && (!linel || LineFormsGeometricStiffness(run.el, xe2))) {
             continue;
         }
         ++total;

@@ -507,7 +507,7 @@ bool FrontPass::OnlyPinnedMembersAt(std::int32_t node) const
             }
             // Released at end a about both local axes: code a, or any code
             // but 0, 1 and 2 (both ends).
-            const auto [relZ, relY] = LineReleases(xe2);
+            const auto [relZ, relY] = LineReleases(el_, xe2);
             const auto pinnedHere = [a](std::int16_t code) {
                 return code == a || (code != 0 && code != 1 && code != 2);
             };
@@ -543,11 +543,17 @@ void FrontPass::Singular(std::int32_t p, std::int32_t g) const
                 "   Rotation of a pin-jointed node free"),
             where + ": only members pinned at Node " + n + " meet there; restrain its rotations");
     }
-    throw SolverStop(
-        ErrorReport({ConsoleText("connected or correctly restrained: Check Restraints "),
-                     ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where), ConsoleText(" ")},
-                    "   Model not completly"),
-        "Singular equation at element " + std::to_string(el_.ELORD(p, 2)) + ": " + where);
+    std::vector<std::string> lines = {ConsoleText("connected or correctly restrained: Check Restraints "),
+                                      ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where)};
+    // Pinning every member takes the rotational stiffness from the nodes and
+    // the bending stiffness from an unbraced frame: say why the freedom has
+    // none, which the model itself does not show.
+    if (el_.PinJointed) {
+        lines.push_back(ConsoleText(kPinJointedSingularText));
+    }
+    lines.push_back(ConsoleText(" "));
+    throw SolverStop(ErrorReport(lines, "   Model not completly"),
+                     "Singular equation at element " + std::to_string(el_.ELORD(p, 2)) + ": " + where);
 }
 
 }  // namespace solver

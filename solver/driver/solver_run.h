@@ -59,6 +59,12 @@ std::string ConsoleText(std::string_view text, std::int64_t value);
 // detail lines; every line a list-directed write.
 std::vector<std::string> ErrorReport(const std::vector<std::string>& details, std::string_view sameLine = {});
 
+// The line a singular equation's report adds in a pin-jointed run, where the
+// model does not show why a freedom has no stiffness.
+inline constexpr const char* kPinJointedSingularText =
+    "Every member is pinned at both ends in this pin-jointed run (preparation option 4): restrain the "
+    "rotations of a node that members alone join, and brace a frame that would sway as a mechanism";
+
 // ---- file names --------------------------------------------------------------
 
 // FILNAM: the model path without its trailing blanks followed by the first 20
@@ -111,6 +117,7 @@ struct SolverRun {
     std::int32_t MAXFRONT = kDefaultMaxFront;  // front width W (module-limits file)
     std::int16_t INCSOL = 0;   // incremental-solution flag (ANAL.CNT line 3): the soft springs
     std::int32_t FACMODE = 0;  // factorisation mode (ANAL.CNT line 4)
+    bool PinJointed = false;   // every member pinned at both ends (ANAL.CNT line 7)
     std::int32_t PDELTA = 0;   // non-linear options of .UPT
     std::int32_t TCONLY = 0;
     float CONTOL = 0;         // convergence tolerance (only with an option on)

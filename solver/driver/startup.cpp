@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/model/store/element_types.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -96,7 +97,8 @@ void ReadModuleLimits(SolverRun& run, Console& con)
 }
 
 // ANAL.CNT, or the model's own control file: model path, run-list path,
-// INCSOL, FACMODE (later lines unread).
+// INCSOL, FACMODE, and the seventh line of a pin-jointed run (lines 5 and 6
+// unread).
 bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env)
 {
     const auto control = env.modelPath ? common::FindFileNoCase(common::RunControlFile(*env.modelPath))
@@ -123,7 +125,16 @@ bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env)
     }
     run.INCSOL = std::int16_t(incsol);
     run.FACMODE = in.ReadIntegers(1).front();
+    constexpr std::size_t pinLine = common::kPinJointedControlLine;
+    run.PinJointed = false;
+    if (lines.size() >= pinLine && !common::Trim(lines[pinLine - 1]).empty()) {
+        common::ListDirectedInput pin(lines[pinLine - 1], control->string());
+        run.PinJointed = model::PinJointedRun(pin.ReadIntegers(1).front());
+    }
     con.Line("Model " + run.MODELPATH);
+    if (run.PinJointed) {
+        con.Line("Pin-jointed run: every member is pinned at both ends");
+    }
     return true;
 }
 
@@ -215,6 +226,7 @@ StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env)
     ReadModelCounts(run);
     AllocateArrayPlan(run);
     run.el.SOFTSP = run.INCSOL;
+    run.el.PinJointed = run.PinJointed;
     run.el.IFORCE = 0;
     CheckCapacity(run);
     return StartOutcome::Ready;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "solver/elements/element_frame.h"
+#include "solver/elements/line_element.h"
 #include "solver/elements/line_matrix.h"
 
 namespace solver {
@@ -136,7 +137,8 @@ void BEAM(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord&
     // 7. End releases: a released rotation carries no moment, so it is
     // condensed out of the member's stiffness before the ends are joined to
     // their nodes.
-    CondenseReleases(k, xe2.Integer(20), xe2.Integer(22));
+    const auto [relZ, relY] = LineReleases(s, xe2);
+    CondenseReleases(k, relZ, relY);
 
     // 8. Rigid end offsets.
     ApplyRecordOffsets(k, xe1);

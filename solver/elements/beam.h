@@ -25,7 +25,8 @@ std::array<std::array<float, 3>, 3> BeamRotation(const ElementRecord& xe1);
 // (bytes 22-23) and end offsets (24-47, local axes). .XE2: section kind
 // (bytes 2-3: 10 compression only, 11 tension only), EA, EIy, EIz, GJ (4-19),
 // the release codes RelZ, RelY (bytes 20, 22: 0 none, 1 end 1, 2 end 2, any
-// other value both ends), whose released rotations are condensed out.
+// other value both ends; 3 for every member of a pin-jointed run), whose
+// released rotations are condensed out.
 // In passes with ITER above 1 the end displacements of the previous pass come
 // from .XDAT10; with the P-delta switch on and IFORCE 1 the element's .RAF
 // record receives -N three times. The seventh argument is not used.

@@ -219,6 +219,7 @@ struct ElementState {
 
     // ---- run switches ----
     std::int16_t SOFTSP = 0;  // soft springs on zero line-element diagonals (ANAL.CNT line 3)
+    bool PinJointed = false;  // a pin-jointed run: every member pinned at both ends (ANAL.CNT line 7)
     std::int16_t IFORCE = 0;  // 1 while the member-force file of a P-delta case is written
 
     // ---- files the routines use (owned by the driver; null when not open) ----

@@ -103,20 +103,18 @@ void LinearPlane(LineMatrix& k, const Plane& pl, std::int16_t code, float ei, fl
 
 }  // namespace
 
-std::pair<std::int16_t, std::int16_t> LineReleases(const ElementRecord& xe2)
+std::pair<std::int16_t, std::int16_t> LineReleases(const ElementState& s, const ElementRecord& xe2)
 {
-    // A cable is pinned at both ends in both planes, as its end loads were
-    // prepared: code 3 leaves it no bending stiffness.
-    if (model::PinJointedLineType(xe2.Integer(0))) {
-        return {std::int16_t(3), std::int16_t(3)};
-    }
-    return {xe2.Integer(20), xe2.Integer(22)};
+    // A cable, and every member of a pin-jointed run, is pinned at both ends
+    // in both planes, as its end loads were prepared: code 3 leaves it no
+    // bending stiffness.
+    return model::MemberReleases(xe2.Integer(0), xe2.Integer(20), xe2.Integer(22), s.PinJointed);
 }
 
-bool LineFormsGeometricStiffness(const ElementRecord& xe2)
+bool LineFormsGeometricStiffness(const ElementState& s, const ElementRecord& xe2)
 {
     const auto pinned = [](std::int16_t code) { return code != 0 && code != 1 && code != 2; };
-    const auto [relZ, relY] = LineReleases(xe2);
+    const auto [relZ, relY] = LineReleases(s, xe2);
     return xe2.Single(24) != 0.0f || (!pinned(relZ) && !pinned(relY));
 }
 
@@ -147,7 +145,7 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
     float eiy = xe2.Single(8);
     float eiz = xe2.Single(12);
     const float gj = xe2.Single(16);
-    const auto [relZ, relY] = LineReleases(xe2);
+    const auto [relZ, relY] = LineReleases(s, xe2);
     const float gay = xe2.Single(24);
     const float gaz = xe2.Single(28);
     const std::int32_t element = s.ELORD(p, 2);

@@ -22,21 +22,25 @@ struct StabilityFunctions {
 };
 StabilityFunctions Stability(double n, double ei, double len);
 
-// The release codes about local z and y that LINEL takes for the record
-// xe2: 3 in both planes for a cable, the record's own otherwise.
-std::pair<std::int16_t, std::int16_t> LineReleases(const ElementRecord& xe2);
+// The release codes about local z and y that LINEL and BEAM take for the
+// record xe2 (model::MemberReleases): 3 in both planes for a cable and for
+// every member of a pin-jointed run (s.PinJointed), the record's own
+// otherwise.
+std::pair<std::int16_t, std::int16_t> LineReleases(const ElementState& s, const ElementRecord& xe2);
 
 // Whether LINEL forms a geometric stiffness for the record xe2 in a P-delta
 // run: its beam-column (no shear rigidity GAy) forms none in a plane pinned
-// at both ends (a code other than 0, 1 and 2, or a cable), where the axial
-// force acts through the stability functions of the bending terms alone.
-bool LineFormsGeometricStiffness(const ElementRecord& xe2);
+// at both ends (a code other than 0, 1 and 2, a cable, or any member of a
+// pin-jointed run), where the axial force acts through the stability
+// functions of the bending terms alone.
+bool LineFormsGeometricStiffness(const ElementState& s, const ElementRecord& xe2);
 
 // LINEL: the 12 x 12 stiffness of the line element at processing position p
 // in global axes, in ESTIF(1..12, 1..12). .XE1 as for BEAM; .XE2 adds the
 // release codes RelZ, RelY (bytes 20, 22: 0 none, 1 end 1 pinned, 2 end 2
 // pinned, other values no bending in that plane; a cable, type code 15,
-// takes 3 in both planes) and the shear rigidities
+// and every member of a pin-jointed run take 3 in both planes) and the shear
+// rigidities
 // GAy, GAz (bytes 24, 28; 0 = rigid). With the P-delta switch on the
 // element's .RAF record receives P = -N three times while IFORCE is 1.
 // Stops the run (SolverStop) for a zero length and for stability functions

@@ -21,6 +21,7 @@
 #include "plane_mesh.h"
 #include "solid_mesh.h"
 #include "solver/driver/solver_main.h"
+#include "solver/driver/solver_run.h"
 
 namespace verification_matrix {
 namespace {
@@ -129,6 +130,19 @@ std::string Portal(int type, bool released, double h, double len)
                   "N,5," + Decimal(len / 2) + top, "REST,1,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
                   Element(1, 1, 2, 0, 0, type), Element(2, 2, 5, r1, 0, type), Element(3, 5, 3, r2, 0, type),
                   Element(4, 4, 3, 0, 0, type)});
+}
+
+// A truss of three members of `type`, each record releasing both planes
+// with `release`: chord 1-2 of 4 m along X, diagonals 1-3 and 3-2 to the apex
+// 3 at (2, 1.5), each 2.5 long; node 1 built in, node 2 on a roller along X,
+// every rotation and Z held, so that the nodes' turning carries nothing once
+// the members are pinned.
+std::string Truss(int type, int release)
+{
+    return Model(kBeamSection,
+                 {"N,1,0,0,0", "N,2,4,0,0", "N,3,2,1.5,0", "REST,1,1,1,1,1,1,1", "REST,2,0,1,1,1,1,1",
+                  "REST,3,0,0,1,1,1,1", Element(1, 1, 2, release, release, type),
+                  Element(2, 1, 3, release, release, type), Element(3, 3, 2, release, release, type)});
 }
 
 // What a row expects: a figure of the result file (the solver ending with
@@ -1661,6 +1675,126 @@ std::vector<Cell> Cells()
         pDelta.prepare = option5;
         pDelta.options = kPDelta;
         cells.push_back(pDelta);
+    }
+
+    // ---- preparation option 4: every member pinned at both ends -------------------------
+    {
+        // Field 4 of the preparation's argument: option 4, a pin-jointed run.
+        const std::string option4 = "M1/0/0/1/";
+        // The truss of Truss, 3000 down at the apex,
+        // 1000 per m down along the chord. Method of joints: at the apex
+        // 2 N sin(a) = 3000 with sin(a) = 1.5 / 2.5, so the diagonals carry
+        // 2500 in compression; at node 2 the chord carries N cos(a) = 2000 in
+        // tension. The chord bridges its 4 m as a simply supported span,
+        // passing 2000 to each end node with no end moment; no member end and
+        // no support takes a moment. A record's own releases (type 1 released
+        // at end 2 in both planes) change nothing once every member is pinned.
+        const struct {
+            const char* id;
+            const char* member;
+            int type, release;
+        } members[] = {{"Type0", "type 0", 0, 0},
+                       {"Type1", "type 1", 1, 0},
+                       {"Type1ReleasedEnd2", "type 1 released at end 2 in both planes", 1, 2}};
+        const double apex = 3000, q = 1000, chordLength = 4;
+        const double diagonal = apex / 2 / (1.5 / 2.5), chord = diagonal * (2 / 2.5);
+        const double momentScale = q * chordLength * chordLength / 8;  // the chord's mid-span moment
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected, tolerance;
+        } figures[] = {
+            {"ChordTension",
+             "the chord's tension at end 2 (along X), N cos(a) = 2000; tolerance 1E-4 relative", Force(1, 7),
+             chord, 1e-4 * chord},
+            {"DiagonalCompression",
+             "the diagonal 1-3's compression at end 1, 3000 / (2 sin(a)) = 2500 (its end force, listed in "
+             "global axes, taken along the member); tolerance 1E-4 relative",
+             [](const ResultFile& r) { return 0.8 * double(r.Force(2, 1)) + 0.6 * double(r.Force(2, 2)); },
+             diagonal, 1e-4 * diagonal},
+            {"DiagonalEndMoment", "the diagonal's moment at its end 1 is 0; tolerance 1E-4 of q L^2 / 8",
+             Force(2, 6), 0, 1e-4 * momentScale},
+            {"OtherDiagonalApexMoment",
+             "the diagonal 3-2's moment at its end 1, the apex, is 0; tolerance 1E-4 of q L^2 / 8",
+             Force(3, 6), 0, 1e-4 * momentScale},
+            {"SupportMoment", "the built-in node 1 takes no moment, MZ1 = 0; tolerance 1E-4 of q L^2 / 8",
+             Reaction(0, 6), 0, 1e-4 * momentScale},
+        };
+        for (const auto& m : members) {
+            const std::string truss = Truss(m.type, m.release);
+            for (const auto& f : figures) {
+                Cell c = Figure(std::string(m.id) + "TrussOption4" + f.id,
+                                std::string(m.member) +
+                                    " | truss, joints held from turning | NF at the apex, UDL on the chord | "
+                                    "preparation option 4 (pin-jointed), linear",
+                                std::string("every member pinned at both ends, the truss's forces by the "
+                                            "method of joints: ") +
+                                    f.what,
+                                truss, {"UDL,1,0,-1000,0,1", "NF,3,0,-3000,0,0,0,0,0"}, f.observed,
+                                f.expected, f.tolerance);
+                c.prepare = option4;
+                cells.push_back(c);
+            }
+        }
+
+        // The same truss of type 0 in a P-delta run: members pinned at both
+        // ends without a shear area form no geometric stiffness, which the
+        // run names as it does for members whose records pin them.
+        {
+            Cell c =
+                Refusal("Type0TrussOption4PDeltaNamedNotFormed",
+                        "type 0 | truss, joints held from turning | NF at the apex | preparation option "
+                        "4 (pin-jointed), P-delta",
+                        "every member is pinned at both ends and has no shear area: its beam-column "
+                        "forms no geometric stiffness, so the run names the members and ends with "
+                        "status 4",
+                        Stage::Solve, Truss(0, 0), {"NF,3,0,-3000,0,0,0,0,0"}, common::kLoadsNotAppliedStatus,
+                        {"P-delta stiffness of type 0 pinned at both ends (3 elements, the first 1)",
+                         common::kGeometricStiffnessNotFormedText});
+            c.prepare = option4;
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A portal of one bay (columns 1-2 and 4-3 of height 3, beam 2-3 of
+        // span 4), built in at its feet, its top joints held from turning
+        // and along Z: pinned at both ends, the columns leave the sway
+        // without stiffness, and the solver stops at the singular equation
+        // naming the node and the pin-jointed run.
+        {
+            const std::string portal =
+                Model(kBeamSection,
+                      {"N,1,0,0,0", "N,2,0,3,0", "N,3,4,3,0", "N,4,4,0,0", "REST,1,1,1,1,1,1,1",
+                       "REST,4,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1", "REST,3,0,0,1,1,1,1",
+                       Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, 0, 0, 0), Element(3, 4, 3, 0, 0, 0)});
+            Cell c = Refusal("Type0PortalOption4MechanismRefused",
+                             "type 0 | portal built in at its feet | NF sideways at the top | preparation "
+                             "option 4 (pin-jointed), linear",
+                             "a portal whose members are all pinned at both ends sways with no stiffness (a "
+                             "mechanism): the solver stops at the singular equation, naming the node, the "
+                             "direction and the pin-jointed run",
+                             Stage::Solve, portal, {"NF,2,1000,0,0,0,0,0,0"}, 1,
+                             {"No stiffness at Node ", " in direction X", solver::kPinJointedSingularText});
+            c.prepare = option4;
+            cells.push_back(c);
+        }
+
+        // The quarter bend of the bend cells: the solver forms a bend from
+        // its own flexibility with stiff ends, so a pin-jointed run cannot
+        // pin it.
+        {
+            Cell c = Refusal("Type3BendOption4RefusedAtPreparation",
+                             "type 3 bend | held at one end | NF at the free end | preparation option 4 "
+                             "(pin-jointed)",
+                             "a bend has stiff ends whatever its release codes: the preparation refuses the "
+                             "pin-jointed run naming the bend",
+                             Stage::Prepare, QuarterBend(), {"NF,2,0,-1000,0,0,0,0,0"}, 1,
+                             {"option 4 of the command line pins every member at both ends, but element 1 is "
+                              "a pipe bend"});
+            c.prepare = option4;
+            cells.push_back(c);
+        }
     }
 
     // ---- results of a case without a converged solution -------------------------------

@@ -78,7 +78,7 @@ TEST_F(PrepMainTest, CommandLineForms)
     struct Case {
         const char* command;
         std::string caseLine;  // line 2 of .CR
-        const char* anal;      // lines 3 to 6 of ANAL.CNT
+        const char* anal;      // lines 3 to 6 of ANAL.CNT, and 7 in a pin-jointed run
         const char* prepared;  // the case file prepared, or "" for none
     };
     const Case cases[] = {
@@ -92,6 +92,9 @@ TEST_F(PrepMainTest, CommandLineForms)
         {"M05/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
         {"M00005/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
         {"M 5/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
+        // Option 4 pins every member: the solver is told so in a seventh line.
+        {"M5/0/0/1/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n 1 \r\n", ".15"},
+        {"M5/0/2/2/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 2 \r\n 0 \r\n0\r\n", ".15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -176,6 +176,30 @@ TEST(SolverStartUp, RunControlAndNonLinearOptions)
     }
 }
 
+// The seventh line of the run control, written by the preparation for a
+// pin-jointed run (its option 4 is 1), makes every member pinned; a file of
+// six lines, or another option 4 (the 3-D non-linear type passes its matrix
+// option there), leaves the members' own end conditions.
+TEST(SolverStartUp, RunControlSeventhLinePinsEveryMember)
+{
+    const struct {
+        const char* line7;  // nullptr: a file of six lines
+        bool pinned;
+    } rows[] = {{nullptr, false}, {" 1 ", true}, {" 0 ", false}, {" 2 ", false}, {"", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line7 ? row.line7 : "six lines");
+        Header h;
+        const std::string six =
+            h.folder.ModelPath() + "\r\n" + h.folder.ModelPath() + ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n";
+        h.folder.WriteText("ANAL.CNT", six + (row.line7 ? std::string(row.line7) + "\r\n" : ""));
+        InProcessRun r;
+        ASSERT_EQ(h.Start(r), solver::StartOutcome::Ready);
+        EXPECT_EQ(r.run->PinJointed, row.pinned);
+        EXPECT_EQ(r.run->el.PinJointed, row.pinned);
+        EXPECT_EQ(Contains(r.out.str(), "Pin-jointed run"), row.pinned);
+    }
+}
+
 TEST(SolverStartUp, BadModelHeaders)
 {
     for (const char* line7 : {"", " 4  x  6  2 ", " 4  1  40000  2 ", " -1  0  6  2 "}) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace model {
 
@@ -34,6 +35,37 @@ inline bool PinJointedLineType(int type)
 inline bool PinnedAboutZAtBothEnds(int type, int relZ)
 {
     return PinJointedLineType(type) || relZ == 3;
+}
+
+// Run option 4 of the preparation's command line: 1 makes the run
+// pin-jointed, every member pinned at both ends in both planes. The
+// preparation hands it to the solver in the run's control file, so that the
+// end loads it prepares and the stiffness the solver forms agree.
+inline bool PinJointedRun(int runOption4)
+{
+    return runOption4 == 1;
+}
+
+// The release codes (about local z, about local y: 0 none, 1 end 1, 2 end 2,
+// 3 both ends) that a line element of line type `type` whose record holds
+// relZ and relY is formed with: 3 and 3, no bending moment at either end in
+// either plane, for a cable and, in a pin-jointed run, for every member; the
+// record's own otherwise. Bends are formed from their own flexibility and
+// read no release codes.
+inline std::pair<std::int16_t, std::int16_t> MemberReleases(int type, std::int16_t relZ, std::int16_t relY,
+                                                            bool pinJointedRun)
+{
+    if (pinJointedRun || PinJointedLineType(type)) {
+        return {std::int16_t(3), std::int16_t(3)};
+    }
+    return {relZ, relY};
+}
+
+// Pipe bends (line types 2 and 3), which the solver forms with stiff ends
+// whatever their release codes: a pin-jointed run cannot pin them.
+inline bool IsBendLineType(int type)
+{
+    return type == 2 || type == 3;
 }
 
 // The line types that the model names for a behaviour the solver does not
