@@ -125,7 +125,10 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
             this,
             [this] {
                 typed_.Show(label_, [this] {
-                    if (label_->Number() > s_.store.NodeCount) {
+                    // An emptied label, 0 or a free one holds nothing: the
+                    // boxes keep what the user typed.
+                    const double n = label_->Number();
+                    if (n < 1 || n > s_.store.NodeCount || s_.store.NodeDefined[int(n)] == 0) {
                         return false;
                     }
                     UpDate();
