@@ -8,6 +8,7 @@
 #include "app/model/store/element_types.h"
 #include "common/errors.h"
 #include "common/load_targets.h"
+#include "common/model_set_records.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/prep_errors.h"
@@ -288,7 +289,7 @@ void ReadModelFiles(PrepState& s)
         }
         RefuseBendsInPinJointedRun(path, bends);
         // The couples' records follow the elements', of the same length.
-        constexpr std::size_t kRecordBytes = 28;
+        constexpr std::size_t kRecordBytes = common::kConnectivityRecordBytes;
         for (int k = 1; k <= s.CC() && r.Remaining() >= kRecordBytes; ++k) {
             CoupleEnds c;
             c.Node1 = r.I16();

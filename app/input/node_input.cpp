@@ -27,6 +27,15 @@ EnterResult EnterNode(shell::Session& s, const NodeEntry& entry)
     }
     const auto n = std::int16_t(entry.label);
     const std::int16_t active = store.input.ActCsys;
+    if (entry.asStored && store.NodeDefined[n] != 0) {
+        // The node entered again as shown: the datum and the attach node
+        // move on as after a store; the node and its system stay.
+        store.input.NodeInputX = entry.coords[0];
+        store.input.NodeInputY = entry.coords[1];
+        store.input.NodeInputZ = entry.coords[2];
+        s.EditNode[0] = n;
+        return EnterResult::Stored;
+    }
     if (store.NodeDefined[n] != 0 && store.NodeCsys[n] != active) {
         if (s.prompter.Ask("Node Coord Sys is different to Active Sys", {}, common::Buttons::OkCancel) !=
             common::Answer::Ok) {

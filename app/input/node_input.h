@@ -26,6 +26,9 @@ struct NodeEntry {
     bool relative = false;          // "Relative Mode" ticked
     std::int32_t attachFrom = 0;    // the attach node field
     bool attach = false;            // "Attach Element to Node" ticked
+    // The fields show node `label` as it stands, untouched: nothing is
+    // stored, the node keeps its coordinates and its own system.
+    bool asStored = false;
 };
 
 enum class EnterResult {

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_set_records.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kConnectivityRecordBytes = 28;
+using common::kConnectivityRecordBytes;
 constexpr std::size_t kNodeRecordBytes = 14;
 
 [[noreturn]] void Bad(const fs::path& file, const std::string& why)

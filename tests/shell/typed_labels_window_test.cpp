@@ -25,6 +25,7 @@
 #include "app/loads/load_lists.h"
 #include "app/loads/node_load_fields.h"
 #include "app/loads/property_load_lines.h"
+#include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/restraints.h"
@@ -248,6 +249,37 @@ TEST_F(TypedLabelsWindow, AStoredLabelShowsItsValuesAndEnterStoresNothingNew)
          {},
          "Command1",
          [](shell::Session& s) { s.store.NodeZ[2] = s.store.NodeLocal(3, 2) = -0.0f; }},
+        // A node held in cylindrical system 1 while the cartesian system 0
+        // is active: shown in system 0, as the window says, and Enter keeps
+        // it in its own system.
+        {{model, ModelItem("mnuNodes", "&Input"), "frmNODEIN"},
+         "txtNODE(0)",
+         "3",
+         {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)"},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             return Values{
+                 st.NodeX[3],        st.NodeY[3],        st.NodeZ[3],           st.NodeLocal(1, 3),
+                 st.NodeLocal(2, 3), st.NodeLocal(3, 3), float(st.NodeCsys[3]), float(st.input.ActCsys),
+                 float(st.NodeCount)};
+         },
+         "Command2",
+         {},
+         "Command1",
+         [](shell::Session& s) {
+             model::ModelStore& st = s.store;
+             st.input.ActCsys = 0;
+             model::CsysPoint p;
+             p.X = st.NodeX[3], p.Y = st.NodeY[3], p.Z = st.NodeZ[3];
+             p.Local = {p.X, p.Y, p.Z};
+             const auto cylindrical = model::DescribedIn(st, 1, p);
+             ASSERT_TRUE(cylindrical.has_value());
+             ASSERT_NE(*cylindrical, p.Local) << "the two systems describe node 3 alike";
+             for (int k = 1; k <= 3; ++k) {
+                 st.NodeLocal(k, 3) = (*cylindrical)[std::size_t(k - 1)];
+             }
+             st.NodeCsys[3] = 1;
+         }},
         {{model, ModelItem("mnuElems", "&Input/Modify"), "frmELEMIN"},
          "txtNODE(0)",
          "3",

@@ -96,6 +96,36 @@ TEST(CaseLoop, ResultFileFollowsTheLayoutInLabelOrder)
     }
 }
 
+TEST(CaseLoop, ASlavedNodeAnElementStillJoinsKeepsTheDisplacementItSolvedTo)
+{
+    // The cantilever's tip, node 3, slaved to node 2 by a rigid link whose
+    // record names the tip unresolved, so that the link and element 2 still
+    // join it: the tip solves to a displacement of its own, which the result
+    // file lists, as it lists the same model without the link's mark.
+    const auto tip = [](std::int16_t geom) {
+        SolverFolder f;
+        TestModel m = Cantilever();
+        TestLine link;
+        link.n1 = 3;
+        link.n2 = 2;
+        link.geom = geom;
+        m.lines.push_back(link);
+        f.WriteModel(m);
+        f.WriteCase("1", TipLoad(1));
+        f.WriteRunControl({"1"});
+        InProcessRun r;
+        EXPECT_FALSE(r.RunAll(f));
+        const ResultFile res = ReadResultFile(f.ModelFile(".R1"), 3, 3, 1);
+        return std::array<float, 6>{res.Disp(3, 1), res.Disp(3, 2), res.Disp(3, 3),
+                                    res.Disp(3, 4), res.Disp(3, 5), res.Disp(3, 6)};
+    };
+    const std::array<float, 6> linked = tip(-1), plain = tip(1);
+    ASSERT_LT(plain[1], -1e-4f);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_FLOAT_EQ(linked[k], plain[k]) << "freedom " << k + 1;
+    }
+}
+
 TEST(CaseLoop, PrescribedDisplacementsStayWithTheirCase)
 {
     SolverFolder f;

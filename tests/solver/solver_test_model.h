@@ -63,6 +63,7 @@ struct TestLine {
     std::int16_t offsetCode = 0;
     std::array<float, 6> offsets{};
     std::int16_t resolved1 = 0, resolved2 = 0;
+    std::int16_t geom = 1;  // -1: a rigid link, which slaves node n1 to n2
 };
 
 struct TestCouple {
@@ -197,7 +198,7 @@ inline void WriteModelFiles(const fs::path& folder, const std::string& name, con
     common::RecordWriter wc(xec), wn(xen);
     for (const TestLine& l : m.lines) {
         wc.I16(l.n1).I16(l.n2).I16(l.n3).I16(l.resolved1).I16(l.resolved2).F32(l.angle);
-        wc.I16(1).I16(1).I16(0).I16(0).I16(0).I16(0).I16(l.type);
+        wc.I16(l.geom).I16(1).I16(0).I16(0).I16(0).I16(0).I16(l.type);
         wn.I16(l.type);
         const std::int16_t e1 = l.resolved1 != 0 ? l.resolved1 : l.n1;
         const std::int16_t e2 = l.resolved2 != 0 ? l.resolved2 : l.n2;

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "app/input/forms/element_form_kit.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -72,6 +73,8 @@ protected:
     QWidget* mainWindow_;
     ui::NumberBox* elem_ = nullptr;
     ui::TypedLabelValues typed_{this};
+    // The boxes that show a stored element, and the defaults they feed.
+    ShownDefaults shown_;
     ui::UpDown* upDown_ = nullptr;
     QPushButton* browse_;
     QCheckBox* overwrite_;

@@ -1,5 +1,7 @@
 #include "app/input/forms/element_form_kit.h"
 
+#include <type_traits>
+
 #include "app/input/node_input.h"
 #include "app/model/language/numeric_fields.h"
 #include "common/text.h"
@@ -75,6 +77,53 @@ std::string Plain(float v)
     // The leading zero that the short form leaves out (0.25, -0.5), and
     // every digit the float needs, so that Enter stores what is shown.
     return common::ExactPlainFormSingle(v);
+}
+
+void ShownDefaults::Feeds(const QLineEdit* box, std::function<Default()> target)
+{
+    fed_.push_back({box, std::move(target), std::nullopt});
+}
+
+void ShownDefaults::MarkShown()
+{
+    for (Fed& f : fed_) {
+        f.shown = f.box->text();
+    }
+}
+
+void ShownDefaults::Forget()
+{
+    for (Fed& f : fed_) {
+        f.shown.reset();
+    }
+}
+
+ShownDefaults::Values ShownDefaults::Held() const
+{
+    Values v;
+    for (const Fed& f : fed_) {
+        std::visit([&v](auto* d) { v.emplace_back(*d); }, f.target());
+    }
+    return v;
+}
+
+void ShownDefaults::GiveBack(const Values& before) const
+{
+    for (std::size_t i = 0; i < fed_.size() && i < before.size(); ++i) {
+        const Fed& f = fed_[i];
+        if (!f.shown || *f.shown != f.box->text()) {
+            continue;
+        }
+        std::visit([&](auto* d) { *d = std::get<std::remove_pointer_t<decltype(d)>>(before[i]); },
+                   f.target());
+    }
+}
+
+void ShownDefaults::Keeping(const std::function<void()>& act) const
+{
+    const Values before = Held();
+    act();
+    GiveBack(before);
 }
 
 }  // namespace inputforms

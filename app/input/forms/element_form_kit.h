@@ -7,8 +7,15 @@
 #include <QPushButton>
 #include <QString>
 
+#include <QLineEdit>
+
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "ui/field_kit.h"
 
@@ -31,5 +38,45 @@ std::string TypeOfEntry(const QListWidget* list);
 // short default form without a leading blank.
 std::string Whole(int v);
 std::string Plain(float v);
+
+// The boxes of a window that feed active defaults, and which of them show a
+// stored item's value untouched. Storing reads the defaults, so an entry
+// copies every box into them first; a value read off a stored item is not
+// the user's default, and the entry gives the defaults those boxes fed back
+// afterwards. A box the user typed into (or that a list filled) is the
+// user's, and its default stays.
+class ShownDefaults {
+public:
+    using Default = std::variant<std::int16_t*, float*>;
+    using Values = std::vector<std::variant<std::int16_t, float>>;
+
+    // `box` feeds the default that `target` names (looked up at each use).
+    void Feeds(const QLineEdit* box, std::function<Default()> target);
+    // `box` feeds member `member` of `owner`.
+    template <class Owner, class T>
+    void Feeds(const QLineEdit* box, Owner* owner, T Owner::*member)
+    {
+        Feeds(box, [owner, member] { return Default(&(owner->*member)); });
+    }
+    // The boxes now show a stored item's values.
+    void MarkShown();
+    // The boxes show no stored item.
+    void Forget();
+    // The fed defaults as they stand.
+    Values Held() const;
+    // The defaults of the boxes that still show the stored item's value go
+    // back to `before` (as Held gave them).
+    void GiveBack(const Values& before) const;
+    // `act` (which copies the boxes into the defaults), then GiveBack.
+    void Keeping(const std::function<void()>& act) const;
+
+private:
+    struct Fed {
+        const QLineEdit* box;
+        std::function<Default()> target;
+        std::optional<QString> shown;
+    };
+    std::vector<Fed> fed_;
+};
 
 }  // namespace inputforms

@@ -98,6 +98,17 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
     connect(node_[Node3], &ui::NumberBox::DoubleClicked, this,
             [this] { Put(node_[Node3], Whole(c_.s.PickedNode)); });
     connect(types_, &QListWidget::itemDoubleClicked, this, [this] { TypeChosen(true); });
+    model::InputState* active = &c.st.input;
+    shown_.Feeds(node_[Node3], active, &model::InputState::ActN3);
+    shown_.Feeds(real_[0], active, &model::InputState::ActRot);
+    shown_.Feeds(node_[Geom], active, &model::InputState::ActGeom);
+    shown_.Feeds(node_[Mat], active, &model::InputState::ActMat);
+    shown_.Feeds(node_[Taper], active, &model::InputState::ActTaper);
+    shown_.Feeds(node_[RelZ], active, &model::InputState::ActRelZ);
+    shown_.Feeds(node_[RelY], active, &model::InputState::ActRelY);
+    shown_.Feeds(node_[CO], active, &model::InputState::ActCon);
+    shown_.Feeds(node_[Type], active, &model::InputState::ActType);
+    shown_.Feeds(real_[1], active, &model::InputState::ActF13);
     // Opening: the proposed label, the node chain and the active defaults.
     Put(node_[Elem], Whole(s.DialogResult));
     Put(node_[Node1], Whole(c.NextElemNode1));
@@ -158,6 +169,7 @@ void FrmELEMIN::UpDate()
         Put(node_[Node1], "0");
         Put(node_[Node2], "0");
         ShowActiveDefaults();
+        shown_.Forget();
         return;
     }
     Put(node_[Node1], Whole(st.ElemNode1[e]));
@@ -173,6 +185,7 @@ void FrmELEMIN::UpDate()
     Put(node_[Type], Whole(st.BeamType[e]));
     Put(real_[1], Plain(st.ElemBendRadius[e]));
     ShowBendRadius();
+    shown_.MarkShown();
 }
 
 void FrmELEMIN::EditElement(int label)
@@ -188,8 +201,14 @@ void FrmELEMIN::EditElement(int label)
 
 void FrmELEMIN::Enter()
 {
-    DEFAULT();
-    if (input::EnterBeamElement(c_, Int(Node1), Int(Node2), OverwriteCheck()) != input::EntryResult::Stored) {
+    // The entry stores the element from the defaults; those read off a
+    // stored element go back after it.
+    input::EntryResult entered = input::EntryResult::Refused;
+    shown_.Keeping([&] {
+        DEFAULT();
+        entered = input::EnterBeamElement(c_, Int(Node1), Int(Node2), OverwriteCheck());
+    });
+    if (entered != input::EntryResult::Stored) {
         return;
     }
     const std::int16_t next = c_.pick.NextElemLabel;
@@ -289,7 +308,7 @@ void FrmELEMIN::FieldLeft(int index)
     if (label || value) {
         Refuse(node_[std::size_t(index)], label);
     }
-    DEFAULT();
+    shown_.Keeping([this] { DEFAULT(); });
 }
 
 void FrmELEMIN::ShowBendRadius()

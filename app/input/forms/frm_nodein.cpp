@@ -12,6 +12,8 @@
 #include "app/draw/graphics.h"
 #include "app/input/node_input.h"
 #include "app/model/language/numeric_fields.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/model_store.h"
 #include "app/props/forms/form_support.h"
 #include "app/session/session.h"
 #include "common/text.h"
@@ -123,7 +125,10 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
             this,
             [this] {
                 typed_.Show(label_, [this] {
-                    if (label_->Number() > s_.store.NodeCount) {
+                    // An emptied label, 0 or a free one holds nothing: the
+                    // boxes keep what the user typed.
+                    const double n = label_->Number();
+                    if (n < 1 || n > s_.store.NodeCount || s_.store.NodeDefined[int(n)] == 0) {
                         return false;
                     }
                     UpDate();
@@ -175,9 +180,7 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     s.DialogResult = std::max<std::int16_t>(s.DialogResult, 0);
     const std::int16_t n = std::min<std::int16_t>(s.DialogResult, std::int16_t(st.MaxNodes));
     Put(label_, std::to_string(s.DialogResult));
-    for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], PlainNode(st.NodeLocal(k + 1, n)));
-    }
+    ShowNode(n);
     FillDatum();
     Put(attachNode_, std::to_string(s.EditNode[0]));
     for (int i = 3; i < 6; ++i) {
@@ -186,6 +189,7 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     st.input.NodeRelativeMode = 0;
     SetUpDownRange();
     EFormat();
+    RememberShown(n);
     adjustSize();
     ui::PlaceToolWindow(this, mainWindow);
 }
@@ -196,10 +200,62 @@ void FrmNODEIN::UpDate()
     if (n < 0 || n > s_.store.MaxNodes) {
         return;
     }
-    for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], PlainNode(s_.store.NodeLocal(k + 1, n)));
-    }
+    ShowNode(n);
     EFormat();
+    RememberShown(n);
+}
+
+void FrmNODEIN::ShowNode(int n)
+{
+    const model::ModelStore& st = s_.store;
+    std::array<float, 3> c = {st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n)};
+    if (st.NodeDefined[n] != 0) {
+        // A node held in another system than the active one is shown in the
+        // active one, as the window's caption says and Enter reads them.
+        model::CsysPoint p;
+        p.X = st.NodeX[n], p.Y = st.NodeY[n], p.Z = st.NodeZ[n];
+        p.Local = c;
+        p.Csys = st.NodeCsys[n];
+        c = model::DescribedIn(st, st.input.ActCsys, p).value_or(c);
+    }
+    for (int k = 0; k < 3; ++k) {
+        Put(coord_[std::size_t(k)], PlainNode(c[std::size_t(k)]));
+    }
+}
+
+void FrmNODEIN::RememberShown(int n)
+{
+    const model::ModelStore& st = s_.store;
+    shown_.label = n;
+    for (int k = 0; k < 3; ++k) {
+        shown_.values[std::size_t(k)] = float(coord_[std::size_t(k)]->Number());
+    }
+    shown_.active = st.input.ActCsys;
+    shown_.csys = st.NodeCsys[n];
+    shown_.stored = {st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n),
+                     st.NodeX[n],        st.NodeY[n],        st.NodeZ[n]};
+}
+
+bool FrmNODEIN::ShowsNodeAsStored(int label) const
+{
+    const model::ModelStore& st = s_.store;
+    if (label != shown_.label || label < 0 || label > st.MaxNodes || st.NodeDefined[label] == 0 ||
+        shown_.active != st.input.ActCsys || shown_.csys != st.NodeCsys[label]) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!common::SameSingle(float(coord_[std::size_t(k)]->Number()), shown_.values[std::size_t(k)])) {
+            return false;
+        }
+    }
+    const std::array<float, 6> now = {st.NodeLocal(1, label), st.NodeLocal(2, label), st.NodeLocal(3, label),
+                                      st.NodeX[label],        st.NodeY[label],        st.NodeZ[label]};
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        if (!common::SameSingle(now[k], shown_.stored[k])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FrmNODEIN::EFormat()
@@ -246,6 +302,7 @@ void FrmNODEIN::EnterNode()
     e.relative = relative_->isChecked();
     e.attachFrom = std::int32_t(std::clamp(attachNode_->Number(), 0.0, 32767.0));
     e.attach = attach_->isChecked();
+    e.asStored = !e.relative && ShowsNodeAsStored(e.label);
     if (input::EnterNode(s_, e) != input::EnterResult::Stored) {
         return;
     }
@@ -270,9 +327,8 @@ void FrmNODEIN::EditLabel(int label)
         return;
     }
     Put(label_, std::to_string(label));
-    for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], PlainNode(s_.store.NodeLocal(k + 1, label)));
-    }
+    ShowNode(label);
+    RememberShown(label);
 }
 
 void FrmNODEIN::changeEvent(QEvent* e)

@@ -27,7 +27,8 @@ public:
     FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<std::string()> pendingLabel,
               QWidget* mainWindow);
 
-    // The stored local coordinates of the label in the label field.
+    // The coordinates of the node whose label is in the label field, in the
+    // active system the window names (a free label: what its slot holds).
     void UpDate();
     // Reformats the six coordinate fields.
     void EFormat();
@@ -46,6 +47,13 @@ private:
     void LabelLeft(ui::NumberBox* box);
     void SetUpDownRange();
     void FillDatum();
+    // Node n's coordinates into the three fields, as UpDate describes.
+    void ShowNode(int n);
+    // The label and the fields' values as ShowNode left them.
+    void RememberShown(int n);
+    // Whether the fields show, untouched, the node ShowNode last showed as
+    // it still stands.
+    bool ShowsNodeAsStored(int label) const;
 
     shell::Session& s_;
     draw::Graphics* g_;
@@ -58,6 +66,14 @@ private:
     QCheckBox* relative_;
     QCheckBox* attach_;
     ui::ClickLabel* system_;
+    // What ShowNode showed: the label, the fields' values as Enter reads
+    // them, the active system and the node as it stood.
+    struct Shown {
+        int label = -1;
+        std::array<float, 3> values{};
+        std::int16_t active = 0, csys = 0;
+        std::array<float, 6> stored{};
+    } shown_;
 };
 
 }  // namespace inputforms

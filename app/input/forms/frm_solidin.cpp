@@ -57,11 +57,10 @@ FrmSOLIDIN::FrmSOLIDIN(edit::EditContext& c, QWidget* mainWindow)
             conn_->installEventFilter(this);
             w = conn_;
         } else if (k.index < 0) {
-            // The offset is a whole number, as the beam dialog's is.
+            // The offset is the element's real value, as its S record holds
+            // it: a whole-number box would show 0.5 and store 0.
             const int r = k.index == -1 ? 0 : 1;
-            const QString name = QStringLiteral("txtNODCORD(%1)").arg(r);
-            real_[std::size_t(r)] =
-                r == 0 ? RealField(this, name, caption) : IntField(this, name, caption, false);
+            real_[std::size_t(r)] = RealField(this, QStringLiteral("txtNODCORD(%1)").arg(r), caption);
             w = real_[std::size_t(r)];
         } else {
             ui::NumberBox* box =
@@ -87,6 +86,15 @@ FrmSOLIDIN::FrmSOLIDIN(edit::EditContext& c, QWidget* mainWindow)
     for (ui::NumberBox* box : real_) {
         box->installEventFilter(this);
     }
+    model::InputState* active = &c.st.input;
+    shown_.Feeds(node_[Geom], active, &model::InputState::ActGeom);
+    shown_.Feeds(node_[Mat], active, &model::InputState::ActMat);
+    shown_.Feeds(real_[0], active, &model::InputState::ActRot);
+    shown_.Feeds(node_[Type], active, &model::InputState::ActFEType);
+    shown_.Feeds(node_[NN], active, &model::InputState::ActFENodes);
+    shown_.Feeds(node_[SOpt], active, &model::InputState::ActFENodeVal);
+    shown_.Feeds(real_[1], active, &model::InputState::ActFEVal2);
+    shown_.Feeds(node_[CO], active, &model::InputState::ActCon);
     connect(node_[Type], &ui::NumberBox::Changed, this, [this] { TypeChanged(); });
     connect(node_[NN], &ui::NumberBox::Changed, this, [this] { NodeCountChanged(); });
     connect(types_, &QListWidget::itemDoubleClicked, this, [this] { TypeChosen(); });
@@ -99,6 +107,10 @@ FrmSOLIDIN::FrmSOLIDIN(edit::EditContext& c, QWidget* mainWindow)
     Put(node_[Mat], Whole(in.ActMat));
     Put(real_[1], "0");
     Put(node_[CO], "0");
+    // Opened on the label of an element with a node list: that element.
+    if (input::IsNodeListElement(c.st, s.DialogResult)) {
+        UpDate();
+    }
     FinishOpening();
 }
 
@@ -144,6 +156,7 @@ void FrmSOLIDIN::UpDate()
         Put(node_[SOpt], Whole(in.ActFENodeVal));
         Put(real_[0], Plain(in.ActRot));
         conn_->clear();
+        shown_.Forget();
         return;
     }
     Put(node_[Geom], Whole(st.ElemGeom[e]));
@@ -160,6 +173,7 @@ void FrmSOLIDIN::UpDate()
         text += std::to_string(st.ElemNodes(k, e)) + " ";
     }
     conn_->setText(ui::FromWindows1252(text));
+    shown_.MarkShown();
 }
 
 void FrmSOLIDIN::EditElement(int label)
@@ -175,9 +189,14 @@ void FrmSOLIDIN::EditElement(int label)
 
 void FrmSOLIDIN::Enter()
 {
-    DEFAULT();
-    if (input::EnterSolidElement(c_, ui::ToWindows1252(conn_->text()), OverwriteCheck()) !=
-        input::EntryResult::Stored) {
+    // The entry stores the element from the defaults; those read off a
+    // stored element go back after it.
+    input::EntryResult entered = input::EntryResult::Refused;
+    shown_.Keeping([&] {
+        DEFAULT();
+        entered = input::EnterSolidElement(c_, ui::ToWindows1252(conn_->text()), OverwriteCheck());
+    });
+    if (entered != input::EntryResult::Stored) {
         return;
     }
     Put(node_[Elem], Whole(c_.pick.NextElemLabel));
@@ -278,7 +297,7 @@ void FrmSOLIDIN::FieldLeft(int index)
     if (label || value) {
         Refuse(node_[std::size_t(index)], label);
     }
-    DEFAULT();
+    shown_.Keeping([this] { DEFAULT(); });
 }
 
 bool FrmSOLIDIN::eventFilter(QObject* watched, QEvent* e)

@@ -59,7 +59,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
                 t = "0";
             }
         });
-        connect(box, &ui::NumberBox::Left, this, [this] { DEFAULT(); });
+        connect(box, &ui::NumberBox::Left, this, [this] { shown_.Keeping([this] { DEFAULT(); }); });
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
         box_[std::size_t(i)] = box;
     }
@@ -69,6 +69,10 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     rotation_->SetKeyFilter(model::KeyFilterReal);
     rotation_->SetLeaveCheck([](std::string& t) { t = model::RealBoxText(t, kRotationPattern); });
     rotation_->installEventFilter(this);
+    shown_.Feeds(rotation_, &c, &edit::EditContext::ActCoupleRot);
+    shown_.Feeds(box_[kRefElem], &c, &edit::EditContext::ActCoupleRefElem);
+    shown_.Feeds(box_[kCsys], &c, &edit::EditContext::ActCoupleProp);
+    shown_.Feeds(box_[kStiff], &c.st.input, &model::InputState::ActCoupleCsys);
     upDown_ = new ui::UpDown(this);
     upDown_->setObjectName(QStringLiteral("UpDown1"));
     upDown_->setAccessibleName(QStringLiteral("Sp/Cp step"));
@@ -233,6 +237,7 @@ void FrmSPRGIN::UpDate()
         Put(box_[kRefElem], std::to_string(c_.ActCoupleRefElem));
         Put(box_[kStiff], std::to_string(st.input.ActCoupleCsys));
         Put(box_[kCsys], std::to_string(c_.ActCoupleProp));
+        shown_.Forget();
         return;
     }
     Put(box_[kNode1], std::to_string(st.CoupleNode1[label]));
@@ -246,6 +251,7 @@ void FrmSPRGIN::UpDate()
         option_[std::size_t(kind)]->setChecked(true);
         SetKind(kind);
     }
+    shown_.MarkShown();
 }
 
 void FrmSPRGIN::SetKind(int kind)
@@ -272,7 +278,11 @@ void FrmSPRGIN::Enter()
 {
     // An entry typed ends the dialog's own pick, and no other command.
     armed_.End(c_.s);
-    if (input::EnterCouple(c_, Fields()) != input::CoupleEnterResult::Stored) {
+    // The entry takes the boxes as the defaults; those read off a stored
+    // couple go back after it.
+    input::CoupleEnterResult entered = input::CoupleEnterResult::LabelRefused;
+    shown_.Keeping([&] { entered = input::EnterCouple(c_, Fields()); });
+    if (entered != input::CoupleEnterResult::Stored) {
         return;
     }
     c_.CoupleInputLabelText.clear();

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "app/input/couple_input.h"
+#include "app/input/forms/element_form_kit.h"
 #include "app/session/operations.h"
 #include "ui/field_kit.h"
 
@@ -60,6 +61,8 @@ private:
     int kind_ = 0;
     std::array<ui::NumberBox*, 6> box_{};  // txtNODE(0..5)
     ui::TypedLabelValues typed_{this};
+    // The boxes that show a stored couple, and the defaults they feed.
+    ShownDefaults shown_;
     ui::NumberBox* rotation_;
     ui::UpDown* upDown_;
     std::array<QRadioButton*, 3> option_{};

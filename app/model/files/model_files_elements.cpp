@@ -8,6 +8,7 @@
 #include "app/model/files/model_files.h"
 #include "app/model/files/model_files_io.h"
 #include "app/model/store/element_offsets.h"
+#include "common/model_set_records.h"
 
 namespace model {
 
@@ -15,7 +16,7 @@ using namespace files_detail;
 
 namespace {
 
-constexpr std::size_t kConnRecord = 28;
+constexpr std::size_t kConnRecord = common::kConnectivityRecordBytes;
 constexpr std::size_t kOffsetEntry = 2 + kElemOffsetRecordLength;
 constexpr std::size_t kIntConstSet = 7 * 2;
 constexpr std::size_t kRealConstSet = 14 * 4;

@@ -283,6 +283,21 @@ ConvertStatus CoordToActive(const ModelStore& store, const AxisMat& axes, std::i
     }
 }
 
+std::optional<std::array<float, 3>> DescribedIn(const ModelStore& store, std::int16_t csys,
+                                                const CsysPoint& p)
+{
+    if (p.Csys == csys) {
+        return p.Local;
+    }
+    CsysPoint q = p;
+    AxisWork work;
+    if (CsysTriadAxes(store, work, csys) != AxesStatus::Ok ||
+        CoordToActive(store, work.AxisMatrix, csys, q) != ConvertStatus::Converted) {
+        return std::nullopt;
+    }
+    return q.Local;
+}
+
 ConvertStatus CoordToActive(ModelStore& store, const AxisWork& work, std::int16_t node)
 {
     try {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/model/store/element_axes.h"
 
@@ -102,6 +103,13 @@ ConvertStatus CoordToActive(const ModelStore& store, const AxisMat& axes, std::i
 // command (a marker at the node, no change) is the caller's: it does not call
 // this then. Guards itself as the point form.
 ConvertStatus CoordToActive(ModelStore& store, const AxisWork& work, std::int16_t node);
+
+// The point p described in system `csys` (0..20): its own description when p
+// is held in that system, else the conversion of its global coordinates
+// (CsysTriadAxes, then CoordToActive). Nothing where the system has no axes
+// or the conversion faults.
+std::optional<std::array<float, 3>> DescribedIn(const ModelStore& store, std::int16_t csys,
+                                                const CsysPoint& p);
 
 // Local axis directions of system s (0..20) at node `node` into
 // work.AxisMatrix: x the direction of increasing first coordinate, y of

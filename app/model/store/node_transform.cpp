@@ -30,17 +30,8 @@ std::array<float, 3> OriginIn(const ModelStore& store, const NodeTransform& t, s
     if (!t.HasOrigin) {
         return {0, 0, 0};
     }
-    if (t.Origin.Csys == csys) {
-        return t.Origin.Local;
-    }
-    CsysPoint p = t.Origin;
-    AxisWork work;
-    if (CsysTriadAxes(store, work, csys) != AxesStatus::Ok ||
-        CoordToActive(store, work.AxisMatrix, csys, p) != ConvertStatus::Converted) {
-        // A system without axes has no description of the point: its origin.
-        return {0, 0, 0};
-    }
-    return p.Local;
+    // A system without axes has no description of the point: its origin.
+    return DescribedIn(store, csys, t.Origin).value_or(std::array<float, 3>{0, 0, 0});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/input/forms/element_windows.h"
 #include "app/input/forms/frm_emod.h"
 #include "app/input/forms/frm_release.h"
+#include "app/model/files/model_files.h"
 #include "app/props/forms/frm_proplist.h"
 #include "tests/input/element_fixture.h"
 #include "tests/props/forms/forms_fixture.h"
@@ -436,6 +437,104 @@ TEST_F(ElementForms, ListEditShowsTheElementAsStoredAndEnterKeepsIt)
     EXPECT_EQ(store.ElemRot[2], 12.5f);
     EXPECT_EQ(store.ElemRelZ[2], 1);
     EXPECT_EQ(store.ElemF14[2], 0.5f);
+}
+
+// The window closed and gone, so that the next opening builds it afresh.
+void Close(QWidget* d)
+{
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The label typed key by key, as a user types it over the box's text.
+void TypeLabelKeys(ui::NumberBox* box, const char* label)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(label));
+    QApplication::processEvents();
+    box->Commit();
+}
+
+TEST_F(ElementForms, AStoredElementEnteredAsShownLeavesTheActiveDefaults)
+{
+    // A hexahedron and a type 6 beam whose values all differ from the
+    // active defaults, which hold a node count that is not the hexahedron's.
+    Fe(1, 70, {1, 2, 3, 4, 5, 6, 7, 8});
+    store.ElemGeom[1] = 2, store.ElemMat[1] = 3, store.ElemRot[1] = 12.5f, store.ElemRelZ[1] = 1;
+    store.ElemF14[1] = 0.5f, store.ElemCon[1] = 4;
+    Element(2, 9, 10);
+    store.ElemNode3[2] = 11, store.ElemGeom[2] = 2, store.ElemMat[2] = 3, store.ElemRot[2] = 30;
+    store.ElemTaper[2] = 2, store.ElemRelZ[2] = 1, store.ElemRelY[2] = 2, store.ElemCon[2] = 4;
+    store.BeamType[2] = 6;
+    model::InputState& in = store.input;
+    in.ActFEType = 70, in.ActFENodes = 4, in.ActFENodeVal = 0, in.ActFEVal2 = 0, in.ActGeom = 1,
+    in.ActMat = 1;
+    in.ActRot = 0, in.ActCon = 0, in.ActN3 = 0, in.ActTaper = 0, in.ActRelZ = 0, in.ActRelY = 0,
+    in.ActType = 0;
+    in.ActF13 = 0;
+    const model::InputState defaults = in;
+    const auto xop = [this] {
+        model::WriteXopFile(folder / "m.XOP", store);
+        return testing_support::TempFolder::Read(folder / "m.XOP");
+    };
+    const std::string xopBefore = xop();
+    const auto same = [](const model::InputState& a, const model::InputState& b) {
+        return a.ActFEType == b.ActFEType && a.ActFENodes == b.ActFENodes &&
+               a.ActFENodeVal == b.ActFENodeVal && a.ActFEVal2 == b.ActFEVal2 && a.ActGeom == b.ActGeom &&
+               a.ActMat == b.ActMat && a.ActRot == b.ActRot && a.ActCon == b.ActCon && a.ActN3 == b.ActN3 &&
+               a.ActTaper == b.ActTaper && a.ActRelZ == b.ActRelZ && a.ActRelY == b.ActRelY &&
+               a.ActType == b.ActType && a.ActF13 == b.ActF13;
+    };
+    struct Row {
+        const char* what;
+        bool solid;
+        const char* label;
+    };
+    for (const Row& r : {Row{"solid", true, "1"}, Row{"beam", false, "2"}}) {
+        SCOPED_TRACE(r.what);
+        ui::KitDialog* d = r.solid ? static_cast<ui::KitDialog*>(OpenSolid()) : OpenBeam();
+        ASSERT_NE(d, nullptr);
+        Focus(d, props_test::Box(d, "txtNODE(0)"));
+        TypeLabelKeys(props_test::Box(d, "txtNODE(0)"), r.label);
+        EXPECT_TRUE(same(in, defaults)) << "the label left";
+        store.ModelModified = 0;
+        prompter.QueueAnswer(common::Answer::Yes);
+        Press(d, "Command2(0)");
+        EXPECT_TRUE(same(in, defaults)) << "Enter";
+        EXPECT_EQ(store.ModelModified, 0);
+        Close(d);
+    }
+    EXPECT_EQ(xop(), xopBefore);
+    EXPECT_EQ(store.ElemNodeCount[1], 8);
+    EXPECT_EQ(store.ElemF14[1], 0.5f);
+    EXPECT_EQ(store.ElemCon[1], 4);
+    EXPECT_EQ(store.ElemCon[2], 4);
+
+    // A value the user types is the user's: it becomes the default, and
+    // the values shown beside it do not.
+    FrmSOLIDIN* d = OpenSolid();
+    Focus(d, d->Box(FrmSOLIDIN::Elem));
+    TypeLabelKeys(d->Box(FrmSOLIDIN::Elem), "1");
+    TypeAndLeave(d, "txtNODE(2)", "5");
+    prompter.QueueAnswer(common::Answer::Yes);
+    Press(d, "Command2(0)");
+    EXPECT_EQ(store.ElemMat[1], 5);
+    EXPECT_EQ(in.ActMat, 5);
+    in.ActMat = defaults.ActMat;
+    EXPECT_TRUE(same(in, defaults));
+    Close(d);
+
+    // Opened on the solid's label, the window shows the solid, its node
+    // count among its values, not the defaults.
+    session.DialogResult = 1;
+    session.ShowForm("frmSOLIDIN", "");
+    d = windows->SolidInput();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "8");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "2");
+    EXPECT_EQ(d->Connectivity()->text().toStdString(), "1 2 3 4 5 6 7 8 ");
 }
 
 // A click of the mouse on the box's indicator.

@@ -100,6 +100,24 @@ TEST_F(InputForms, NodeInputAttachesAnElementToEachNodeEntered)
     EXPECT_EQ(journal.JournalStep(), 3);
 }
 
+// The node label cut away (Ctrl+X) holds nothing: the coordinate the user
+// typed stays, never the zeros of the empty slot shown over it.
+TEST_F(InputForms, NodeInputEmptiedLabelKeepsWhatWasTyped)
+{
+    s.DialogResult = 1;
+    inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    TypeAndLeave(&d, "txtNODCORD(0)", "12");
+    ui::NumberBox* label = Box(&d, "txtNODE(0)");
+    label->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(label, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), "12.0");
+}
+
 TEST_F(InputForms, NodeInputLabelRules)
 {
     Node(2, 0, 5, 6, 7, 5, 6, 7);

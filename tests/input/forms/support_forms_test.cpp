@@ -410,6 +410,46 @@ TEST_F(SupportForms, CoupleRotationIsStoredAsTyped)
     }
 }
 
+// A stored couple's label typed key by key, left and entered as shown: the
+// couple defaults stay what they were; a value typed over it becomes one.
+TEST_F(SupportForms, AStoredCoupleEnteredAsShownLeavesTheCoupleDefaults)
+{
+    Couple(2, 6, 7);
+    store.CoupleRot[2] = 30, store.CoupleF1[2] = 0, store.CoupleProp[2] = 3, store.CoupleF2[2] = 0;
+    Couple(3, 8, 9);
+    store.CoupleRot[3] = 0, store.CoupleF1[3] = 0, store.CoupleProp[3] = 2, store.CoupleF2[3] = 1;
+    ctx.ActCoupleRot = 0, ctx.ActCoupleRefElem = 0, ctx.ActCoupleProp = 0, store.input.ActCoupleCsys = 1;
+    const auto defaults = [this] {
+        return std::vector<float>{ctx.ActCoupleRot, float(ctx.ActCoupleRefElem), float(ctx.ActCoupleProp),
+                                  float(store.input.ActCoupleCsys)};
+    };
+    const std::vector<float> before = defaults();
+    inputforms::FrmSPRGIN* d = OpenCouples(0, 4);
+    ASSERT_NE(d, nullptr);
+    for (const char* label : {"2", "3"}) {
+        SCOPED_TRACE(label);
+        ui::NumberBox* box = Field(d, "txtNODE(0)");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(label));
+        QApplication::processEvents();
+        box->Commit();
+        EXPECT_EQ(defaults(), before) << "the label left";
+        Press(d, "Command2(0)");
+        EXPECT_EQ(defaults(), before) << "Enter";
+    }
+    EXPECT_EQ(store.CoupleProp[2], 3);
+    EXPECT_EQ(store.CoupleF2[3], 1);
+    EXPECT_EQ(store.ModelModified, 0);
+    Field(d, "txtNODE(0)")->setText(QStringLiteral("2"));
+    d->UpDate();
+    TypeAndLeave(d, "txtNODE(4)", "5");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(store.CoupleProp[2], 5);
+    EXPECT_EQ(store.input.ActCoupleCsys, 5);
+    EXPECT_EQ(ctx.ActCoupleRot, before[0]);
+}
+
 // A rotation the couple would not use (its Ref Elem or CSys gives it) is
 // refused with the reason by Enter and by Pick Nodes, nothing stored or
 // armed; one that is used is stored as typed.

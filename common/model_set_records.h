@@ -1,0 +1,12 @@
+// Fixed record lengths of the model set's binary files that more than one
+// program reads.
+#pragma once
+
+#include <cstddef>
+
+namespace common {
+
+// .XEC: one record per element, then one per couple, each of this length.
+inline constexpr std::size_t kConnectivityRecordBytes = 28;
+
+}  // namespace common
