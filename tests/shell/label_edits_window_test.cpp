@@ -1316,6 +1316,70 @@ TEST_F(LabelEditsWindow, AMemberOfNoLengthReversedKeepsItsUniformLoads)
     EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
 }
 
+// Column 1 rolled out to no length as above, with loads of every kind in
+// any axes, reversed or divided into two and saved: it keeps them as they
+// were written, none turned, moved or removed, and neither the question nor
+// the save names any. Divided, a uniform load (which loads nothing there)
+// goes to each piece, a distributed or point load to the first.
+struct NoLengthRow {
+    const char* name;
+    bool divide;
+    const char* expected;  // the case after the save
+};
+
+void PrintTo(const NoLengthRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MemberOfNoLength : public LabelEditsWindow, public ::testing::WithParamInterface<NoLengthRow> {
+protected:
+    static constexpr const char* kLoads =
+        "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nUDL,1,0,-40,0,2\r\n"
+        "ED,1,1,0,2,0,0,-50,-150,0,0\r\nED,1,2,1,3,0,0,-60,-60,0,0\r\nEP,1,1,2,0,-900,0,0,0,0\r\n"
+        "EP,1,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n";
+};
+
+TEST_P(MemberOfNoLength, KeepsItsLoadsAsWritten)
+{
+    const NoLengthRow& row = GetParam();
+    WriteText(modelPath + ".L1", kLoads);
+    first = last = 2;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 12));
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeY[2], 0.0f) << "node 2 is not rolled out onto node 1";
+    if (row.divide) {
+        SubMeshMember(1, "2");
+        ASSERT_EQ(mdiStore.ElementCount, 5) << "column 1 is not divided";
+    } else {
+        ReverseConnectivity(1);
+        ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+    }
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_EQ(accept.find("portal.L1"), std::string::npos) << accept;
+    const std::size_t told = prompter.Messages().size();
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.expected);
+    for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+        EXPECT_EQ(prompter.Messages()[k].find("portal.L1"), std::string::npos) << prompter.Messages()[k];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, MemberOfNoLength,
+    ::testing::Values(
+        NoLengthRow{"Reversed", false,
+                    "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nUDL,1,0,-40,0,2\r\n"
+                    "ED,1,1,0,2,0,0,-50,-150,0,0\r\nED,1,2,1,3,0,0,-60,-60,0,0\r\nEP,1,1,2,0,-900,0,0,0,0\r\n"
+                    "EP,1,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n"},
+        NoLengthRow{"Divided", true,
+                    "LCASE,1\r\nUDL,4,0,-1001,0,1\r\nUDL,5,0,-1001,0,1\r\nUDL,4,200,0,0,3\r\n"
+                    "UDL,5,200,0,0,3\r\nUDL,4,0,-40,0,2\r\nUDL,5,0,-40,0,2\r\n"
+                    "ED,4,1,0,2,0,0,-50,-150,0,0\r\nED,4,2,1,3,0,0,-60,-60,0,0\r\nEP,4,1,2,0,-900,0,0,0,0\r\n"
+                    "EP,4,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n"}),
+    [](const ::testing::TestParamInfo<NoLengthRow>& i) { return std::string(i.param.name); });
+
 // A load case file the case index does not list (portal.L2) loading column
 // 1 and the beam: column 1 taken away, with no renumbering, by each path
 // that takes an element away (the menu's Delete, asking "Accept Changes",
