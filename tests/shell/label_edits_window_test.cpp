@@ -107,12 +107,12 @@ protected:
         QApplication::processEvents();
     }
     // Beam-Elem > "Merge (Nodes)" over the elements from..to by label, with
-    // a tolerance of 0.001.
-    void MergeNodes(std::int16_t from, std::int16_t to)
+    // a tolerance of 0.001 (or `tolerance`).
+    void MergeNodes(std::int16_t from, std::int16_t to, const char* tolerance = "0.001")
     {
         first = from, last = to;
         mdiStore.input.SelectMode = shell::kSelectLabel;
-        prompter.QueueText("0.001");
+        prompter.QueueText(tolerance);
         QAction* merge = Captioned("Merge (Nodes)- SelectBy");
         ASSERT_NE(merge, nullptr);
         merge->trigger();
@@ -1277,6 +1277,26 @@ TEST_F(LabelEditsWindow, AMergeNamesTheCodeLoadsTheCaseReaderTakes)
             EXPECT_NE(accept.find("portal.L1: " + r.named), std::string::npos) << r.line << "\n" << accept;
         }
     }
+}
+
+// Merge (Nodes) over the beam at a tolerance of 4.01 takes each of its ends
+// to node 1, the lowest node within that of each: the beam shrinks to a
+// point and goes, while nodes 2 and 3 stay with the columns that join them.
+// Its share of a load by its property code goes with it, named at "Accept
+// Changes" as a merged member's share is.
+TEST_F(LabelEditsWindow, AMergeThatShrinksAMemberNamesItsShareOfACodeLoad)
+{
+    const std::string code = std::to_string(mdiStore.ElemGeom[2]);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nPUDL," + code + ",-2,-300\r\nEND OF FILE\r\n");
+    prompter.QueueAnswer(Answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(MergeNodes(2, 2, "4.01"));
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam did not shrink";
+    EXPECT_NE(mdiStore.NodeDefined[2], 0);
+    EXPECT_NE(mdiStore.NodeDefined[3], 0);
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_NE(accept.find("portal.L1: PUDL," + code + ",-2,-300 (element 2: -1200.0 in Y)"),
+              std::string::npos)
+        << accept;
 }
 
 // A load case file the case index does not list (portal.L2) beside the one
