@@ -150,17 +150,24 @@ protected:
         prompter.QueueAnswer(answer);
         Press(d, "Command3");
     }
-    // The column 1 moved onto the beam's nodes, then "Merge (Nodes +
+    // The column 1 moved onto the beam's nodes (from node 3 to node 2, the
+    // other way to the beam, or from 2 to 3 `sameWay`), then "Merge (Nodes +
     // Elements)" over the beam, `answer` given to its question: the beam is
     // merged into the column.
-    void MergeBeamIntoColumn(Answer answer)
+    void MergeBeamIntoColumn(Answer answer, bool sameWay = false)
     {
-        mdiStore.ElemNode1[1] = 3;
-        mdiStore.ElemNode2[1] = 2;
+        mdiStore.ElemNode1[1] = sameWay ? 2 : 3;
+        mdiStore.ElemNode2[1] = sameWay ? 3 : 2;
         // The node the column leaves stays, as an edit that frees a node
         // keeps it.
         mdiStore.NodeDefined[1] = -1;
-        first = last = 2;
+        MergeElements(2, 2, answer);
+    }
+    // "Merge (Nodes + Elements)" over the elements from..to by label, with
+    // a tolerance of 0.001, `answer` given to its question.
+    void MergeElements(std::int16_t from, std::int16_t to, Answer answer)
+    {
+        first = from, last = to;
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueText("0.001");
         prompter.QueueAnswer(answer);
@@ -5488,53 +5495,92 @@ TEST_F(MergeThenRenumber, Elements)
         "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
 }
 
-// Two merges before one save, the second taking away the node the first
-// kept: node 6 is merged into node 5, node 5 is then moved onto node 3 and
-// merged into it. Node 6's load goes on to node 3 with node 5's, as a save
-// between the merges gives; with the second merge taken back, both stand on
-// node 5.
+// Two merges before one save, the second taking away the item the first
+// kept. Nodes: node 6 is merged into node 5, node 5 is then moved onto node
+// 3 and merged into it; node 6's load goes on to node 3 with node 5's; with
+// the second merge taken back, both stand on node 5. Elements: element 4,
+// typed on the beam's nodes, is merged into the beam, and the beam then
+// into the column laid over it (running the beam's way or the other): the
+// loads of element 4 (a point load 1 m from node 2, a uniform load) go on
+// to the column at their places. Each as a save between the merges gives.
 struct MergeChainRow {
     const char* name;
-    bool undoSecond;
+    bool elements;    // element merges, else node merges
+    bool sameWay;     // elements: the column runs the beam's way
+    bool undoSecond;  // nodes: the second merge taken back before the save
     const char* expected;
 };
 
-class MergeIntoAMergedNode : public LabelEditsWindow, public ::testing::WithParamInterface<MergeChainRow> {};
+void PrintTo(const MergeChainRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MergeIntoAMergedNode : public LabelEditsWindow, public ::testing::WithParamInterface<MergeChainRow> {
+protected:
+    void MergeNodesTwice()
+    {
+        const float x = mdiStore.NodeX[3] + 4, y = mdiStore.NodeY[3];
+        const std::string at = std::to_string(x) + "," + std::to_string(y) + ",0";
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5," + at + "\nN,6," + at + "\nE,4,1,5\nE,5,2,6", false)
+                        .empty());
+        Trigger(shell::kSave);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,6,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n");
+        ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+        ASSERT_EQ(mdiStore.NodeDefined[6], 0) << "node 6 not merged";
+        ASSERT_NE(mdiStore.NodeDefined[5], 0);
+        mdiStore.NodeX[5] = mdiStore.NodeX[3];
+        mdiStore.NodeY[5] = mdiStore.NodeY[3];
+        mdiStore.NodeZ[5] = mdiStore.NodeZ[3];
+        ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+        ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "node 5 not merged";
+    }
+    void MergeElementsTwice(bool sameWay)
+    {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,4,2,3", false).empty());
+        Trigger(shell::kSave);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nEP,4,1,1,0,-700,0,0,0,0\r\nUDL,4,0,-50,0,1\r\nEND OF FILE\r\n");
+        ASSERT_NO_FATAL_FAILURE(MergeElements(4, 4, Answer::Ok));
+        ASSERT_EQ(mdiStore.ElemNode1[4], mdiStore.ElemNode2[4]) << "element 4 not merged";
+        ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok, sameWay));
+        ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam not merged";
+    }
+};
 
 TEST_P(MergeIntoAMergedNode, LoadsFollowBothMerges)
 {
-    const float x = mdiStore.NodeX[3] + 4, y = mdiStore.NodeY[3];
-    const std::string at = std::to_string(x) + "," + std::to_string(y) + ",0";
-    ASSERT_TRUE(
-        shell::InterpretTypedLines(s(), "N,5," + at + "\nN,6," + at + "\nE,4,1,5\nE,5,2,6", false).empty());
-    Trigger(shell::kSave);
-    WriteText(modelPath + ".L1",
-              "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,6,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n");
-    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
-    ASSERT_EQ(mdiStore.NodeDefined[6], 0) << "node 6 not merged";
-    ASSERT_NE(mdiStore.NodeDefined[5], 0);
-    mdiStore.NodeX[5] = mdiStore.NodeX[3];
-    mdiStore.NodeY[5] = mdiStore.NodeY[3];
-    mdiStore.NodeZ[5] = mdiStore.NodeZ[3];
-    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
-    ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "node 5 not merged";
-    if (GetParam().undoSecond) {
+    const MergeChainRow& row = GetParam();
+    if (row.elements) {
+        ASSERT_NO_FATAL_FAILURE(MergeElementsTwice(row.sameWay));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(MergeNodesTwice());
+    }
+    if (row.undoSecond) {
         s().RunOperation("UndoStep", "Undo");
         ASSERT_NE(mdiStore.NodeDefined[5], 0) << "merge not taken back";
     }
+    const std::size_t told = prompter.Messages().size();
     prompter.QueueAnswer(Answer::Yes);
     Trigger(shell::kSave);
-    EXPECT_EQ(ReadText(modelPath + ".L1"), GetParam().expected);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.expected);
+    for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+        EXPECT_EQ(prompter.Messages()[k].find("were removed"), std::string::npos) << prompter.Messages()[k];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LabelEditsWindow, MergeIntoAMergedNode,
-    ::testing::Values(MergeChainRow{"BothMerges", false,
-                                    "LCASE,1\r\nNF,3,0,-2000,0,0,0,0,0\r\nNF,3,0,-1500,0,0,0,0,0\r\nEND OF "
-                                    "FILE\r\n"},
-                      MergeChainRow{"SecondTakenBack", true,
-                                    "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,5,0,-1500,0,0,0,0,0\r\nEND OF "
-                                    "FILE\r\n"}),
+    ::testing::Values(
+        MergeChainRow{"BothMerges", false, false, false,
+                      "LCASE,1\r\nNF,3,0,-2000,0,0,0,0,0\r\nNF,3,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n"},
+        MergeChainRow{"SecondTakenBack", false, false, true,
+                      "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,5,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n"},
+        MergeChainRow{"ElementsSameWay", true, true, false,
+                      "LCASE,1\r\nEP,1,1,1,0,-700,0,0,0,0\r\nUDL,1,0,-50,0,1\r\nEND OF FILE\r\n"},
+        MergeChainRow{"ElementsOtherWay", true, false, false,
+                      "LCASE,1\r\nEP,1,1,3,0,-700,0,0,0,0\r\nUDL,1,0,-50,0,1\r\nEND OF FILE\r\n"}),
     [](const ::testing::TestParamInfo<MergeChainRow>& i) { return std::string(i.param.name); });
 
 // A 3 m member with a point load 2 m along it, its piece holding the load
