@@ -96,7 +96,7 @@ std::int16_t AskAccept(EditContext& c)
     // A deletion's preview names what goes with the items it chose.
     const std::string notice = JoinedNotices(
         JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
-                                    UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples)),
+                                    UnturnedNotice(c.s, c.PreviewReversedLines, c.PreviewTurnedCouples)),
                       NotReversedNotice(c.PreviewNotReversed)),
         c.PreviewReversed.empty() ? std::string()
                                   : OffsetsNotice(ReversedAxesNamed(c), "reversed", kReversedCoupleAxes));
@@ -104,7 +104,7 @@ std::int16_t AskAccept(EditContext& c)
     c.PreviewCouplesInPlace.clear();
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
-    c.PreviewUnturned.clear();
+    c.PreviewReversedLines.clear();
     c.PreviewTurnedCouples.clear();
     c.PreviewNotReversed.clear();
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
@@ -143,7 +143,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     const std::int32_t chosenBefore = c.WalkChosen;
     c.PreviewDeleted.clear();
     c.PreviewDeletedCouples.clear();
-    c.PreviewUnturned.clear();
+    c.PreviewReversedLines.clear();
     c.PreviewTurnedCouples.clear();
     c.PreviewNotReversed.clear();
     c.PreviewReversed.clear();

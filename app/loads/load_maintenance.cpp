@@ -1558,9 +1558,10 @@ std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, in
 namespace {
 
 // The lines of the case files `paths` that `carry` drops, as "<file>:
-// <line>" texts after `named`.
+// <line>" texts after `named`; with `everyChange`, each line it would move,
+// divide or drop, as written.
 std::vector<std::string> DroppedLines(const std::vector<std::string>& paths, const LabelCarry& carry,
-                                      std::vector<std::string> named)
+                                      std::vector<std::string> named, bool everyChange = false)
 {
     try {
         for (const std::string& path : paths) {
@@ -1568,7 +1569,13 @@ std::vector<std::string> DroppedLines(const std::vector<std::string>& paths, con
             const std::string name = std::filesystem::path(path).filename().string();
             while (auto line = in.ReadLine()) {
                 std::vector<std::string> dropped;
-                CarryLoadLine(*line, carry, dropped);
+                const std::vector<std::string> now = CarryLoadLine(*line, carry, dropped);
+                if (everyChange) {
+                    if (!dropped.empty() || now.size() != 1 || now.front() != *line) {
+                        named.push_back(name + ": " + common::Trim(*line));
+                    }
+                    continue;
+                }
                 for (const std::string& d : dropped) {
                     named.push_back(name + ": " + d);
                 }
@@ -1595,7 +1602,7 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
 std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& s, const LabelCarry& carry)
 {
     return carry.Empty() ? std::vector<std::string>{}
-                         : DroppedLines(UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets)), carry, {});
+                         : DroppedLines(UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets)), carry, {}, true);
 }
 
 CodeLoadLines ReadCodeLoadLines(const model::ModelStore& s)

@@ -1456,6 +1456,80 @@ INSTANTIATE_TEST_SUITE_P(EachWay, UnlistedCaseFile,
                                            UnlistedCaseFileRow{"TypedDeletion", "EDEL,1,1,1", "deleted"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same file, with a point load on column 1 as well, under the other
+// edits that move or take away what it names: the beam merged into column 1
+// laid over it, column 1 divided, column 1 reversed. "Accept Changes" names
+// the file's lines the edit would move or take away, which no save changes,
+// and not those it leaves as they act; the save leaves the file as it was.
+enum class UnlistedEdit { Merge, SubMesh, Reverse };
+
+struct UnlistedEditRow {
+    const char* name;
+    UnlistedEdit edit;
+    const char* what;
+    std::vector<std::string> named, notNamed;
+};
+
+void PrintTo(const UnlistedEditRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnlistedCaseFileEdit : public LabelEditsWindow,
+                             public ::testing::WithParamInterface<UnlistedEditRow> {};
+
+TEST_P(UnlistedCaseFileEdit, NamesTheLinesTheEditWouldMove)
+{
+    const UnlistedEditRow& row = GetParam();
+    const std::string unlisted =
+        "LCASE,2\r\nUDL,1,0,-500,0,1\r\nEP,1,1,1,-300,0,0,0,0,0\r\nUDL,2,0,-700,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    switch (row.edit) {
+        case UnlistedEdit::Merge:
+            ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
+            ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not merged";
+            break;
+        case UnlistedEdit::SubMesh:
+            ASSERT_NO_FATAL_FAILURE(SubMeshMember(1, "2"));
+            ASSERT_EQ(mdiStore.ElementCount, 5) << "column 1 is not divided";
+            break;
+        case UnlistedEdit::Reverse:
+            ReverseConnectivity(1);
+            ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+            break;
+    }
+    const std::string told = LastAsk("Accept Changes");
+    EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
+                        "the model is saved, with their loads on the " +
+                        std::string(row.what) + " items:"),
+              std::string::npos)
+        << told;
+    for (const std::string& line : row.named) {
+        EXPECT_NE(told.find("portal.L2: " + line), std::string::npos) << line << "\n" << told;
+    }
+    for (const std::string& line : row.notNamed) {
+        EXPECT_EQ(told.find("portal.L2: " + line), std::string::npos) << line << "\n" << told;
+    }
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEdit, UnlistedCaseFileEdit,
+    ::testing::Values(
+        UnlistedEditRow{"Merge", UnlistedEdit::Merge, "merged", {"UDL,2,0,-700,0,1"}, {"UDL,1,", "EP,1,"}},
+        UnlistedEditRow{"SubMesh",
+                        UnlistedEdit::SubMesh,
+                        "replaced",
+                        {"UDL,1,0,-500,0,1", "EP,1,1,1,-300,0,0,0,0,0"},
+                        {"UDL,2,"}},
+        // A uniform load in global axes acts on the column
+        // reversed as it did.
+        UnlistedEditRow{
+            "Reverse", UnlistedEdit::Reverse, "reversed", {"EP,1,1,1,-300,0,0,0,0,0"}, {"UDL,1,", "UDL,2,"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The beam divided into three, its middle piece deleted, and the elements
 // renumbered (the deleted piece's label goes with the map), then saved
 // carrying the renumbering: the two pieces left take their shares of the
