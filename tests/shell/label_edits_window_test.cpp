@@ -1461,7 +1461,7 @@ INSTANTIATE_TEST_SUITE_P(EachWay, UnlistedCaseFile,
 // laid over it, column 1 divided, column 1 reversed. "Accept Changes" names
 // the file's lines the edit would move or take away, which no save changes,
 // and not those it leaves as they act; the save leaves the file as it was.
-enum class UnlistedEdit { Merge, SubMesh, Reverse };
+enum class UnlistedEdit { Merge, SubMesh, Reverse, ReversePicked };
 
 struct UnlistedEditRow {
     const char* name;
@@ -1497,6 +1497,15 @@ TEST_P(UnlistedCaseFileEdit, NamesTheLinesTheEditWouldMove)
             ReverseConnectivity(1);
             ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
             break;
+        case UnlistedEdit::ReversePicked:
+            // Its middle clicked in the view.
+            shell::SelectMethod(s(), shell::kSelectPick);
+            Trigger(Indexed("mnuElems", 10));
+            QApplication::processEvents();
+            prompter.QueueAnswer(Answer::Ok);
+            ClickModelPoint(mdi->ActiveView(), mdiStore.NodeX[1], mdiStore.NodeY[2] / 2, mdiStore.NodeZ[1]);
+            ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+            break;
     }
     const std::string told = LastAsk("Accept Changes");
     EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
@@ -1527,7 +1536,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A uniform load in global axes acts on the column
         // reversed as it did.
         UnlistedEditRow{
-            "Reverse", UnlistedEdit::Reverse, "reversed", {"EP,1,1,1,-300,0,0,0,0,0"}, {"UDL,1,", "UDL,2,"}}),
+            "Reverse", UnlistedEdit::Reverse, "reversed", {"EP,1,1,1,-300,0,0,0,0,0"}, {"UDL,1,", "UDL,2,"}},
+        // Picked, it acts at once, but not before what it would leave is
+        // named.
+        UnlistedEditRow{"ReversePicked",
+                        UnlistedEdit::ReversePicked,
+                        "reversed",
+                        {"EP,1,1,1,-300,0,0,0,0,0"},
+                        {"UDL,1,", "UDL,2,"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The beam divided into three, its middle piece deleted, and the elements
