@@ -127,6 +127,19 @@ std::int16_t AskAccept(EditContext& c)
     return a == common::Answer::Ok ? 1 : 2;
 }
 
+// Whether a picked edit goes ahead: at once with nothing to name, else
+// after OK to "Accept Changes" naming `notice`.
+bool AcceptedIfNamed(EditContext& c, const std::string& notice)
+{
+    if (notice.empty()) {
+        return true;
+    }
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok);
+    c.pick.PickBusy = 0;
+    return a == common::Answer::Ok;
+}
+
 // A picked element reversed acts at once, unless the preview of `operate`
 // on it finds something to name (loads it cannot turn, offsets and couples
 // on its axes, lines of the case files the index does not list): then they
@@ -137,14 +150,7 @@ bool ConfirmPickedReversal(EditContext& c, Operate&& operate)
     ClearPreview(c);
     c.s.AcceptFlag = 0;
     operate();
-    const std::string notice = PreviewNotice(c);
-    if (notice.empty()) {
-        return true;
-    }
-    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
-                                              common::Icon::None, common::Answer::Ok);
-    c.pick.PickBusy = 0;
-    return a == common::Answer::Ok;
+    return AcceptedIfNamed(c, PreviewNotice(c));
 }
 
 // The routine of operation `code` on `target`, or nullptr after saying once
@@ -228,15 +234,8 @@ void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
 
 bool ConfirmPickedDeletion(EditContext& c, bool node, int label, bool couple = false)
 {
-    const std::string notice = couple ? DeletionNotice(c.s, {}, {std::int16_t(label)})
-                                      : DeletionNotice(c.s, {{node, std::int16_t(label)}});
-    if (notice.empty()) {
-        return true;
-    }
-    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
-                                              common::Icon::None, common::Answer::Ok);
-    c.pick.PickBusy = 0;
-    return a == common::Answer::Ok;
+    return AcceptedIfNamed(c, couple ? DeletionNotice(c.s, {}, {std::int16_t(label)})
+                                     : DeletionNotice(c.s, {{node, std::int16_t(label)}}));
 }
 
 void Lower(EditContext& c, int node)
