@@ -83,6 +83,33 @@ std::vector<std::string> ReversedAxesNamed(const EditContext& c)
     return named;
 }
 
+// The lists a preview pass fills, emptied.
+void ClearPreview(EditContext& c)
+{
+    c.PreviewReversed.clear();
+    c.PreviewCouplesInPlace.clear();
+    c.PreviewDeleted.clear();
+    c.PreviewDeletedCouples.clear();
+    c.PreviewReversedLines.clear();
+    c.PreviewTurnedCouples.clear();
+    c.PreviewNotReversed.clear();
+}
+
+// What the preview pass found to name before the edit stands, its lists
+// then cleared.
+std::string PreviewNotice(EditContext& c)
+{
+    // A deletion's preview names what goes with the items it chose.
+    const std::string notice = JoinedNotices(
+        JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
+                                    UnturnedNotice(c.s, c.PreviewReversedLines, c.PreviewTurnedCouples)),
+                      NotReversedNotice(c.PreviewNotReversed)),
+        c.PreviewReversed.empty() ? std::string()
+                                  : OffsetsNotice(ReversedAxesNamed(c), "reversed", kReversedCoupleAxes));
+    ClearPreview(c);
+    return notice;
+}
+
 // "Accept Changes" with OK and Cancel: 1 for OK, 2 for Cancel. The window
 // pick that led here is complete either way.
 std::int16_t AskAccept(EditContext& c)
@@ -93,24 +120,37 @@ std::int16_t AskAccept(EditContext& c)
         ReportNodesKept(c);
         c.NodesKeptTold = true;
     }
-    // A deletion's preview names what goes with the items it chose.
-    const std::string notice = JoinedNotices(
-        JoinedNotices(JoinedNotices(DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples),
-                                    UnturnedNotice(c.s, c.PreviewUnturned, c.PreviewTurnedCouples)),
-                      NotReversedNotice(c.PreviewNotReversed)),
-        c.PreviewReversed.empty() ? std::string()
-                                  : OffsetsNotice(ReversedAxesNamed(c), "reversed", kReversedCoupleAxes));
-    c.PreviewReversed.clear();
-    c.PreviewCouplesInPlace.clear();
-    c.PreviewDeleted.clear();
-    c.PreviewDeletedCouples.clear();
-    c.PreviewUnturned.clear();
-    c.PreviewTurnedCouples.clear();
-    c.PreviewNotReversed.clear();
+    const std::string notice = PreviewNotice(c);
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     return a == common::Answer::Ok ? 1 : 2;
+}
+
+// Whether a picked edit goes ahead: at once with nothing to name, else
+// after OK to "Accept Changes" naming `notice`.
+bool AcceptedIfNamed(EditContext& c, const std::string& notice)
+{
+    if (notice.empty()) {
+        return true;
+    }
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok);
+    c.pick.PickBusy = 0;
+    return a == common::Answer::Ok;
+}
+
+// A picked element reversed acts at once, unless the preview of `operate`
+// on it finds something to name (loads it cannot turn, offsets and couples
+// on its axes, lines of the case files the index does not list): then they
+// are named and the user decides.
+template <class Operate>
+bool ConfirmPickedReversal(EditContext& c, Operate&& operate)
+{
+    ClearPreview(c);
+    c.s.AcceptFlag = 0;
+    operate();
+    return AcceptedIfNamed(c, PreviewNotice(c));
 }
 
 // The routine of operation `code` on `target`, or nullptr after saying once
@@ -141,13 +181,7 @@ template <class Pass>
 void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
 {
     const std::int32_t chosenBefore = c.WalkChosen;
-    c.PreviewDeleted.clear();
-    c.PreviewDeletedCouples.clear();
-    c.PreviewUnturned.clear();
-    c.PreviewTurnedCouples.clear();
-    c.PreviewNotReversed.clear();
-    c.PreviewReversed.clear();
-    c.PreviewCouplesInPlace.clear();
+    ClearPreview(c);
     pass();
     if (c.s.AcceptFlag == 1) {
         return;
@@ -200,15 +234,8 @@ void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
 
 bool ConfirmPickedDeletion(EditContext& c, bool node, int label, bool couple = false)
 {
-    const std::string notice = couple ? DeletionNotice(c.s, {}, {std::int16_t(label)})
-                                      : DeletionNotice(c.s, {{node, std::int16_t(label)}});
-    if (notice.empty()) {
-        return true;
-    }
-    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
-                                              common::Icon::None, common::Answer::Ok);
-    c.pick.PickBusy = 0;
-    return a == common::Answer::Ok;
+    return AcceptedIfNamed(c, couple ? DeletionNotice(c.s, {}, {std::int16_t(label)})
+                                     : DeletionNotice(c.s, {{node, std::int16_t(label)}}));
 }
 
 void Lower(EditContext& c, int node)
@@ -395,6 +422,9 @@ void RunElementTask(EditContext& c)
         // A single picked deletion acts at once, unless loads or restraints
         // go with it: then they are named and the user decides.
         if ((code == 4 || code == 104) && !ConfirmPickedDeletion(c, false, e)) {
+            return;
+        }
+        if (code == 105 && !ConfirmPickedReversal(c, [&] { operate(e); })) {
             return;
         }
         s.AcceptFlag = 1;

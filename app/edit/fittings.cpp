@@ -429,8 +429,8 @@ void ReverseConnectivity(EditContext& c)
                         c.PreviewCouplesInPlace.push_back(model::CoupleAxesText(k, e));
                     }
                 }
-                if (onto && !onto->pieces.front().turn) {
-                    c.PreviewUnturned.push_back(std::move(*onto));
+                if (onto) {
+                    c.PreviewReversedLines.push_back(std::move(*onto));
                 }
                 c.PreviewReversed.push_back(e);
             } else {

@@ -916,23 +916,35 @@ std::string GoingParagraph(const std::string& what, const std::vector<std::strin
                      named);
 }
 
-// What goes with the `what` items at the save, then the user's own case
-// files beside the model which the case index does not list, whose lines on
-// the items are named as kept, since no save changes them.
+// The paragraph naming the lines of the user's own case files beside the
+// model which the case index does not list (`unlisted`) that stand on the
+// `what` items: no save changes them, so they stay as written.
+std::string UnlistedParagraph(const std::string& what, const std::vector<std::string>& unlisted)
+{
+    return Paragraph(
+        "These load case files are not in the list of load cases and are left unchanged when "
+        "the model is saved, with their loads on the " +
+            what + " items:",
+        unlisted);
+}
+
+// What goes with the `what` items at the save, then the lines of the case
+// files the case index does not list on them.
 std::string GoingAndUnlistedNotice(const shell::Session& s, const std::string& what,
                                    const std::vector<std::pair<bool, std::int16_t>>& items,
                                    const std::vector<std::int16_t>& couples, bool ownOffsets)
 {
     std::vector<std::string> unlisted;
     const std::string going = GoingParagraph(what, GoingWith(s, items, couples, ownOffsets, &unlisted));
-    return JoinedNotices(going,
-                         Paragraph("These load case files are not in the list of load cases and are left "
-                                   "unchanged when the model is saved, with their loads on the " +
-                                       what + " items:",
-                                   unlisted));
+    return JoinedNotices(going, UnlistedParagraph(what, unlisted));
 }
 
 }  // namespace
+
+std::string UnlistedNotice(const shell::Session& s, const loads::LabelCarry& carry, const std::string& what)
+{
+    return UnlistedParagraph(what, loads::LoadsLeftUnlisted(s.store, carry));
+}
 
 std::string EntriesGoingNotice(const shell::Session& s, const std::string& what,
                                const std::vector<std::int16_t>& elements,
@@ -1257,6 +1269,10 @@ std::string SubMeshNotice(const shell::Session& s,
     }
     const std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
+    // The files the index does not list keep their lines on the parents,
+    // whose labels the pieces do not take.
+    loads::LabelCarry parentsGone;
+    parentsGone.deletedElements = inFiles;
     // The pieces take the parent's group entries and its member design entry.
     std::vector<std::string> entries = DesignEntriesOf(s.store, {}, {}, surfaces);
     const std::string text = JoinedNotices(
@@ -1276,7 +1292,8 @@ std::string SubMeshNotice(const shell::Session& s,
                              : none ? kGlobalAxes
                                     : "the axes of the first new element of its element when that is a line "
                                       "element, else the global axes";
-    return JoinedNotices(text, OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced", coupleAxes));
+    return JoinedNotices(JoinedNotices(text, UnlistedNotice(s, parentsGone, "replaced")),
+                         OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced", coupleAxes));
 }
 
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
@@ -1388,11 +1405,12 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
     }
     const std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
-    return Paragraph(
-        "These loads in the axes of the items reversed cannot be turned with them (a member's axes "
-        "not found, or a couple's displacement that no one freedom gives) and are removed from their "
-        "load cases when the model is saved:",
-        named);
+    return JoinedNotices(
+        Paragraph("These loads in the axes of the items reversed cannot be turned with them (a member's axes "
+                  "not found, or a couple's displacement that no one freedom gives) and are removed from "
+                  "their load cases when the model is saved:",
+                  named),
+        UnlistedNotice(s, carry, "reversed"));
 }
 
 std::string ExtrusionNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& extruded)
@@ -1458,13 +1476,20 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
                                        {}, true)));
     Append(named, DesignEntriesOf(s.store, {}, elements));
     Append(named, OldLabelJointEntriesOf(s.store, OnOldLabelsCarry(s, {}, mergedNodes, {})));
+    // The files the index does not list keep their lines on the merged
+    // items' labels.
+    loads::LabelCarry gone;
+    gone.deletedNodes = nodes;
+    gone.deletedElements = elements;
     return JoinedNotices(
-        JoinedNotices(Paragraph("These name the merged items, and are removed from the load cases, the group "
-                                "sets and the design data when the model is saved:",
-                                named),
-                      Paragraph("These loads by property code no longer act on the merged members, whose "
-                                "shares go:",
-                                codeLoads)),
+        JoinedNotices(
+            JoinedNotices(Paragraph("These name the merged items, and are removed from the load cases, the "
+                                    "group sets and the design data when the model is saved:",
+                                    named),
+                          Paragraph("These loads by property code no longer act on the merged members, whose "
+                                    "shares go:",
+                                    codeLoads)),
+            UnlistedNotice(s, gone, "merged")),
         OffsetsNotice(offsets, "merged", "the axes of the element kept"));
 }
 

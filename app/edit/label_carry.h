@@ -22,6 +22,10 @@ namespace shell {
 class Session;
 }
 
+namespace loads {
+struct LabelCarry;
+}
+
 namespace edit {
 
 class EditContext;
@@ -40,6 +44,12 @@ struct RenumberOutcome;
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
                            const std::vector<std::int16_t>& couples = {},
                            const std::string& what = "deleted");
+
+// The paragraph naming the lines of the case files the case index does not
+// list that `carry` would move, divide or take away (loads::
+// LoadsLeftUnlisted): no save changes those files, and the lines stay as
+// written on the `what` ("merged") items; empty when none does.
+std::string UnlistedNotice(const shell::Session& s, const loads::LabelCarry& carry, const std::string& what);
 
 // The same for sub-meshed parents of these kinds: the loads that cannot go
 // to the pieces (a face pressure on a split solid face, an uneven pressure
@@ -156,12 +166,14 @@ std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::string& verb = "deleted",
                                 const std::vector<std::int16_t>& joining = {});
 
-// The same for members about to be reversed whose axes are not found
-// (`reversed`: each as its loads would lie on it reversed, labels as the
-// model holds them): their loads in the member's own axes, which cannot be
+// The same for members about to be reversed (`reversed`: each as its loads
+// would lie on it reversed, labels as the model holds them): where a
+// member's axes are not found, its loads in its own axes, which cannot be
 // turned with it; and for couples about to be reversed whose axes turn
 // (`couples`: by the label the cases name them, with the turn), their
-// displacements that no one freedom of the new axes can give.
+// displacements that no one freedom of the new axes can give. Then the
+// lines on them of the case files the index does not list, which stay as
+// written (UnlistedNotice).
 std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
                            const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples = {});
 // The paragraph naming the loads of plane elements about to be extruded
@@ -183,7 +195,8 @@ std::string NotReversedNotice(const std::vector<std::string>& left);
 // member's own axes of an element merged into one running the other way or
 // on other axes go when either's axes are not found. The loads by property
 // code the merged members took (`codeLoads`, as loads::CodeLoadsOfMember
-// names them) lose their shares.
+// names them) lose their shares. The lines of the case files the index does
+// not list on the merged items stay as written, named.
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets, const std::vector<std::string>& codeLoads);
 

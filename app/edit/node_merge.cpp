@@ -108,6 +108,29 @@ void JoinNode(EditContext& c, int n, int into)
     model::RemoveNode(st, n);
 }
 
+// Line element e, running from node n1 to node n2 before the merge, goes:
+// its share of the loads by its property code goes with it, named.
+void CodeLoadSharesGo(EditContext& c, int e, int n1, int n2)
+{
+    model::ModelStore& st = c.st;
+    if (!st.NodeX.InRange(n1) || !st.NodeX.InRange(n2) || !st.ElemGeom.InRange(e)) {
+        return;
+    }
+    const std::array<double, 3> d = {double(st.NodeX[n2]) - st.NodeX[n1], double(st.NodeY[n2]) - st.NodeY[n1],
+                                     double(st.NodeZ[n2]) - st.NodeZ[n1]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 0)) {
+        return;
+    }
+    if (!c.MergeCodeCases) {
+        c.MergeCodeCases = loads::ReadCodeLoadLines(st);
+    }
+    for (std::string& t : loads::CodeLoadsOfMember(*c.MergeCodeCases, e, st.ElemGeom[e], length,
+                                                   {d[0] / length, d[1] / length, d[2] / length})) {
+        c.MergeCodeLoads.push_back(std::move(t));
+    }
+}
+
 // Makes line element e no element: its second end becomes its first. Its
 // loads go to the duplicate `into` that stays, when the model is saved.
 void RemoveLineElement(EditContext& c, int e, int into)
@@ -119,23 +142,7 @@ void RemoveLineElement(EditContext& c, int e, int into)
     merged.onto = MemberOnto(st, std::int16_t(e), MemberAxes(st, std::int16_t(e)), std::int16_t(into),
                              st.ElemNode1[e] == st.ElemNode2[into]);
     c.s.PendingLabelEdits.deleted.push_back(std::move(merged));
-    // Its share of the loads by its property code goes with it.
-    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
-    if (st.NodeX.InRange(n1) && st.NodeX.InRange(n2) && st.ElemGeom.InRange(e)) {
-        const std::array<double, 3> d = {double(st.NodeX[n2]) - st.NodeX[n1],
-                                         double(st.NodeY[n2]) - st.NodeY[n1],
-                                         double(st.NodeZ[n2]) - st.NodeZ[n1]};
-        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (length > 0) {
-            if (!c.MergeCodeCases) {
-                c.MergeCodeCases = loads::ReadCodeLoadLines(st);
-            }
-            for (std::string& t : loads::CodeLoadsOfMember(*c.MergeCodeCases, e, st.ElemGeom[e], length,
-                                                           {d[0] / length, d[1] / length, d[2] / length})) {
-                c.MergeCodeLoads.push_back(std::move(t));
-            }
-        }
-    }
+    CodeLoadSharesGo(c, e, st.ElemNode1[e], st.ElemNode2[e]);
     c.journal.JournalElement(std::int16_t(e));
     // The member kept runs along the one merged away: the couples on its
     // axes take the kept member's.
@@ -163,6 +170,7 @@ void MergeCoincidentNodes(EditContext& c)
     shell::WaitCursor wait(s);
     const float tolerance = s.CoincidentTolerance;
     const shell::ItemPrint before = shell::ElementPrint(st, e);
+    const int was1 = st.ElemNode1[e], was2 = st.ElemNode2[e];
     bool journalled = false;
     for (int end = 1; end <= 2; ++end) {
         std::int16_t& node = end == 1 ? st.ElemNode1[e] : st.ElemNode2[e];
@@ -182,9 +190,10 @@ void MergeCoincidentNodes(EditContext& c)
         }
     }
     // Both ends on one node: the element has shrunk to nothing and goes, as
-    // a removed duplicate does.
+    // a removed duplicate does, with its share of the loads by its code.
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
         c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), before, 0});
+        CodeLoadSharesGo(c, e, was1, was2);
         for (std::string& t : RemoveElement(c, std::int16_t(e))) {
             c.MergeOffsetsReleased.push_back(std::move(t));
         }

@@ -561,10 +561,8 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     for (const shell::ElementPiece& p : r.pieces) {
         // A uniform load in global or projected axes is the same load on
         // the member reversed; one in the member's own axes (code 2) turns
-        // with it. A member of no length has no axes and no span to place a
-        // part of it on: it keeps the line as written.
-        if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) ||
-            (WholeParent(p, r) && (p.turn || (!(r.length > 0) && (code == 1 || code == 3))))) {
+        // with it.
+        if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) || (WholeParent(p, r) && p.turn)) {
             std::vector<std::string> g = f;
             g[0] = std::to_string(p.label);
             TurnComponents(p, code, g, 1);
@@ -594,6 +592,25 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     }
     if (lost && !out.empty()) {
         dropped.push_back(line + " (its part on the bend)");
+    }
+    return out;
+}
+
+// A member of no length has no span to place a load along and no axes to
+// turn one by: whatever the edit (reversed, divided, merged), its loads stay
+// as written. A uniform load, which loads nothing there, goes to each piece;
+// a distributed or point load to the first piece alone, so that nothing is
+// written twice.
+std::vector<std::string> OnMemberOfNoLength(const std::string& keyword, const std::string& upper,
+                                            std::vector<std::string> f, const shell::ElementReplacement& r)
+{
+    std::vector<std::string> out;
+    for (const shell::ElementPiece& p : r.pieces) {
+        f[0] = std::to_string(p.label);
+        out.push_back(Joined(keyword, f));
+        if (upper != "UDL") {
+            break;
+        }
     }
     return out;
 }
@@ -1181,6 +1198,9 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 }
                 return out;
             }
+            if (!(r.length > 0)) {
+                return OnMemberOfNoLength(keyword, upper, f, r);
+            }
             if (upper == "UDL") {
                 return SplitUniform(keyword, f, r, line, dropped);
             }
@@ -1538,9 +1558,10 @@ std::optional<std::array<float, 3>> NodeNatural(std::int16_t type, int count, in
 namespace {
 
 // The lines of the case files `paths` that `carry` drops, as "<file>:
-// <line>" texts after `named`.
+// <line>" texts after `named`; with `everyChange`, each line it would move,
+// divide or drop, as written.
 std::vector<std::string> DroppedLines(const std::vector<std::string>& paths, const LabelCarry& carry,
-                                      std::vector<std::string> named)
+                                      std::vector<std::string> named, bool everyChange = false)
 {
     try {
         for (const std::string& path : paths) {
@@ -1548,7 +1569,13 @@ std::vector<std::string> DroppedLines(const std::vector<std::string>& paths, con
             const std::string name = std::filesystem::path(path).filename().string();
             while (auto line = in.ReadLine()) {
                 std::vector<std::string> dropped;
-                CarryLoadLine(*line, carry, dropped);
+                const std::vector<std::string> now = CarryLoadLine(*line, carry, dropped);
+                if (everyChange) {
+                    if (!dropped.empty() || now.size() != 1 || now.front() != *line) {
+                        named.push_back(name + ": " + common::Trim(*line));
+                    }
+                    continue;
+                }
                 for (const std::string& d : dropped) {
                     named.push_back(name + ": " + d);
                 }
@@ -1575,7 +1602,7 @@ std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const Label
 std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& s, const LabelCarry& carry)
 {
     return carry.Empty() ? std::vector<std::string>{}
-                         : DroppedLines(UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets)), carry, {});
+                         : DroppedLines(UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets)), carry, {}, true);
 }
 
 CodeLoadLines ReadCodeLoadLines(const model::ModelStore& s)

@@ -151,7 +151,8 @@ std::vector<std::string> CodeLoadsOfMember(const CodeLoadLines& cases, int eleme
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& store, const LabelCarry& carry);
 
 // The lines of the case files the case index does not list
-// (UnlistedCaseFiles) on the deleted items of `carry`, which stay there, as
+// (UnlistedCaseFiles) that `carry` would move, divide or take away (those on
+// its deleted, merged and replaced items), which no save changes, as
 // "<file>: <line>" texts.
 std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& store, const LabelCarry& carry);
 

@@ -427,14 +427,14 @@ std::vector<const LabelEdits::Deleted*> LabelEdits::StandingMerges(const model::
     return standing;
 }
 
-std::int16_t LabelEdits::ChainedInto(const Deleted& d, const std::vector<const Deleted*>& standing) const
+std::vector<const LabelEdits::Deleted*> LabelEdits::LaterMerges(
+    const Deleted& d, const std::vector<const Deleted*>& standing) const
 {
     // An item merged into one that was itself merged later goes on to where
     // that one went, each later merge of the label kept taking it a step on.
     // The step is the first merge of that label after the item came to it;
-    // none when the item it came to was taken away otherwise in between. A
-    // member merged onto one running the other way (or with other axes)
-    // lies on it mirrored: the chain stops before such a step.
+    // none when the item it came to was taken away otherwise in between.
+    std::vector<const Deleted*> steps;
     std::int16_t kept = d.into;
     std::uint32_t at = d.order;
     for (;;) {
@@ -445,14 +445,55 @@ std::int16_t LabelEdits::ChainedInto(const Deleted& d, const std::vector<const D
                 next = &e;
             }
         }
-        if (next == nullptr || next->onto ||
-            std::find(standing.begin(), standing.end(), next) == standing.end()) {
-            return kept;
+        if (next == nullptr || std::find(standing.begin(), standing.end(), next) == standing.end()) {
+            return steps;
         }
+        steps.push_back(next);
         kept = next->into;
         at = next->order;
     }
 }
+
+std::int16_t LabelEdits::ChainedInto(const Deleted& d, const std::vector<const Deleted*>& standing) const
+{
+    const std::vector<const Deleted*> steps = LaterMerges(d, standing);
+    return steps.empty() ? d.into : steps.back()->into;
+}
+
+namespace {
+
+// A member lying on another as `first` gives, which lies on a third as
+// `then` gives: how the first lies on the third (one piece each). Reversed
+// twice, it runs its own way; its axes turn by both turns, and by none
+// known when either is not.
+ElementReplacement OntoThen(const ElementReplacement& first, const ElementReplacement& then)
+{
+    ElementReplacement r = then;
+    const ElementPiece& a = first.pieces.front();
+    ElementPiece& b = r.pieces.front();
+    b.reversed = a.reversed != b.reversed;
+    if (a.turn && b.turn) {
+        std::array<double, 9> turn{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                for (std::size_t j = 0; j < 3; ++j) {
+                    turn[3 * i + k] += (*b.turn)[3 * i + j] * (*a.turn)[3 * j + k];
+                }
+            }
+        }
+        b.turn = turn;
+    } else {
+        b.turn.reset();
+    }
+    return r;
+}
+
+bool Identity(const std::optional<std::array<double, 9>>& turn)
+{
+    return turn && *turn == std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+}
+
+}  // namespace
 
 std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStore& st) const
 {
@@ -536,15 +577,27 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
 std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelStore& st) const
 {
     std::vector<ElementReplacement> out;
-    for (const Deleted& d : deleted) {
-        if (d.node || d.couple || d.into == 0 || !d.onto || d.onto->pieces.size() != 1 ||
-            ElementPrint(st, d.label) == d.before) {
+    const std::vector<const Deleted*> standing = StandingMerges(st, false);
+    for (const Deleted* d : standing) {
+        // Through the later merges of the member kept, each onto a member
+        // running the other way or on other axes, the loads are mirrored
+        // and turned step by step.
+        std::optional<ElementReplacement> r = d->onto;
+        const std::vector<const Deleted*> steps = LaterMerges(*d, standing);
+        for (const Deleted* step : steps) {
+            if (step->onto && step->onto->pieces.size() == 1) {
+                r = r ? OntoThen(*r, *step->onto) : *step->onto;
+            }
+        }
+        // Brought back to its own direction and axes, it lies on the last
+        // member as it stood: the loads go there as written.
+        if (!r || r->pieces.size() != 1 ||
+            (!r->pieces.front().reversed && Identity(r->pieces.front().turn))) {
             continue;
         }
-        ElementReplacement r = *d.onto;
-        r.parent = d.label;
-        r.pieces.front().label = ChainedInto(d, StandingMerges(st, false));
-        out.push_back(r);
+        r->parent = d->label;
+        r->pieces.front().label = steps.empty() ? d->into : steps.back()->into;
+        out.push_back(*r);
     }
     return out;
 }

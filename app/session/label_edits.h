@@ -236,6 +236,10 @@ struct LabelEdits {
     // The merges of nodes (or elements) still standing: the item at the
     // label is not the one merged.
     std::vector<const Deleted*> StandingMerges(const model::ModelStore& st, bool nodes) const;
+    // The later merges among `standing` that took the item merged by `d` on,
+    // in order: each of the label the one before kept.
+    std::vector<const Deleted*> LaterMerges(const Deleted& d,
+                                            const std::vector<const Deleted*>& standing) const;
     // The label the item merged by `d` ends on through the later merges
     // among `standing`.
     std::int16_t ChainedInto(const Deleted& d, const std::vector<const Deleted*>& standing) const;

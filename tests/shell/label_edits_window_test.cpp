@@ -107,12 +107,12 @@ protected:
         QApplication::processEvents();
     }
     // Beam-Elem > "Merge (Nodes)" over the elements from..to by label, with
-    // a tolerance of 0.001.
-    void MergeNodes(std::int16_t from, std::int16_t to)
+    // a tolerance of 0.001 (or `tolerance`).
+    void MergeNodes(std::int16_t from, std::int16_t to, const char* tolerance = "0.001")
     {
         first = from, last = to;
         mdiStore.input.SelectMode = shell::kSelectLabel;
-        prompter.QueueText("0.001");
+        prompter.QueueText(tolerance);
         QAction* merge = Captioned("Merge (Nodes)- SelectBy");
         ASSERT_NE(merge, nullptr);
         merge->trigger();
@@ -150,17 +150,24 @@ protected:
         prompter.QueueAnswer(answer);
         Press(d, "Command3");
     }
-    // The column 1 moved onto the beam's nodes, then "Merge (Nodes +
+    // The column 1 moved onto the beam's nodes (from node 3 to node 2, the
+    // other way to the beam, or from 2 to 3 `sameWay`), then "Merge (Nodes +
     // Elements)" over the beam, `answer` given to its question: the beam is
     // merged into the column.
-    void MergeBeamIntoColumn(Answer answer)
+    void MergeBeamIntoColumn(Answer answer, bool sameWay = false)
     {
-        mdiStore.ElemNode1[1] = 3;
-        mdiStore.ElemNode2[1] = 2;
+        mdiStore.ElemNode1[1] = sameWay ? 2 : 3;
+        mdiStore.ElemNode2[1] = sameWay ? 3 : 2;
         // The node the column leaves stays, as an edit that frees a node
         // keeps it.
         mdiStore.NodeDefined[1] = -1;
-        first = last = 2;
+        MergeElements(2, 2, answer);
+    }
+    // "Merge (Nodes + Elements)" over the elements from..to by label, with
+    // a tolerance of 0.001, `answer` given to its question.
+    void MergeElements(std::int16_t from, std::int16_t to, Answer answer)
+    {
+        first = from, last = to;
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueText("0.001");
         prompter.QueueAnswer(answer);
@@ -1279,6 +1286,26 @@ TEST_F(LabelEditsWindow, AMergeNamesTheCodeLoadsTheCaseReaderTakes)
     }
 }
 
+// Merge (Nodes) over the beam at a tolerance of 4.01 takes each of its ends
+// to node 1, the lowest node within that of each: the beam shrinks to a
+// point and goes, while nodes 2 and 3 stay with the columns that join them.
+// Its share of a load by its property code goes with it, named at "Accept
+// Changes" as a merged member's share is.
+TEST_F(LabelEditsWindow, AMergeThatShrinksAMemberNamesItsShareOfACodeLoad)
+{
+    const std::string code = std::to_string(mdiStore.ElemGeom[2]);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nPUDL," + code + ",-2,-300\r\nEND OF FILE\r\n");
+    prompter.QueueAnswer(Answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(MergeNodes(2, 2, "4.01"));
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam did not shrink";
+    EXPECT_NE(mdiStore.NodeDefined[2], 0);
+    EXPECT_NE(mdiStore.NodeDefined[3], 0);
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_NE(accept.find("portal.L1: PUDL," + code + ",-2,-300 (element 2: -1200.0 in Y)"),
+              std::string::npos)
+        << accept;
+}
+
 // A load case file the case index does not list (portal.L2) beside the one
 // in use: column 1 deleted and the elements renumbered, the question of the
 // save names it as left unchanged on the old labels, and the save that
@@ -1315,6 +1342,70 @@ TEST_F(LabelEditsWindow, AMemberOfNoLengthReversedKeepsItsUniformLoads)
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
 }
+
+// Column 1 rolled out to no length as above, with loads of every kind in
+// any axes, reversed or divided into two and saved: it keeps them as they
+// were written, none turned, moved or removed, and neither the question nor
+// the save names any. Divided, a uniform load (which loads nothing there)
+// goes to each piece, a distributed or point load to the first.
+struct NoLengthRow {
+    const char* name;
+    bool divide;
+    const char* expected;  // the case after the save
+};
+
+void PrintTo(const NoLengthRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MemberOfNoLength : public LabelEditsWindow, public ::testing::WithParamInterface<NoLengthRow> {
+protected:
+    static constexpr const char* kLoads =
+        "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nUDL,1,0,-40,0,2\r\n"
+        "ED,1,1,0,2,0,0,-50,-150,0,0\r\nED,1,2,1,3,0,0,-60,-60,0,0\r\nEP,1,1,2,0,-900,0,0,0,0\r\n"
+        "EP,1,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n";
+};
+
+TEST_P(MemberOfNoLength, KeepsItsLoadsAsWritten)
+{
+    const NoLengthRow& row = GetParam();
+    WriteText(modelPath + ".L1", kLoads);
+    first = last = 2;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 12));
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeY[2], 0.0f) << "node 2 is not rolled out onto node 1";
+    if (row.divide) {
+        SubMeshMember(1, "2");
+        ASSERT_EQ(mdiStore.ElementCount, 5) << "column 1 is not divided";
+    } else {
+        ReverseConnectivity(1);
+        ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+    }
+    const std::string accept = LastAsk("Accept Changes");
+    EXPECT_EQ(accept.find("portal.L1"), std::string::npos) << accept;
+    const std::size_t told = prompter.Messages().size();
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.expected);
+    for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+        EXPECT_EQ(prompter.Messages()[k].find("portal.L1"), std::string::npos) << prompter.Messages()[k];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, MemberOfNoLength,
+    ::testing::Values(
+        NoLengthRow{"Reversed", false,
+                    "LCASE,1\r\nUDL,1,0,-1001,0,1\r\nUDL,1,200,0,0,3\r\nUDL,1,0,-40,0,2\r\n"
+                    "ED,1,1,0,2,0,0,-50,-150,0,0\r\nED,1,2,1,3,0,0,-60,-60,0,0\r\nEP,1,1,2,0,-900,0,0,0,0\r\n"
+                    "EP,1,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n"},
+        NoLengthRow{"Divided", true,
+                    "LCASE,1\r\nUDL,4,0,-1001,0,1\r\nUDL,5,0,-1001,0,1\r\nUDL,4,200,0,0,3\r\n"
+                    "UDL,5,200,0,0,3\r\nUDL,4,0,-40,0,2\r\nUDL,5,0,-40,0,2\r\n"
+                    "ED,4,1,0,2,0,0,-50,-150,0,0\r\nED,4,2,1,3,0,0,-60,-60,0,0\r\nEP,4,1,2,0,-900,0,0,0,0\r\n"
+                    "EP,4,2,1,0,-800,0,0,0,0\r\nEND OF FILE\r\n"}),
+    [](const ::testing::TestParamInfo<NoLengthRow>& i) { return std::string(i.param.name); });
 
 // A load case file the case index does not list (portal.L2) loading column
 // 1 and the beam: column 1 taken away, with no renumbering, by each path
@@ -1364,6 +1455,96 @@ INSTANTIATE_TEST_SUITE_P(EachWay, UnlistedCaseFile,
                          ::testing::Values(UnlistedCaseFileRow{"MenuDelete", nullptr, "deleted"},
                                            UnlistedCaseFileRow{"TypedDeletion", "EDEL,1,1,1", "deleted"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same file, with a point load on column 1 as well, under the other
+// edits that move or take away what it names: the beam merged into column 1
+// laid over it, column 1 divided, column 1 reversed. "Accept Changes" names
+// the file's lines the edit would move or take away, which no save changes,
+// and not those it leaves as they act; the save leaves the file as it was.
+enum class UnlistedEdit { Merge, SubMesh, Reverse, ReversePicked };
+
+struct UnlistedEditRow {
+    const char* name;
+    UnlistedEdit edit;
+    const char* what;
+    std::vector<std::string> named, notNamed;
+};
+
+void PrintTo(const UnlistedEditRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnlistedCaseFileEdit : public LabelEditsWindow,
+                             public ::testing::WithParamInterface<UnlistedEditRow> {};
+
+TEST_P(UnlistedCaseFileEdit, NamesTheLinesTheEditWouldMove)
+{
+    const UnlistedEditRow& row = GetParam();
+    const std::string unlisted =
+        "LCASE,2\r\nUDL,1,0,-500,0,1\r\nEP,1,1,1,-300,0,0,0,0,0\r\nUDL,2,0,-700,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    switch (row.edit) {
+        case UnlistedEdit::Merge:
+            ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
+            ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not merged";
+            break;
+        case UnlistedEdit::SubMesh:
+            ASSERT_NO_FATAL_FAILURE(SubMeshMember(1, "2"));
+            ASSERT_EQ(mdiStore.ElementCount, 5) << "column 1 is not divided";
+            break;
+        case UnlistedEdit::Reverse:
+            ReverseConnectivity(1);
+            ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+            break;
+        case UnlistedEdit::ReversePicked:
+            // Its middle clicked in the view.
+            shell::SelectMethod(s(), shell::kSelectPick);
+            Trigger(Indexed("mnuElems", 10));
+            QApplication::processEvents();
+            prompter.QueueAnswer(Answer::Ok);
+            ClickModelPoint(mdi->ActiveView(), mdiStore.NodeX[1], mdiStore.NodeY[2] / 2, mdiStore.NodeZ[1]);
+            ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "column 1 is not reversed";
+            break;
+    }
+    const std::string told = LastAsk("Accept Changes");
+    EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
+                        "the model is saved, with their loads on the " +
+                        std::string(row.what) + " items:"),
+              std::string::npos)
+        << told;
+    for (const std::string& line : row.named) {
+        EXPECT_NE(told.find("portal.L2: " + line), std::string::npos) << line << "\n" << told;
+    }
+    for (const std::string& line : row.notNamed) {
+        EXPECT_EQ(told.find("portal.L2: " + line), std::string::npos) << line << "\n" << told;
+    }
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEdit, UnlistedCaseFileEdit,
+    ::testing::Values(
+        UnlistedEditRow{"Merge", UnlistedEdit::Merge, "merged", {"UDL,2,0,-700,0,1"}, {"UDL,1,", "EP,1,"}},
+        UnlistedEditRow{"SubMesh",
+                        UnlistedEdit::SubMesh,
+                        "replaced",
+                        {"UDL,1,0,-500,0,1", "EP,1,1,1,-300,0,0,0,0,0"},
+                        {"UDL,2,"}},
+        // A uniform load in global axes acts on the column
+        // reversed as it did.
+        UnlistedEditRow{
+            "Reverse", UnlistedEdit::Reverse, "reversed", {"EP,1,1,1,-300,0,0,0,0,0"}, {"UDL,1,", "UDL,2,"}},
+        // Picked, it acts at once, but not before what it would leave is
+        // named.
+        UnlistedEditRow{"ReversePicked",
+                        UnlistedEdit::ReversePicked,
+                        "reversed",
+                        {"EP,1,1,1,-300,0,0,0,0,0"},
+                        {"UDL,1,", "UDL,2,"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The beam divided into three, its middle piece deleted, and the elements
 // renumbered (the deleted piece's label goes with the map), then saved
@@ -5404,53 +5585,92 @@ TEST_F(MergeThenRenumber, Elements)
         "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
 }
 
-// Two merges before one save, the second taking away the node the first
-// kept: node 6 is merged into node 5, node 5 is then moved onto node 3 and
-// merged into it. Node 6's load goes on to node 3 with node 5's, as a save
-// between the merges gives; with the second merge taken back, both stand on
-// node 5.
+// Two merges before one save, the second taking away the item the first
+// kept. Nodes: node 6 is merged into node 5, node 5 is then moved onto node
+// 3 and merged into it; node 6's load goes on to node 3 with node 5's; with
+// the second merge taken back, both stand on node 5. Elements: element 4,
+// typed on the beam's nodes, is merged into the beam, and the beam then
+// into the column laid over it (running the beam's way or the other): the
+// loads of element 4 (a point load 1 m from node 2, a uniform load) go on
+// to the column at their places. Each as a save between the merges gives.
 struct MergeChainRow {
     const char* name;
-    bool undoSecond;
+    bool elements;    // element merges, else node merges
+    bool sameWay;     // elements: the column runs the beam's way
+    bool undoSecond;  // nodes: the second merge taken back before the save
     const char* expected;
 };
 
-class MergeIntoAMergedNode : public LabelEditsWindow, public ::testing::WithParamInterface<MergeChainRow> {};
+void PrintTo(const MergeChainRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MergeIntoAMergedNode : public LabelEditsWindow, public ::testing::WithParamInterface<MergeChainRow> {
+protected:
+    void MergeNodesTwice()
+    {
+        const float x = mdiStore.NodeX[3] + 4, y = mdiStore.NodeY[3];
+        const std::string at = std::to_string(x) + "," + std::to_string(y) + ",0";
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5," + at + "\nN,6," + at + "\nE,4,1,5\nE,5,2,6", false)
+                        .empty());
+        Trigger(shell::kSave);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,6,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n");
+        ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+        ASSERT_EQ(mdiStore.NodeDefined[6], 0) << "node 6 not merged";
+        ASSERT_NE(mdiStore.NodeDefined[5], 0);
+        mdiStore.NodeX[5] = mdiStore.NodeX[3];
+        mdiStore.NodeY[5] = mdiStore.NodeY[3];
+        mdiStore.NodeZ[5] = mdiStore.NodeZ[3];
+        ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
+        ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "node 5 not merged";
+    }
+    void MergeElementsTwice(bool sameWay)
+    {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,4,2,3", false).empty());
+        Trigger(shell::kSave);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nEP,4,1,1,0,-700,0,0,0,0\r\nUDL,4,0,-50,0,1\r\nEND OF FILE\r\n");
+        ASSERT_NO_FATAL_FAILURE(MergeElements(4, 4, Answer::Ok));
+        ASSERT_EQ(mdiStore.ElemNode1[4], mdiStore.ElemNode2[4]) << "element 4 not merged";
+        ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok, sameWay));
+        ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam not merged";
+    }
+};
 
 TEST_P(MergeIntoAMergedNode, LoadsFollowBothMerges)
 {
-    const float x = mdiStore.NodeX[3] + 4, y = mdiStore.NodeY[3];
-    const std::string at = std::to_string(x) + "," + std::to_string(y) + ",0";
-    ASSERT_TRUE(
-        shell::InterpretTypedLines(s(), "N,5," + at + "\nN,6," + at + "\nE,4,1,5\nE,5,2,6", false).empty());
-    Trigger(shell::kSave);
-    WriteText(modelPath + ".L1",
-              "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,6,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n");
-    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
-    ASSERT_EQ(mdiStore.NodeDefined[6], 0) << "node 6 not merged";
-    ASSERT_NE(mdiStore.NodeDefined[5], 0);
-    mdiStore.NodeX[5] = mdiStore.NodeX[3];
-    mdiStore.NodeY[5] = mdiStore.NodeY[3];
-    mdiStore.NodeZ[5] = mdiStore.NodeZ[3];
-    ASSERT_NO_FATAL_FAILURE(MergeNodes(1, 5));
-    ASSERT_EQ(mdiStore.NodeDefined[5], 0) << "node 5 not merged";
-    if (GetParam().undoSecond) {
+    const MergeChainRow& row = GetParam();
+    if (row.elements) {
+        ASSERT_NO_FATAL_FAILURE(MergeElementsTwice(row.sameWay));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(MergeNodesTwice());
+    }
+    if (row.undoSecond) {
         s().RunOperation("UndoStep", "Undo");
         ASSERT_NE(mdiStore.NodeDefined[5], 0) << "merge not taken back";
     }
+    const std::size_t told = prompter.Messages().size();
     prompter.QueueAnswer(Answer::Yes);
     Trigger(shell::kSave);
-    EXPECT_EQ(ReadText(modelPath + ".L1"), GetParam().expected);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.expected);
+    for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+        EXPECT_EQ(prompter.Messages()[k].find("were removed"), std::string::npos) << prompter.Messages()[k];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LabelEditsWindow, MergeIntoAMergedNode,
-    ::testing::Values(MergeChainRow{"BothMerges", false,
-                                    "LCASE,1\r\nNF,3,0,-2000,0,0,0,0,0\r\nNF,3,0,-1500,0,0,0,0,0\r\nEND OF "
-                                    "FILE\r\n"},
-                      MergeChainRow{"SecondTakenBack", true,
-                                    "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,5,0,-1500,0,0,0,0,0\r\nEND OF "
-                                    "FILE\r\n"}),
+    ::testing::Values(
+        MergeChainRow{"BothMerges", false, false, false,
+                      "LCASE,1\r\nNF,3,0,-2000,0,0,0,0,0\r\nNF,3,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n"},
+        MergeChainRow{"SecondTakenBack", false, false, true,
+                      "LCASE,1\r\nNF,5,0,-2000,0,0,0,0,0\r\nNF,5,0,-1500,0,0,0,0,0\r\nEND OF FILE\r\n"},
+        MergeChainRow{"ElementsSameWay", true, true, false,
+                      "LCASE,1\r\nEP,1,1,1,0,-700,0,0,0,0\r\nUDL,1,0,-50,0,1\r\nEND OF FILE\r\n"},
+        MergeChainRow{"ElementsOtherWay", true, false, false,
+                      "LCASE,1\r\nEP,1,1,3,0,-700,0,0,0,0\r\nUDL,1,0,-50,0,1\r\nEND OF FILE\r\n"}),
     [](const ::testing::TestParamInfo<MergeChainRow>& i) { return std::string(i.param.name); });
 
 // A 3 m member with a point load 2 m along it, its piece holding the load
