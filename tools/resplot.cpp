@@ -303,7 +303,7 @@ public:
     gfx::Canvas* FitContourLegend(int /*view*/, gfx::Size least) override
     {
         const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
-                             std::max(least.cy, draw::kContourLegendBox.cy)};
+                             least.cy > 0 ? least.cy : draw::kContourLegendBox.cy};
         if (!legend || legend->SurfaceSize().cx != size.cx || legend->SurfaceSize().cy != size.cy) {
             legend = std::make_unique<ui::ImageCanvas>(size.cx, size.cy, gfx::kBlack);
             legendRecord.reset();

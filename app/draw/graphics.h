@@ -16,6 +16,7 @@
 // integer with halves to even.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +66,14 @@ struct ViewImage {
 inline constexpr gfx::Size kContourLegendBox{77, 187};
 // The top left corner of the box in the view (30 twips down).
 inline constexpr gfx::Point kContourLegendCorner{0, 2};
+// The size of the legend box of `content` in a view that holds `room` pixels
+// below the box's corner: at least the standard size, never taller than the
+// room (the legend's rows close up to fit it).
+inline gfx::Size ContourLegendBoxSize(gfx::Size content, std::int32_t room)
+{
+    const std::int32_t height = std::max(kContourLegendBox.cy, content.cy);
+    return {std::max(kContourLegendBox.cx, content.cx), room > 0 ? std::min(height, room) : height};
+}
 
 // The view windows as the drawing sees them.
 class ViewHost {
@@ -82,11 +91,13 @@ public:
     // surface; nullptr when the view has no legend box. The box takes its
     // standard size, kContourLegendBox.
     virtual gfx::Canvas* ContourLegendCanvas(int /*view*/) { return nullptr; }
-    // The same, the box made at least `least` in size (pixels), so that a
-    // heading or level wider than the standard box is read whole.
-    virtual gfx::Canvas* FitContourLegend(int view, gfx::Size /*least*/) { return ContourLegendCanvas(view); }
+    // The same, the box made `size` (pixels; ContourLegendBoxSize), so that a
+    // heading or level wider than the standard box is read whole and a box in
+    // a view shorter than the standard box stays inside it.
+    virtual gfx::Canvas* FitContourLegend(int view, gfx::Size /*size*/) { return ContourLegendCanvas(view); }
     // The top left corner of the contour legend box of view `view` in the
-    // view's pixels: where the user dropped it, or its standard corner.
+    // view's pixels: where the user dropped it, or its standard corner. A box
+    // that would run past the bottom of the view stands higher, inside it.
     virtual gfx::Point ContourLegendAt(int /*view*/) { return kContourLegendCorner; }
     // The rubber figures of a pick go to the overlay of view `view`, above
     // its picture; clearing the overlay shows the picture as it was.
@@ -125,8 +136,9 @@ struct Hooks {
     std::function<void(std::int32_t mode, float x, float y)> DrawContourLegend;
     // Result graphics: the size in pixels the contour legend of the active
     // view's plot takes in its box, its texts measured on `measure` in the
-    // box's font (the surface's default).
-    std::function<gfx::Size(gfx::Canvas& measure)> ContourLegendExtent;
+    // box's font (the surface's default), its rows closed up to stand in
+    // `room` pixels of height where it can (0: as tall as it needs).
+    std::function<gfx::Size(gfx::Canvas& measure, std::int32_t room)> ContourLegendExtent;
     std::function<void(std::int16_t element)> DrawForceDiagrams;
     std::function<void(std::int16_t element)> DrawMemberUnityRatios;
     std::function<void(std::int16_t element)> DrawPipeUnityRatios;
@@ -388,6 +400,11 @@ public:
     // (y downward), as large as it is drawn: the view's box where it stands, or
     // the legend written on a printed page; empty when the pass shows none.
     gfx::Rect ContourLegendArea();
+    // The height in pixels the contour legend of the active view may take:
+    // the view's below the box's standard corner (a box dropped lower stands
+    // higher), or on a printed page, while its pass is open, from the
+    // legend's place to the bottom of the picture's frame; 0 when unknown.
+    std::int32_t ContourLegendHeightRoom();
     // The font of the legend on a printed page: the printer's label face at
     // 8 points of the surface.
     gfx::Font PageLegendFont(const gfx::Canvas& page) const;

@@ -88,6 +88,11 @@ void Graphics::ViewCommand(std::int16_t command)
                 fit(true);
                 SetViewScale();
                 hooks.RefitPlotScales(true);
+            } else if (hooks.RefitPlotScales) {
+                // Fitted with no plot: a plot chosen while the view stands so
+                // is fitted as Full fits it.
+                SetViewScale();
+                hooks.RefitPlotScales(true);
             }
             break;
         case 3:
@@ -282,11 +287,31 @@ gfx::Size Graphics::ContourLegendRoom()
         return {0, 0};
     }
     gfx::Canvas& dc = *DrawTarget;
+    const std::int32_t room = ContourLegendHeightRoom();
     dc.SaveState();
     dc.SetFont(gfx::Font{});
-    const gfx::Size content = hooks.ContourLegendExtent(dc);
+    const gfx::Size content = hooks.ContourLegendExtent(dc, room);
     dc.RestoreState();
-    return {std::max(kContourLegendBox.cx, content.cx), std::max(kContourLegendBox.cy, content.cy)};
+    return ContourLegendBoxSize(content, room);
+}
+
+std::int32_t Graphics::ContourLegendHeightRoom()
+{
+    if (PassKind == 1 && DrawDC != nullptr) {
+        if (!PageLegendAt) {
+            return 0;
+        }
+        // Down to the frame of the picture, a symbol unit clear of it.
+        const gfx::Canvas::State& state = DrawDC->Current();
+        const std::int32_t bottom = state.clip.active ? state.clip.base.bottom + state.origin.y
+                                                      : std::abs(DrawDC->SurfaceSize().cy) + state.origin.y;
+        return std::max<std::int32_t>(1, bottom - SymbolUnit + RoundHalfEven((*PageLegendAt)[1]));
+    }
+    gfx::Canvas* view = host != nullptr ? host->ViewCanvas(s.CurView) : nullptr;
+    if (view == nullptr) {
+        return 0;
+    }
+    return std::max<std::int32_t>(1, std::abs(view->SurfaceSize().cy) - kContourLegendCorner.y);
 }
 
 gfx::Rect Graphics::ContourLegendArea()
@@ -301,9 +326,10 @@ gfx::Rect Graphics::ContourLegendArea()
         if (!PageLegendAt) {
             return {};
         }
+        const std::int32_t room = ContourLegendHeightRoom();
         dc.SaveState();
         dc.SetFont(PageLegendFont(dc));
-        const gfx::Size size = hooks.ContourLegendExtent(dc);
+        const gfx::Size size = hooks.ContourLegendExtent(dc, room);
         dc.RestoreState();
         const std::int32_t x = RoundHalfEven((*PageLegendAt)[0]);
         const std::int32_t y = -RoundHalfEven((*PageLegendAt)[1]);
@@ -315,7 +341,11 @@ gfx::Rect Graphics::ContourLegendArea()
     }
     // The surface's top left corner in the pass's pixels.
     const gfx::Point o = dc.Current().origin;
-    const gfx::Point corner = host->ContourLegendAt(s.CurView);
+    gfx::Point corner = host->ContourLegendAt(s.CurView);
+    // A box that would run past the bottom of the view stands higher.
+    if (gfx::Canvas* view = host->ViewCanvas(s.CurView); view != nullptr) {
+        corner.y = std::max(0, std::min(corner.y, std::abs(view->SurfaceSize().cy) - size.cy));
+    }
     const gfx::Point at{o.x + corner.x, o.y + corner.y};
     return {at.x, at.y, at.x + size.cx, at.y + size.cy};
 }

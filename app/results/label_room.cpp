@@ -77,6 +77,48 @@ void LabelRoom::Reset(const gfx::Rect& area, int cellSize)
     ownLines_.clear();
 }
 
+namespace {
+
+// The side of the raster's cells in pixels for a window of w x h pixels: at
+// most some four million cells, whatever the page.
+int RasterScale(int w, int h)
+{
+    return std::max(1, int(std::ceil(std::sqrt(double(w) * double(h) / 4.0E6))));
+}
+
+// Room for at least n elements in v's memory, written through; what v holds
+// stays.
+template <class T>
+void Touch(std::vector<T>& v, std::size_t n)
+{
+    if (v.capacity() >= n) {
+        return;
+    }
+    std::vector<T> grown;
+    grown.reserve(n);
+    grown.resize(n);
+    grown.assign(v.begin(), v.end());
+    v.swap(grown);
+}
+
+}  // namespace
+
+void LabelRoom::Prepare(gfx::Size size)
+{
+    if (size.cx == prepared_.cx && size.cy == prepared_.cy) {
+        return;
+    }
+    prepared_ = size;
+    const int w = std::max(1, size.cx), h = std::max(1, size.cy);
+    const int scale = RasterScale(w, h);
+    const std::size_t rw = std::size_t((w + scale - 1) / scale), rh = std::size_t((h + scale - 1) / scale);
+    const std::size_t blocks = (rw / kBlock + 1) * (rh / kBlock + 1);
+    Touch(taken_, (rw + 63) / 64 * rh);
+    Touch(sums_, (rw + 1) * (rh + 1));
+    Touch(freeSums_, blocks);
+    Touch(clearRuns_, blocks);
+}
+
 void LabelRoom::Reserve(std::size_t lines)
 {
     lines_.reserve(lines);
@@ -161,7 +203,7 @@ void LabelRoom::Freeze()
     frozen_ = true;
     const int w = std::max(1, area_.right - area_.left), h = std::max(1, area_.bottom - area_.top);
     // A raster of at most some four million cells, whatever the page.
-    scale_ = std::max(1, int(std::ceil(std::sqrt(double(w) * double(h) / 4.0E6))));
+    scale_ = RasterScale(w, h);
     rasterW_ = (w + scale_ - 1) / scale_;
     rasterH_ = (h + scale_ - 1) / scale_;
     // The pixels taken are marked in a bit raster (small enough to stay in
@@ -183,7 +225,8 @@ void LabelRoom::Freeze()
         }
     };
     cellOfLine_.clear();
-    std::vector<std::pair<std::int32_t, std::int32_t>> owned;
+    std::vector<std::pair<std::int32_t, std::int32_t>>& owned = owned_;
+    owned.clear();
     owned.reserve(lines_.size());
     std::int32_t members = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {

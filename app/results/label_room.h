@@ -41,6 +41,11 @@ public:
     // Room made at once for about `lines` lines: a large plot's first pass
     // does not grow its lists step by step.
     void Reserve(std::size_t lines);
+    // Makes ready, once for a window of `size` pixels, the memory the
+    // raster takes (written through, so that the system has it in hand):
+    // the first plot laid out at that size costs what a later one does.
+    // What the room holds stays.
+    void Prepare(gfx::Size size);
     // Makes the lines gathered since the last call readable.
     void Freeze();
     // True when a line passes within margin pixels of box.
@@ -124,6 +129,9 @@ private:
     std::vector<std::int32_t> cellStart_, cellLines_;                // by cell: lines of a member
     std::vector<std::int32_t> ownStart_, ownLines_;                  // by member: its lines
     std::vector<std::pair<std::int32_t, std::int32_t>> cellOfLine_;  // (cell, line) gathered by Freeze
+    std::vector<std::pair<std::int32_t, std::int32_t>> owned_;       // (member, line) gathered by Freeze
+    // The size the raster's memory was made ready for (Prepare).
+    gfx::Size prepared_{0, 0};
 };
 
 // Inline: a plot of a large model draws some hundred thousand lines.

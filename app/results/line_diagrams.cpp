@@ -642,12 +642,8 @@ void LineDiagrams::EnsureRoom()
         }
     }
     room_.Reset(area, std::max(16, 2 * ch));
-    // A member's axis, its diagram's pieces and ordinates: some two lines
-    // a point of the diagram.
-    const std::size_t members = std::size_t(std::max<std::int32_t>(0, plot_.s.store.ElementCount));
-    const std::size_t points = std::size_t(std::max<std::int16_t>(1, plot_.s.plot.DiagramPoints));
-    room_.Reserve(members * (2 * points + 8));
-    pending_.reserve(members * 4);
+    room_.Reserve(ExpectedLines());
+    pending_.reserve(std::size_t(std::max<std::int32_t>(0, plot_.s.store.ElementCount)) * 4);
     roomReady_ = true;
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
@@ -1389,12 +1385,24 @@ std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& 
 
 }  // namespace
 
+std::size_t LineDiagrams::ExpectedLines() const
+{
+    // A member's axis, its diagram's pieces and ordinates.
+    const std::size_t members = std::size_t(std::max<std::int32_t>(0, plot_.s.store.ElementCount));
+    const std::size_t points = std::size_t(std::max<std::int16_t>(1, plot_.s.plot.DiagramPoints));
+    return members * (2 * points + 8);
+}
+
 void LineDiagrams::BeginPass()
 {
     const std::uint64_t now = StationInputs(plot_.s.store, plot_.s.plot, Stations().PipeParams);
     if (now != inputs_) {
         inputs_ = now;
         plots_.clear();
+    }
+    const views::ViewRecord& v = plot_.g.View();
+    if (v.ViewPlotKind >= 1 && v.ViewPlotKind <= 6) {
+        room_.Prepare({std::abs(v.PlotRight - v.PlotLeft), std::abs(v.PlotTop - v.PlotBottom)});
     }
 }
 

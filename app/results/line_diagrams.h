@@ -114,7 +114,9 @@ public:
     // kept when the model's elements or sections, the element table, the
     // fittings' records or the plot's stress divisors have changed since (a change of the label unit
     // between plots keeps it); ForgetStations drops it
-    // whatever changed.
+    // whatever changed. A diagram plot makes the raster of the labels'
+    // room ready for the view's size, labelled or not: the first labelled
+    // draw at that size then costs what a later one does.
     void BeginPass();
     void ForgetStations();
     // The displacement of a node in the active view's case: the file's
@@ -311,6 +313,9 @@ private:
     LabelRoom room_;
     bool roomReady_ = false;
     void EnsureRoom();
+    // The lines a diagram of the model draws: some two a point of the
+    // diagram a member.
+    std::size_t ExpectedLines() const;
     // How a label is placed: its places around a point (rings of offsets
     // out from it), the margins it keeps, and its size once measured; with
     // lines, clear of the lines drawn and nearest its own member; far, up

@@ -392,7 +392,9 @@ void ResultPlot::Wire()
     };
     h.DrawPlotCaption = [this] { DrawPlotCaption(); };
     h.DrawContourLegend = [this](std::int32_t mode, float x, float y) { DrawContourLegend(mode, x, y); };
-    h.ContourLegendExtent = [this](gfx::Canvas& dc) { return ContourLegendExtent(dc); };
+    h.ContourLegendExtent = [this](gfx::Canvas& dc, std::int32_t room) {
+        return ContourLegendExtent(dc, room);
+    };
     h.OpenCaseResults = [this](std::int16_t resultCase) { OpenCaseResults(resultCase); };
     h.CloseCaseResults = [] {};
     h.GetNodeDisplacement = [this](std::int32_t node) -> std::array<float, 6> {
@@ -920,6 +922,14 @@ void ResultPlot::RefitPlotScales(bool keep)
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
+    if (keep && s.store.view.ResultsShown <= 0) {
+        // Full (or Tile) with no plot shown in the results task: the view is
+        // fitted for none, and a plot chosen in it is fitted as Full fits it.
+        if (s.TaskMode == shell::kTaskOutputResults) {
+            full_[s.CurView] = {now, 0, 0};
+        }
+        return;
+    }
     if (keep) {
         full_[s.CurView] = {now, kind, v.ViewPlotItem};
     }
@@ -1402,7 +1412,7 @@ bool ResultPlot::TakeOwnContourRange()
     return true;
 }
 
-ResultPlot::LegendLayout ResultPlot::BoxLegendLayout(gfx::Canvas& dc) const
+ResultPlot::LegendLayout ResultPlot::BoxLegendLayout(gfx::Canvas& dc, std::int32_t room) const
 {
     const shell::ColourScheme& cs = s.colours;
     const std::int32_t u = g.SymbolUnit;
@@ -1430,23 +1440,61 @@ ResultPlot::LegendLayout ResultPlot::BoxLegendLayout(gfx::Canvas& dc) const
     };
     // The heading is read whole: the box is as wide as it needs.
     const std::int32_t heading = dc.TextExtent(p.PlotCaption).cx;
-    const std::int32_t room = std::max(draw::kContourLegendBox.cx, x + heading + u);
+    const std::int32_t wide = std::max(draw::kContourLegendBox.cx, x + heading + u);
     LegendForm form = LegendFormOf(false);
-    if (x + widest(form) > room) {
+    if (x + widest(form) > wide) {
         const LegendForm shorter = LegendFormOf(true);
         if (widest(shorter) < widest(form)) {
             form = shorter;
         }
     }
-    const std::int32_t width = std::max(room, x + widest(form) + u);
+    const std::int32_t width = std::max(wide, x + widest(form) + u);
     // The heading, the levels and the two extremes below them.
-    const std::int32_t height = (filled ? (n + 4) * h : draw::RoundHalfEven(1.25 * h) + (n + 3) * h) + u;
-    return {form, {width, height}};
+    LegendLayout layout{form, {width, 0}, h, {}};
+    const auto every = [&](std::vector<int>& levels) {
+        for (int i = n; i >= 0; --i) {
+            levels.push_back(i);
+        }
+    };
+    if (filled) {
+        // Each band a line high; in a shorter room the bands close up (two
+        // pixels each at the least), and a level is labelled where its text
+        // stands clear of the one above it, the lowest level always.
+        if (room > 0 && 4 * h + n * h + u > room) {
+            layout.Step = std::max<std::int32_t>(2, (room - 4 * h - u) / n);
+        }
+        const std::int32_t apart = (h + layout.Step - 1) / layout.Step;
+        for (int k = 0; k <= n; k += apart) {
+            layout.Levels.push_back(n - k);
+        }
+        if (layout.Levels.back() != 0) {
+            if (layout.Levels.back() < apart && layout.Levels.size() > 1) {
+                layout.Levels.pop_back();
+            }
+            layout.Levels.push_back(0);
+        }
+        layout.Size.cy = 4 * h + n * layout.Step + u;
+        return layout;
+    }
+    // A line a level; in a shorter room fewer levels, evenly spread, the top
+    // and bottom ones always.
+    const std::int32_t gap = draw::RoundHalfEven(1.25 * h);
+    const int lines = room > 0 ? int((room - gap - 2 * h - u) / h) : n + 1;
+    if (lines >= n + 1) {
+        every(layout.Levels);
+    } else {
+        const int m = std::max(2, lines);
+        for (int j = 0; j < m; ++j) {
+            layout.Levels.push_back(n - draw::RoundHalfEven(double(j) * n / (m - 1)));
+        }
+    }
+    layout.Size.cy = gap + (std::int32_t(layout.Levels.size()) + 2) * h + u;
+    return layout;
 }
 
-gfx::Size ResultPlot::ContourLegendExtent(gfx::Canvas& dc) const
+gfx::Size ResultPlot::ContourLegendExtent(gfx::Canvas& dc, std::int32_t room) const
 {
-    return BoxLegendLayout(dc).Size;
+    return BoxLegendLayout(dc, room).Size;
 }
 
 void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
@@ -1462,18 +1510,24 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     std::int32_t x = 0, y = 0;
     const std::int32_t u = g.SymbolUnit;
     LegendForm form = LegendFormOf(false);
+    // The legend stands inside the view or the page's frame: in a shorter
+    // room its rows close up.
+    const std::int32_t room = g.ContourLegendHeightRoom();
+    LegendLayout layout;
     if (mode == 1) {
         surface = g.host != nullptr ? g.host->ContourLegendCanvas(s.CurView) : nullptr;
         if (surface == nullptr) {
             return;
         }
         // A heading or level wider (a legend longer) than the standard box
-        // makes the box larger, so that it is read whole.
-        const LegendLayout layout = BoxLegendLayout(*surface);
+        // makes the box larger, so that it is read whole; a view shorter
+        // than the box makes it shorter.
+        layout = BoxLegendLayout(*surface, room);
         form = layout.Form;
+        const gfx::Size box = draw::ContourLegendBoxSize(layout.Size, room);
         const gfx::Size standard = surface->SurfaceSize();
-        if (layout.Size.cx > standard.cx || layout.Size.cy > standard.cy) {
-            surface = g.host->FitContourLegend(s.CurView, layout.Size);
+        if (box.cx != standard.cx || box.cy != standard.cy) {
+            surface = g.host->FitContourLegend(s.CurView, box);
             if (surface == nullptr) {
                 return;
             }
@@ -1490,6 +1544,7 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         x = draw::RoundHalfEven(x0);
         y = -draw::RoundHalfEven(y0);
         surface->SetFont(g.PageLegendFont(*surface));
+        layout = BoxLegendLayout(*surface, room);
     }
     gfx::Canvas& dc = *surface;
     const shell::ColourScheme& cs = s.colours;
@@ -1504,7 +1559,10 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
 
     dc.SetTextColour(draw::DeviceColour(cs.TextColour));
     dc.TextOut(x, y, p.PlotCaption);
-    if (filled) {
+    const auto labelled = [&](int i) {
+        return std::find(layout.Levels.begin(), layout.Levels.end(), i) != layout.Levels.end();
+    };
+    if (filled && layout.Step >= h) {
         const std::int32_t c = draw::RoundHalfEven(h / 2.0);
         dc.SetPen(draw::CanvasPen(cs.PenFore));
         y += h;
@@ -1517,6 +1575,25 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         }
         dc.TextOut(x + 12 * u, y, label(p.ContourLevels[0]));
         y += h;
+    } else if (filled) {
+        // The bands closed up, each Step high from the top level down; a
+        // labelled level's text stands centred on its edge.
+        const std::int32_t c = draw::RoundHalfEven(h / 2.0);
+        const std::int32_t s0 = layout.Step;
+        const std::int32_t top = y + h + c;
+        dc.SetPen(draw::CanvasPen(cs.PenFore));
+        for (int i = n; i >= 1; --i) {
+            const std::int32_t edge = top + (n - i) * s0;
+            const auto& brush = cs.ContourBrushes[std::size_t(ColourIndex(i))];
+            dc.SetBrush(brush ? gfx::Brush::Solid(draw::DeviceColour(*brush)) : gfx::Brush::Solid(colour(i)));
+            dc.Rectangle(x + 8 * u - 2 * c, edge, x + 8 * u + c, edge + s0 + 1);
+        }
+        for (int i = n; i >= 0; --i) {
+            if (labelled(i)) {
+                dc.TextOut(x + 12 * u, top + (n - i) * s0 - c, label(p.ContourLevels[std::size_t(i)]));
+            }
+        }
+        y = top + n * s0 - c + h;
     } else {
         y = draw::RoundHalfEven(y + 1.25 * h);
         dc.SetTextColour(colour(n - 1));
@@ -1525,9 +1602,11 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         char letter = 'A';
         for (int i = n - 1; i >= 1; --i) {
             dc.SetTextColour(colour(i));
-            dc.TextOut(x, y, std::string(1, letter) + "  " + label(p.ContourLevels[std::size_t(i)]));
+            if (labelled(i)) {
+                dc.TextOut(x, y, std::string(1, letter) + "  " + label(p.ContourLevels[std::size_t(i)]));
+                y += h;
+            }
             ++letter;
-            y += h;
         }
         dc.TextOut(x, y, "Min " + label(p.ContourLevels[0]));
         y += h;

@@ -221,7 +221,11 @@ public:
     void DrawContourLegend(std::int32_t mode, float x, float y);
     // The size in pixels the legend's texts take in the box (heading, levels,
     // extremes, with their margins), measured on `dc` in its current font.
-    gfx::Size ContourLegendExtent(gfx::Canvas& dc) const;
+    // Where the legend is taller than `room` (0: no bound), its rows close
+    // up: the colour bands are drawn thinner and label only the levels that
+    // read apart, or the key of contour lines lists fewer levels, its top
+    // and bottom levels always.
+    gfx::Size ContourLegendExtent(gfx::Canvas& dc, std::int32_t room) const;
     // The legend text of a level or value.
     std::string LegendLabel(float value) const;
     // After a pass of the view's redraw: beam stresses drawn as contours with
@@ -262,7 +266,7 @@ public:
     // to the view as it stands; at 1 or below they are fitted to the view as
     // it stands, so that the view reads as any refit of it would. Nothing with "Auto-Scale" off or no plot
     // shown (the persistent plot of chosen items counts as shown: each of its items refits before it is
-    // drawn).
+    // drawn). Full with no plot shown in the results task only notes the fit it left, for no plot.
     void RefitPlotScales(bool keep = false);
     // The largest size of the quantity of plot kind and item that the last
     // range scan met over the case (the largest stress of any kind for the
@@ -288,7 +292,8 @@ public:
     // number starts with nothing fitted to it.
     void ForgetViewPlot(std::int16_t view);
     // True when the active view stands as Full last left it and now shows
-    // a plot other than the one Full fitted it for.
+    // a plot other than the one Full fitted it for (or Full fitted it with no
+    // plot shown).
     bool FitsAnotherPlot() const;
 
 private:
@@ -314,11 +319,16 @@ private:
     // the box needs: the levels go to the exponent form where their digits
     // would run past the box that the standard size and the heading give,
     // and it is shorter.
+    // The rows of the levels: the height of a colour band (filled) or of a
+    // line, and the levels labelled, top first (every level from the count
+    // down to 0 when the legend stands at its full height).
     struct LegendLayout {
         LegendForm Form;
         gfx::Size Size;
+        std::int32_t Step = 0;
+        std::vector<int> Levels;
     };
-    LegendLayout BoxLegendLayout(gfx::Canvas& dc) const;
+    LegendLayout BoxLegendLayout(gfx::Canvas& dc, std::int32_t room) const;
 
     // The automatic scale of each factor's quantity (index order of
     // PlotScaleFactors) from the maxima of the last range scan, fitted to the

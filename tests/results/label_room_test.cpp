@@ -215,3 +215,39 @@ TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
 }
 
 }  // namespace
+
+// Memory made ready for a larger window (a view enlarged)
+// while a laid-out plot is still read: the room answers as before, and a
+// plot laid out afterwards reads as in a room never made ready.
+TEST(LabelRoom, MemoryMadeReadyKeepsWhatTheRoomHolds)
+{
+    const gfx::Rect area{0, 0, 300, 200};
+    const std::vector<TestLine> lines = {{{10, 10}, {290, 190}, 1}, {{20, 180}, {280, 30}, 3}};
+    const auto layOut = [&](results::LabelRoom& room) {
+        room.Reset(area, 16);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            room.AddLine(lines[i].a, lines[i].b, lines[i].width, std::int32_t(i + 1));
+        }
+        room.Freeze();
+    };
+    const auto read = [&](const results::LabelRoom& room) {
+        std::string out;
+        for (int y = 0; y < 200; y += 7) {
+            for (int x = 0; x < 300; x += 7) {
+                const gfx::Rect box{x, y, x + 9, y + 5};
+                out += room.CrossesLine(box, 1) ? 'x' : '.';
+                out += room.NearestIs({x, y}, 1) ? '1' : '-';
+                out += room.HasClearSquare(box) ? 's' : '_';
+            }
+        }
+        return out;
+    };
+    results::LabelRoom plain, ready;
+    layOut(plain);
+    layOut(ready);
+    const std::string before = read(plain);
+    ready.Prepare({1600, 1000});
+    EXPECT_EQ(read(ready), before) << "what the room held changed";
+    layOut(ready);
+    EXPECT_EQ(read(ready), before) << "a plot laid out afterwards";
+}

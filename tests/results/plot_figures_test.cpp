@@ -915,6 +915,48 @@ TEST(PlotFigures, ThePagesLegendStandsInsideThePicturesFrame)
 // What a view with no room for the caption's value writes in its place.
 const std::string kTooSmall = "View too small to label Max";
 
+// The caption's figure in narrow and short, wide views of a frame of
+// twelve members and of seven: the axial force and moments as diagrams in
+// the plane and iso views at 3, 4 and 9 points, and the bending and Von
+// Mises stress contours: the value the caption names is labelled, or the
+// view says it is too small to show it.
+TEST(PlotFigures, TheCaptionsFigureIsLabelledInNarrowAndShortWideViews)
+{
+    const struct {
+        const char* fixture;
+        gfx::Size size;
+    } frames[] = {{"--random 30 --members 12", {280, 920}},
+                  {"--random 30 --members 12", {289, 600}},
+                  {"--random 21 --members 7", {1140, 220}},
+                  {"--random 21 --members 7", {280, 920}}};
+    const struct {
+        std::int16_t kind, item, contours;
+    } plots[] = {{1, 1, 0}, {3, 1, 0}, {3, 2, 1}, {6, 2, 1}};
+    for (const auto& frame : frames) {
+        Generated gen({{1, frame.fixture}});
+        ASSERT_EQ(gen.status, 0);
+        for (const std::int16_t view : {15, 14, 17}) {
+            ResultRedraw m(gen, view, frame.size);
+            m.session.plot.ShowMagnitudes = 1;
+            for (const std::int16_t points : {3, 4, 9}) {
+                m.session.plot.DiagramPoints = points;
+                for (const auto& plot : plots) {
+                    const std::string where =
+                        std::string(frame.fixture) + " at " + std::to_string(frame.size.cx) + "x" +
+                        std::to_string(frame.size.cy) + ", view " + std::to_string(view) + ", " +
+                        std::to_string(points) + " points, kind " + std::to_string(plot.kind) + " item " +
+                        std::to_string(plot.item);
+                    m.g.results.BeamStressContours = plot.contours;
+                    m.Draw(plot.kind, plot.item);
+                    const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
+                    const bool tooSmall = std::find(texts.begin(), texts.end(), kTooSmall) != texts.end();
+                    ExpectReadable(m, where, !tooSmall);
+                }
+            }
+        }
+    }
+}
+
 // ---- random frames --------------------------------------------------------------------------------
 
 // A run of the random test: the seed, the members of the frame (0: two to

@@ -35,7 +35,7 @@ struct GrowingLegendHost : draw::SurfaceHost {
     gfx::Canvas* FitContourLegend(int, gfx::Size least) override
     {
         const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
-                             std::max(least.cy, draw::kContourLegendBox.cy)};
+                             least.cy > 0 ? least.cy : draw::kContourLegendBox.cy};
         if (!box || box->SurfaceSize().cx != size.cx || box->SurfaceSize().cy != size.cy) {
             box = std::make_unique<gfx::Recorder>(size, 96);
         }

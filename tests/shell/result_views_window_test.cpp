@@ -14,6 +14,7 @@
 #include "app/results/line_diagrams.h"
 #include "app/results/result_plot.h"
 #include "app/shell/result_menus.h"
+#include "gfx/recorder.h"
 #include "tests/results/results_fixture.h"
 #include "window_fixture.h"
 
@@ -125,6 +126,32 @@ protected:
         QImage out;
         mdi->graphics().OpenPrinter = [&out](bool, std::string&) -> std::unique_ptr<gfx::PageJob> {
             return std::make_unique<ImageJob>(out);
+        };
+        mdi->session().services.PrintGraphics();
+        QApplication::processEvents();
+        return out;
+    }
+
+    // The texts of the page Print (Graphics) draws of the active view, as
+    // recorded.
+    std::vector<gfx::Recorder::Entry> PrintedTexts()
+    {
+        struct RecordJob : gfx::PageJob {
+            explicit RecordJob(std::vector<gfx::Recorder::Entry>& out) : out(out) {}
+            std::vector<gfx::Recorder::Entry>& out;
+            ui::ImageCanvas canvas{1100, 850, gfx::kWhite, 100};
+            gfx::Recorder record{canvas};
+            gfx::Canvas& Page() override { return record; }
+            bool Finish(std::string&) override
+            {
+                out = record.OfKind("text");
+                return true;
+            }
+            void Abort() override {}
+        };
+        std::vector<gfx::Recorder::Entry> out;
+        mdi->graphics().OpenPrinter = [&out](bool, std::string&) -> std::unique_ptr<gfx::PageJob> {
+            return std::make_unique<RecordJob>(out);
         };
         mdi->session().services.PrintGraphics();
         QApplication::processEvents();
@@ -412,6 +439,94 @@ TEST_F(ResultViewsWindow, TheCaptionStandsClearOfTheLegendInAShortWideView)
                     caption.bottom <= size.height())
             << at << ": the caption at " << caption.left << "," << caption.top << "-" << caption.right << ","
             << caption.bottom;
+    }
+}
+
+// Bending stress contours in views shorter than the colour key stands at
+// full height, filled and as contour lines: the key's box stands inside the
+// view with its last line (the least value met) drawn inside the box, and on
+// the printed page that line stands inside the picture's frame.
+TEST_F(ResultViewsWindow, TheColourKeyStandsWholeInAViewShorterThanIt)
+{
+    StartOnFrame();
+    viewforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* window = mdi->MdiArea()->subWindowList().front();
+    Trigger(shell::kStressContourSwitch);
+    const QSize frame = window->size() - view->size();
+    shell::Session& s = mdi->session();
+    for (const std::int16_t filled : {1, 0}) {
+        s.store.view.ContourFilled = filled;
+        for (const QSize size : {QSize(990, 150), QSize(600, 170), QSize(1100, 200)}) {
+            const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                   (filled != 0 ? " filled" : " lines");
+            window->resize(size + frame);
+            QApplication::processEvents();
+            ASSERT_EQ(view->size(), size) << at;
+            Trigger(Indexed("mnuPLOTS", 3));
+            QApplication::processEvents();
+            viewforms::LegendBox* box = view->Legend();
+            ASSERT_FALSE(box->isHidden()) << at;
+            EXPECT_LE(box->geometry().bottom(), size.height() - 1)
+                << at << ": the key at " << box->y() << " is " << box->height() << " high";
+            // The lowest row the key's texts and bands reach, a margin above
+            // the box's bottom edge.
+            const QImage& picture = box->Picture();
+            int lowest = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width() && lowest < y; ++x) {
+                    lowest = (picture.pixel(x, y) & 0xFFFFFF) != 0 ? y : lowest;
+                }
+            }
+            EXPECT_GT(lowest, picture.height() / 2) << at;
+            EXPECT_LT(lowest, picture.height() - 1) << at << ": the key's last line runs to its edge";
+
+            // The page: the key's last line ("Min ...") inside the frame.
+            const std::vector<gfx::Recorder::Entry> page = PrintedTexts();
+            const gfx::Recorder::Entry* last = nullptr;
+            for (const gfx::Recorder::Entry& e : page) {
+                if (e.text.rfind("Min ", 0) == 0) {
+                    last = &e;
+                }
+            }
+            ASSERT_NE(last, nullptr) << at;
+            ASSERT_TRUE(last->state.clip.active) << at;
+            const std::int32_t bottom = last->state.clip.base.bottom + last->state.origin.y;
+            EXPECT_LE(last->points.at(0).y + last->extent.cy, bottom)
+                << at << ": the page's key ends at " << last->points.at(0).y + last->extent.cy
+                << ", its frame at " << bottom;
+        }
+    }
+}
+
+// Three views added and tiled one above the other while no plot is shown
+// anywhere; a moment plot then chosen in views 1 to 3, and Full given in
+// view 1: every view at the tiled size reads as Full fits the plot, before
+// and after that Full (the same picture, labels, caption and scale).
+TEST_F(ResultViewsWindow, APlotChosenInViewsTiledWithoutOneReadsAsFullFitsIt)
+{
+    StartOnFrame();
+    for (int k = 0; k < 3; ++k) {
+        Trigger(Indexed("mnuWIN", 0));
+    }
+    Trigger(Indexed(shell::kArrange, 2));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 4);
+    std::vector<Shown> shown;
+    for (int view = 0; view < 3; ++view) {
+        shown.push_back(ShowPlot(windows[view], view, 3, {}));
+    }
+    const Shown full = ShowPlot(windows[0], 0, 3, {2});
+    for (int view = 0; view < 3; ++view) {
+        const Shown& b = shown[std::size_t(view)];
+        const std::string where = "view " + std::to_string(view + 1) + " against Full in view 1";
+        ASSERT_EQ(full.picture.size(), b.picture.size()) << where;
+        EXPECT_EQ(full.caption, b.caption) << where;
+        EXPECT_EQ(full.scale, b.scale) << where;
+        EXPECT_FALSE(b.labels.empty()) << where;
+        EXPECT_EQ(full.labels, b.labels) << where;
+        EXPECT_TRUE(full.picture == b.picture) << where << ": the pictures differ";
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "app/session/status_line.h"
 #include "ui/image_canvas.h"
 
@@ -44,14 +46,20 @@ gfx::Canvas* LegendBox::Canvas()
 
 void LegendBox::Fit(QSize size)
 {
-    size = size.expandedTo(QSize(1155 / kTwips, 2805 / kTwips));
-    if (size == picture_.size()) {
-        return;
+    // No size given: the standard one.
+    const QSize standard(1155 / kTwips, 2805 / kTwips);
+    size = QSize(std::max(size.width(), standard.width()),
+                 size.height() > 0 ? size.height() : standard.height());
+    if (size != picture_.size()) {
+        picture_ = QImage(size, QImage::Format_RGB32);
+        picture_.fill(Qt::black);
+        canvas_.reset();
+        resize(size);
     }
-    picture_ = QImage(size, QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-    canvas_.reset();
-    resize(size);
+    // A box that would run past the bottom of the view stands higher.
+    if (parentWidget() != nullptr && y() + height() > parentWidget()->height()) {
+        move(x(), std::max(0, parentWidget()->height() - height()));
+    }
 }
 
 void LegendBox::Present()

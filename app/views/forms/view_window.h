@@ -37,9 +37,11 @@ public:
     // on first use); Present shows what was drawn on it.
     gfx::Canvas* Canvas();
     void Present();
-    // The box made `size` (at least its standard size, 1155 x 2805 twips),
-    // its picture and surface cleared when the size changes; its top left
-    // corner stays where it stands.
+    // The box made `size` (at least the standard width, 1155 twips; the
+    // standard height, 2805 twips, for a height of 0), its picture and surface
+    // cleared when the size changes; its top left corner stays where it
+    // stands unless the box would run past the bottom of the view: it then
+    // stands higher.
     void Fit(QSize size);
 
 protected:
