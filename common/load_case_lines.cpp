@@ -725,7 +725,7 @@ std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLine
         while (texts.size() <= k) {
             texts.emplace_back();
         }
-        texts[k] = PlainFormSingle(*value);
+        texts[k] = WrittenSingle(*value);
         changed = true;
     }
     if (!changed) {

@@ -75,6 +75,10 @@ std::string ExactFormSingle(float x);
 // box shows for a stored Single, so that Enter on it stores the same float.
 std::string ExactPlainFormSingle(float x);
 std::string ExactStrSingle(float x);
+// A Single as a case file is written with it: the plain form in 7 digits
+// where they read back to the same Single, else ExactPlainFormSingle; a 0 of
+// either sign is "0". A case read again holds what was written.
+std::string WrittenSingle(float x);
 // Whether two Singles are the same to the bit: a value entered as it is
 // stored changes nothing (0 and -0 differ, a NaN is its own).
 bool SameSingle(float a, float b);

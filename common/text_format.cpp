@@ -516,6 +516,10 @@ std::string ExactPlainFormSingle(float x)
 {
     return ExactSingle(x, true);
 }
+std::string WrittenSingle(float x)
+{
+    return x == 0 ? PlainFormSingle(x) : ExactPlainFormSingle(x);
+}
 std::string ExactStrSingle(float x)
 {
     return WithSignPlace(ExactSingle(x, false));

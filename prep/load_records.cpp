@@ -432,8 +432,11 @@ RecordOutcome LoadRecESTR(PrepState& s)
         Add(s.loads.ElemStrain[*e], Factored(s, 2));
         Add(s.loads.ElemStrainUnloaded[*e], Factored(s, 2));
         // Whether it acts depends on the options the case is solved with:
-        // the solver judges it then (the options may change before).
-        s.loads.ElemStrainGiven[*e] = 1;
+        // the solver judges it then (the options may change before). A case
+        // of factor 0 in a combination gives the element no strain.
+        if (s.LoadFactor != 0) {
+            s.loads.ElemStrainGiven[*e] = 1;
+        }
     }
     return RecordOutcome::Stored;
 }

@@ -27,9 +27,13 @@ namespace {
 
 using model::ModelStore;
 
+// A value as a case is written: in 7 digits where they read back to the
+// same Single, else in as many (up to 9) as it takes, so that a case read
+// again holds what was written (an ED piece 1.5 to 1.5000001 keeps its
+// length).
 std::string R(float v)
 {
-    return common::PlainFormSingle(v);
+    return common::WrittenSingle(v);
 }
 
 std::string I(int v)
@@ -345,7 +349,7 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
         // direction of its own kind.
         for (int k = 0; k < udlColumns; ++k) {
             const float w = s.PropUDL(k, g);
-            if (w != 0) {
+            if (w != 0 || PropLoadGiven(s, g, k)) {  // a load of 0 given is written
                 out.Line("PUDL," + I(g) + ", " + I(common::PropUDLDirection(k)) + ", " + R(w));
             }
         }
@@ -362,7 +366,7 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
     for (int i = 1; i <= ntTop; ++i) {
         out.Line("NT," + I(s.NodeTempNode[i]) + ", " + R(s.NodeTempValue[i]));
     }
-    if (s.NodeTempCount > 0 || thermal) {
+    if (s.NodeTempCount > 0 || thermal || s.AmbientGiven != 0) {  // an ambient given is written
         out.Line("AMBT," + R(s.AmbientTemp));
     }
 
@@ -421,7 +425,7 @@ std::string PrescribedDisplacementLine(const ModelStore& s, int i)
 std::string CodePressureLine(const ModelStore& s, int g)
 {
     if (!s.PropPressIn.InRange(g) || !s.PropPressOut.InRange(g) ||
-        (s.PropPressIn[g] == 0 && s.PropPressOut[g] == 0)) {
+        (s.PropPressIn[g] == 0 && s.PropPressOut[g] == 0 && !PropLoadGiven(s, g, kPropPressGiven))) {
         return {};
     }
     return "PPRESS," + I(g) + ", " + R(s.PropPressIn[g]) + ", " + R(s.PropPressOut[g]);

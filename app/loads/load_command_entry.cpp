@@ -136,10 +136,18 @@ bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerVal
     ses.LoadFactor = 1.0f;
     ses.LoadField[1] = float(label);
     bool took = false;
+    // The dialog's 0 clears the element's value: its line is no longer
+    // written (a typed line of 0 is a value, and is).
+    const auto cleared = [label, realValue](common::Array1<std::int16_t>& given) {
+        if (realValue == 0 && given.InRange(int(label))) {
+            given[int(label)] = 0;
+        }
+        return true;
+    };
     switch (kind) {
         case int(NonLinearKind::SEFO):
             ses.LoadField[2] = realValue;
-            return RunHandler(ctx, LoadCmdSEFO, &took) && took;
+            return RunHandler(ctx, LoadCmdSEFO, &took) && took && cleared(ctx.store.ElemForceGiven);
         case int(NonLinearKind::CDISP):
             ses.LoadField[2] = float(integerValue);
             ses.LoadField[3] = realValue;
@@ -149,7 +157,7 @@ bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerVal
             return RunHandler(ctx, LoadCmdCFACT, &took) && took;
         default:
             ses.LoadField[2] = realValue;
-            return RunHandler(ctx, LoadCmdESTR, &took) && took;
+            return RunHandler(ctx, LoadCmdESTR, &took) && took && cleared(ctx.store.ElemStrainGiven);
     }
 }
 

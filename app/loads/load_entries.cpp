@@ -632,6 +632,19 @@ void MarkPropTempGiven(ModelStore& s, int g, bool given)
     }
 }
 
+bool PropLoadGiven(const ModelStore& s, int g, int which)
+{
+    return s.PropLoadGiven.InRange(g) && (s.PropLoadGiven[g] & (1 << which)) != 0;
+}
+
+void MarkPropLoadGiven(ModelStore& s, int g, int which, bool given)
+{
+    if (s.PropLoadGiven.InRange(g)) {
+        const int bit = 1 << which;
+        s.PropLoadGiven[g] = std::int16_t(given ? s.PropLoadGiven[g] | bit : s.PropLoadGiven[g] & ~bit);
+    }
+}
+
 bool HoldsElemLoading(const ModelStore& s, int e)
 {
     // A temperature given holds the element's line, 0 degrees included.

@@ -152,6 +152,12 @@ void MarkElemTempGiven(model::ModelStore& store, int element, bool given);
 // The same for a geometric code's temperature (PTEMP).
 bool PropTempGiven(const model::ModelStore& store, int code);
 void MarkPropTempGiven(model::ModelStore& store, int code, bool given);
+// Whether a line of the case gives a property code the load `which` (a PUDL
+// column 0..5, or kPropPressGiven for its pressures), 0 included, and
+// marking it so: such a load is written as a line, whatever its value.
+inline constexpr int kPropPressGiven = 6;
+bool PropLoadGiven(const model::ModelStore& store, int code, int which);
+void MarkPropLoadGiven(model::ModelStore& store, int code, int which, bool given = true);
 // ElemTempCount = the number of elements holding thermal or pressure loading.
 void RecountElemTemp(model::ModelStore& store);
 // The thermal row of a line element: thermalApply[1] 1 sets the temperatures,

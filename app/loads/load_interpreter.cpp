@@ -51,6 +51,13 @@ float Scaled(const LoadSession& ses, int k)
     return Field(ses, k) * ses.LoadFactor;
 }
 
+// A case of factor 0 in a combination adds nothing to it: a line of it on an
+// item its record loads gives the merged case no entry, and so no line.
+bool AddsNothing(const LoadSession& ses)
+{
+    return ses.Case.Reading && ses.LoadFactor == 0.0f;
+}
+
 std::int16_t ToInt16(double v)
 {
     try {
@@ -465,6 +472,7 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
         // (OpenLoadCase); a line typed into the case in hand sets it.
         if (!ctx.session.Case.Reading) {
             s.AmbientTemp = float(common::AmbientValue(line).value_or(0.0));
+            s.AmbientGiven = 1;
         }
         return true;
     }
@@ -568,6 +576,10 @@ bool LoadCmdNF(LoadContext& ctx)
     if (!IsLoadNode(s, node)) {
         return false;
     }
+    // A lumped mass is added whatever the case's factor.
+    if (AddsNothing(ses) && Field(ses, 8) == 0) {
+        return true;
+    }
     const int i =
         NewEntry(s.NodeForceCount, std::min(s.NodeForceNode.Hi(), s.NodeForceValue.Hi2()), "nodal forces");
     s.NodeForceNode[i] = std::int16_t(node);
@@ -588,6 +600,9 @@ bool LoadCmdEP(LoadContext& ctx)
         return false;
     }
     RefuseOffElement(s, ses, "EP", e);
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     const int i = NewEntry(
         s.PointLoadCount,
         std::min({s.PointLoadElems.Hi(), s.PointLoadCode.Hi(), s.PointLoadDist.Hi(), s.PointLoadComp.Hi2()}),
@@ -623,6 +638,9 @@ bool LoadCmdED(LoadContext& ctx)
         return false;
     }
     RefuseOffElement(s, ses, "ED", e);
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     const std::int16_t code = Label16(ses, 2);
     const int i = NewDistLoad(s);
     s.DistLoadElem[i] = std::int16_t(e);
@@ -643,6 +661,9 @@ bool LoadCmdUDL(LoadContext& ctx)
     const int e = Label16(ses, 1);
     if (!IsLoadLine(s, e)) {
         return false;
+    }
+    if (AddsNothing(ctx.session)) {
+        return true;
     }
     const std::int16_t code = Label16(ses, 5, 1);
     const int i = NewDistLoad(s);
@@ -671,6 +692,9 @@ bool LoadCmdFP(LoadContext& ctx)
     if (!FaceMisfit(s, e, face, dir).empty()) {
         return false;  // not applied: RecordMisfit says why
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     const int i = NewEntry(
         s.FacePressCount,
         std::min({s.FacePressElem.Hi(), s.FacePressFace.Hi(), s.FacePressDir.Hi(), s.FacePressValue.Hi2()}),
@@ -691,6 +715,9 @@ bool LoadCmdTEPR(LoadContext& ctx)
     const int e = Label16(ses, 1);
     if (!IsLoadElement(s, e, "TEPR") || !HasElemValues(s, e)) {
         return false;
+    }
+    if (AddsNothing(ctx.session)) {
+        return true;
     }
     // ElemTempCount counts the elements holding loading, so a line only
     // changes it when the element starts or stops holding some.
@@ -795,6 +822,9 @@ bool LoadCmdNT(LoadContext& ctx)
     if (!IsLoadNode(s, node)) {
         return false;
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     // The list holds one entry a node (NodeCount entries): a node that has
     // its entry takes it whatever the count; only a new entry needs room,
     // and a full list is told as such (NewEntry), never as a node the model
@@ -832,13 +862,13 @@ bool LoadCmdNT(LoadContext& ctx)
 
 namespace {
 
-// An element's ESTR or SEFO value is written where a line of a case file
-// gave it, 0 included; a typed line or the dialog gives the value it
-// holds, and a 0 typed there clears it.
-void MarkGiven(common::Array1<std::int16_t>& given, int e, bool fromFile, float value)
+// An element's ESTR or SEFO value is written where a line gives it, 0
+// included (a 0 a user writes or types is a value): a file's lines add, a
+// typed line sets the value it holds.
+void MarkGiven(common::Array1<std::int16_t>& given, int e)
 {
     if (given.InRange(e)) {
-        given[e] = std::int16_t(fromFile || value != 0 ? 1 : 0);
+        given[e] = 1;
     }
 }
 
@@ -853,11 +883,14 @@ bool LoadCmdESTR(LoadContext& ctx)
     if (!IsLoadElement(s, e, "ESTR") || !s.ElemStrain.InRange(e)) {
         return false;
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     // The lines of a case file add (common::LoadCombiningTable); a typed line
     // or the dialog gives the element its value.
     const bool reading = ctx.session.Case.Reading;
     s.ElemStrain[e] = (reading ? s.ElemStrain[e] : 0.0f) + Scaled(ctx.session, 2);
-    MarkGiven(s.ElemStrainGiven, e, reading, s.ElemStrain[e]);
+    MarkGiven(s.ElemStrainGiven, e);
     return true;
 }
 
@@ -868,10 +901,13 @@ bool LoadCmdSEFO(LoadContext& ctx)
     if (e < 1 || e > s.ElementCount || !s.ElemForce.InRange(e)) {
         return false;
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     // As ESTR: a case file's lines add, a typed line or the dialog sets.
     const bool reading = ctx.session.Case.Reading;
     s.ElemForce[e] = (reading ? s.ElemForce[e] : 0.0f) + Scaled(ctx.session, 2);
-    MarkGiven(s.ElemForceGiven, e, reading, s.ElemForce[e]);
+    MarkGiven(s.ElemForceGiven, e);
     return true;
 }
 
@@ -887,7 +923,11 @@ bool LoadCmdPUDL(LoadContext& ctx)
     if (!IsGeomCode(s, g) || column < 0) {
         return false;
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     s.PropUDL(column, g) += Scaled(ses, 3);
+    MarkPropLoadGiven(s, g, column);  // a load of 0 is written too
     return true;
 }
 
@@ -897,6 +937,9 @@ bool LoadCmdPTEMP(LoadContext& ctx)
     const int g = Label16(ctx.session, 1);
     if (!IsGeomCode(s, g)) {
         return false;
+    }
+    if (AddsNothing(ctx.session)) {
+        return true;
     }
     if (!ctx.session.Case.Reading) {
         s.PropTemp[g] = Scaled(ctx.session, 2);  // a typed line gives the code its temperature
@@ -920,10 +963,14 @@ bool LoadCmdPPRESS(LoadContext& ctx)
     if (!IsGeomCode(s, g)) {
         return false;
     }
+    if (AddsNothing(ctx.session)) {
+        return true;
+    }
     // A case file's lines add; a typed line gives the code its pressures.
     const bool adds = ctx.session.Case.Reading;
     s.PropPressIn[g] = (adds ? s.PropPressIn[g] : 0.0f) + Scaled(ctx.session, 2);
     s.PropPressOut[g] = (adds ? s.PropPressOut[g] : 0.0f) + Scaled(ctx.session, 3);
+    MarkPropLoadGiven(s, g, kPropPressGiven);  // pressures of 0 are written too
     return true;
 }
 
@@ -938,6 +985,9 @@ bool LoadCmdCDISP(LoadContext& ctx)
     const float freedom = Field(ses, 2);
     if (!(freedom >= 1 && freedom <= 6)) {
         return false;
+    }
+    if (AddsNothing(ctx.session)) {
+        return true;
     }
     const int i =
         NewEntry(s.HPlotItemCount, std::min(s.CDispNode.Hi(), s.CDispValue.Hi2()), "couple displacements");
@@ -1178,6 +1228,13 @@ public:
         ses.Case.Reading = true;
         ses.Case.Ambient = common::CaseAmbient(lines);
         s.AmbientTemp = common::CombinedAmbient(HoldsTemperature(s), s.AmbientTemp, ses.Case.Ambient);
+        // A case that gives its ambient is written with it (a case of
+        // factor 0 in a combination gives nothing).
+        if (ses.LoadFactor != 0 && std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                return common::KindOfLoadLine(l) == common::LoadLineKind::Ambient;
+            })) {
+            s.AmbientGiven = 1;
+        }
     }
     ~CaseReadScope() { ses_.Case = {}; }
     CaseReadScope(const CaseReadScope&) = delete;

@@ -107,9 +107,21 @@ bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
     }
     const int shown = loads.Projected ? kProjectedColumn : 0;
     const int other = loads.Projected ? 0 : kProjectedColumn;
+    // A load the dialog changes holds the value it shows (a 0 there clears
+    // it); one it leaves as a line of the case gave it stays given.
+    const auto store = [&s, code](int which, float& held, float value) {
+        if (!common::SameSingle(held, value)) {
+            MarkPropLoadGiven(s, code, which, false);
+        }
+        held = value;
+    };
     for (int k = 0; k < 3; ++k) {
-        s.PropUDL(shown + k, code) = loads.Values[std::size_t(k)];
-        s.PropUDL(other + k, code) = loads.Other[std::size_t(k)];
+        store(shown + k, s.PropUDL(shown + k, code), loads.Values[std::size_t(k)]);
+        store(other + k, s.PropUDL(other + k, code), loads.Other[std::size_t(k)]);
+    }
+    if (!common::SameSingle(s.PropPressIn[code], loads.Values[4]) ||
+        !common::SameSingle(s.PropPressOut[code], loads.Values[5])) {
+        MarkPropLoadGiven(s, code, kPropPressGiven, false);
     }
     MarkPropTempGiven(s, code, given);
     s.PropTemp[code] = loads.Values[3];

@@ -639,10 +639,13 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
         const LoadLine taken = InterpretLoadLine(s, line, reason, held);
         if (taken == LoadLine::Failed) {
             failed.push_back({name, number, line, reason});
-        } else if (taken == LoadLine::NotApplied) {
-            notApplied.push_back({name, number, line, reason});
-        } else if (!held.empty()) {
-            replaced.push_back({name, number, line, "replaces " + held});
+        } else {
+            if (taken == LoadLine::NotApplied) {
+                notApplied.push_back({name, number, line, reason});
+            }
+            if (!held.empty()) {
+                replaced.push_back({name, number, line, "replaces " + held});
+            }
         }
     }
     if (!failed.empty()) {
@@ -938,9 +941,12 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             if (taken == LoadLine::Failed) {
                 failed.push_back({"", 0, line, reason});
             } else {
+                // A line taken that does not act (SEFO) still replaces
+                // the line the case held on its item.
                 if (taken == LoadLine::NotApplied) {
                     notApplied.push_back({"", 0, line, reason});
-                } else if (!held.empty()) {
+                }
+                if (!held.empty()) {
                     replaced.push_back({"", 0, line, "replaces " + held});
                 }
                 anyTaken = true;

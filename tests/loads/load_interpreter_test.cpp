@@ -401,6 +401,31 @@ TEST_F(MergeTest, ACaseOfFactorZeroPrescribesNoNode)
     EXPECT_EQ(store.NodeDispCount, 0);
 }
 
+// A case merged at factor 0 contributes no line of any record: the merged
+// case, saved, holds what the case in hand held and no line of the case
+// merged (a line of 0 would still be named by the run, as an ESTR is where
+// P-delta is off), but its lumped mass, which the merge takes unfactored.
+TEST_F(MergeTest, ACaseOfFactorZeroContributesNoLine)
+{
+    WriteLines(".L6",
+               {"LCASE,6", "NF,1,5,0,0,0,0,0,0", "NF,4,0,0,0,0,0,0,3", "EP,2,1,1,0,-10",
+                "ED,2,1,1,2,0,0,-10,-10", "UDL,3,-5", "FP,5,1,1,-500", "TEPR,4,30", "NT,6,20", "ESTR,2,0.001",
+                "SEFO,3,100", "PTEMP,2,20", "PPRESS,2,4,1", "PUDL,2,1,1.5", "END OF FILE"});
+    store.LoadCaseText = "6";
+    prompter.QueueText("0");
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Opened);
+    store.LoadCaseText = "3";
+    loads::WriteLoadCase(store, session);
+    const std::string saved = Read(File(".L3"));
+    for (const char* none : {"NF,1", "EP,", "ED,", "UDL,", "FP,", "TEPR,4", "NT,", "ESTR,", "SEFO,",
+                             "PTEMP,2", "PPRESS,", "PUDL,2"}) {
+        EXPECT_EQ(saved.find("\r\n" + std::string(none)), std::string::npos) << none << "\n" << saved;
+    }
+    EXPECT_NE(saved.find("\r\nNF,4,0,0,0,0,0,0,3\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nNF,5,0,-10,0,0,0,0,0\r\n"), std::string::npos) << saved;
+}
+
 // The factor is read as a real box reads it: a decimal comma is a point.
 TEST_F(MergeTest, AFactorWithADecimalCommaScalesTheCase)
 {

@@ -159,6 +159,12 @@ TEST_F(LoadCombiningTest, TheMergeItsCaseAndThePreparationHoldTheFactoredSum)
          {{{"ESTR,1,1E-4"}, 1}, {{"ESTR,1,2E-4"}, 1.5f}},
          {{"strain", [](const S& s) { return s.ElemStrain[1]; },
            [](const P& p) { return p.loads.ElemStrain[1]; }, 4e-4f}}},
+        // A case of factor 0 gives the element no strain, not even one of 0,
+        // which the solver would name where P-delta is off.
+        {"ESTR: a case of factor 0 gives no strain",
+         {{{"ESTR,1,1E-4"}, 0}, {{"NF,2,0,-1000"}, 1}},
+         {{"strain given", [](const S& s) { return float(s.ElemStrainGiven[1]); },
+           [](const P& p) { return float(p.loads.ElemStrainGiven[1]); }, 0}}},
         {"SEFO: a combination adds",
          {{{"SEFO,1,100"}, 1}, {{"SEFO,1,50"}, 2}},
          {{"force", [](const S& s) { return s.ElemForce[1]; }, [](const P& p) { return PrepElemForce(p, 1); },

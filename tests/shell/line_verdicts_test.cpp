@@ -156,6 +156,28 @@ const Row kRows[] = {
      "element 5 is a line element: FP loads finite elements (type 30 and above) only",
      "FP,5,1,1,-500",
      "FP,5,1,1,-1000"},
+    // A line that gives a value of 0 is a line the user wrote: every case
+    // written from it holds it, never dropped.
+    {"a property code's uniform load of 0",
+     {"PUDL,1,1,"},
+     Verdict::Taken,
+     "",
+     "PUDL,1, 1, 0",
+     "PUDL,1, 1, 0"},
+    {"a code pressure of 0", {"PPRESS,1,0"}, Verdict::Taken, "", "PPRESS,1, 0, 0", "PPRESS,1, 0, 0"},
+    {"an acceleration of 0", {"ACCEL,0,0,0"}, Verdict::Taken, "", "ACCEL,0,0,0", "ACCEL,0,0,0"},
+    // A case's ambient is written as the case gave it, whether or not the
+    // case holds a temperature (a bare AMBT gives an ambient of 0).
+    {"an ambient in a case with no temperature", {"AMBT,20"}, Verdict::Taken, "", "AMBT,20", "AMBT,20"},
+    {"a bare ambient", {"AMBT"}, Verdict::Taken, "", "AMBT,0", "AMBT,0"},
+    // Its ends differ as Singles: written in 7 digits the piece would end
+    // where it starts, and load nothing.
+    {"a distributed load on a piece one Single long",
+     {"ED,5,1,0.5,0.50000006,0,0,-100,-100"},
+     Verdict::Taken,
+     "",
+     "ED,5,1,0.5,0.50000006,0,0,-100,-100,0,0",
+     "ED,5,1,0.5,0.50000006,0,0,-200,-200,0,0"},
     // A profile cannot be combined whatever its file: the merge refuses it
     // as it refuses every ETPR line.
     {"a temperature profile whose file does not exist",
@@ -653,19 +675,24 @@ TEST_F(LineVerdicts, ATypedPrescribedDisplacementNamesTheLineItReplaces)
     }
 }
 
-// A typed or interpreted PPRESS or ESTR line gives its code or element the
-// values it holds, as ND does its node: the line the case held on the item
-// before is named as replaced.
+// A typed or interpreted PPRESS, ESTR or SEFO line gives its code or
+// element the values it holds, as ND does its node: the line the case held
+// on the item before is named as replaced, and the case is saved with the
+// typed line (a 0 typed is a value, written as such).
 TEST_F(LineVerdicts, ATypedLineNamesTheLineItReplacesOnItsItem)
 {
     struct Row {
         const char* held;
         const char* typed;
         const char* replaced;  // as the case writer writes the held line
+        const char* written;   // the typed line as the saved case holds it
     };
     const Row rows[] = {
-        {"PPRESS,1,1E6", "PPRESS,1,2E6", "PPRESS,1, 1000000, 0"},
-        {"ESTR,5,1E-04", "ESTR,5,2E-04", "ESTR,5, 0.0001"},
+        {"PPRESS,1,1E6", "PPRESS,1,2E6", "PPRESS,1, 1000000, 0", "PPRESS,1, 2000000, 0"},
+        {"ESTR,5,1E-04", "ESTR,5,2E-04", "ESTR,5, 0.0001", "ESTR,5, 0.0002"},
+        {"PPRESS,1,1E6", "PPRESS,1,0", "PPRESS,1, 1000000, 0", "PPRESS,1, 0, 0"},
+        {"ESTR,5,1E-04", "ESTR,5,0", "ESTR,5, 0.0001", "ESTR,5, 0"},
+        {"SEFO,5,5", "SEFO,5,0", "SEFO,5, 5", "SEFO,5, 0"},
     };
     for (const Row& r : rows) {
         for (const bool fromFile : {false, true}) {
@@ -689,6 +716,9 @@ TEST_F(LineVerdicts, ATypedLineNamesTheLineItReplacesOnItsItem)
             const std::string named =
                 std::string(fromFile ? "lines.txt line 1: " : "") + "replaces " + r.replaced + ": " + r.typed;
             EXPECT_NE(told.find(named), std::string::npos) << told;
+            Save();
+            EXPECT_TRUE(Holds(Case(1), r.written)) << Case(1);
+            EXPECT_FALSE(Holds(Case(1), r.replaced)) << Case(1);
         }
     }
 }

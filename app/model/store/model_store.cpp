@@ -295,6 +295,7 @@ void ModelStore::AllocLoadTables()
     PropUDL.Resize(0, common::kPropUDLColumns - 1, 0, geoms);
     PropTemp.Resize(0, geoms);
     PropTempGiven.Resize(0, geoms);
+    PropLoadGiven.Resize(0, geoms);
     PropPressIn.Resize(0, geoms);
     PropPressOut.Resize(0, geoms);
     CDispNode.Resize(0, entries);
@@ -313,7 +314,7 @@ void ModelStore::EraseLoadTables()
     for (Array1<std::int16_t>* a :
          {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode, &PointLoadElems,
           &PointLoadCode, &FacePressElem, &FacePressFace, &FacePressDir, &CDispNode, &NodeTempNode,
-          &ElemTempGiven, &PropTempGiven, &ElemStrainGiven, &ElemForceGiven}) {
+          &ElemTempGiven, &PropTempGiven, &ElemStrainGiven, &ElemForceGiven, &PropLoadGiven}) {
         a->Clear();
     }
     for (Array1<float>* a :
@@ -345,15 +346,16 @@ void ModelStore::EraseLoadTables()
     PickListLength = 0;
     CFactCount = 0;
     AccelX = AccelY = AccelZ = 0;
+    AmbientGiven = 0;
 }
 
 template <class Self, class F>
 void ModelStore::VisitLoadCase(Self& s, F&& f)
 {
-    for (auto* a :
-         {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode, &s.PointLoadElems,
-          &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir, &s.CDispNode,
-          &s.NodeTempNode, &s.ElemTempGiven, &s.PropTempGiven, &s.ElemStrainGiven, &s.ElemForceGiven}) {
+    for (auto* a : {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode,
+                    &s.PointLoadElems, &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir,
+                    &s.CDispNode, &s.NodeTempNode, &s.ElemTempGiven, &s.PropTempGiven, &s.ElemStrainGiven,
+                    &s.ElemForceGiven, &s.PropLoadGiven}) {
         f(*a);
     }
     for (auto* a :
@@ -367,7 +369,7 @@ void ModelStore::VisitLoadCase(Self& s, F&& f)
     }
     for (auto* v : {&s.LoadCaseNo, &s.LoadListCapacity, &s.NodeForceCount, &s.PointLoadCount,
                     &s.DistLoadCount, &s.NodeDispCount, &s.ElemTempCount, &s.NodeTempCount, &s.FacePressCount,
-                    &s.HPlotItemCount, &s.PickListCount, &s.CFactCount}) {
+                    &s.HPlotItemCount, &s.PickListCount, &s.CFactCount, &s.AmbientGiven}) {
         f(*v);
     }
     for (auto* v : {&s.PickListLength, &s.AccelX, &s.AccelY, &s.AccelZ, &s.AmbientTemp}) {

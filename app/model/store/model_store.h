@@ -386,6 +386,11 @@ public:
     // 1 where a line of the case gives the geometric code a temperature (0
     // degrees is one), as ElemTempGiven for elements.
     Array1<std::int16_t> PropTempGiven;
+    // Per geometric code, the loads a line of the case gives it, 0 included:
+    // bit k (0..5) for PUDL column k (common::PropUDLColumn), bit 6 for its
+    // pressures (PPRESS). The case is written with those lines, so that a
+    // line giving a value of 0 is never dropped (loads::PropLoadGiven).
+    Array1<std::int16_t> PropLoadGiven;
     // 1 where a line of the case file gives the element an initial strain
     // (ESTR) or force (SEFO), 0 included: the case is written with that line,
     // so that the run judges it as the file gave it.
@@ -411,6 +416,9 @@ public:
     std::int16_t HPlotItemCount = 0;  // the CDISP count
     std::int16_t CFactCount = 0;
     float AccelX = 0, AccelY = 0, AccelZ = 0;
+    // 1 where a line of the case gives its ambient (AMBT): the case is
+    // written with its ambient, whether or not it holds a temperature.
+    std::int16_t AmbientGiven = 0;
     Array1<std::string> LoadLabelLetters;  // text(1), 1..7: x y z x y z n
 
     // ---- result work tables (AllocResultTables) ----------------------------
