@@ -691,6 +691,35 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
     }
 }
 
+// The feet hold exactly -5625 and 5625 N m: their labels read 5.63 kNm as
+// the caption rounds the same value, whatever scale the diagrams are drawn
+// at. Each size of the view fits another scale: scales from 0.4 to 1.03
+// times the fitted one stand for them.
+TEST(PortalPlot, AnEndsLabelReadsItsOwnValueAtEveryScale)
+{
+    ResultRedraw m(results_testing::Shared({{1, "--portal"}}), 14, {860, 283});
+    m.session.plot.ShowMagnitudes = 1;
+    m.session.plot.DiagramPoints = 8;
+    m.Draw(3, 1);
+    const float fitted = m.session.plot.MomentScale;
+    for (int step = 0; step < 64; ++step) {
+        const float scale = fitted * (0.4f + 0.01f * float(step));
+        m.session.plot.MomentScale = scale;
+        m.Draw(3, 1);
+        ASSERT_EQ(m.session.plot.MomentScale, scale);
+        const std::string where = "moment scale " + std::to_string(scale);
+        int feet = 0;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            if (e.text.find(" kNm") == std::string::npos || e.text.find("Max") != std::string::npos) {
+                continue;
+            }
+            EXPECT_EQ(e.text.find("5.62"), std::string::npos) << where << ": " << e.line;
+            feet += e.text == "5.63 kNm" || e.text == "-5.63 kNm";
+        }
+        EXPECT_GT(feet, 0) << where;
+    }
+}
+
 // ---- every plot kind inside the window ------------------------------------------------------
 
 // Every point of the lines and rectangles drawn lies on the surface.
