@@ -409,8 +409,11 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                         drawn = true;
                     }
                     if (p.ShowMagnitudes == 1 && scale != 0 && !contour) {
-                        const float shown = (minor ? pz : py) / -scale;
-                        stops.push_back({PlotPointX, PlotPointY, shown});
+                        // The label reads the station's own value: taken back
+                        // from the ordinate, it would carry the rounding of
+                        // the scale, and 5625 would read 5.62 at one size of
+                        // the view and 5.63 at the next.
+                        stops.push_back({PlotPointX, PlotPointY, value});
                     }
                 }
             }

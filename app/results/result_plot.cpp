@@ -466,7 +466,6 @@ void ResultPlot::FormStressDivisors()
     if (p.StressDivAxial.size() < std::size_t(geomCount) + 1) {
         p.DimensionStressDivisors(geomCount);
     }
-    constexpr float kNoStress = 1E15f;
     for (int code = 1; code <= geomCount && st.GeomArea.InRange(code); ++code) {
         float zmax = 0, ymax = 0, zmin = 0, ymin = 0;
         const std::size_t g = std::size_t(code);
@@ -587,12 +586,15 @@ bool ResultPlot::ScanResultRanges()
             // its extreme fibre and is negative for most sections, whose
             // bending stresses must count all the same.
             auto stress = [&](const float* v, std::size_t gi) {
-                widen(maxStress, std::fabs(v[0] / p.StressDivAxial[gi]));
-                widen(maxStress, std::fabs(v[1] / p.StressDivFy[gi]));
-                widen(maxStress, std::fabs(v[2] / p.StressDivFz[gi]));
-                widen(maxStress, std::fabs(v[5] / p.StressDivMz[gi]));
-                widen(maxStress, std::fabs(v[4] / p.StressDivMy[gi]));
-                widen(maxStress, std::fabs(v[3] / p.StressDivMx[gi]));
+                auto of = [&](float force, const std::vector<float>& divisor) {
+                    widen(maxStress, std::fabs(SectionStress(force, divisor[gi])));
+                };
+                of(v[0], p.StressDivAxial);
+                of(v[1], p.StressDivFy);
+                of(v[2], p.StressDivFz);
+                of(v[5], p.StressDivMz);
+                of(v[4], p.StressDivMy);
+                of(v[3], p.StressDivMx);
             };
             auto forces = [&](const float* v, float axial) {
                 widen(maxAxial, std::fabs(axial));

@@ -56,7 +56,7 @@ float TaperFactor(float x2, float x1, double exponent)
 // property (1E15) for a code outside the table.
 float Divisor(const std::vector<float>& d, int code)
 {
-    return code >= 0 && std::size_t(code) < d.size() ? d[std::size_t(code)] : 1E15f;
+    return code >= 0 && std::size_t(code) < d.size() ? d[std::size_t(code)] : kNoStress;
 }
 
 bool IsStationBend(const model::ModelStore& st, std::int32_t e)
@@ -1086,32 +1086,36 @@ std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& p
             auto law = [&](float x1, float k, int exponent) {
                 return Finite(double(x1) * std::pow(double(1.0f + Along(k, x, L)), exponent));
             };
-            float divisor = 0;
+            float divisor = 0, given = 0;  // given: the section's own divisor at end 1
             switch (kind) {
                 case 1:
-                    divisor = law(Divisor(plot.StressDivAxial, g1), d.k[0], d.n);
+                    given = Divisor(plot.StressDivAxial, g1);
+                    divisor = law(given, d.k[0], d.n);
                     break;
                 case 2:
-                    divisor = minor ? law(Divisor(plot.StressDivFz, g1), d.k[2], d.n)
-                                    : law(Divisor(plot.StressDivFy, g1), d.k[1], d.n);
+                    given = Divisor(minor ? plot.StressDivFz : plot.StressDivFy, g1);
+                    divisor = law(given, d.k[minor ? 2 : 1], d.n);
                     break;
                 case 3: {
                     // Code 3 takes the factors at every station, code 1 at
                     // the first and code 2 at the last.
                     const bool sif =
                         d.fittingEnd == 3 || (d.fittingEnd == 1 && i == 1) || (d.fittingEnd == 2 && last);
-                    divisor = minor ? law(Divisor(plot.StressDivMy, g1), d.k[4], d.m + 1)
-                                    : law(Divisor(plot.StressDivMz, g1), d.k[3], d.n + 1);
+                    given = Divisor(minor ? plot.StressDivMy : plot.StressDivMz, g1);
+                    divisor = minor ? law(given, d.k[4], d.m + 1) : law(given, d.k[3], d.n + 1);
                     if (sif) {
                         divisor = Div(divisor, minor ? d.sifOut : d.sifIn);
                     }
                     break;
                 }
                 default:
-                    divisor = law(Divisor(plot.StressDivMx, g1), d.k[5], d.n + 1);
+                    given = Divisor(plot.StressDivMx, g1);
+                    divisor = law(given, d.k[5], d.n + 1);
                     break;
             }
-            q = Div(q, divisor);
+            // A section without the property forms no stress: 0, as the
+            // stress of a zero divisor is.
+            q = given == kNoStress ? 0.0f : Div(q, divisor);
         }
         v = Finite(-q);
     } else if (kind == 5 && item == 2) {

@@ -33,6 +33,17 @@ namespace results {
 
 struct ResultPlotState;
 
+// The stress divisor held for a section property that is not given (no
+// area, shear area or section modulus): a stress over it cannot be formed.
+constexpr float kNoStress = 1E15f;
+
+// The stress of a force over its divisor; 0 where the divisor stands for a
+// property not given, never the noise of a division by it.
+inline float SectionStress(float force, float divisor)
+{
+    return divisor == kNoStress ? 0.0f : force / divisor;
+}
+
 // The pressure end force p taken into the axial end forces, as the force
 // plots, the force listing and the range scan show them: end 1 gains p and
 // end 2 loses it. Nothing changes when p is 0.

@@ -691,6 +691,58 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
     }
 }
 
+// The feet hold exactly -5625 and 5625 N m: their labels read 5.63 kNm as
+// the caption rounds the same value, whatever scale the diagrams are drawn
+// at. Each size of the view fits another scale: scales from 0.4 to 1.03
+// times the fitted one stand for them.
+TEST(PortalPlot, AnEndsLabelReadsItsOwnValueAtEveryScale)
+{
+    ResultRedraw m(results_testing::Shared({{1, "--portal"}}), 14, {860, 283});
+    m.session.plot.ShowMagnitudes = 1;
+    m.session.plot.DiagramPoints = 8;
+    m.Draw(3, 1);
+    const float fitted = m.session.plot.MomentScale;
+    for (int step = 0; step < 64; ++step) {
+        const float scale = fitted * (0.4f + 0.01f * float(step));
+        m.session.plot.MomentScale = scale;
+        m.Draw(3, 1);
+        ASSERT_EQ(m.session.plot.MomentScale, scale);
+        const std::string where = "moment scale " + std::to_string(scale);
+        int feet = 0;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            if (e.text.find(" kNm") == std::string::npos || e.text.find("Max") != std::string::npos) {
+                continue;
+            }
+            EXPECT_EQ(e.text.find("5.62"), std::string::npos) << where << ": " << e.line;
+            feet += e.text == "5.63 kNm" || e.text == "-5.63 kNm";
+        }
+        EXPECT_GT(feet, 0) << where;
+    }
+}
+
+// The portal's section gives an area but neither shear areas nor stress
+// points: its shear and bending stresses cannot be formed and read 0, never
+// the noise of a force over the placeholder divisor; its axial stress is
+// formed as before.
+TEST(PortalPlot, AStressTheSectionCannotFormReadsZero)
+{
+    ResultRedraw m("--portal", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    for (const std::int16_t kind : {2, 3}) {
+        m.Draw(kind, 2);
+        const std::string caption = m.session.plot.LastPlotCaption;
+        EXPECT_NE(caption.find("Max =0.00 MPa"), std::string::npos) << caption;
+        EXPECT_EQ(caption.find("E-"), std::string::npos) << caption;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            EXPECT_EQ(e.text.find("E-"), std::string::npos) << "kind " << kind << ": " << e.line;
+        }
+    }
+    m.Draw(1, 2);
+    const std::string axial = m.session.plot.LastPlotCaption;
+    EXPECT_EQ(axial.find("Max =0.00 MPa"), std::string::npos) << axial;
+    EXPECT_NE(axial.find(" in Elem "), std::string::npos) << axial;
+}
+
 // ---- every plot kind inside the window ------------------------------------------------------
 
 // Every point of the lines and rectangles drawn lies on the surface.
@@ -1475,19 +1527,21 @@ TEST(ContourPlot, LegendLevelsOfSmallStressesReadApart)
 }
 
 // Beam stresses drawn as contours take the range of the stress on show, not
-// the largest stress of any kind in the case: the shear stress legends of the
-// span and the portal span the shear stresses their plots met, the members
-// run through more than one band, and every text of the legend box (levels
-// and extremes, of ten bands) is read whole within the box.
+// the largest stress of any kind in the case: the legends of the span's shear
+// stress and the portal's axial stress (its section gives no shear area)
+// span the stresses their plots met, the members run through more than one
+// band, and every text of the legend box (levels and extremes, of ten bands)
+// is read whole within the box.
 TEST(ContourPlot, ABeamStressLegendSpansItsOwnStressAndReadsWhole)
 {
-    for (const char* model : {"--span", "--portal"}) {
+    const std::pair<const char*, std::int16_t> plots[] = {{"--span", 2}, {"--portal", 1}};
+    for (const auto& [model, kind] : plots) {
         ResultRedraw m(model, 15);
         m.session.colours.ContourCount = 10;
         m.g.results.BeamStressContours = 1;
         for (const std::int16_t filled : {1, 0}) {
             m.store.view.ContourFilled = filled;
-            m.Draw(2, 2);
+            m.Draw(kind, 2);
             const std::string what = std::string(model) + (filled == 1 ? " filled" : " lines");
             const ResultPlotState& p = m.session.plot;
             ASSERT_TRUE(m.g.results.ContourRangeMet()) << what;

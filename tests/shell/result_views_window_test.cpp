@@ -262,6 +262,54 @@ TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
     }
 }
 
+// Views tiled in the default main window (1152 x 720) come out smaller than
+// a view is usually made: four one above the other, six side by side. Each
+// view is as large as the part of its window that is seen, so its picture,
+// fitted by Tile and by Full, and its caption are seen whole.
+TEST_F(ResultViewsWindow, ATiledViewIsDrawnAtTheSizeItIsSeen)
+{
+    StartOnFrame();
+    mdi->resize(1152, 720);
+    QApplication::processEvents();
+    struct Row {
+        const char* what;
+        int how, views;
+    };
+    const Row rows[] = {{"four one above the other", 2, 4}, {"six side by side", 1, 6}};
+    Trigger(Indexed("mnuPLOT", 3));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        while (mdi->MdiArea()->subWindowList().size() < row.views) {
+            Trigger(Indexed("mnuWIN", 0));
+        }
+        Trigger(Indexed(shell::kArrange, row.how));
+        QApplication::processEvents();
+        const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+        ASSERT_EQ(windows.size(), row.views);
+        // The tiles are as small as the fault needs: below 150 pixels high
+        // or 200 wide.
+        const QRect seen = windows[0]->contentsRect();
+        ASSERT_TRUE(row.how == 2 ? seen.height() < 150 : seen.width() < 200)
+            << seen.width() << "x" << seen.height();
+        for (int k = 0; k < row.views; ++k) {
+            const QWidget* view = windows[k]->widget();
+            const QRect inside = windows[k]->contentsRect();
+            EXPECT_TRUE(inside.contains(view->geometry()))
+                << "view " << k + 1 << " " << view->width() << "x" << view->height() << " in "
+                << inside.width() << "x" << inside.height();
+        }
+        // The moment plot fitted in view 1 has its caption inside the view.
+        const Shown one = ShowPlot(windows[0], 0, 3, {2});
+        const QWidget* view = windows[0]->widget();
+        const gfx::Rect caption = mdi->resultPlot().CaptionBox();
+        const draw::Graphics& g = mdi->graphics();
+        EXPECT_FALSE(one.caption.empty());
+        EXPECT_EQ(one.picture.size(), view->size());
+        EXPECT_LE(caption.bottom - g.WindowOriginY, view->height()) << one.caption;
+        EXPECT_LE(caption.right - g.WindowOriginX, view->width()) << one.caption;
+    }
+}
+
 // A moment plot in the one view, three views added and tiled one above the
 // other; the same plot then chosen in views 2 and 3, which Tile fitted with
 // no plot: each reads as view 1, fitted with its plot, does (the diagrams'

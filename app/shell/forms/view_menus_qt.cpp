@@ -165,14 +165,16 @@ void FrmMDI::ArrangeViewWindows(shell::Arrangement how)
                 r = QRect(i * step, i * step, std::max(area.width() - (n - 1) * step, 100),
                           std::max(area.height() - (n - 1) * step, 80));
                 break;
+            // Every tile the same size (the pixels left over stay at the
+            // far edge): one plot tiled reads the same in every view.
             case shell::Arrangement::SideBySide: {
-                const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
-                r = QRect(x0, 0, x1 - x0, area.height());
+                const int wide = area.width() / n;
+                r = QRect(wide * i, 0, wide, area.height());
                 break;
             }
             case shell::Arrangement::OneAboveTheOther: {
-                const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
-                r = QRect(0, y0, area.width(), y1 - y0);
+                const int high = area.height() / n;
+                r = QRect(0, high * i, area.width(), high);
                 break;
             }
         }

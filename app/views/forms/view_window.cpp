@@ -112,7 +112,10 @@ ViewWindow::ViewWindow(int view, QWidget* parent) : QWidget(parent), view_(view)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(200, 150);
+    // No least size of its own: a minimum larger than the MDI child that
+    // holds it (four views tiled one above the other) would leave a surface
+    // taller or wider than what is seen, its caption and fitted picture cut.
+    // The view is drawn and fitted at the size it is shown at.
     // Moves without a button held draw the rubber figures.
     setMouseTracking(true);
     legend_ = new LegendBox(this);
