@@ -141,14 +141,10 @@ bool ReadSet(GroupSetContext& c)
             continue;
         }
         const auto [kind, item, value] = *v;
-        if (kind < kGroupElement || kind > kGroupColourLine) {
-            continue;  // kinds of no meaning here are passed over
-        }
-        if (item == 0) {
-            continue;  // an item deleted by a renumbering
-        }
         const bool colour = kind == kGroupElementColour || kind == kGroupColourLine;
-        if (colour ? (value < 0 || value > 255) : (value < 0 || value > 32767)) {
+        // A kind of no meaning here, or item 0, names nothing the groups hold.
+        if (kind < kGroupElement || kind > kGroupColourLine || item == 0 ||
+            (colour ? (value < 0 || value > 255) : (value < 0 || value > 32767))) {
             ++skipped;
             continue;
         }
@@ -189,8 +185,8 @@ bool ReadSet(GroupSetContext& c)
         // this set asks before it writes the set without them.
         const std::string said =
             in->Path().string() + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-            " naming no item of this model, a negative group or a colour outside 0 to 255 "
-            "skipped";
+            " naming no item of this model, of a kind outside 1 to 5, with a negative group or "
+            "with a colour outside 0 to 255 skipped";
         s.RefusedReads.Note(path, said);
         c.prompter.Message(said, kGroupsTitle, common::Icon::Exclamation);
     } else {

@@ -19,6 +19,7 @@
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 
 namespace views {
@@ -612,18 +613,57 @@ void SavedViews::ApplyResults()
 bool SavedViews::WriteFiles(std::int16_t n)
 {
     const std::string& path = s_.store.ModelPath;
+    const std::filesystem::path dims = DimensionFile(path, n);
+    // A dimension file whose read was refused is cut to the lines shown (or
+    // removed) only when the user agrees; No writes nothing of the view.
+    if (!AgreedToWriteDimensions(dims, "Save View", true)) {
+        return false;
+    }
     {
         common::RecordFile views(ViewFile(path), kSavedViewRecordLength, common::OpenMode::ReadWrite);
         views.Write(std::int64_t(n) + 1, PackSavedView(record_));
     }
     loads::WriteNamedSet(path, loads::kSavedViewIndex, n, s_.loads.CurNamedSet);
-    const std::filesystem::path dims = DimensionFile(path, n);
     if (g_.DimCount < 1) {
         common::DeleteFileExact(dims);
     } else {
         common::WriteFileAtomic(dims, PackDimensions(g_));
     }
+    s_.store.RefusedReads.Forget(dims);
     return true;
+}
+
+std::vector<draw::Graphics::DimensionLine> SavedViews::ReadDimensions(const std::filesystem::path& file)
+{
+    try {
+        std::vector<draw::Graphics::DimensionLine> lines(1);
+        if (common::FileExistsNoCase(file)) {
+            lines = UnpackDimensions(common::ReadAllBytes(file), file.string(), s_.store.NodeCount);
+        }
+        s_.store.RefusedReads.Forget(file);
+        return lines;
+    } catch (const std::exception& e) {
+        s_.store.RefusedReads.Note(file, e.what());
+        throw;
+    }
+}
+
+bool SavedViews::AgreedToWriteDimensions(const std::filesystem::path& file, const std::string& title,
+                                         bool removedWhenEmpty)
+{
+    const int count = std::clamp<int>(g_.DimCount, 0, int(g_.DimLines.size()) - 1);
+    const auto lines = [](int k) {
+        return std::to_string(k) + (k == 1 ? " dimension line" : " dimension lines");
+    };
+    const std::string shown =
+        count == 0 ? std::string("no dimension lines") + (removedWhenEmpty ? " (the file is removed)" : "")
+                   : "the " + lines(count) + " shown";
+    return common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, file, shown, title, [&] {
+        return lines(int(UnpackDimensions(common::ReadAllBytes(common::ResolveNoCase(file)), file.string(),
+                                          s_.store.NodeCount)
+                             .size()) -
+                     1);
+    });
 }
 
 bool SavedViews::ReadFiles(std::int16_t n)
@@ -640,7 +680,9 @@ bool SavedViews::ReadFiles(std::int16_t n)
     const std::filesystem::path dims = DimensionFile(path, n);
     std::optional<std::vector<draw::Graphics::DimensionLine>> lines;
     if (common::FileExistsNoCase(dims)) {
-        lines = UnpackDimensions(common::ReadAllBytes(dims), dims.string(), s_.store.MaxNodes);
+        lines = ReadDimensions(dims);
+    } else {
+        s_.store.RefusedReads.Forget(dims);
     }
     s_.loads.CurNamedSet = entry;
     if (record) {
@@ -668,7 +710,9 @@ bool SavedViews::ViewFiles(std::int16_t mode, std::int16_t n)
     }
     try {
         if (mode == 1) {
-            WriteFiles(n);
+            if (!WriteFiles(n)) {
+                return false;
+            }
             load_ = Load::Loaded;
             loadView_ = n;
             hasRecord_ = true;
@@ -801,8 +845,13 @@ bool SavedViews::DimRemoveAll(bool closing)
 
 bool SavedViews::DimSaveScratch()
 {
+    const std::filesystem::path path = common::ModelFile(s_.store.ModelPath, kDimensionScratch);
     try {
-        common::WriteFileAtomic(common::ModelFile(s_.store.ModelPath, kDimensionScratch), PackDimensions(g_));
+        if (!AgreedToWriteDimensions(path, kDimensionCaption, false)) {
+            return false;
+        }
+        common::WriteFileAtomic(path, PackDimensions(g_));
+        s_.store.RefusedReads.Forget(path);
         return true;
     } catch (const std::exception& e) {
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
@@ -817,10 +866,7 @@ bool SavedViews::DimRestoreScratch()
     g_.DimBoxes = {0, 0, 0};
     const std::filesystem::path path = common::ModelFile(s_.store.ModelPath, kDimensionScratch);
     try {
-        std::vector<draw::Graphics::DimensionLine> lines(1);
-        if (common::FileExistsNoCase(path)) {
-            lines = UnpackDimensions(common::ReadAllBytes(path), path.string(), s_.store.MaxNodes);
-        }
+        std::vector<draw::Graphics::DimensionLine> lines = ReadDimensions(path);
         g_.DimLines = std::move(lines);
         g_.DimCount = std::int16_t(g_.DimLines.size() - 1);
     } catch (const std::exception& e) {

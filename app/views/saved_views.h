@@ -214,8 +214,18 @@ private:
     bool CheckRecord(std::int16_t n);
     void ApplySteps(std::int16_t n);
     void ApplyResults();
+    // False, with nothing written, when the user keeps a dimension file
+    // whose read was refused.
     bool WriteFiles(std::int16_t n);
     bool ReadFiles(std::int16_t n);
+    // The dimension lines of `file` (none when it is missing); a refusal is
+    // noted in the store's RefusedReads and thrown, a read whole lifts it.
+    std::vector<draw::Graphics::DimensionLine> ReadDimensions(const std::filesystem::path& file);
+    // Before `file` is written with the lines shown, or removed: true unless
+    // its read was refused and the user keeps it (common::AgreedToWriteOver).
+    // `removedWhenEmpty`: the save removes the file when no line is shown.
+    bool AgreedToWriteDimensions(const std::filesystem::path& file, const std::string& title,
+                                 bool removedWhenEmpty);
     void ProjectOutline(Outline& points);
     void DrawOutLine(gfx::Canvas& dc, const Outline& points);
     void PaintOutlines();

@@ -329,7 +329,7 @@ TEST_F(GroupSets, ReaderTakesBothFormsAndSkipsDamagedLinesOnce)
     const std::vector<std::string> m = prompter.Messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_NE(m[0].find("frame.G1"), std::string::npos);
-    EXPECT_NE(m[0].find(": 5 lines"), std::string::npos);
+    EXPECT_NE(m[0].find(": 6 lines"), std::string::npos) << "kind 9 is skipped and counted";
 
     folder.Write("frame.G2", std::string("\xff\x00\x01\r\n\x00\x00\x00", 9));
     set = 2;

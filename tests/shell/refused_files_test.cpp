@@ -116,6 +116,19 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
              session->services.GroupSetFile(1);
          },
          true, " 1  2  5 \r\n"},
+        // Lines of a kind outside 1 to 5, or of item 0, are skipped lines too.
+        {"group set, kinds and items of no meaning", ".G3", "Legs\r\n 1  1  4 \r\n 6  1  3 \r\n 1  0  4 \r\n",
+         "Legs\r\n 1  1  4 \r\n 1  3  4 \r\n",
+         [&] {
+             session->CurGroupSet = 3;
+             ASSERT_TRUE(session->services.GroupSetFile(0));
+             EXPECT_TRUE(Asked("2 lines naming no item of this model, of a kind outside 1 to 5"));
+         },
+         [&] {
+             store.ElemGroup[2] = 5;
+             session->services.GroupSetFile(1);
+         },
+         true, " 1  2  5 \r\n"},
         {"member design data", ".ELN", "header\r\nME, 2   1 1 1 1 1\r\nME, 3   2 x 2 2 2\r\n",
          "header\r\nME, 2   1 1 1 1 1\r\nME, 3   2 1 2 2 2\r\n",
          [&] {

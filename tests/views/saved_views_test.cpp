@@ -520,6 +520,84 @@ TEST_F(SavedViewsTest, SavingAViewWritesOrDeletesItsDimensionFile)
     EXPECT_EQ(FileBytes(dm4), e.b) << "written whole: nothing of the older file follows";
 }
 
+// A dimension file whose read was refused (a view's or the dialog's scratch
+// file) is cut to the lines shown, or removed, only after a Yes to a question
+// that says why it was refused and what takes its place; No or Cancel keeps
+// it byte for byte, and with it the view.
+TEST_F(SavedViewsTest, ARefusedDimensionFileIsWrittenOverOnlyAfterAYes)
+{
+    // Two lines, the second naming node 16 of a model of 15.
+    Bytes refusedBytes(38);
+    refusedBytes.I16(0, 2);
+    refusedBytes.I16(2, 1), refusedBytes.I16(4, 2), refusedBytes.I16(6, 1);
+    refusedBytes.I16(20, 2), refusedBytes.I16(22, 16), refusedBytes.I16(24, 1);
+    struct Row {
+        bool scratch;  // the dialog's scratch file, else saved view 5's
+        int shown;     // the dimension lines shown at the save
+        common::Answer answer;
+    };
+    std::vector<Row> rows;
+    for (const bool scratch : {false, true}) {
+        for (const int shown : {0, 1}) {
+            for (const common::Answer a : {common::Answer::No, common::Answer::Cancel, common::Answer::Yes}) {
+                rows.push_back({scratch, shown, a});
+            }
+        }
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.scratch ? "scratch" : "view") + " shown " + std::to_string(r.shown) +
+                     " answer " + std::to_string(int(r.answer)));
+        const fs::path file = r.scratch ? File(".~dm") : File(".dm5");
+        StoreView(5, UsableRecord());
+        WriteBytes(file, refusedBytes.b);
+        const std::vector<std::uint8_t> viewsBefore = FileBytes(File(".BVU"));
+        Mark();
+        if (r.scratch) {
+            EXPECT_FALSE(saved->DimRestoreScratch());
+        } else {
+            saved->ViewFiles(0, 5);
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("line 2 names node 16, outside 1..15"), std::string::npos)
+            << Messages()[0];
+
+        graphics.FillDimensionList(0);
+        if (r.shown == 1) {
+            AddLine(1, 3);
+        }
+        const std::size_t asked = prompter.Log().size();
+        prompter.QueueAnswer(r.answer);
+        const bool saved1 = r.scratch ? saved->DimSaveScratch() : saved->SavedView(1, 5, "Again");
+        ASSERT_EQ(prompter.Log().size(), asked + 1);
+        const std::string question = prompter.Log()[asked].text;
+        EXPECT_EQ(prompter.Log()[asked].kind, "ask");
+        EXPECT_NE(question.find("could not be read"), std::string::npos) << question;
+        EXPECT_NE(question.find("line 2 names node 16, outside 1..15"), std::string::npos) << question;
+        const std::string replace = r.shown == 0 && !r.scratch
+                                        ? "Replace it with no dimension lines (the file is removed)?"
+                                    : r.shown == 0 ? "Replace it with no dimension lines?"
+                                                   : "Replace it with the 1 dimension line shown?";
+        EXPECT_NE(question.find(replace), std::string::npos) << question;
+        if (r.answer != common::Answer::Yes) {
+            EXPECT_FALSE(saved1);
+            EXPECT_EQ(FileBytes(file), refusedBytes.b);
+            EXPECT_EQ(FileBytes(File(".BVU")), viewsBefore);
+            continue;
+        }
+        EXPECT_TRUE(saved1);
+        if (r.shown == 0 && !r.scratch) {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(FileBytes(file), views::PackDimensions(graphics));
+        }
+        // Written whole: the next save asks nothing.
+        WriteBytes(file, views::PackDimensions(graphics));
+        EXPECT_TRUE(r.scratch ? saved->DimSaveScratch() : saved->SavedView(1, 5, "Again"));
+        EXPECT_EQ(prompter.Log().size(), asked + 1);
+        fs::remove(file);
+    }
+}
+
 TEST_F(SavedViewsTest, TheDimensionDialogsCommands)
 {
     // "Undo Last" on an empty list leaves 0.
@@ -604,6 +682,7 @@ TEST_F(SavedViewsTest, TheScratchFileIsReadByItsCountAndADamagedOneKeepsTheList)
     } spoiled[] = {
         {22, false, -1, "line 2 names node -1, outside 1.."},
         {20, false, 32767, "line 2 names node 32767, outside 1.."},
+        {22, false, 16, "line 2 names node 16, outside 1..15"},  // the model's 15 nodes
         {24, false, 32767, "line 2 measures along axis 32767, not 1, 2 or 3"},
         {30, true, -std::numeric_limits<float>::infinity(),
          "line 2 holds the offset -Inf, which is not a number"},
