@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "common/file_hold.h"
 #include "common/files.h"
@@ -50,11 +51,12 @@ int HandedLock(const struct stat& named)
     return found;
 }
 
-// Fields 4 (the parent) and 22 (the start time in clock ticks since boot,
-// which tells a process from a later one given its number) of a process's
-// stat line; nullopt when no such process runs.
+// Fields 4 (the parent), 6 (the session) and 22 (the start time in clock
+// ticks since boot, which tells a process from a later one given its number)
+// of a process's stat line; nullopt when no such process runs.
 struct ProcessFacts {
     long parent = 0;
+    long session = 0;
     unsigned long long start = 0;
 };
 std::optional<ProcessFacts> FactsOf(long process)
@@ -76,6 +78,8 @@ std::optional<ProcessFacts> FactsOf(long process)
     for (int k = 3; k <= 22 && fields >> field; ++k) {
         if (k == 4) {
             facts.parent = std::stol(field);
+        } else if (k == 6) {
+            facts.session = std::stol(field);
         } else if (k == 22) {
             facts.start = std::stoull(field);
             return facts;
@@ -101,34 +105,92 @@ std::string Who(long process)
                         : name + " (process " + std::to_string(process) + ")";
 }
 
+// A process by its number and start time.
+struct Process {
+    long process = 0;
+    unsigned long long start = 0;
+};
+
 // A process named by its number and start time, as the lock and claim files
-// hold it; live while that very process runs.
+// hold it. A claim also names, on the lines after the first, the programs
+// that started its controller, nearest first, up to the session's leader (a
+// terminal's shell) and without it: a script whose controller starts each
+// program through a program of its own (a time limit, a sub-shell) that
+// ends with it holds its chain's claim as long as the script runs.
 struct Named {
     long process = 0;
     unsigned long long start = 0;
-    bool solved = false;  // a claim whose chain's solver has run
+    bool solved = false;            // a claim whose chain's solver has run
+    std::vector<Process> starters;  // a claim's: those who started its controller
 };
+
+// The process that holds the claim or lock: the first named that still runs
+// as that very process; nullopt when none does.
+std::optional<Process> Holder(const Named& n)
+{
+    if (StartOf(n.process) == n.start) {
+        return Process{n.process, n.start};
+    }
+    for (const Process& p : n.starters) {
+        if (StartOf(p.process) == p.start) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
 
 bool Live(const Named& n)
 {
-    return StartOf(n.process) == n.start;
+    return Holder(n).has_value();
 }
 
 std::string NamedText(const Named& n)
 {
-    return std::to_string(n.process) + " " + std::to_string(n.start) + (n.solved ? " solved" : "") + "\n";
+    std::string text =
+        std::to_string(n.process) + " " + std::to_string(n.start) + (n.solved ? " solved" : "") + "\n";
+    for (const Process& p : n.starters) {
+        text += std::to_string(p.process) + " " + std::to_string(p.start) + "\n";
+    }
+    return text;
 }
 
 std::optional<Named> ReadNamed(const std::filesystem::path& file)
 {
     std::ifstream in(file);
+    std::string first;
     Named n;
-    if (!(in >> n.process >> n.start)) {
+    if (!std::getline(in, first)) {
+        return std::nullopt;
+    }
+    std::istringstream head(first);
+    if (!(head >> n.process >> n.start)) {
         return std::nullopt;
     }
     std::string mark;
-    n.solved = (in >> mark) && mark == "solved";
+    n.solved = (head >> mark) && mark == "solved";
+    Process p;
+    while (in >> p.process >> p.start) {
+        n.starters.push_back(p);
+    }
     return n;
+}
+
+// The programs that started the process, nearest first, up to the leader of
+// its session and without it.
+std::vector<Process> StartersOf(long process)
+{
+    std::vector<Process> starters;
+    std::optional<ProcessFacts> f = FactsOf(process);
+    for (int depth = 0; f && f->session != process && f->parent > 1 && depth < 64; ++depth) {
+        const long parent = f->parent;
+        f = FactsOf(parent);
+        if (!f || f->session == parent) {
+            break;
+        }
+        starters.push_back({parent, f->start});
+        process = parent;
+    }
+    return starters;
 }
 
 std::filesystem::path ClaimFile(const std::string& modelPath)
@@ -136,18 +198,22 @@ std::filesystem::path ClaimFile(const std::string& modelPath)
     return ModelFile(modelPath, ".~RC");
 }
 
-// True when the claim is this program's own chain's: its controller is this
+// True when the claim is this program's own chain's: its holder is this
 // program or one that started it, directly or through others (a batch that
 // runs a script of its own steps).
 bool OwnChain(const Named& c)
 {
+    const std::optional<Process> holder = Holder(c);
+    if (!holder) {
+        return false;
+    }
     long p = long(::getpid());
     for (int depth = 0; p > 1 && depth < 64; ++depth) {
         const std::optional<ProcessFacts> f = FactsOf(p);
         if (!f) {
             return false;
         }
-        if (p == c.process && f->start == c.start) {
+        if (p == holder->process && f->start == holder->start) {
             return true;
         }
         p = f->parent;
@@ -184,7 +250,7 @@ std::string LockHolderText(const std::filesystem::path& lockFile)
 
 std::string ClaimHolderText(const Named& c)
 {
-    const std::string who = Who(c.process);
+    const std::string who = Who(Holder(c).value_or(Process{c.process, c.start}).process);
     return who + " started that run and holds the model for it until its solver has run or " + who + " ends";
 }
 
@@ -214,7 +280,7 @@ void ClaimForChain(const std::string& modelPath, bool joined)
         std::filesystem::remove(ClaimFile(modelPath), ec);
         return;
     }
-    WriteFileAtomic(ClaimFile(modelPath), NamedText({controller, *start, false}));
+    WriteFileAtomic(ClaimFile(modelPath), NamedText({controller, *start, false, StartersOf(controller)}));
 }
 
 std::optional<std::string> OtherChainClaim(const std::string& modelPath)
@@ -223,8 +289,8 @@ std::optional<std::string> OtherChainClaim(const std::string& modelPath)
     if (!c) {
         return std::nullopt;
     }
-    return "The model " + modelPath + " was prepared by another batch run (started by " + Who(c->process) +
-           ") for that run's solver, which has not run yet";
+    return "The model " + modelPath + " was prepared by another batch run (started by " +
+           Who(Holder(*c)->process) + ") for that run's solver, which has not run yet";
 }
 
 std::optional<std::string> SolvedForOtherChain(const std::string& modelPath)
@@ -234,7 +300,8 @@ std::optional<std::string> SolvedForOtherChain(const std::string& modelPath)
         return std::nullopt;
     }
     return "The files of the model " + modelPath + " were prepared for another batch run (started by " +
-           Who(c->process) + "), whose solver has solved them: prepare this run's case before it is solved";
+           Who(Holder(*c)->process) +
+           "), whose solver has solved them: prepare this run's case before it is solved";
 }
 
 void EndChainClaim(const std::string& modelPath)
@@ -244,7 +311,9 @@ void EndChainClaim(const std::string& modelPath)
     if (c && !Live(*c)) {
         std::filesystem::remove(ClaimFile(modelPath), ec);
     } else if (c && !c->solved && OwnChain(*c)) {
-        WriteFileAtomic(ClaimFile(modelPath), NamedText({c->process, c->start, true}));
+        Named solved = *c;
+        solved.solved = true;
+        WriteFileAtomic(ClaimFile(modelPath), NamedText(solved));
     }
 }
 
@@ -306,7 +375,7 @@ ModelRunLock::ModelRunLock(const std::string& modelPath, Join join, Turn turn, c
         if (!joined_) {
             // Named in the lock file, so that a run refused can say what
             // holds the model.
-            const std::string text = NamedText({long(::getpid()), StartOf(::getpid()).value_or(0), false});
+            const std::string text = NamedText({long(::getpid()), StartOf(::getpid()).value_or(0), false, {}});
             if (::ftruncate(fd_, 0) == 0) {
                 [[maybe_unused]] const ssize_t n = ::pwrite(fd_, text.data(), text.size(), 0);
             }

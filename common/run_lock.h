@@ -49,14 +49,18 @@ std::string HolderSentence(const RunInProgress& busy);
 // solver, each started in turn by the chain's controller (the program that
 // started the preparation), so that no program holds the run lock from the one
 // to the other. Such a preparation leaves a claim (<model>.~RC, naming the
-// controller) beside the files it prepared; until the chain's solver has run,
-// or its controller has ended, every other taker of the run lock (another
-// chain, a window's run or save) is refused with ChainPending, and another
-// batch preparation waits for its turn. Once the chain's solver has run, the
-// claim stays as the mark of a run solved, so that the solver of another
-// chain does not solve that run again as its own while the controller lives.
-// The programs of the chain itself are those whose starter is the controller
-// (or the controller itself, when it ran its last command in its own place).
+// controller and the programs that started it, up to a terminal's shell)
+// beside the files it prepared. The claim is held by the first of them that
+// still runs: a script that starts each step through a program that ends with
+// it (a time limit) holds its chain's claim as long as it runs. Until the
+// chain's solver has run, or no holder is left, every other taker of the run
+// lock (another chain, a window's run or save) is refused with ChainPending,
+// and another batch preparation waits for its turn. Once the chain's solver
+// has run, the claim stays as the mark of a run solved, so that the solver of
+// another chain does not solve that run again as its own while the holder
+// lives. The programs of the chain itself are those the holder started,
+// directly or through others (or the holder itself, when it ran its last
+// command in its own place).
 //
 // A preparation that leads its own process group was started on its own (a
 // command typed at a terminal, whose shell starts each command as a job): its

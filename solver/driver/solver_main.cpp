@@ -19,26 +19,31 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
 {
     SolverRun run;
     try {
-        // A save or a filing of results killed inside its commit is finished
-        // where the model stands before its control file is judged: a folder
-        // moved since is recovered too, and then refused for what it holds.
-        if (env.modelPath) {
-            if (const std::string done = model::FinishUnfinishedSave(*env.modelPath); !done.empty()) {
-                con.Line(done);
+        // The run's files (its control file and run list, the prepared
+        // cases, the scratch files) are another run's while that run holds
+        // the model: they are read only under the lock. This chain's solver
+        // waits for a run that finds the lock free only to let go of it on
+        // finding the chain's claim.
+        const auto hold = [&](const std::string& modelPath) {
+            run.runLock.emplace(
+                modelPath,
+                env.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
+                common::ModelRunLock::Turn::Refuse,
+                [&con](const std::string& why) { con.Line(why + ": this chain's solver waits for it"); });
+            // A save or a filing of results killed inside its commit is
+            // finished where the model stands before its control file is
+            // judged: a folder moved since is recovered too, and then
+            // refused for what it holds.
+            if (env.modelPath) {
+                if (const std::string done = model::FinishUnfinishedSave(*env.modelPath); !done.empty()) {
+                    con.Line(done);
+                }
             }
-        }
-        if (StartUp(run, con, env) == StartOutcome::NoCase) {
+        };
+        if (StartUp(run, con, env, hold) == StartOutcome::NoCase) {
             con.Errors({" No Load Case Defined "});
             return 1;
         }
-        // Start-up only read the run's files: from here on they are written.
-        // This chain's solver waits for a run that finds the lock free only
-        // to let go of it on finding the chain's claim.
-        run.runLock.emplace(
-            run.MODELPATH,
-            env.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
-            common::ModelRunLock::Turn::Refuse,
-            [&con](const std::string& why) { con.Line(why + ": this chain's solver waits for it"); });
         // A run prepared for another chain, and solved by its solver, is not
         // this chain's to solve again.
         if (const std::optional<std::string> solved = common::SolvedForOtherChain(run.MODELPATH)) {

@@ -111,8 +111,9 @@ struct SolverRun {
     std::string UserFolder;   // per-user setting Files1
     std::string MODELPATH;    // line 1 of ANAL.CNT, trailing blanks removed
     std::string RunListPath;  // line 2 of ANAL.CNT
-    // Held from the end of start-up to the end: no other preparation or
-    // solution of the model meanwhile (they share its scratch files).
+    // Held from before start-up reads a file of the run to the end: no
+    // other preparation or solution of the model meanwhile (they share its
+    // control file, its prepared cases and its scratch files).
     std::optional<common::ModelRunLock> runLock;
     std::int32_t MAXFRONT = kDefaultMaxFront;  // front width W (module-limits file)
     std::int16_t INCSOL = 0;   // incremental-solution flag (ANAL.CNT line 3): the soft springs

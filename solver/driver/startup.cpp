@@ -96,13 +96,39 @@ void ReadModuleLimits(SolverRun& run, Console& con)
     con.Line(" ");
 }
 
+// The run's control file, found without regard to case; nullopt when missing.
+std::optional<fs::path> RunControl(const SolverRun& run, const SolverEnvironment& env)
+{
+    return env.modelPath ? common::FindFileNoCase(common::RunControlFile(*env.modelPath))
+                         : UserFile(run, common::kSharedRunControl);
+}
+
+// The model whose files the run reads: the one named on the command line, or
+// else the one line 1 of ANAL.CNT names. nullopt when no model is named
+// (no ANAL.CNT, or one that names none, which its read then reports).
+std::optional<std::string> ModelToHold(const SolverRun& run, const SolverEnvironment& env)
+{
+    if (env.modelPath) {
+        return env.modelPath;
+    }
+    const auto control = RunControl(run, env);
+    if (!control) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = ReadLines(*control);
+    if (lines.empty() || common::RTrim(lines[0]).empty()) {
+        return std::nullopt;
+    }
+    return common::RTrim(lines[0]);
+}
+
 // ANAL.CNT, or the model's own control file: model path, run-list path,
 // INCSOL, FACMODE, and the seventh line of a pin-jointed run (lines 5 and 6
 // unread).
-bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env)
+bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env,
+                    const std::optional<std::string>& held)
 {
-    const auto control = env.modelPath ? common::FindFileNoCase(common::RunControlFile(*env.modelPath))
-                                       : UserFile(run, common::kSharedRunControl);
+    const auto control = RunControl(run, env);
     if (!control) {
         return false;
     }
@@ -116,6 +142,13 @@ bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env)
     if (env.modelPath && !common::SameModelPath(run.MODELPATH, *env.modelPath)) {
         throw common::FormatError(control->string() + " names the model " + run.MODELPATH + ", not " +
                                   *env.modelPath + ": prepare " + *env.modelPath + " again");
+    }
+    // ANAL.CNT rewritten by a preparation of another model between its
+    // first read and the hold: that model's run is not held by this one.
+    if (held && !common::SameModelPath(run.MODELPATH, *held)) {
+        throw common::RunInProgress(control->string() + " now names the model " + run.MODELPATH +
+                                    ", which another run prepared as this one started; start this run "
+                                    "when that one has ended");
     }
     common::ListDirectedInput in(JoinFrom(lines, 2), control->string());
     const std::int32_t incsol = in.ReadIntegers(1).front();
@@ -207,14 +240,21 @@ std::vector<std::string> BannerLines()
             ConsoleText(std::string(23, ' ') + "VERSION 8.1.30 " + kPlatformTags)};
 }
 
-StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env)
+StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env, const BeforeReading& hold)
 {
     for (const std::string& line : BannerLines()) {
         con.Print(line);
     }
     run.UserFolder = FolderSetting(env);
     ReadModuleLimits(run, con);
-    if (!ReadRunControl(run, con, env)) {
+    std::optional<std::string> model;
+    if (hold) {
+        model = ModelToHold(run, env);
+        if (model) {
+            hold(*model);
+        }
+    }
+    if (!ReadRunControl(run, con, env, model)) {
         return StartOutcome::NoCase;
     }
     const fs::path runList = common::ResolveNoCase(run.RunListPath);

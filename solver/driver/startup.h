@@ -4,6 +4,7 @@
 // check.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,14 @@ enum class StartOutcome {
 // W (W + 1) / 2 doubles must stay addressable.
 inline constexpr std::int32_t kMaxFrontLimit = 65535;
 
+// Called with the model's path once the module limits are read, before a file
+// of the model's run is read: the program takes the model's run lock there
+// (SOLVMAIN), so that a run refused reads nothing of another run's files.
+// The model is the one named on the command line, or else the one line 1 of
+// ANAL.CNT names (not called when there is none); a control file that names
+// another model once held is refused with common::RunInProgress.
+using BeforeReading = std::function<void(const std::string& modelPath)>;
+
 // Steps 1 to 9 of the start-up, printing the banner, the module limits and the
 // model path. Returns NoCase without reading further when ANAL.CNT or the run
 // list cannot be found. Throws common::FileError / common::FormatError when a
@@ -41,7 +50,8 @@ inline constexpr std::int32_t kMaxFrontLimit = 65535;
 // with fewer than four values, .XSZ missing or short, counts not numbers or
 // beyond the 16-bit labels, a front width below 2 or above kMaxFrontLimit),
 // and SolverStop with the capacity report when the counts do not fit.
-StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env);
+StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env,
+                     const BeforeReading& hold = {});
 
 // The banner's seven lines, as the console shows them.
 std::vector<std::string> BannerLines();

@@ -392,34 +392,39 @@ TEST_F(TwoModels, TwoBatchChainsOfOneModelTakeTurns)
 // Brevost --model=...", overlapping: the second preparation is refused while
 // the first chain's files stand prepared, and the second chain's solver,
 // before and after the first chain's solver has run, is refused too, so that
-// no chain ends 0 having solved a case it did not ask for.
+// no chain ends 0 having solved a case it did not ask for. The same where
+// each program is started through a time limit, which ends with it.
 TEST_F(TwoModels, ATypedChainEndsWellOnlyWithItsOwnCaseSolved)
 {
     ASSERT_EQ(AddTwice().status, 0);
     const Headless headless(chain);
     const std::string model = "'" + ModelArg(frame()) + "'";
-    auto controller = [&](const std::string& caseSpec) {
-        return "cd " + Quoted(chain.User()) + " && " + Quoted(chain.Program() / "Quenlap") + " M" + caseSpec +
-               "/0/0/ " + model + "; echo \"prep $?\"; read go; " + Quoted(chain.Program() / "Brevost") +
-               " " + model + " </dev/null; echo \"solve $?\"; read end; exit 0";
-    };
-    const std::vector<std::string> ends = {"prep ", "solve "};
-    Piped a(controller("1"));
-    ASSERT_EQ(a.Next(ends), "prep 0") << a.Said();
-    Piped b(controller("2"));
-    ASSERT_EQ(b.Next(ends), "prep 1") << b.Said();
-    EXPECT_NE(b.Said().find("was prepared by another batch run"), std::string::npos) << b.Said();
-    a.Answer("go");
-    ASSERT_EQ(a.Next(ends), "solve 0") << a.Said();
-    b.Answer("go");
-    ASSERT_EQ(b.Next(ends), "solve 1") << b.Said();
-    EXPECT_NE(b.Said().find("whose solver has solved them"), std::string::npos) << b.Said();
-    EXPECT_EQ(a.Wait(), 0);
-    EXPECT_EQ(b.Wait(), 0);
-    // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
-    const double unit = std::pow(kLength, 3) / (3 * kEI);
-    EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
-    EXPECT_FALSE(fs::exists(frame() + ".R2"));
+    for (const std::string through : {"", "timeout 120 "}) {
+        SCOPED_TRACE(through);
+        auto controller = [&](const std::string& caseSpec) {
+            return "cd " + Quoted(chain.User()) + " && " + through + Quoted(chain.Program() / "Quenlap") +
+                   " M" + caseSpec + "/0/0/ " + model + "; echo \"prep $?\"; read go; " + through +
+                   Quoted(chain.Program() / "Brevost") + " " + model +
+                   " </dev/null; echo \"solve $?\"; read end; exit 0";
+        };
+        const std::vector<std::string> ends = {"prep ", "solve "};
+        Piped a(controller("1"));
+        ASSERT_EQ(a.Next(ends), "prep 0") << a.Said();
+        Piped b(controller("2"));
+        ASSERT_EQ(b.Next(ends), "prep 1") << b.Said();
+        EXPECT_NE(b.Said().find("was prepared by another batch run"), std::string::npos) << b.Said();
+        a.Answer("go");
+        ASSERT_EQ(a.Next(ends), "solve 0") << a.Said();
+        b.Answer("go");
+        ASSERT_EQ(b.Next(ends), "solve 1") << b.Said();
+        EXPECT_NE(b.Said().find("whose solver has solved them"), std::string::npos) << b.Said();
+        EXPECT_EQ(a.Wait(), 0);
+        EXPECT_EQ(b.Wait(), 0);
+        // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
+        const double unit = std::pow(kLength, 3) / (3 * kEI);
+        EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
+        EXPECT_FALSE(fs::exists(frame() + ".R2"));
+    }
 }
 
 // A preparation started on its own, as one typed at a terminal, claims the

@@ -3,10 +3,12 @@
 // input, its exit status telling success from failure.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 
+#include "common/model_names.h"
 #include "common/prepared_loads.h"
 #include "common/process.h"
 #include "common/run_lock.h"
@@ -24,7 +26,7 @@ struct ProgramRun {
 
 // Runs Brevost in the folder with standard input from /dev/null; a run that
 // waited for a key would be ended by the time limit (status 124).
-ProgramRun RunBrevost(const SolverFolder& folder)
+ProgramRun RunBrevost(const SolverFolder& folder, const std::string& arguments = {})
 {
     const fs::path program = fs::path(KESTRAV_PROGRAM_DIR) / "Brevost";
     ProgramRun run;
@@ -38,13 +40,23 @@ ProgramRun RunBrevost(const SolverFolder& folder)
     const fs::path out = folder.User() / "stdout.txt";
     const fs::path err = folder.User() / "stderr.txt";
     const std::string command = "cd '" + folder.User().string() + "' && KESTRAV_CONFIG_HOME='" +
-                                config.string() + "' timeout 60 '" + program.string() + "' < /dev/null > '" +
-                                out.string() + "' 2> '" + err.string() + "'";
+                                config.string() + "' timeout 60 '" + program.string() + "' " + arguments +
+                                " < /dev/null > '" + out.string() + "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = testing_support::TempFolder::Read(out);
     run.err = testing_support::TempFolder::Read(err);
     return run;
+}
+
+// The cantilever and a run of one case, case 1, with a load at its tip.
+void WriteTipLoadRun(SolverFolder& folder)
+{
+    folder.WriteModel(Cantilever());
+    TestCase tip;
+    tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    folder.WriteCase("1", tip);
+    folder.WriteRunControl({"1"});
 }
 
 TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
@@ -317,11 +329,7 @@ TEST(BrevostProgram, ACaseWithoutLoadIsNamed)
 TEST(BrevostProgram, ASecondRunOfTheModelIsRefused)
 {
     SolverFolder folder;
-    folder.WriteModel(Cantilever());
-    TestCase tip;
-    tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
-    folder.WriteCase("1", tip);
-    folder.WriteRunControl({"1"});
+    WriteTipLoadRun(folder);
     folder.WriteText("FRAME.~T3", "the other run's scratch");
     {
         const common::ModelRunLock other(folder.ModelPath());
@@ -337,6 +345,59 @@ TEST(BrevostProgram, ASecondRunOfTheModelIsRefused)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
     EXPECT_FALSE(fs::exists(folder.ModelFile(".~RN")));
+}
+
+// The other run holds the model while it rewrites the files this run would
+// read: the refusal names that run, and nothing of its files is read (a
+// control file it has removed or half written is not judged) or touched.
+// Once the other run has ended, the run goes on.
+TEST(BrevostProgram, ARunRefusedForAnotherHolderReadsNothingOfItsFiles)
+{
+    struct Row {
+        const char* what;
+        bool ownControl;  // the model named on the command line, with its own control file
+        std::function<void(SolverFolder&)> midway;
+    };
+    const Row rows[] = {
+        {"own control file removed", true,
+         [](SolverFolder& f) { fs::remove(common::RunControlFile(f.ModelPath())); }},
+        {"ANAL.CNT half written", false,
+         [](SolverFolder& f) {
+             f.WriteText("ANAL.CNT", f.ModelPath() + "\r\n" + f.ModelPath() + ".CR\r\n");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SolverFolder folder;
+        WriteTipLoadRun(folder);
+        const std::string own = common::RunControlFile(folder.ModelPath());
+        fs::copy_file(folder.User() / "ANAL.CNT", own);
+        const std::string arguments = row.ownControl ? "'--model=" + folder.ModelPath() + "'" : "";
+        folder.WriteText("FRAME.~T3", "the other run's scratch");
+        {
+            const common::ModelRunLock other(folder.ModelPath());
+            row.midway(folder);
+            const ProgramRun run = RunBrevost(folder, arguments);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("File in Use by another Running Application"), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find("(process " + std::to_string(::getpid()) + ") holds it"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find("No Load Case Defined"), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find(" Model "), std::string::npos) << run.out;
+            EXPECT_FALSE(fs::exists(folder.ModelFile(".R1")));
+            EXPECT_EQ(testing_support::TempFolder::Read(folder.ModelFile(".~T3")), "the other run's scratch");
+        }
+        // The other run has ended, leaving its files whole.
+        fs::remove(folder.ModelFile(".~T3"));
+        folder.WriteRunControl({"1"});
+        fs::copy_file(folder.User() / "ANAL.CNT", own, fs::copy_options::overwrite_existing);
+        const ProgramRun run = RunBrevost(folder, arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".~RN")));
+    }
 }
 
 TEST(BrevostProgram, WarningsOfLoadsAndIterations)
