@@ -170,14 +170,14 @@ const Row kRows[] = {
     // case holds a temperature (a bare AMBT gives an ambient of 0).
     {"an ambient in a case with no temperature", {"AMBT,20"}, Verdict::Taken, "", "AMBT,20", "AMBT,20"},
     {"a bare ambient", {"AMBT"}, Verdict::Taken, "", "AMBT,0", "AMBT,0"},
-    // Its ends differ as Singles: written in 7 digits the piece would end
-    // where it starts, and load nothing.
-    {"a distributed load on a piece one Single long",
-     {"ED,5,1,0.5,0.50000006,0,0,-100,-100"},
+    // Its start needs eight digits to read back as the same Single: written
+    // in seven, the piece would start elsewhere.
+    {"a distributed load starting at a place seven digits do not give",
+     {"ED,5,1,0.10000001,0.5,0,0,-100,-100"},
      Verdict::Taken,
      "",
-     "ED,5,1,0.5,0.50000006,0,0,-100,-100,0,0",
-     "ED,5,1,0.5,0.50000006,0,0,-200,-200,0,0"},
+     "ED,5,1,0.10000001,0.5,0,0,-100,-100,0,0",
+     "ED,5,1,0.10000001,0.5,0,0,-200,-200,0,0"},
     // A profile cannot be combined whatever its file: the merge refuses it
     // as it refuses every ETPR line.
     {"a temperature profile whose file does not exist",
