@@ -463,9 +463,7 @@ std::string SlackSaid(std::int32_t pass, const std::vector<std::int32_t>& slack)
             : " was not solved: pass " + p + " leaves the tension-only or compression-only " +
                   ElementList(slack) + " slack (an axial force of the wrong sign on pass " + before +
                   "), and without them the structure is a mechanism";
-    return left +
-           "; the passes leave out every slack member at once and take none back, so they do not "
-           "seek an equilibrium in which some of them stay taut";
+    return left;
 }
 
 std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack)

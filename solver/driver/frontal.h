@@ -65,10 +65,11 @@ public:
 // freedom has no stiffness left without the members the pass leaves slack
 // (their axial force on the pass before of the wrong sign; `slack`, element
 // numbers, empty when none is a straight member, such as open gap couples).
-// The passes leave out every slack member at once and take none back: the
-// case ends without a solution, whether or not an equilibrium with some of
-// them taut exists, and the text says what the passes did, not that the
-// structure has no equilibrium.
+// Each pass leaves out every member slack on the pass before, and takes a
+// member back once its elongation turns; when the members left out on one
+// pass leave a mechanism, the case ends without a solution, whether or not an
+// equilibrium with some of them taut exists, and the text says what the pass
+// left out, not that the structure has no equilibrium.
 class SlackMechanism : public CaseWithoutSolution {
 public:
     SlackMechanism(const std::string& where, std::int32_t pass, const std::vector<std::int32_t>& slack);

@@ -2501,6 +2501,24 @@ std::vector<Cell> Cells()
                         Stage::Prepare, Span(kBeamSection, u.type, false), {"UDL,1,0,-1000,0,1"}, 1,
                         {"element 1 is of line type " + t + ", " + u.what}));
         }
+
+        // Release codes outside 0 to 3: the solver would form the member
+        // pinned while the preparation dropped its transverse end loads, so
+        // the reactions would miss the load. The preparation refuses the
+        // element naming the code.
+        for (const int code : {4, 7}) {
+            const std::string r = std::to_string(code);
+            const std::string model =
+                Model(kBeamSection, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1",
+                                     Element(1, 1, 2, code, 0, 0)});
+            cells.push_back(
+                Refusal("ReleaseCode" + r + "RefusedAtPreparationNamingIt",
+                        "type 0, release code " + r + " about z | held at both ends | UDL | linear",
+                        "only codes 0 to 3 are defined: the preparation refuses the element naming "
+                        "its code rather than solving it as neither held nor pinned",
+                        Stage::Prepare, model, {"UDL,1,0,-1000,0,1"}, 1,
+                        {"element 1 has release code " + r + " about its local z"}));
+        }
     }
 
     // ---- what a P-delta or a tension-only run leaves out ----------------------------------
@@ -2534,7 +2552,10 @@ std::vector<Cell> Cells()
                         Stage::Solve, frame, {"NF,2,1000,0,0,0,0,0,0", "NF,3,0,-1E5,0,0,0,0,0"},
                         common::kLoadsNotAppliedStatus,
                         {"P-delta stiffness of type " + t + " pinned at both ends (2 elements, the first 2)",
-                         common::kGeometricStiffnessNotFormedText});
+                         common::kGeometricStiffnessNotFormedText,
+                         // Only the shear area along local y gives such a
+                         // member a geometric stiffness.
+                         "where no local-y shear area is given"});
             c.options = kPDelta;
             cells.push_back(c);
         }
@@ -2635,7 +2656,7 @@ std::vector<Cell> Cells()
             {"** Load case 1 was not solved: pass 2 leaves the tension-only or compression-only elements 2, "
              "3 "
              "slack",
-             "take none back", "Node 2 in direction",
+             "and without them the structure is a mechanism", "Node 2 in direction",
              "a mechanism once the members slack on pass 2 are left out"});
         three.options = kTensionOnly;
         cells.push_back(three);

@@ -376,6 +376,10 @@ TEST(CaseLoop, ATensionOnlyCaseThatLeavesAMechanismIsNamedAndTheCasesAfterItAreS
                          "** Load case 2 was not solved: pass 2 leaves the tension-only or "
                          "compression-only element 1 slack"))
         << err;
+    EXPECT_TRUE(Contains(err, "and without them the structure is a mechanism")) << err;
+    // A member slack on one pass is taken back once its elongation turns:
+    // the text claims no more than what this pass left out.
+    EXPECT_FALSE(Contains(err, "take none back")) << err;
     EXPECT_TRUE(Contains(err, "Node 2 in direction X")) << err;
     EXPECT_TRUE(Contains(err, " Load cases 1 and 3 solved; load case 2 not solved: a mechanism")) << err;
     // Two nodes, one element, two restraint entries.

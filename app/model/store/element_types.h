@@ -18,6 +18,13 @@ inline bool KnownLineType(int type)
     return type >= 0 && type <= kLastLineType;
 }
 
+// The release codes of a line element's E record, about its local z and y:
+// 0 none, 1 end 1, 2 end 2, 3 both ends.
+inline bool KnownReleaseCode(int code)
+{
+    return code >= 0 && code <= 3;
+}
+
 // A cable (line type 15) is a spar: pin-jointed at both ends, it carries no
 // bending moment in either plane, whatever release codes its record holds.
 // The preparation forms its fixed-end forces so and the solver its stiffness.
