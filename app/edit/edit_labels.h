@@ -19,6 +19,13 @@ inline bool ElementLabel(const model::ModelStore& st, int e)
 {
     return e >= 1 && e <= st.ElemNode1.Hi();
 }
+// An element stands at label e: a member on two distinct nodes or a finite
+// element with its nodes. A freed label (or one never used) holds neither.
+inline bool ElementStands(const model::ModelStore& st, int e)
+{
+    return ElementLabel(st, e) &&
+           (st.ElemNode1[e] != st.ElemNode2[e] || (st.ElemType[e] > 29 && st.ElemNodes(1, e) != 0));
+}
 inline bool CoupleLabel(const model::ModelStore& st, int k)
 {
     return k >= 1 && k <= st.CoupleNode1.Hi();

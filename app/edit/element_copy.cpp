@@ -241,8 +241,7 @@ std::string InUse(const char* kind, long label, const char* need)
 // A copy label that would overwrite a live element or couple.
 bool ElementInUse(const model::ModelStore& st, long e)
 {
-    return e <= st.ElementCount && (st.ElemNode1[int(e)] != st.ElemNode2[int(e)] ||
-                                    (st.ElemType[int(e)] > 29 && st.ElemNodes(1, int(e)) != 0));
+    return e <= st.ElementCount && ElementStands(st, int(e));
 }
 bool CoupleInUse(const model::ModelStore& st, long k)
 {

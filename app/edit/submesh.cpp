@@ -1221,7 +1221,9 @@ std::string RefusalMessage(const std::vector<std::pair<std::string, std::int16_t
 void SubMeshElement(EditContext& c, std::int16_t callerFlag)
 {
     const std::int16_t e = c.GenLoopI;
-    if (e < 1 || !c.st.ElemType.InRange(e)) {
+    // A label no element stands at (a gap in a range) is passed over, as
+    // the other element commands do, not meshed as a member of no length.
+    if (!c.st.ElemType.InRange(e) || !ElementStands(c.st, e)) {
         c.subMesh.refused = true;
         return;
     }

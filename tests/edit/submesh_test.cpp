@@ -622,6 +622,44 @@ TEST_F(SubMesh, DisplayedSelectionMeshesExactlyThePreviewedParents)
     EXPECT_EQ(std::count(regions.begin(), regions.end(), 'S'), 3);
 }
 
+TEST_F(SubMesh, ARangeOverAFreeLabelMeshesOnlyTheElementsInIt)
+{
+    // Members 1 and 3, label 2 free: a range over label 2 passes it over
+    // rather than meshing it as members of no length on node 1's point.
+    Node(1, 0, 0, 0);
+    Node(2, 2, 0, 0);
+    Node(3, 0, 2, 0);
+    Node(4, 2, 2, 0);
+    Element(1, 1, 2);
+    Element(3, 3, 4);
+    store.ElemNode1[2] = store.ElemNode2[2] = 1;  // a freed label: both ends on one node
+    ShowAll();
+    Plane();
+    struct Case {
+        const char* what;
+        std::int16_t from, to;
+        int asked, elements, nodes;
+    };
+    const Case cases[] = {
+        {"the free label alone changes nothing", 2, 2, 0, 3, 4},
+        {"the range 1-3 halves members 1 and 3 only, two pieces each", 1, 3, 1, 3 + 4, 4 + 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Ask(2, 1, 50, 2);
+        session.DialogInts[0] = k.from;
+        session.DialogInts[1] = k.to;
+        session.DialogInts2 = 1;
+        Select(3);
+        EXPECT_EQ(Asked(), k.asked);
+        EXPECT_EQ(store.ElementCount, k.elements);
+        EXPECT_EQ(store.NodeCount, k.nodes);
+        for (int e = 4; e <= store.ElementCount; ++e) {
+            EXPECT_NE(store.ElemNode1[e], store.ElemNode2[e]) << "piece " << e;
+        }
+    }
+}
+
 TEST_F(SubMesh, LimitsAreCheckedBeforeThePreview)
 {
     Square(1, 1, 0);
