@@ -243,10 +243,8 @@ bool FrmNODEIN::ShowsNodeAsStored(int label) const
         shown_.active != st.input.ActCsys || shown_.csys != st.NodeCsys[label]) {
         return false;
     }
-    for (int k = 0; k < 3; ++k) {
-        if (!common::SameSingle(float(coord_[std::size_t(k)]->Number()), shown_.values[std::size_t(k)])) {
-            return false;
-        }
+    if (!BoxesAsShown()) {
+        return false;
     }
     const std::array<float, 6> now = {st.NodeLocal(1, label), st.NodeLocal(2, label), st.NodeLocal(3, label),
                                       st.NodeX[label],        st.NodeY[label],        st.NodeZ[label]};
@@ -256,6 +254,32 @@ bool FrmNODEIN::ShowsNodeAsStored(int label) const
         }
     }
     return true;
+}
+
+bool FrmNODEIN::BoxesAsShown() const
+{
+    for (int k = 0; k < 3; ++k) {
+        if (!common::SameSingle(float(coord_[std::size_t(k)]->Number()), shown_.values[std::size_t(k)])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmNODEIN::ReshowIfStale()
+{
+    // The active system or the node may have changed while the window was
+    // away (Coord Systems, Undo): a node still shown as it was shown is shown
+    // again as it now stands; boxes the user typed in are kept.
+    const model::ModelStore& st = s_.store;
+    const int n = shown_.label;
+    if (n < 1 || n > st.MaxNodes || st.NodeDefined[n] == 0 || label_->Number() != double(n) ||
+        !BoxesAsShown() || ShowsNodeAsStored(n)) {
+        return;
+    }
+    ShowNode(n);
+    EFormat();
+    RememberShown(n);
 }
 
 void FrmNODEIN::EFormat()
@@ -336,6 +360,7 @@ void FrmNODEIN::changeEvent(QEvent* e)
     ui::KitDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         ShowActiveSystem();
+        ReshowIfStale();
         if (pendingLabel_) {
             const std::string text = pendingLabel_();
             if (!text.empty()) {

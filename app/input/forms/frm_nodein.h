@@ -54,6 +54,10 @@ private:
     // Whether the fields show, untouched, the node ShowNode last showed as
     // it still stands.
     bool ShowsNodeAsStored(int label) const;
+    // The three coordinate boxes still hold what was last shown.
+    bool BoxesAsShown() const;
+    // Shows the node again where it changed while the window was away.
+    void ReshowIfStale();
 
     shell::Session& s_;
     draw::Graphics* g_;

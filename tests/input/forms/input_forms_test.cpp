@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,61 @@ TEST_F(InputForms, NodeInputLabelRules)
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>(2, "Label Out of Range"));
     EXPECT_EQ(store.NodeDefined[0], 0);
     EXPECT_EQ(journal.JournalTopStep(), 0);
+}
+
+// The active system or the node changed while the window was away: a node
+// still shown as it was is shown again as it now stands, so Enter on it
+// leaves it where it is; boxes the user typed in are kept.
+TEST_F(InputForms, NodeInputShowsTheNodeAgainWhenTheWindowComesBack)
+{
+    struct Row {
+        const char* name;
+        std::function<void(inputforms::FrmNODEIN&)> away;
+        float x;  // the node's global X after Enter
+    };
+    const std::vector<Row> rows = {
+        {"active system changed", [this](inputforms::FrmNODEIN&) { store.input.ActCsys = 1; }, 1.2346f},
+        {"entry undone",
+         [this](inputforms::FrmNODEIN& d) {
+             TypeAndLeave(&d, "txtNODCORD(0)", "5");
+             Press(&d, "Command2");
+             d.EditLabel(6);
+             ASSERT_EQ(Box(&d, "txtNODCORD(0)")->Number(), 5.0);
+             ASSERT_TRUE(journal.UndoStep());
+         },
+         1.2346f},
+        {"typed boxes kept",
+         [this](inputforms::FrmNODEIN& d) {
+             TypeAndLeave(&d, "txtNODCORD(0)", "3");
+             Node(6, 0, 2, 1, 0.1f, 2, 1, 0.1f);
+         },
+         3.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store.input.ActCsys = 0;
+        Node(6, 0, 1.2346f, 1, 0.1f, 1.2346f, 1, 0.1f);
+        s.DialogResult = 6;
+        inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        ASSERT_EQ(TextOf(&d, "txtNODCORD(0)"), "1.2346");
+        row.away(d);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        ASSERT_TRUE(d.isActiveWindow());
+        Box(&d, "txtNODE(0)")->setFocus();
+        prompter.QueueAnswer(common::Answer::Ok);
+        Press(&d, "Command2");
+        EXPECT_NEAR(store.NodeX[6], row.x, 1e-5);
+        EXPECT_NEAR(store.NodeY[6], 1.0f, 1e-5);
+        EXPECT_NEAR(store.NodeZ[6], 0.1f, 1e-5);
+    }
 }
 
 TEST_F(InputForms, NodeListPagesAndEdit)
