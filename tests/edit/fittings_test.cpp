@@ -283,7 +283,7 @@ TEST_F(Fittings, ReversalTurnsOnceAndBackTwice)
 // A member reversed turns its axes round: the offsets of other elements
 // given in them keep their place in space (they go to global axes), over a
 // selection, where "Accept Changes" names them and the couples on its axes
-// before it acts, and by a single pick, which asks nothing.
+// before it acts, and by a single pick, which asks the same before it acts.
 TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
 {
     store.OffsetFile = common::RecordFile(folder.Path() / "m.~OF", 30, common::OpenMode::ReadWrite);
@@ -314,6 +314,7 @@ TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
         SCOPED_TRACE(picked ? "single pick" : "selection");
         const std::size_t asked = prompter.Log().size();
         if (picked) {
+            prompter.QueueAnswer(common::Answer::Ok);
             Pick(105, 3, 1);
         } else {
             Arm(105, 3);
@@ -326,7 +327,8 @@ TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_NEAR(after[i], before[i], 1e-6f) << i;
         }
-        if (!picked) {
+        {
+            ASSERT_EQ(prompter.Log().size(), asked + 1);
             const std::string text = prompter.Log().back().text;
             EXPECT_EQ(prompter.Log().back().kind, "ask");
             EXPECT_NE(text.find(model::OffsetText(store, 4, 1, 3)), std::string::npos) << text;
@@ -334,8 +336,6 @@ TEST_F(Fittings, ReversalKeepsOffsetsOnTheMembersAxesInPlace)
             // The spring acts as before on the turned axes; the gap does not.
             EXPECT_EQ(text.find(model::CoupleAxesText(2, 3)), std::string::npos) << text;
             EXPECT_NE(text.find(model::CoupleAxesText(5, 3)), std::string::npos) << text;
-        } else {
-            EXPECT_EQ(prompter.Log().size(), asked);
         }
         // Both stay on the member's axes, and a displacement given in them
         // turns with them at the save: x and z run the other way.
