@@ -283,18 +283,6 @@ void ReadModelFiles(PrepState& s)
             // at both ends.
             std::tie(m.ReleaseZ[e], m.ReleaseY[e]) = model::MemberReleases(
                 bt, m.ReleaseZ[e], m.ReleaseY[e], pinJointed || model::IsBendLineType(bt));
-            // Release codes 0 to 3 only, where the member is formed with its
-            // record's codes: the end loads and the stiffness of any other
-            // code would each take the member as something else.
-            const std::pair<std::int16_t, const char*> codes[] = {{m.ReleaseZ[e], "z"}, {m.ReleaseY[e], "y"}};
-            for (const auto& [code, axis] : codes) {
-                if (m.ElemGeom[e] != -1 && !model::KnownReleaseCode(code)) {
-                    throw common::FormatError(path + ": element " + std::to_string(e) + " has release code " +
-                                              std::to_string(code) + " about its local " + axis +
-                                              ", no release code (0 none, 1 end 1, 2 end 2, 3 both ends): "
-                                              "mend its E record and save the model again");
-                }
-            }
             if (pinJointed && model::IsBendLineType(bt) && m.ElemGeom[e] != -1) {
                 bends.push_back(e);
             }
@@ -343,6 +331,22 @@ void ReadModelFiles(PrepState& s)
                 for (int j = 1; j <= n; ++j) {
                     m.ElemNodes(e, j) = r.I16();
                 }
+            }
+        }
+    }
+    // Release codes 0 to 3 only on a line element formed with its record's
+    // codes: the end loads and the stiffness of any other code would each
+    // take the member as something else. (An element with a node list keeps
+    // its own option in the same field.)
+    for (int e = 1; e <= ec; ++e) {
+        const std::pair<std::int16_t, const char*> codes[] = {{m.ReleaseZ[e], "z"}, {m.ReleaseY[e], "y"}};
+        for (const auto& [code, axis] : codes) {
+            if (m.ElemType[e] < 30 && m.ElemGeom[e] != -1 && !model::KnownReleaseCode(code)) {
+                throw common::FormatError(s.ModelPath + ".XEC: element " + std::to_string(e) +
+                                          " has release code " + std::to_string(code) + " about its local " +
+                                          axis +
+                                          ", no release code (0 none, 1 end 1, 2 end 2, 3 both ends): "
+                                          "mend its E record and save the model again");
             }
         }
     }
