@@ -9,4 +9,8 @@ namespace common {
 // .XEC: one record per element, then one per couple, each of this length.
 inline constexpr std::size_t kConnectivityRecordBytes = 28;
 
+// .XYZ: one record per node (defined flag, X, Y, Z), then one per restraint
+// (the node and its six codes), both of this length.
+inline constexpr std::size_t kNodeRecordBytes = 14;
+
 }  // namespace common

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using common::kConnectivityRecordBytes;
-constexpr std::size_t kNodeRecordBytes = 14;
+using common::kNodeRecordBytes;
 
 [[noreturn]] void Bad(const fs::path& file, const std::string& why)
 {

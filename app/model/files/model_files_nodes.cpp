@@ -8,6 +8,7 @@
 #include "app/model/files/model_files.h"
 #include "app/model/files/model_files_io.h"
 #include "app/model/store/restraints.h"
+#include "common/model_set_records.h"
 #include "common/text.h"
 
 namespace model {
@@ -16,8 +17,8 @@ using namespace files_detail;
 
 namespace {
 
-constexpr std::size_t kNodeRecord = 14;
-constexpr std::size_t kRestraintRecord = 14;
+constexpr std::size_t kNodeRecord = common::kNodeRecordBytes;
+constexpr std::size_t kRestraintRecord = common::kNodeRecordBytes;
 constexpr std::size_t kNodeDefRecord = 14;
 constexpr int kStoredSystems = 20;  // systems 1..20; system 0 is the global one
 constexpr int kSystemValues = 10;   // values 0..9 of a system
