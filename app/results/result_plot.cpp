@@ -1256,26 +1256,19 @@ ResultPlot::CaptionPlace ResultPlot::PlaceCaption(gfx::Canvas& dc, const std::st
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     const std::int32_t w = g.ScaleWidth();
     const std::int32_t ch = g.CharHeight;
+    CaptionPlace at{v.PlotLeft, CaptionLines(dc, text, w)};
     // The legend box stands over the window, not on a page.
     const gfx::Rect legend = g.PassKind == 0 ? g.ContourLegendArea() : gfx::Rect{};
-    const auto place = [&](const std::string& t) -> CaptionPlace {
-        CaptionPlace at{v.PlotLeft, CaptionLines(dc, t, w)};
-        if (legend.Empty()) {
-            return at;
-        }
-        const auto band = [&](const CaptionPlace& c) {
-            const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(c.lines.size()));
-            const std::int32_t top = -(v.PlotBottom + count * ch + g.SymbolUnit);
-            return gfx::Rect{c.x, top, v.PlotLeft + w, top + count * ch};
-        };
-        if (!Overlap(band(at), legend)) {
-            return at;
-        }
+    const auto band = [&](const CaptionPlace& c) {
+        const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(c.lines.size()));
+        const std::int32_t top = -(v.PlotBottom + count * ch + g.SymbolUnit);
+        return gfx::Rect{c.x, top, v.PlotLeft + w, top + count * ch};
+    };
+    if (!legend.Empty() && Overlap(band(at), legend)) {
         // Beside the box, a letter's gap from it, to the same right edge.
         const std::int32_t x = legend.right + dc.TextExtent("M").cx;
-        return {x, CaptionLines(dc, t, v.PlotLeft + w - x)};
-    };
-    CaptionPlace at = place(text);
+        at = {x, CaptionLines(dc, text, v.PlotLeft + w - x)};
+    }
     // A caption of more lines than the view holds would lose its first
     // lines above the view's top: the view says, on one line, that it is
     // too small instead.
