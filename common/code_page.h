@@ -12,6 +12,12 @@ namespace common {
 // The byte-order mark an editor may put before a UTF-8 text.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// The text without the byte-order mark it may start with.
+inline std::string_view WithoutUtf8Mark(std::string_view text)
+{
+    return text.starts_with(kUtf8Mark) ? text.substr(kUtf8Mark.size()) : text;
+}
+
 // The Unicode code point of a Windows-1252 byte. 0x80-0x9F are the code page's
 // printable characters (euro sign, curly quotes, dashes...); its five
 // unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) and every other byte keep

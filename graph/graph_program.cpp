@@ -90,7 +90,8 @@ StartOutcome StartFromCommandLine(GraphSession& s, std::string_view commandLine,
         return StartOutcome::EndProgram;
     }
     const PlotReadResult read = ReadPlotData(s, file);
-    if (surface != nullptr) {
+    // A refused file plots nothing.
+    if (surface != nullptr && !read.failed) {
         TellOfDrawing(s, PlotStartSequence(s.plot, *surface));
     }
     return read.failed ? StartOutcome::Failed : StartOutcome::Plotted;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/code_page.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
@@ -66,6 +67,16 @@ std::vector<std::string> LineValues(std::string line)
         }
     }
     return out;
+}
+
+// Whether a line holds X, Y pairs and nothing else: an even count of values,
+// every one a number.
+bool HoldsPairs(const std::vector<std::string>& values)
+{
+    return !values.empty() && values.size() % 2 == 0 &&
+           std::all_of(values.begin(), values.end(), [](const std::string& v) {
+               return !common::Trim(v).empty() && common::ParseDouble(v).has_value();
+           });
 }
 
 void CapMessage(GraphSession& s)
@@ -143,23 +154,39 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         result.found = true;
         std::int32_t n = 0;
         std::string cause;
-        bool placed = false;  // the cause names the point itself
+        bool placed = false;  // the cause names the line itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
-            std::string text(bytes.begin(), bytes.end());
+            std::string text(common::WithoutUtf8Mark(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
             // A DOS end-of-file mark (Ctrl-Z) ends the text.
             if (const std::size_t eof = text.find('\x1a'); eof != std::string::npos) {
                 text.erase(eof);
             }
             common::ListInput in(std::move(text));
-            std::string* titles[] = {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle};
+            const std::pair<std::string*, const char*> titles[] = {{&st.HeadTitle, "head"},
+                                                                   {&st.XTitle, "X-axis"},
+                                                                   {&st.YTitle, "Y-axis"},
+                                                                   {&st.BottomTitle, "bottom"}};
             // The titles are read as four text items, so a title holding a
             // comma gives its parts as titles of their own; what stands after
-            // the fourth on its line is title text, never data.
-            for (std::string* title : titles) {
+            // the fourth on its line is title text, never data. A line of
+            // X, Y pairs where a title stands is a file of fewer than four
+            // title lines: it is refused, as its pairs would be read shifted.
+            for (const auto& [title, name] : titles) {
+                title->clear();  // no title of an earlier plot stays
+            }
+            for (const auto& [title, name] : titles) {
                 const std::optional<std::string> field = in.Field();
                 if (!field) {
                     throw common::FormatError("the titles end early");
+                }
+                if (in.FieldInLine() == 1 && HoldsPairs(LineValues(std::string(in.LineOfField())))) {
+                    placed = true;
+                    throw common::FormatError("line " + std::to_string(in.Line()) + " holds X, Y pairs (\"" +
+                                              common::Trim(std::string(in.LineOfField())) + "\") where the " +
+                                              name +
+                                              " title stands: the file has fewer than four title lines");
                 }
                 *title = *field;
             }
@@ -209,16 +236,19 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
             result.failed = true;
             cause = e.what();
         }
-        // The complete pairs read stay loaded, also after a data error.
-        st.PointCount = n;
         st.CurveCount = 1;
         if (result.failed) {
+            // A refused file plots nothing: the pairs before the refused line
+            // are no plot of the file.
+            st.PointCount = 0;
+            st.PlotArea = 0;
             ClearCopyFile(s);
             s.prompter.Message(
                 std::string(kDataErrorMessage) + "\n" + file->string() + ": " + cause +
                 (n > 0 && !placed ? " after " + std::to_string(n) + " points" : std::string()));
             return result;
         }
+        st.PointCount = n;
         if (n == capacity) {
             result.capReached = true;
             CapMessage(s);

@@ -1,8 +1,9 @@
 // Plot files: four title lines, then X, Y pairs to the end of the file, read
 // by the list-input rules (a title holding a comma gives the next title; the
 // pairs may stand one or several a line, separated by commas or blanks; a
-// line that holds an odd count of values is refused, naming it). The
-// copy file ".~plotscr" left after every read holds the titles and the first
+// line that holds an odd count of values is refused, naming it, and so is a
+// line of pairs where a title stands). A UTF-8 byte-order mark before the
+// first title is passed over. The copy file ".~plotscr" left after every read holds the titles and the first
 // curve for the Copy Data command.
 #pragma once
 
@@ -26,8 +27,8 @@ struct PlotReadResult {
 // when it does not exist), switches every histogram off and writes the copy
 // file. Draws nothing. The point-cap and data-error messages go through the
 // session's prompter (the data error followed by the file and what is wrong);
-// after a data error the complete pairs read stay loaded and the copy file is
-// removed.
+// after a data error no point stays loaded (the titles read do) and the copy
+// file is removed.
 PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 
 // Asks for a plot file (kind 0, "Enter Plot Data File") or for the case

@@ -552,13 +552,14 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
     if (end2) {
         paths_.push_back(*end2);
     }
+    const bool endOn = end1 && end2 && std::abs(end1->x - end2->x) <= 1 && std::abs(end1->y - end2->y) <= 1;
     for (const std::size_t k : chosen) {
         const LabelStop& stop = stops[k];
         const bool extreme = (k == top && stop.shown > 0) || (k == bottom && stop.shown < 0);
         const int rank = k == first ? 0 : extreme ? 1 : 2;
         pending_.push_back({stop.x, stop.y, text(stop.shown), element, rank, std::fabs(stop.shown),
                             stop.shown, dc.Current().font, pathFrom, paths_.size(), firstStop + k, true,
-                            false, false, std::nullopt});
+                            false, false, std::nullopt, endOn});
     }
 }
 
@@ -793,10 +794,14 @@ void LineDiagrams::PlacePendingLabels()
         // (The same value beside another member that holds it reads as well.)
         namedPlaced = namedPlaced || (placed && r.text == queue[*named].text);
     }
-    // A view with no room for the value its caption names says so.
+    // A view with no room for the value its caption names says why: the
+    // member holding it seen end-on, among the lines of the members it
+    // stands in front of or behind, or the view too small.
     if (!namedPlaced) {
-        dc.SetFont(queue[*named].font);
-        WriteTooSmall(queue[*named].colour);
+        const LabelRequest& r = queue[*named];
+        dc.SetFont(r.font);
+        WriteTooSmall(r.colour, r.endOn ? "Max not labelled: Elem " + std::to_string(r.owner) + " seen end-on"
+                                        : "View too small to label Max");
     }
     paths_.clear();
     if (!(dc.Current().font == before)) {
@@ -1195,13 +1200,12 @@ bool LineDiagrams::PlaceNearest(const LabelRequest& r)
     return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
 }
 
-void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour)
+void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour, const std::string& words)
 {
     gfx::Canvas& dc = *plot_.g.DrawDC;
     Placing p = PlacingOf(true, true);
     const gfx::Rect& area = room_.Area();
-    static const std::string kWords = "View too small to label Max";
-    p.size = Extent(dc, kWords);
+    p.size = Extent(dc, words);
     // The first clear room from the window's top left corner, row by row;
     // where there is none, the corner itself over a cleared patch.
     const std::int32_t step = std::max(1, p.ch / 4);
@@ -1222,7 +1226,7 @@ void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour)
         dc.FillRect(box, gfx::Brush::Solid(draw::DeviceColour(plot_.s.colours.BackColour)));
     }
     dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
-    dc.TextOut(at.x, at.y, kWords);
+    dc.TextOut(at.x, at.y, words);
     room_.Take(box);
 }
 

@@ -277,6 +277,8 @@ private:
         // where its text stands already, and its colour if not the labels'.
         bool plotValue = true, far = false, must = false;
         std::optional<shell::Colour> colour;
+        // The member is seen end-on: its two ends stand within a pixel.
+        bool endOn = false;
     };
     std::vector<LabelRequest> pending_, placing_;
     std::vector<gfx::Point> paths_;
@@ -352,9 +354,10 @@ private:
     // lines of it, that passes every test (a joint crowded by supports and
     // a triad may leave room only between the places tried).
     bool PlaceNearest(const LabelRequest& r);
-    // Writes, where the window is clear, that the view is too small to
-    // label the value its caption names.
-    void WriteTooSmall(std::optional<shell::Colour> colour);
+    // Writes, where the window is clear, why the value its caption names is
+    // not labelled: the view is too small for it, or (words given) the
+    // member holding it is seen end-on.
+    void WriteTooSmall(std::optional<shell::Colour> colour, const std::string& words);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.

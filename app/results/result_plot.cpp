@@ -1259,20 +1259,23 @@ ResultPlot::CaptionPlace ResultPlot::PlaceCaption(gfx::Canvas& dc, const std::st
     CaptionPlace at{v.PlotLeft, CaptionLines(dc, text, w)};
     // The legend box stands over the window, not on a page.
     const gfx::Rect legend = g.PassKind == 0 ? g.ContourLegendArea() : gfx::Rect{};
-    if (legend.Empty()) {
-        return at;
-    }
     const auto band = [&](const CaptionPlace& c) {
         const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(c.lines.size()));
         const std::int32_t top = -(v.PlotBottom + count * ch + g.SymbolUnit);
         return gfx::Rect{c.x, top, v.PlotLeft + w, top + count * ch};
     };
-    if (!Overlap(band(at), legend)) {
-        return at;
+    if (!legend.Empty() && Overlap(band(at), legend)) {
+        // Beside the box, a letter's gap from it, to the same right edge.
+        const std::int32_t x = legend.right + dc.TextExtent("M").cx;
+        at = {x, CaptionLines(dc, text, v.PlotLeft + w - x)};
     }
-    // Beside the box, a letter's gap from it, to the same right edge.
-    const std::int32_t x = legend.right + dc.TextExtent("M").cx;
-    return {x, CaptionLines(dc, text, v.PlotLeft + w - x)};
+    // A caption of more lines than the view holds would lose its first
+    // lines above the view's top: the view says, on one line, that it is
+    // too small instead.
+    if (std::int32_t(at.lines.size()) * ch + g.SymbolUnit > std::abs(g.ScaleHeight())) {
+        at.lines = {kCaptionTooSmall};
+    }
+    return at;
 }
 
 void ResultPlot::DrawPlotCaption()

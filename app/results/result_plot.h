@@ -34,6 +34,9 @@ class Graphics;
 
 namespace results {
 
+// What a view holding fewer lines than its caption needs writes in its place.
+inline constexpr const char* kCaptionTooSmall = "View too small for caption";
+
 class ResultsState;
 class DeflectedShapes;
 class FeContours;

@@ -211,9 +211,15 @@ void FrmGraph::DataPlot(int kind)
     s_.plot.ShowStatistics = 0;
     s_.plot.ShowMaxMins = 0;
     bool loaded = false;
-    OpenPlotFile(s_, kind, &loaded);
+    const int read = OpenPlotFile(s_, kind, &loaded);
     ApplyCaption();
     PlotSurface& surface = NewDrawing();
+    if (loaded && read == 0) {
+        // A refused file plots nothing: the window is left blank.
+        plotted_ = false;
+        ShowDrawing();
+        return;
+    }
     if (loaded || !plotted_) {
         TellOfDrawing(s_, PlotStartSequence(s_.plot, surface));
     } else {

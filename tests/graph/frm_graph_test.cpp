@@ -99,6 +99,36 @@ TEST_F(FrmGraphTest, CommandLines)
     }
 }
 
+// A refused plot file plots nothing: after the data error the window is
+// blank, with no frame or axes drawn for no points, whether the file was
+// named on the command line or through the File menu.
+TEST_F(FrmGraphTest, ARefusedPlotFileLeavesTheWindowBlank)
+{
+    UserFolder::Write(folder.File(".~bad"), "Head\r\nX\r\nY\r\nBottom\r\n1,1\r\n2,3\r\n4 5 6\r\n");
+    const auto blank = [](const QImage& picture) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+                    return false;
+                }
+            }
+        }
+        return !picture.isNull();
+    };
+    {
+        graph::FrmGraph w(session);
+        w.Start("~bad");
+        EXPECT_TRUE(blank(w.Picture())) << "from the command line";
+    }
+    graph::FrmGraph w(session);
+    w.Start("~URCPlot");
+    EXPECT_FALSE(blank(w.Picture()));
+    prompter.QueueText(folder.File(".~bad"));
+    w.DataPlot(0);
+    EXPECT_TRUE(blank(w.Picture())) << "from the File menu";
+    EXPECT_EQ(prompter.Messages().back().rfind(graph::kDataErrorMessage, 0), 0u);
+}
+
 TEST_F(FrmGraphTest, OrientTitlesAndCopy)
 {
     graph::FrmGraph w(session);
@@ -163,8 +193,8 @@ TEST_F(FrmGraphTest, SettingsDialog)
     {  // A limit box rewritten when left; a log switch and a point count out of reach.
         graph::FrmSettings d(w);
         d.Text1[0]->clear();
-        QTest::keyClicks(d.Text1[0], "1,5x");     // a letter refuses the value whole
-        EXPECT_FALSE(d.Text1[0]->Commit());       // as when the box is left
+        QTest::keyClicks(d.Text1[0], "1,5x");  // a letter refuses the value whole
+        EXPECT_FALSE(d.Text1[0]->Commit());    // as when the box is left
         d.Text1[0]->clear();
         QTest::keyClicks(d.Text1[0], "1,5");
         d.Text1[0]->Commit();

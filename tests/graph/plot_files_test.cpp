@@ -86,10 +86,11 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"},
          2002},
+        // A refused file plots nothing: no pair of it stays loaded.
         {"a letter",
          kTitles + "1,1\r\n2,3\r\n3,x\r\n4,4\r\n",
-         2,
-         3.5f,
+         0,
+         0,
          "Head",
          "X axis",
          "Bottom",
@@ -97,11 +98,11 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          3},
         // Each line is read as the values it holds: a line of other than
         // X, Y pairs is refused, naming it, and no point is made of values
-        // from two lines; the points of the lines before it stay.
+        // from two lines; nor do the points of the lines before it stay.
         {"no last Y",
          kTitles + "1,1\r\n2\r\n",
-         1,
-         0.5f,
+         0,
+         0,
          "Head",
          "X axis",
          "Bottom",
@@ -159,12 +160,53 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          {"Data Error - Check format\nFILE: line 5 holds 3 values (\"0,0,5\"), not X, Y pairs"}},
         {"a line of three after pairs",
          kTitles + "1,1\r\n2 3\r\n4 5 6\r\n7,8\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "Bottom",
+         {"Data Error - Check format\nFILE: line 7 holds 3 values (\"4 5 6\"), not X, Y pairs"}},
+        // A file of fewer than four title lines would give its first pairs
+        // as titles and read the rest shifted: it is refused, naming the line
+        // and the title it stands for.
+        {"three title lines",
+         "Head\r\nX axis\r\nY axis\r\n1,1\r\n2,3\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\"1,1\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
+        {"two title lines, pairs by blanks",
+         "Head\r\nX axis\r\n1 1\r\n2 3\r\n4 5\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 3 holds X, Y pairs (\"1 1\") where the Y-axis title "
+          "stands: the file has fewer than four title lines"}},
+        // A number alone, or a number among words, is a title.
+        {"titles that are numbers",
+         "2024\r\nX axis\r\nY axis\r\nCase 3, 4\r\n1,1\r\n",
+         1,
+         0.5f,
+         "2024",
+         "X axis",
+         "Case 3",
+         {},
+         1},
+        // An editor's byte-order mark is no part of the head title, nor of the
+        // copy file's.
+        {"a UTF-8 byte-order mark",
+         "\xEF\xBB\xBFHead\r\nX axis\r\nY axis\r\nBottom\r\n1,1\r\n2,3\r\n",
          2,
          3.5f,
          "Head",
          "X axis",
          "Bottom",
-         {"Data Error - Check format\nFILE: line 7 holds 3 values (\"4 5 6\"), not X, Y pairs"},
+         {},
          3},
     };
     UserFolder folder("files");
@@ -195,6 +237,10 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
         // After a data error no copy file is left to copy an earlier curve from.
         const bool dataError = !c.messages.empty() && c.messages[0].rfind("Data Error", 0) == 0;
         EXPECT_NE(std::filesystem::exists(folder.File(".~plotscr")), dataError) << c.what;
+        if (!dataError) {
+            const std::string copy = UserFolder::Read(folder.File(".~plotscr"));
+            EXPECT_EQ(copy.substr(0, copy.find("\r\n")), c.head) << c.what;
+        }
         EXPECT_EQ(s.plot.Histogram(0), 0) << c.what;
         if (c.points > 0) {
             EXPECT_FLOAT_EQ(s.plot.PlotData.Y(c.points, 0), c.lastY) << c.what;

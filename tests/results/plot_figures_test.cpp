@@ -915,6 +915,15 @@ TEST(PlotFigures, ThePagesLegendStandsInsideThePicturesFrame)
 // What a view with no room for the caption's value writes in its place.
 const std::string kTooSmall = "View too small to label Max";
 
+// True when the view says why the caption's value is not labelled: it is too
+// small, or the member holding the value is seen end-on.
+bool SaysWhyUnlabelled(const std::vector<std::string>& texts)
+{
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t == kTooSmall || (t.rfind("Max not labelled: Elem ", 0) == 0 && t.ends_with(" seen end-on"));
+    });
+}
+
 // The caption's figure in narrow and short, wide views of a frame of
 // twelve members and of seven: the axial force and moments as diagrams in
 // the plane and iso views at 3, 4 and 9 points, and the bending and Von
@@ -949,11 +958,84 @@ TEST(PlotFigures, TheCaptionsFigureIsLabelledInNarrowAndShortWideViews)
                     m.g.results.BeamStressContours = plot.contours;
                     m.Draw(plot.kind, plot.item);
                     const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
-                    const bool tooSmall = std::find(texts.begin(), texts.end(), kTooSmall) != texts.end();
-                    ExpectReadable(m, where, !tooSmall);
+                    ExpectReadable(m, where, !SaysWhyUnlabelled(texts));
                 }
             }
         }
+    }
+}
+
+// A view of 600x600 is no small view: where the caption's value is not
+// labelled there, the member holding it is seen end-on (the frame's columns
+// in the X-Z view), and the view names that member and that cause, as the
+// caption names it, never its size.
+TEST(PlotFigures, AnUnlabelledMaxOfAMemberSeenEndOnSaysSo)
+{
+    const struct {
+        std::int16_t kind, item;
+    } plots[] = {{1, 1}, {3, 1}, {3, 2}, {2, 1}};
+    int endOn = 0;
+    for (const char* fixture : {"--frame", "--random 21 --members 7"}) {
+        Generated gen({{1, fixture}});
+        ASSERT_EQ(gen.status, 0);
+        for (const std::int16_t view : {14, 15, 16, 17}) {
+            ResultRedraw m(gen, view, {600, 600});
+            m.session.plot.ShowMagnitudes = 1;
+            for (const auto& plot : plots) {
+                const std::string where = std::string(fixture) + ", view " + std::to_string(view) +
+                                          ", kind " + std::to_string(plot.kind) + " item " +
+                                          std::to_string(plot.item);
+                m.Draw(plot.kind, plot.item);
+                const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
+                EXPECT_TRUE(std::find(texts.begin(), texts.end(), kTooSmall) == texts.end()) << where;
+                const std::string& caption = m.session.plot.LastPlotCaption;
+                for (const std::string& t : texts) {
+                    if (t.find("seen end-on") == std::string::npos) {
+                        continue;
+                    }
+                    ++endOn;
+                    const std::string element = caption.substr(caption.rfind(" in Elem ") + 9);
+                    EXPECT_EQ(t, "Max not labelled: Elem " + element + " seen end-on")
+                        << where << ": " << caption;
+                }
+            }
+        }
+    }
+    EXPECT_GT(endOn, 0) << "no view met a member seen end-on";
+}
+
+// A view holding fewer lines than its caption needs says it is too small
+// rather than losing the caption's first lines above its top edge; one that
+// holds them writes the caption whole, inside the view.
+TEST(PlotFigures, AViewTooShortForItsCaptionSaysSo)
+{
+    const struct {
+        gfx::Size size;
+        bool tooSmall;
+    } views[] = {{{120, 25}, true},  {{160, 20}, true},   {{160, 30}, false},
+                 {{120, 40}, false}, {{160, 400}, false}, {{900, 20}, false}};
+    Generated gen({{1, "--portal"}});
+    ASSERT_EQ(gen.status, 0);
+    for (const auto& view : views) {
+        const std::string where = std::to_string(view.size.cx) + "x" + std::to_string(view.size.cy);
+        ResultRedraw m(gen, 15, view.size);
+        m.Draw(3, 1);
+        bool said = false, named = false;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            const gfx::Point o = e.state.origin;
+            const std::int32_t top = e.points[0].y - o.y;
+            if (e.text == kCaptionTooSmall) {
+                said = true;
+                EXPECT_GE(top, 0) << where;
+            }
+            if (e.text.rfind("Moment", 0) == 0) {
+                named = true;
+                EXPECT_GE(top, 0) << where << ": the caption's first line \"" << e.text
+                                  << "\" above the view";
+            }
+        }
+        EXPECT_EQ(said, view.tooSmall) << where;
+        EXPECT_EQ(named, !view.tooSmall) << where;
     }
 }
 
@@ -1115,7 +1197,7 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             const std::vector<Label> drawn = Labels(m.canvas, m.session);
             const std::vector<Segment> lines = Segments(m.canvas);
             const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
-            const bool tooSmall = std::find(texts.begin(), texts.end(), kTooSmall) != texts.end();
+            const bool tooSmall = SaysWhyUnlabelled(texts);
             const std::string captionValue = CaptionValue(m.canvas);
             const bool named = std::any_of(drawn.begin(), drawn.end(),
                                            [&](const Label& l) { return Unsigned(l.text) == captionValue; });
@@ -1167,7 +1249,8 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                                    return std::fabs(l.value - extreme) <= l.unit + 1E-5 * std::fabs(extreme);
                                });
                 }
-                // Where none is, the view says it is too small to show it.
+                // Where none is, the view says why: it is too small to show
+                // it, or the member holding it is seen end-on.
                 EXPECT_TRUE((held && labelled) || (!held && named) || extreme == 0 || tooSmall)
                     << where << ": the plot's " << (extreme > 0 ? "largest " : "smallest ") << extreme
                     << " is labelled beside no member that holds it (members" << holders

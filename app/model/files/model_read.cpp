@@ -65,8 +65,7 @@ std::int32_t KeepLayoutFlag(const ModelStore& store)
             return 1;
         }
         // An editor's UTF-8 byte-order mark is no part of the first field.
-        const std::vector<std::string> fields = common::SplitListFields(
-            line->starts_with(common::kUtf8Mark) ? line->substr(common::kUtf8Mark.size()) : *line);
+        const std::vector<std::string> fields = common::SplitListFields(common::WithoutUtf8Mark(*line));
         return common::UCase(common::Trim(fields.front())) == "REFORMAT" ? 0 : 1;
     } catch (const common::FileError&) {
         return 1;
