@@ -1203,7 +1203,7 @@ void TypedLabelValues::Restore(const std::vector<Value>& state)
     }
 }
 
-void TypedLabelValues::Show(const QWidget* labelBox, const std::function<bool()>& show)
+bool TypedLabelValues::Show(const QWidget* labelBox, const std::function<bool()>& show)
 {
     std::vector<Value> before = State(labelBox);
     // Changed since an item's values were shown: the user's own.
@@ -1214,12 +1214,13 @@ void TypedLabelValues::Show(const QWidget* labelBox, const std::function<bool()>
         }
         shown_ = State(labelBox);
         showing_ = true;
-        return;
+        return false;
     }
     if (!own) {
         Restore(typed_);
     }
     showing_ = false;
+    return !own;
 }
 
 }  // namespace ui

@@ -306,8 +306,8 @@ public:
 
     // The label in `labelBox` as it now stands: `show` shows the stored values
     // of the item it names and says whether it holds any (false: it shows
-    // nothing).
-    void Show(const QWidget* labelBox, const std::function<bool()>& show);
+    // nothing). True where the boxes were given back what the user typed.
+    bool Show(const QWidget* labelBox, const std::function<bool()>& show);
 
 private:
     struct Value {

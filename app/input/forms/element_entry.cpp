@@ -51,14 +51,17 @@ int ElementEntryDialog::AddLabelControls(QGridLayout* grid, ui::NumberBox* elem,
         Put(elem_, Whole(c_.s.PickedElem));
         UpDate();
     });
-    // Typing the label of an existing element shows it at once; a higher
-    // one leaves (or gives back) what the user typed.
+    // Typing the label of an existing element shows it at once; a label
+    // that holds none (emptied, 0, a free one) leaves (or gives back) what
+    // the user typed.
     connect(elem, &ui::NumberBox::KeyTyped, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 typed_.Show(elem_, [this] {
-                    if (input::FieldInt32(Text(elem_)) > c_.st.ElementCount) {
+                    const std::int32_t e = input::FieldInt32(Text(elem_));
+                    if (e < 1 || e > c_.st.ElementCount || !input::ElementDefined(c_.st, e)) {
+                        shown_.Forget();
                         return false;
                     }
                     UpDate();

@@ -74,11 +74,10 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
 
     auto* grid = new QGridLayout;
     grid->addWidget(Caption(this, "Node", label_), 0, 0);
-    const char* axes[] = {"X", "Y", "Z"};
+    // Captioned with the active system's coordinates (ShowActiveSystem).
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(Caption(this, axes[i], coord_[std::size_t(i)]), 0, 3 + i);
-        // The datum boxes under the same columns.
-        coord_[std::size_t(3 + i)]->setAccessibleName(QStringLiteral("Datum %1").arg(QLatin1String(axes[i])));
+        axisCaption_[std::size_t(i)] = Caption(this, "");
+        grid->addWidget(axisCaption_[std::size_t(i)], 0, 3 + i);
     }
     grid->addWidget(label_, 1, 0);
     grid->addWidget(upDown_, 1, 1);
@@ -150,10 +149,12 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
             if (n < 0 || n > s_.store.MaxNodes) {
                 return;
             }
+            // The datum is read in the active system, as the boxes are.
+            const std::array<float, 3> c = InActive(n);
             model::InputState& in = s_.store.input;
-            in.NodeInputX = s_.store.NodeLocal(1, n);
-            in.NodeInputY = s_.store.NodeLocal(2, n);
-            in.NodeInputZ = s_.store.NodeLocal(3, n);
+            in.NodeInputX = c[0];
+            in.NodeInputY = c[1];
+            in.NodeInputZ = c[2];
             FillDatum();
         });
     }
@@ -162,6 +163,8 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
         for (int i = 3; i < 6; ++i) {
             coord_[std::size_t(i)]->setEnabled(on);
         }
+        // A node shown untouched is shown in the mode's terms.
+        ReshowIfStale();
     });
     connect(system_, &ui::ClickLabel::Clicked, this, [this] { ShowActiveSystem(); });
     Connect(next, [this] {
@@ -205,18 +208,32 @@ void FrmNODEIN::UpDate()
     RememberShown(n);
 }
 
-void FrmNODEIN::ShowNode(int n)
+std::array<float, 3> FrmNODEIN::InActive(int n) const
 {
     const model::ModelStore& st = s_.store;
     std::array<float, 3> c = {st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n)};
     if (st.NodeDefined[n] != 0) {
-        // A node held in another system than the active one is shown in the
-        // active one, as the window's caption says and Enter reads them.
+        // A node held in another system than the active one is described in
+        // the active one, as the window's captions say and Enter reads them.
         model::CsysPoint p;
         p.X = st.NodeX[n], p.Y = st.NodeY[n], p.Z = st.NodeZ[n];
         p.Local = c;
         p.Csys = st.NodeCsys[n];
         c = model::DescribedIn(st, st.input.ActCsys, p).value_or(c);
+    }
+    return c;
+}
+
+void FrmNODEIN::ShowNode(int n)
+{
+    const model::ModelStore& st = s_.store;
+    std::array<float, 3> c = InActive(n);
+    if (relative_->isChecked() && st.NodeDefined[n] != 0) {
+        // Relative mode: the increments that Enter adds to the datum.
+        const std::array<float, 3> datum = {st.input.NodeInputX, st.input.NodeInputY, st.input.NodeInputZ};
+        for (std::size_t k = 0; k < 3; ++k) {
+            c[k] = float(double(c[k]) - double(datum[k]));
+        }
     }
     for (int k = 0; k < 3; ++k) {
         Put(coord_[std::size_t(k)], PlainNode(c[std::size_t(k)]));
@@ -227,9 +244,13 @@ void FrmNODEIN::RememberShown(int n)
 {
     const model::ModelStore& st = s_.store;
     shown_.label = n;
+    shown_.defined = st.NodeDefined[n] != 0;
     for (int k = 0; k < 3; ++k) {
         shown_.values[std::size_t(k)] = float(coord_[std::size_t(k)]->Number());
     }
+    shown_.absolute = InActive(n);
+    shown_.relative = relative_->isChecked();
+    shown_.datum = {st.input.NodeInputX, st.input.NodeInputY, st.input.NodeInputZ};
     shown_.active = st.input.ActCsys;
     shown_.csys = st.NodeCsys[n];
     shown_.stored = {st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n),
@@ -240,8 +261,17 @@ bool FrmNODEIN::ShowsNodeAsStored(int label) const
 {
     const model::ModelStore& st = s_.store;
     if (label != shown_.label || label < 0 || label > st.MaxNodes || st.NodeDefined[label] == 0 ||
-        shown_.active != st.input.ActCsys || shown_.csys != st.NodeCsys[label]) {
+        shown_.active != st.input.ActCsys || shown_.csys != st.NodeCsys[label] ||
+        shown_.relative != relative_->isChecked()) {
         return false;
+    }
+    if (shown_.relative) {
+        const std::array<float, 3> datum = {st.input.NodeInputX, st.input.NodeInputY, st.input.NodeInputZ};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!common::SameSingle(datum[k], shown_.datum[k])) {
+                return false;
+            }
+        }
     }
     if (!BoxesAsShown()) {
         return false;
@@ -273,11 +303,20 @@ void FrmNODEIN::ReshowIfStale()
     // again as it now stands; boxes the user typed in are kept.
     const model::ModelStore& st = s_.store;
     const int n = shown_.label;
-    if (n < 1 || n > st.MaxNodes || st.NodeDefined[n] == 0 || label_->Number() != double(n) ||
-        !BoxesAsShown() || ShowsNodeAsStored(n)) {
+    if (n < 1 || n > st.MaxNodes || label_->Number() != double(n) || !BoxesAsShown() ||
+        (st.NodeDefined[n] == 0 && !shown_.defined) || ShowsNodeAsStored(n)) {
         return;
     }
-    ShowNode(n);
+    if (st.NodeDefined[n] == 0) {
+        // The node shown was removed (an Undo): its label is free, and the
+        // boxes show what they show for a free label typed: what the user
+        // had typed before the node was shown, else what the slot holds.
+        if (!typed_.Show(label_, [] { return false; })) {
+            ShowNode(n);
+        }
+    } else {
+        ShowNode(n);
+    }
     EFormat();
     RememberShown(n);
 }
@@ -291,7 +330,17 @@ void FrmNODEIN::EFormat()
 
 void FrmNODEIN::ShowActiveSystem()
 {
-    system_->setText(QString::number(s_.store.input.ActCsys));
+    const std::int16_t active = s_.store.input.ActCsys;
+    system_->setText(QString::number(active));
+    const std::array<const char*, 3> names = model::CoordinateNames(s_.store, active);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString name = QLatin1String(names[i]);
+        axisCaption_[i]->setText(name);
+        coord_[i]->setAccessibleName(name);
+        // The datum boxes stand under the same columns.
+        coord_[3 + i]->setAccessibleName(QStringLiteral("Datum %1").arg(name));
+    }
+    ReshowIfStale();
 }
 
 void FrmNODEIN::FillDatum()
@@ -326,7 +375,13 @@ void FrmNODEIN::EnterNode()
     e.relative = relative_->isChecked();
     e.attachFrom = std::int32_t(std::clamp(attachNode_->Number(), 0.0, 32767.0));
     e.attach = attach_->isChecked();
-    e.asStored = !e.relative && ShowsNodeAsStored(e.label);
+    e.asStored = ShowsNodeAsStored(e.label);
+    if (e.asStored) {
+        // The node as shown, in either mode: its own coordinates, which the
+        // datum then takes.
+        e.coords = shown_.absolute;
+        e.relative = false;
+    }
     if (input::EnterNode(s_, e) != input::EnterResult::Stored) {
         return;
     }
@@ -360,7 +415,6 @@ void FrmNODEIN::changeEvent(QEvent* e)
     ui::KitDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         ShowActiveSystem();
-        ReshowIfStale();
         if (pendingLabel_) {
             const std::string text = pendingLabel_();
             if (!text.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <array>
 #include <functional>
@@ -28,11 +29,13 @@ public:
               QWidget* mainWindow);
 
     // The coordinates of the node whose label is in the label field, in the
-    // active system the window names (a free label: what its slot holds).
+    // active system the window names, less the datum in relative mode (a
+    // free label: what its slot holds).
     void UpDate();
     // Reformats the six coordinate fields.
     void EFormat();
-    // The active system into Label3.
+    // The active system into Label3, its coordinates' names over the boxes;
+    // a node shown untouched is shown again in that system.
     void ShowActiveSystem();
     // "Enter": stores the node of the fields.
     void EnterNode();
@@ -47,6 +50,8 @@ private:
     void LabelLeft(ui::NumberBox* box);
     void SetUpDownRange();
     void FillDatum();
+    // Node n's coordinates in the active system (a free slot: what it holds).
+    std::array<float, 3> InActive(int n) const;
     // Node n's coordinates into the three fields, as UpDate describes.
     void ShowNode(int n);
     // The label and the fields' values as ShowNode left them.
@@ -56,7 +61,8 @@ private:
     bool ShowsNodeAsStored(int label) const;
     // The three coordinate boxes still hold what was last shown.
     bool BoxesAsShown() const;
-    // Shows the node again where it changed while the window was away.
+    // Shows the node again where it, the active system, the mode or the datum
+    // changed under the boxes; a node removed meanwhile leaves its label free.
     void ReshowIfStale();
 
     shell::Session& s_;
@@ -70,11 +76,17 @@ private:
     QCheckBox* relative_;
     QCheckBox* attach_;
     ui::ClickLabel* system_;
+    std::array<QLabel*, 3> axisCaption_{};
     // What ShowNode showed: the label, the fields' values as Enter reads
-    // them, the active system and the node as it stood.
+    // them, the node's coordinates in the active system, the mode and datum
+    // they were shown against, the active system and the node as it stood.
     struct Shown {
         int label = -1;
+        bool defined = false;
         std::array<float, 3> values{};
+        std::array<float, 3> absolute{};
+        bool relative = false;
+        std::array<float, 3> datum{};
         std::int16_t active = 0, csys = 0;
         std::array<float, 6> stored{};
     } shown_;

@@ -218,6 +218,19 @@ int CsysKind(const ModelStore& store, std::int16_t s)
     return EffectiveKind(double(s));
 }
 
+std::array<const char*, 3> CoordinateNames(const ModelStore& store, std::int16_t s)
+{
+    switch (CsysKind(store, s)) {
+        case 1:
+        case 3:
+            return {"R", "Theta", "Z"};
+        case 2:
+            return {"Rho", "Theta", "Phi"};
+        default:
+            return {"X", "Y", "Z"};
+    }
+}
+
 Vec3 CsysOrigin(const ModelStore& store, std::int16_t n)
 {
     CheckRow(store, n);

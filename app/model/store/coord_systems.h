@@ -50,6 +50,11 @@ struct CsysPoint {
 // cartesian (0). s must lie in -20..20.
 int CsysKind(const ModelStore& store, std::int16_t s);
 
+// The names of the three coordinates of system s as captions show them:
+// X, Y, Z (cartesian); R, Theta, Z (cylindrical, conical); Rho, Theta, Phi
+// (spherical). s must lie in -20..20.
+std::array<const char*, 3> CoordinateNames(const ModelStore& store, std::int16_t s);
+
 // The origin of system n (0..20) in global coordinates: its first defining
 // node when it is defined by three nodes (flag -1), else values 1..3.
 // Throws std::out_of_range for n outside 0..20 or a node label outside the

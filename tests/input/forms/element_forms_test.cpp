@@ -141,6 +141,9 @@ TEST_F(ElementForms, BeamFieldsAndBrowse)
         TypeAndLeave(d, "txtNODCORD(0)", typed);
         EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), shown) << typed;
     }
+    // The refused text stays in the box, marked, and stops every button
+    // until it is mended.
+    TypeAndLeave(d, "txtNODCORD(0)", "12.5");
     // Labels and codes out of range.
     TypeAndLeave(d, "txtNODE(0)", "41");
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "0");
@@ -454,6 +457,49 @@ void TypeLabelKeys(ui::NumberBox* box, const char* label)
     QTest::keyClicks(box, QString::fromLatin1(label));
     QApplication::processEvents();
     box->Commit();
+}
+
+// A label that holds no element (emptied, 0, a free one between stored
+// ones) puts nothing over what the user typed; one shown and then emptied
+// gives the typed values back.
+TEST_F(ElementForms, ALabelHoldingNoElementKeepsTheTypedValues)
+{
+    Element(1, 9, 10);
+    store.ElemRot[1] = 45;
+    Element(3, 10, 11);
+    store.ElemRot[3] = 45;
+    struct Row {
+        const char* what;
+        const char* keys;  // typed into the label after Ctrl+A; "" leaves it empty
+        bool erase;        // then Backspace over the whole label
+    };
+    const std::vector<Row> rows = {
+        {"emptied", "", true},
+        {"0", "0", false},
+        {"free label between stored ones", "2", false},
+        {"stored label shown, then emptied", "3", true},
+    };
+    for (const bool solid : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(solid ? "solid: " : "beam: ") + r.what);
+            ui::KitDialog* d = solid ? static_cast<ui::KitDialog*>(OpenSolid()) : OpenBeam();
+            ASSERT_NE(d, nullptr);
+            ui::NumberBox* label = props_test::Box(d, "txtNODE(0)");
+            TypeAndLeave(d, "txtNODCORD(0)", "30");
+            Focus(d, label);
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(label, QString::fromLatin1(r.keys));
+            QApplication::processEvents();
+            if (r.erase) {
+                QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(label, Qt::Key_Backspace);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "30.0");
+            Press(d, "Command1");
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(ElementForms, AStoredElementEnteredAsShownLeavesTheActiveDefaults)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -196,6 +197,124 @@ TEST_F(InputForms, NodeInputShowsTheNodeAgainWhenTheWindowComesBack)
         EXPECT_NEAR(store.NodeY[6], 1.0f, 1e-5);
         EXPECT_NEAR(store.NodeZ[6], 0.1f, 1e-5);
     }
+}
+
+// An Undo that removes the node the window shows leaves its label free: the
+// boxes show what they show for a free label typed, never the node undone.
+TEST_F(InputForms, NodeInputNodeUndoneLeavesItsLabelFree)
+{
+    struct Row {
+        const char* name;
+        std::function<void(inputforms::FrmNODEIN&)> show;  // shows node 7
+        const char* x;                                     // box X after the Undo
+    };
+    const std::vector<Row> rows = {
+        {"label typed over typed coordinates",
+         [](inputforms::FrmNODEIN& d) {
+             TypeAndLeave(&d, "txtNODCORD(0)", "9");
+             TypeAndLeave(&d, "txtNODE(0)", "7");
+             QApplication::processEvents();
+         },
+         "9.0"},
+        {"shown by the node list", [](inputforms::FrmNODEIN& d) { d.EditLabel(7); }, "0.0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.DialogResult = 7;
+        inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        TypeAndLeave(&d, "txtNODCORD(0)", "5");
+        Press(&d, "Command2");
+        ASSERT_NE(store.NodeDefined[7], 0);
+        row.show(d);
+        ASSERT_EQ(Box(&d, "txtNODCORD(0)")->Number(), 5.0);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        ASSERT_TRUE(journal.UndoStep());
+        ASSERT_EQ(store.NodeDefined[7], 0);
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), row.x);
+    }
+}
+
+// Relative mode: the boxes hold what Enter adds to the datum, so a stored node
+// typed shows the node less the datum, and Enter on it unchanged leaves it
+// where it is; the mode changed under a node shown shows it in the new terms.
+TEST_F(InputForms, NodeInputRelativeModeShowsTheNodeLessTheDatum)
+{
+    Node(6, 0, 1.25f, 1, 0.5f, 1.25f, 1, 0.5f);
+    s.DialogResult = 7;
+    inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    Press(&d, "chkMODE");
+    TypeAndLeave(&d, "txtNODCORD(3)", "1");
+    TypeAndLeave(&d, "txtNODE(0)", "6");
+    QApplication::processEvents();
+    const auto boxes = [&d] {
+        return std::vector<std::string>{TextOf(&d, "txtNODCORD(0)"), TextOf(&d, "txtNODCORD(1)"),
+                                        TextOf(&d, "txtNODCORD(2)")};
+    };
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"0.25", "1.0", "0.5"}));
+    Press(&d, "chkMODE");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"1.25", "1.0", "0.5"}));
+    Press(&d, "chkMODE");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"0.25", "1.0", "0.5"}));
+    Press(&d, "Command2");
+    EXPECT_EQ(store.NodeX[6], 1.25f);
+    EXPECT_EQ(store.NodeLocal(1, 6), 1.25f);
+    EXPECT_EQ(journal.JournalTopStep(), 0);
+    // The datum moves on to the node, as after any Enter.
+    EXPECT_EQ(store.input.NodeInputX, 1.25f);
+    // Increments typed over the node shown are added to the datum.
+    TypeAndLeave(&d, "txtNODE(0)", "6");
+    QApplication::processEvents();
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"0.0", "0.0", "0.0"}));
+    TypeAndLeave(&d, "txtNODCORD(0)", "0.5");
+    Press(&d, "Command2");
+    EXPECT_EQ(store.NodeX[6], 1.75f);
+}
+
+// A cylindrical active system: the boxes are captioned with its coordinates,
+// and a datum picked from a node is read in it, whatever the node's own.
+TEST_F(InputForms, NodeInputSpeaksTheActiveSystem)
+{
+    Node(8, 0, 0, 2, 0, 0, 2, 0);
+    s.DialogResult = 9;
+    inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    const auto names = [&d] {
+        std::vector<std::string> n;
+        for (const char* box : {"txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)", "txtNODCORD(3)"}) {
+            n.push_back(Box(&d, box)->accessibleName().toStdString());
+        }
+        return n;
+    };
+    const auto captioned = [&d](const char* text) {
+        for (auto* label : d.findChildren<QLabel*>()) {
+            if (label->text() == QLatin1String(text)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"X", "Y", "Z", "Datum X"}));
+    store.input.ActCsys = 1;
+    d.ShowActiveSystem();
+    EXPECT_EQ(names(), (std::vector<std::string>{"R", "Theta", "Z", "Datum R"}));
+    EXPECT_TRUE(captioned("Theta"));
+    EXPECT_FALSE(captioned("Y"));
+    Press(&d, "chkMODE");
+    s.PickedNode = 8;
+    QTest::mouseDClick(Box(&d, "txtNODCORD(3)"), Qt::LeftButton);
+    EXPECT_NEAR(store.input.NodeInputX, 2.0f, 1e-6);
+    EXPECT_NEAR(store.input.NodeInputY, 90.0f, 1e-4);
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(3)"), "2.0");
 }
 
 TEST_F(InputForms, NodeListPagesAndEdit)
