@@ -2749,16 +2749,15 @@ std::vector<Cell> Cells()
             Model(tensionSection,
                   {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                    "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
-        Cell pressed = Refusal(
+        Cell pressed = Figure(
             "Type15HeldTensionOnlyCablesLengtheningStrainSlackNotBuckling",
             "type 15, section type 11 tension only | held at both ends, middle node free along X | ESTR "
             "+1E-04 lengthening | P-delta and tension-only",
-            "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry: both "
-            "slack, node 2 free along X; no axial load reaches the buckling load (the cables carry none), "
-            "so the run names the slack cables, not a buckling load",
-            Stage::Solve, held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, common::kCaseNotSolvedStatus,
-            {"pass 2 leaves the tension-only or compression-only elements 1, 2 slack",
-             "Node 2 in direction X"});
+            "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry; no axial "
+            "load reaches the buckling load. Leaving both out on pass 2 is a mechanism, so the pass leaves "
+            "out cable 1 alone; cable 2 then lengthens free (N = 0) and cable 1 stays slack: every force is "
+            "0, the reaction at node 1 too (statics); tolerance 1E-2 (N)",
+            held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Reaction(0, 1), 0, 1e-2);
         pressed.options = tensionOnlyPDelta;
         cells.push_back(pressed);
 
