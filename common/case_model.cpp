@@ -165,7 +165,8 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
                     const int type = m.ElementType ? m.ElementType(label) : 0;
                     const double depth = m.ElementDepth ? m.ElementDepth(label) : 1.0;
                     const bool pinned = m.PinnedAboutZ && m.PinnedAboutZ(label);
-                    why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth), pinned);
+                    const bool byRun = m.PinnedByRun && m.PinnedByRun(label);
+                    why = TemperatureDifferenceMisfit(IsPipeBendType(type), float(depth), pinned, byRun);
                     c.Cause = why.empty() ? NotActingCause::None : NotActingCause::DifferenceNotApplied;
                 }
                 if (GivesPressure(c.Fields, 3, 5)) {

@@ -44,6 +44,11 @@ struct CaseModelView {
     // acts on nothing (TemperatureDifferenceMisfit). A reader that gives none
     // judges no element so.
     std::function<bool(int)> PinnedAboutZ;
+    // Whether the run pins line element e at both ends (a pin-jointed run,
+    // preparation option 4) where its own type would not: the difference is
+    // then named for the run's option. A reader that gives none (one that
+    // knows of no run) judges no element so.
+    std::function<bool(int)> PinnedByRun;
     // Whether element e is a rigid link (geometric code -1), which forms no
     // member and takes no member load. A reader that gives none judges no
     // element a rigid link.

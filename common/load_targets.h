@@ -150,8 +150,9 @@ inline float SectionDepth(float outside, float stressY1, float stressY2)
 // into a curvature through its section's depth (SectionDepth), and a member
 // that turns free about its local z at both ends (`pinned`: a cable, or both
 // ends released) takes that curvature free, with no moment and no movement of
-// its nodes. Empty when it acts.
-inline std::string TemperatureDifferenceMisfit(bool bend, float depth, bool pinned)
+// its nodes; `byRun`: the run pins it so (a pin-jointed run), which is named
+// as the cause. Empty when it acts.
+inline std::string TemperatureDifferenceMisfit(bool bend, float depth, bool pinned, bool byRun = false)
 {
     if (bend) {
         return "a bend takes no temperature difference across it";
@@ -159,6 +160,10 @@ inline std::string TemperatureDifferenceMisfit(bool bend, float depth, bool pinn
     if (depth == 0.0f) {
         return "its section gives no depth (no outside diameter or stress points) for the temperature "
                "difference across it";
+    }
+    if (pinned && byRun) {
+        return "the run is pin-jointed (preparation option 4), which pins every member at both ends: the "
+               "temperature difference across it bows it free and moves no node";
     }
     if (pinned) {
         return "the member is pinned at both ends about its local z (a cable, or both ends released): the "

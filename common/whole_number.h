@@ -68,9 +68,7 @@ inline constexpr const char* kUnloadedStrainNotAppliedText =
 // those of a linear run.
 inline constexpr const char* kGeometricStiffnessNotFormedText =
     "a P-delta run forms the geometric stiffness of the shells of types 50 and 53 with 3 or 4 nodes and "
-    "type 52 with 4 nodes and of the line elements alone, other than pipe bends and, where no local-y "
-    "shear area is given, members of types other than 1 pinned at both ends (cables, release code 3): these "
-    "elements "
-    "are solved with their linear stiffness, without the effect of their stresses";
+    "type 52 with 4 nodes and of the line elements alone, other than pipe bends: these elements are solved "
+    "with their linear stiffness, without the effect of their stresses";
 
 }  // namespace common

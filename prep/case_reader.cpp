@@ -267,6 +267,11 @@ common::CaseModelView CaseView(PrepState& s)
         return m.ReleaseZ.InRange(e) &&
                model::PinnedAboutZAtBothEnds(m.BeamType.InRange(e) ? m.BeamType[e] : 0, m.ReleaseZ[e]);
     };
+    // Run option 4 pins every member, a cable by its own type as well.
+    v.PinnedByRun = [&s, &m](int e) {
+        return model::PinJointedRun(s.RunOption4) &&
+               !model::PinJointedLineType(m.BeamType.InRange(e) ? m.BeamType[e] : 0);
+    };
     v.RigidLink = [&m](int e) { return m.ElemGeom.InRange(e) && m.ElemGeom[e] < 0; };
     v.CodeOutside = [&m](int g) { return m.GeomOD.InRange(g) && g > 0 ? double(m.GeomOD[g]) : 0.0; };
     v.ElementOutside = [&m, code = v.CodeOutside](int e) {

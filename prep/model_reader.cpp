@@ -339,15 +339,13 @@ void ReadModelFiles(PrepState& s)
     // take the member as something else. (An element with a node list keeps
     // its own option in the same field.)
     for (int e = 1; e <= ec; ++e) {
-        const std::pair<std::int16_t, const char*> codes[] = {{m.ReleaseZ[e], "z"}, {m.ReleaseY[e], "y"}};
-        for (const auto& [code, axis] : codes) {
-            if (m.ElemType[e] < 30 && m.ElemGeom[e] != -1 && !model::KnownReleaseCode(code)) {
-                throw common::FormatError(s.ModelPath + ".XEC: element " + std::to_string(e) +
-                                          " has release code " + std::to_string(code) + " about its local " +
-                                          axis +
-                                          ", no release code (0 none, 1 end 1, 2 end 2, 3 both ends): "
-                                          "mend its E record and save the model again");
-            }
+        if (m.ElemType[e] >= 30) {
+            continue;
+        }
+        if (const std::string why =
+                model::ReleaseCodeMisfit(e, m.BeamType[e], m.ElemGeom[e], m.ReleaseZ[e], m.ReleaseY[e]);
+            !why.empty()) {
+            throw common::FormatError(s.ModelPath + ".XEC: " + why + model::kMendReleaseCodeText);
         }
     }
     RefuseSlavedNodeUses(s, slaved, couples, s.ModelPath + ".XEC");

@@ -15,6 +15,7 @@
 #include "app/input/node_list.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -296,6 +297,13 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
         return EntryResult::Refused;
     }
     if (!PropertyCodesGiven(c)) {
+        return EntryResult::Refused;
+    }
+    // Release codes 0 to 3 only, as the preparation takes them.
+    if (const std::string why = model::ReleaseCodeMisfit(e, st.input.ActType, st.input.ActGeom,
+                                                         st.input.ActRelZ, st.input.ActRelY);
+        !why.empty()) {
+        c.s.prompter.Message(why);
         return EntryResult::Refused;
     }
     const std::vector<std::int16_t> over = WrittenOver(st, e, model::ElementPrintOf(0, node1, node2));

@@ -21,7 +21,6 @@
 #include "solver/driver/iteration.h"
 #include "solver/driver/result_file.h"
 #include "solver/elements/element_frame.h"
-#include "solver/elements/line_element.h"
 #include "solver/elements/member_forces.h"
 #include "solver/elements/solver_stop.h"
 
@@ -160,8 +159,7 @@ void NameElementsNotApplied(Console& con, const std::string& label, const std::v
 
 // A P-delta run solves the elements whose geometric stiffness the library
 // does not form (solids, plane and axisymmetric elements, pipe bends, the
-// shells of other types and node counts, the general line elements pinned at
-// both ends without a shear area) with their linear stiffness: the case
+// shells of other types and node counts) with their linear stiffness: the case
 // names them by element type, each with its count and first element, so that
 // the run is not called complete. Returns whether it named any.
 bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const std::string& label)
@@ -179,9 +177,7 @@ bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const s
         const ElementRecord xe2(run.XE2.Read(e));
         const int type = xe2.Integer(0);
         const int nodes = type < 30 ? 0 : xe2.Integer(2);
-        // The line elements but the beam (type 1) and the bends are LINEL's.
-        const bool linel = type < 30 && type != 1 && type != 2 && type != 3;
-        if (FormsGeometricStiffness(type, nodes) && (!linel || LineFormsGeometricStiffness(run.el, xe2))) {
+        if (FormsGeometricStiffness(type, nodes)) {
             continue;
         }
         ++total;
@@ -199,9 +195,9 @@ bool NameGeometricStiffnessNotFormed(const SolverRun& run, Console& con, const s
     std::vector<std::string> items;
     for (const Group& g : groups) {
         const bool bend = g.type == 2 || g.type == 3;
-        std::string t = "P-delta stiffness of type " + std::to_string(g.type) +
-                        (g.type >= 30 ? " of " + std::to_string(g.nodes) + " nodes"
-                                      : std::string(bend ? " bend" : " pinned at both ends"));
+        std::string t =
+            "P-delta stiffness of type " + std::to_string(g.type) +
+            (g.type >= 30 ? " of " + std::to_string(g.nodes) + " nodes" : std::string(bend ? " bend" : ""));
         t += g.count == 1
                  ? " (element " + std::to_string(g.first) + ")"
                  : " (" + std::to_string(g.count) + " elements, the first " + std::to_string(g.first) + ")";

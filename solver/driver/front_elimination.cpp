@@ -81,9 +81,10 @@ void FrontPass::EliminatePanel(std::int32_t p)
             // a freedom without stiffness is left by the members this pass
             // leaves slack under the case's loads.
             if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
-                const std::vector<std::int32_t> slack = SlackMembers();
+                std::int32_t most = 0;
+                const std::vector<std::int32_t> slack = SlackMembers(&most);
                 if (!slack.empty() || pdelta_ == 0) {
-                    throw SlackMechanism(LostStiffness(g), iter_, slack);
+                    throw SlackMechanism(LostStiffness(g), iter_, slack, most);
                 }
             }
             // Pass 1 is linear and finds a mechanism; on a later P-delta
@@ -427,16 +428,28 @@ std::string FrontPass::LostStiffness(std::int32_t g) const
            DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " + std::to_string(iter_);
 }
 
-std::vector<std::int32_t> FrontPass::SlackMembers() const
+std::vector<std::int32_t> FrontPass::SlackMembers(std::int32_t* most) const
 {
     std::vector<std::int32_t> slack;
+    double largest = 0.0;
+    std::int32_t mostSlack = 0;
     for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
         ElementRecord xe1, xe2;
-        if (StraightLine(p, xe1, xe2) && SlackOnPass(el_, p, xe1, xe2, iter_, tconly_, pdelta_)) {
-            slack.push_back(el_.ELORD(p, 2));
+        if (!StraightLine(p, xe1, xe2) || !SlackOnPass(el_, p, xe1, xe2, iter_, tconly_, pdelta_)) {
+            continue;
+        }
+        const std::int32_t e = el_.ELORD(p, 2);
+        slack.push_back(e);
+        const double force = SlackForce(el_, p, xe1, xe2, iter_, tconly_, pdelta_);
+        if (mostSlack == 0 || force > largest || (force == largest && e < mostSlack)) {
+            largest = force;
+            mostSlack = e;
         }
     }
     std::sort(slack.begin(), slack.end());
+    if (most != nullptr) {
+        *most = mostSlack;
+    }
     return slack;
 }
 
@@ -475,8 +488,10 @@ std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack
 }  // namespace
 
 SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
-                               const std::vector<std::int32_t>& slack)
-    : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack))
+                               const std::vector<std::int32_t>& slack, std::int32_t mostSlack)
+    : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack)),
+      slack_(slack),
+      mostSlack_(mostSlack)
 {
 }
 

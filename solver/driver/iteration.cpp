@@ -146,9 +146,48 @@ void WritePreviousDisplacements(SolverRun& run)
     run.XDAT10.Flush();
 }
 
+namespace {
+
+// One pass of a non-linear case. A tension-only pass whose slack members,
+// all left out at once, leave a mechanism is solved again leaving out only
+// the one that was most in compression (or tension, for a compression-only
+// member), the others taken as taut for this pass: the passes after it judge
+// every member anew by its own elongation, so that an equilibrium with some
+// of them taut is found where one exists. When that too is a mechanism, the
+// case ends naming what the pass left out first.
+void SolveOneWayPass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter)
+{
+    run.el.KeptTaut.clear();
+    try {
+        SolvePass(run, con, MODE, iter);
+    } catch (const SlackMechanism& allOut) {
+        if (allOut.Slack().size() < 2 || allOut.MostSlack() == 0) {
+            throw;
+        }
+        for (const std::int32_t e : allOut.Slack()) {
+            if (e != allOut.MostSlack()) {
+                run.el.KeptTaut.push_back(e);
+            }
+        }
+        con.Line(" Pass " + std::to_string(iter) +
+                 ": the slack members left out together leave a mechanism;" + " element " +
+                 std::to_string(allOut.MostSlack()) +
+                 ", the most slack, is left out alone and the others are kept taut");
+        try {
+            SolvePass(run, con, MODE, iter);
+        } catch (const SlackMechanism&) {
+            run.el.KeptTaut.clear();
+            throw allOut;
+        }
+    }
+}
+
+}  // namespace
+
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
 {
     IterationOutcome out;
+    run.el.KeptTaut.clear();
     if (!NonLinearRun(run)) {
         SolvePass(run, con, MODE, 0);
         // The single pass is the solution: nothing is iterated.
@@ -160,7 +199,7 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     out.Converged = false;
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
-        SolvePass(run, con, MODE, iter);
+        SolveOneWayPass(run, con, MODE, iter);
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
             out.Converged = c.Converged;

@@ -61,8 +61,12 @@ struct IterationOutcome {
 // Non-linear: passes ITER = 1,
 // 2, ... up to MAXIT (a limit below 2 is taken as 2); from the second pass
 // on, the convergence test and its console line; between passes the
-// displacements go to .XDAT10. Leaves the last pass's solution in FRONTA and
-// its reactions on .~T3 (rewound). Throws as FRONT does.
+// displacements go to .XDAT10. A tension-only pass whose slack members, all
+// left out, leave a mechanism is solved again leaving out only the most
+// slack of them (the others kept taut for that pass, ElementState::KeptTaut);
+// when that too is a mechanism, the first attempt's SlackMechanism is thrown.
+// Leaves the last pass's solution in FRONTA and its reactions on .~T3
+// (rewound). Throws as FRONT does.
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);
 
 }  // namespace solver

@@ -211,6 +211,11 @@ struct ElementState {
     // (NELEM) the share of ELCASV(e, 3) that no end load of the case carries
     // (its ESTR records): the reactions take the force it gives the member
     Table1<float> ELUNST;
+    // The tension-only or compression-only members (element numbers, sorted)
+    // that this pass takes as taut although their axial force of the pass
+    // before has the wrong sign: set by the driver when leaving out every
+    // slack member at once would leave a mechanism.
+    std::vector<std::int32_t> KeptTaut;
     Table2<float> XYZ;  // (NNODE, 3) global node co-ordinates
 
     // ---- element being formed ----

@@ -65,11 +65,18 @@ void PinnedPlane(LineMatrix& k, const Plane& pl, int code, double tt, double tr,
 }
 
 // The stability-function stiffness of one plane with rigidity ei (already
-// kept from 0) under the axial force n.
+// kept from 0) under the axial force n; a plane pinned at both ends (a code
+// other than 0, 1 and 2) takes the string stiffness N / L alone.
 void StabilityPlane(const ElementState& s, LineMatrix& k, const Plane& pl, std::int16_t code, double n,
                     double ei, double len)
 {
     if (code != 0 && code != 1 && code != 2) {
+        // Pinned at both ends: no bending, the string terms alone, so that a
+        // taut member stiffens its ends' transverse motion by N / L and a
+        // pressed one softens it.
+        SetPair(k, pl.dof[0], pl.dof[0], n / len);
+        SetPair(k, pl.dof[2], pl.dof[2], n / len);
+        SetPair(k, pl.dof[0], pl.dof[2], -n / len);
         return;
     }
     const StabilityFunctions f = Stability(n, ei, len);
@@ -109,13 +116,6 @@ std::pair<std::int16_t, std::int16_t> LineReleases(const ElementState& s, const 
     // in both planes, as its end loads were prepared: code 3 leaves it no
     // bending stiffness.
     return model::MemberReleases(xe2.Integer(0), xe2.Integer(20), xe2.Integer(22), s.PinJointed);
-}
-
-bool LineFormsGeometricStiffness(const ElementState& s, const ElementRecord& xe2)
-{
-    const auto pinned = [](std::int16_t code) { return code != 0 && code != 1 && code != 2; };
-    const auto [relZ, relY] = LineReleases(s, xe2);
-    return xe2.Single(24) != 0.0f || (!pinned(relZ) && !pinned(relY));
 }
 
 StabilityFunctions Stability(double n, double ei, double len)

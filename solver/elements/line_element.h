@@ -28,13 +28,6 @@ StabilityFunctions Stability(double n, double ei, double len);
 // otherwise.
 std::pair<std::int16_t, std::int16_t> LineReleases(const ElementState& s, const ElementRecord& xe2);
 
-// Whether LINEL forms a geometric stiffness for the record xe2 in a P-delta
-// run: its beam-column (no shear rigidity GAy) forms none in a plane pinned
-// at both ends (a code other than 0, 1 and 2, a cable, or any member of a
-// pin-jointed run), where the axial force acts through the stability
-// functions of the bending terms alone.
-bool LineFormsGeometricStiffness(const ElementState& s, const ElementRecord& xe2);
-
 // LINEL: the 12 x 12 stiffness of the line element at processing position p
 // in global axes, in ESTIF(1..12, 1..12). .XE1 as for BEAM; .XE2 adds the
 // release codes RelZ, RelY (bytes 20, 22: 0 none, 1 end 1 pinned, 2 end 2

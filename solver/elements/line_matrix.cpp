@@ -1,6 +1,9 @@
 #include "solver/elements/line_matrix.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "common/records.h"
@@ -40,7 +43,9 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
         strain -= s.ELUNST(e);
     }
     const double stretched = ITER > 1 ? a.delta - double(strain) * double(len) : a.delta;
-    if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0))) {
+    if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0)) &&
+        !std::binary_search(s.KeptTaut.begin(), s.KeptTaut.end(), e)) {
+        a.wrongForce = std::fabs(stretched) * double(ea) / double(len);
         a.ea = 0.0f;
     }
     return a;
@@ -96,15 +101,36 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
     AddAxisForces(xe1, r, double(a.ea * eps0), force);
 }
 
-bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
-                 std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+namespace {
+
+// The axial state of a tension-only or compression-only member on a pass
+// that may leave it slack; nothing otherwise.
+std::optional<LineAxial> OneWayState(const ElementState& s, int p, const ElementRecord& xe1,
+                                     const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                                     std::int32_t PDELTA)
 {
     const std::int16_t kind = xe2.Integer(2);
     const float ea = xe2.Single(4);
     if (TCONLY == 0 || ITER <= 1 || ea == 0.0f || (kind != 10 && kind != 11)) {
-        return false;
+        return std::nullopt;
     }
-    return LineAxialState(s, p, BeamRotation(xe1), kind, ea, xe1.Single(0), ITER, TCONLY, PDELTA).ea == 0.0f;
+    return LineAxialState(s, p, BeamRotation(xe1), kind, ea, xe1.Single(0), ITER, TCONLY, PDELTA);
+}
+
+}  // namespace
+
+bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                 std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+{
+    const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
+    return a && a->ea == 0.0f;
+}
+
+double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                  std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+{
+    const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
+    return a && a->ea == 0.0f ? a->wrongForce : 0.0;
 }
 
 bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,

@@ -20,6 +20,10 @@ using LineAxes = std::array<std::array<float, 3>, 3>;
 struct LineAxial {
     double delta = 0;  // elongation of the previous pass (0 in the first pass)
     float ea = 0;      // EA, 0 when the member is slack for this pass
+    // When slack: the axial force of the wrong sign on the pass before, in
+    // magnitude (EA over the length times the elongation beyond the free
+    // one); 0 when taut.
+    double wrongForce = 0;
 };
 
 // Elongation along local x of the end displacements of the previous pass
@@ -28,7 +32,8 @@ struct LineAxial {
 // (AxialForce: the elongation less the free one of the initial strain the
 // run applies, over the length len; without P-delta a strain no end load
 // carries is not applied) is compression, or a compression-only member (kind 10)
-// whose force is tension, loses its EA.
+// whose force is tension, loses its EA, unless the pass keeps it taut
+// (s.KeptTaut).
 LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
                          float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
@@ -61,6 +66,10 @@ void AddInitialStrainForces(const ElementState& s, int p, const ElementRecord& x
 // force of the previous pass of the wrong sign (LineAxialState).
 bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                  std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
+// The same member's axial force of the wrong sign on the pass before, in
+// magnitude, when this pass leaves it slack; 0 when it does not.
+double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
+                  std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
 // A tension-only or compression-only member slack on this pass (TCONLY on,
 // from the second pass) carries no force, so the end loads with which the

@@ -1738,20 +1738,18 @@ std::vector<Cell> Cells()
             }
         }
 
-        // The same truss of type 0 in a P-delta run: members pinned at both
-        // ends without a shear area form no geometric stiffness, which the
-        // run names as it does for members whose records pin them.
+        // The same truss of type 0 in a P-delta run: every member is pinned
+        // at both ends, so its geometric stiffness is the string term N / L
+        // alone, which the truss's joints, held by the other members, barely
+        // feel.
         {
-            Cell c =
-                Refusal("Type0TrussOption4PDeltaNamedNotFormed",
-                        "type 0 | truss, joints held from turning | NF at the apex | preparation option "
-                        "4 (pin-jointed), P-delta",
-                        "every member is pinned at both ends and has no shear area: its beam-column "
-                        "forms no geometric stiffness, so the run names the members and ends with "
-                        "status 4",
-                        Stage::Solve, Truss(0, 0), {"NF,3,0,-3000,0,0,0,0,0"}, common::kLoadsNotAppliedStatus,
-                        {"P-delta stiffness of type 0 pinned at both ends (3 elements, the first 1)",
-                         common::kGeometricStiffnessNotFormedText});
+            Cell c = Figure("Type0TrussOption4PDeltaChordTension",
+                            "type 0 | truss, joints held from turning | NF at the apex | preparation option "
+                            "4 (pin-jointed), P-delta",
+                            "the chord's tension at end 2, 3000 / (2 tan(a)) = 2000 by the method of joints; "
+                            "the string terms N / L move it by N d / L, d of the order of 1E-06: tolerance "
+                            "1E-4 relative",
+                            Truss(0, 0), {"NF,3,0,-3000,0,0,0,0,0"}, Force(1, 7), 2000, 0.2);
             c.prepare = option4;
             c.options = kPDelta;
             cells.push_back(c);
@@ -2504,20 +2502,22 @@ std::vector<Cell> Cells()
 
         // Release codes outside 0 to 3: the solver would form the member
         // pinned while the preparation dropped its transverse end loads, so
-        // the reactions would miss the load. The preparation refuses the
-        // element naming the code.
+        // the reactions would miss the load. The definition refuses the
+        // element's line naming the code, as the preparation names it in a
+        // model saved with one.
         for (const int code : {4, 7}) {
             const std::string r = std::to_string(code);
             const std::string model =
                 Model(kBeamSection, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1",
                                      Element(1, 1, 2, code, 0, 0)});
             cells.push_back(
-                Refusal("ReleaseCode" + r + "RefusedAtPreparationNamingIt",
+                Refusal("ReleaseCode" + r + "RefusedAtDefinitionNamingIt",
                         "type 0, release code " + r + " about z | held at both ends | UDL | linear",
-                        "only codes 0 to 3 are defined: the preparation refuses the element naming "
-                        "its code rather than solving it as neither held nor pinned",
-                        Stage::Prepare, model, {"UDL,1,0,-1000,0,1"}, 1,
-                        {"element 1 has release code " + r + " about its local z"}));
+                        "only codes 0 to 3 are defined: the definition refuses the element's line "
+                        "naming its code rather than saving a member solved as neither held nor pinned",
+                        Stage::Define, model, {"UDL,1,0,-1000,0,1"}, 1,
+                        {"element 1 has release code " + r +
+                         " about its local z, no release code (0 none, 1 end 1, 2 end 2, 3 both ends)"}));
         }
     }
 
@@ -2526,14 +2526,15 @@ std::vector<Cell> Cells()
         // A leaning-column frame: column 1-2 (height h = 4) built in at its
         // foot, a bar 2-3 and a leaning column 4-3 pinned at both ends
         // (cables, or type 0 released 3 in both planes); 1000 along X at 2,
-        // 1E+05 down at 3. The beam-column sway is H / (3 EI / h^3 - P / h)
-        // = 1.4545E-02; the pinned members' beam-column has no geometric
-        // stiffness without a shear area, so the run names them rather than
-        // giving the linear 1.0667E-02 as complete.
+        // 1E+05 down at 3. The leaning column's string term -P / h softens
+        // the sway: H / (3 EI / h^3 - P / h) = 1.4545E-02, where a linear run
+        // gives 1.0667E-02.
         const struct {
             const char* id;
             int type, release;
         } leaning[] = {{"Type15", 15, 0}, {"Type0Released3", 0, 3}};
+        const double h = 4, lean = 1e5;
+        const double sway = 1000 / (3 * kEI / (h * h * h) - lean / h);
         for (const auto& l : leaning) {
             const std::string t = std::to_string(l.type);
             const std::string frame = Model(
@@ -2541,21 +2542,48 @@ std::vector<Cell> Cells()
                                "REST,4,1,1,1,1,1,1", "REST,2,0,0,1,1,1,0", "REST,3,0,0,1,1,1,1",
                                Element(1, 1, 2, 0, 0, 0), Element(2, 2, 3, l.release, l.release, l.type),
                                Element(3, 4, 3, l.release, l.release, l.type)});
-            Cell c =
-                Refusal(l.id + std::string("PinnedBothEndsPDeltaNamedNotFormed"),
-                        "type " + t +
-                            " pinned at both ends, no shear area | leaning column of a "
-                            "frame | NF sideways and down | P-delta",
-                        "the sway is H / (3 EI / h^3 - P / h) = 1.4545E-02 (beam-column); a "
-                        "member pinned at both ends forms no geometric stiffness without a shear "
-                        "area, so the run names it and ends with status 4",
-                        Stage::Solve, frame, {"NF,2,1000,0,0,0,0,0,0", "NF,3,0,-1E5,0,0,0,0,0"},
-                        common::kLoadsNotAppliedStatus,
-                        {"P-delta stiffness of type " + t + " pinned at both ends (2 elements, the first 2)",
-                         common::kGeometricStiffnessNotFormedText,
-                         // Only the shear area along local y gives such a
-                         // member a geometric stiffness.
-                         "where no local-y shear area is given"});
+            Cell c = Figure(
+                l.id + std::string("PinnedBothEndsPDeltaLeaningColumnSway"),
+                "type " + t +
+                    " pinned at both ends, no shear area | leaning column of a frame | NF "
+                    "sideways and down | P-delta",
+                "the sway at node 2, H / (3 EI / h^3 - P / h) = 1.4545E-02: the built-in column's "
+                "cantilever stiffness less the leaning column's string term P / h; tolerance "
+                "2E-3 relative (the bar's and the column's own small axial forces)",
+                frame, {"NF,2,1000,0,0,0,0,0,0", "NF,3,0,-1E5,0,0,0,0,0"}, Disp(2, 1), sway, 2e-3 * sway);
+            c.options = kPDelta;
+            cells.push_back(c);
+        }
+
+        // A string of span L = 4 in two members, node 1 held, node 3 on a
+        // roller along X pulled by N = 1E+05, node 2 (mid-span) loaded by P =
+        // 1000 across it and held by a spring of 1000 along Y, which holds
+        // it in the first pass, before the members carry a force. The taut
+        // string adds 4 N / L, so w = P / (k + 4 N / L) = 9.901E-03 (P L / (4
+        // N) = 1E-02 without the spring).
+        const double span = 4, pull = 1e5, across = 1000, spring = 1000;
+        const double deflection = across / (spring + 4 * pull / span);
+        const struct {
+            const char* id;
+            const char* member;
+            int type, release;
+        } strings[] = {{"Type15", "type 15 cable", 15, 0},
+                       {"Type0Released3", "type 0 released 3 in both planes", 0, 3},
+                       {"Type1Released3", "type 1 released 3 in both planes", 1, 3}};
+        for (const auto& m : strings) {
+            const std::string mdl =
+                Model(kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1",
+                                     "REST,2,0,0,1,1,1,1", "REST,3,0,1,1,1,1,1", "STAB,1,0,1000,0,0,0,0,1,0",
+                                     "SC,1,2,2,0,,1,0", Element(1, 1, 2, m.release, m.release, m.type),
+                                     Element(2, 2, 3, m.release, m.release, m.type)});
+            Cell c = Figure(m.id + std::string("TautStringPDeltaMidSpanDeflection"),
+                            std::string(m.member) +
+                                " | string pulled at a roller end, mid-span spring | NF across at mid-span | "
+                                "P-delta",
+                            "the taut string: w = P / (k + 4 N / L) = 9.901E-03 (the string stiffness N / L "
+                            "of each half, 2 N / (L / 2) in all); tolerance 1E-3 relative",
+                            mdl, {"NF,3,1E5,0,0,0,0,0,0", "NF,2,0,-1000,0,0,0,0,0"}, Disp(2, 2), -deflection,
+                            1e-3 * deflection);
             c.options = kPDelta;
             cells.push_back(c);
         }
@@ -2642,24 +2670,74 @@ std::vector<Cell> Cells()
                   {"N,1,0,0,0", "N,2,2,-1.5,0", "N,3,4,0,0", "N,5,2,-4,0", "REST,1,1,1,1,1,1,1",
                    "REST,3,1,1,1,1,1,1", "REST,5,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1",
                    Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15), Element(3, 5, 2, 0, 0, 15)});
-        Cell three = Refusal(
-            "Type15ThreeTensionOnlyCablesTwoSlackOnPass2Named",
-            "type 15, section type 11 tension only | three cables meeting at a node | NF (1000, -100) | "
-            "tension-only",
-            "pass 1 takes every cable: K = k diag(1.28, 1.72), u = (781.25, -58.14) / k, so cable 2 "
-            "shortens by 590 / k and cable 3 by 58.14 / k; pass 2 leaves both out, and cable 1 alone "
-            "holds node 2 along its own axis only: a mechanism of the pass, though the structure has "
-            "an equilibrium (cables 1 and 3 taut with 1250 and 650, cable 2 slack: statics). The run "
-            "names the cables the pass left slack and what the passes did, not a structure without "
-            "equilibrium",
-            Stage::Solve, tripod, {"NF,2,1000,-100,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
-            {"** Load case 1 was not solved: pass 2 leaves the tension-only or compression-only elements 2, "
-             "3 "
-             "slack",
-             "and without them the structure is a mechanism", "Node 2 in direction",
-             "a mechanism once the members slack on pass 2 are left out"});
-        three.options = kTensionOnly;
-        cells.push_back(three);
+        // Pass 1 takes every cable: K = k diag(1.28, 1.72), u = (781.25,
+        // -58.14) / k, so cable 2 shortens by 590 / k and cable 3 by
+        // 58.14 / k; leaving both out on pass 2 leaves cable 1 alone, a
+        // mechanism, so the pass leaves out cable 2, the most slack, alone,
+        // and cables 1 and 3 carry the load.
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        } taut[] = {
+            {"Cable1Tension", "cable 1's tension, by statics at node 2 with cable 2 slack: 1000 / 0.8 = 1250",
+             [](const ResultFile& r) { return -(0.8 * double(r.Force(1, 1)) - 0.6 * double(r.Force(1, 2))); },
+             1250},
+            {"Cable3Tension", "cable 3's tension, 0.6 x 1250 - 100 = 650",
+             [](const ResultFile& r) { return -double(r.Force(3, 2)); }, 650},
+            {"Cable2Slack", "cable 2 is slack and carries nothing", Force(2, 1), 0},
+        };
+        for (const auto& t : taut) {
+            Cell c = Figure(std::string("Type15ThreeTensionOnlyCablesTwoSlackOnPass1") + t.id,
+                            "type 15, section type 11 tension only | three cables meeting at a node | NF "
+                            "(1000, -100), two cables pressed on pass 1 | tension-only",
+                            std::string(t.what) +
+                                "; pass 1 presses cables 2 and 3, and leaving both out is a mechanism, so "
+                                "the passes leave out the most pressed alone; tolerance 1E-2 (N)",
+                            tripod, {"NF,2,1000,-100,0,0,0,0,0"}, t.observed, t.expected, 1e-2);
+            c.options = kTensionOnly;
+            cells.push_back(c);
+        }
+
+        // A pin-jointed frame of one bay, b = 4, h = 3: nodes 1 (0, 0) and
+        // 2 (4, 0) held, columns 1-3 and 2-4 and beam 3-4 (cables of an
+        // ordinary section), tension-only diagonals 1-4 and 2-3 (length 5,
+        // cos(theta) = 0.8); H = 1000 along X at 3 and V = 1E+05 down at 3
+        // and 4. On pass 1 the columns' shortening presses both diagonals
+        // (about 3E+04 each), and leaving both out is a mechanism; 2-3,
+        // pressed further by H, is left out alone, and 1-4 carries H /
+        // cos(theta) = 1250 (statics at node 4), its ends parting, while
+        // 2-3's ends close: the passes agree.
+        const std::string braced =
+            Model(tensionSection + "GTAB1,2,0,USD,-2,I, 0, 0\r\nGTAB2,2,0,0,.01,1E-05,1E-05,2E-05\r\n",
+                  {"N,1,0,0,0", "N,2,4,0,0", "N,3,0,3,0", "N,4,4,3,0", "REST,1,1,1,1,1,1,1",
+                   "REST,2,1,1,1,1,1,1", "REST,3,0,0,1,1,1,1", "REST,4,0,0,1,1,1,1",
+                   "E,1,1,3,0,0,2,1,0,0,0,15", "E,2,2,4,0,0,2,1,0,0,0,15", "E,3,3,4,0,0,2,1,0,0,0,15",
+                   Element(4, 1, 4, 0, 0, 15), Element(5, 2, 3, 0, 0, 15)});
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+        } diagonals[] = {
+            {"TautDiagonalTension", "the taut diagonal 1-4 carries H / cos(theta) = 1000 / 0.8 = 1250",
+             [](const ResultFile& r) { return -(0.8 * double(r.Force(4, 1)) + 0.6 * double(r.Force(4, 2))); },
+             1250},
+            {"SlackDiagonalCarriesNothing", "the slack diagonal 2-3 carries nothing", Force(5, 1), 0},
+            {"BeamCompression", "the beam 3-4 carries H in compression, 1000 (statics at node 3)",
+             Force(3, 1), 1000},
+        };
+        for (const auto& d : diagonals) {
+            Cell c =
+                Figure(std::string("Type15BracedFrameOneDiagonalSlack") + d.id,
+                       "type 15, diagonals of section type 11 tension only | pin-jointed braced bay | NF "
+                       "H across and V down, both diagonals pressed on pass 1 | tension-only",
+                       std::string(d.what) + "; tolerance 1E-2 (N)", braced,
+                       {"NF,3,1000,-1E5,0,0,0,0,0", "NF,4,0,-1E5,0,0,0,0,0"}, d.observed, d.expected, 1e-2);
+            c.options = kTensionOnly;
+            cells.push_back(c);
+        }
 
         // Two cables along X, held at nodes 1 (0) and 3 (4), node 2 (2)
         // free along X alone, under ESTR +1E-04 each: a positive initial
@@ -2671,16 +2749,15 @@ std::vector<Cell> Cells()
             Model(tensionSection,
                   {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                    "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
-        Cell pressed = Refusal(
+        Cell pressed = Figure(
             "Type15HeldTensionOnlyCablesLengtheningStrainSlackNotBuckling",
             "type 15, section type 11 tension only | held at both ends, middle node free along X | ESTR "
             "+1E-04 lengthening | P-delta and tension-only",
-            "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry: both "
-            "slack, node 2 free along X; no axial load reaches the buckling load (the cables carry none), "
-            "so the run names the slack cables, not a buckling load",
-            Stage::Solve, held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, common::kCaseNotSolvedStatus,
-            {"pass 2 leaves the tension-only or compression-only elements 1, 2 slack",
-             "Node 2 in direction X"});
+            "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry; no axial "
+            "load reaches the buckling load. Leaving both out on pass 2 is a mechanism, so the pass leaves "
+            "out cable 1 alone; cable 2 then lengthens free (N = 0) and cable 1 stays slack: every force is "
+            "0, the reaction at node 1 too (statics); tolerance 1E-2 (N)",
+            held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Reaction(0, 1), 0, 1e-2);
         pressed.options = tensionOnlyPDelta;
         cells.push_back(pressed);
 
@@ -2745,6 +2822,28 @@ std::vector<Cell> Cells()
             solved.addStatus = common::kLoadsNotAppliedStatus;
             solved.prepareStatus = common::kLoadsNotAppliedStatus;
             cells.push_back(solved);
+        }
+
+        // The same member of type 0 without releases in a pin-jointed run
+        // (preparation option 4): the run pins it, and the preparation
+        // names the run's option as the cause, not the member's record. The
+        // main program, which knows no run, applies the difference.
+        {
+            const std::string bar = Model(kPipeSection, {"N,1,0,0,0", "N,2,4,0,0", "REST,1,1,1,1,1,1,1",
+                                                         "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0)});
+            Cell c =
+                Refusal("Type0Option4PinnedGradientNamedForTheRun",
+                        "type 0 | held at one end | TEPR temperature difference and NF | preparation "
+                        "option 4 (pin-jointed), linear",
+                        "every member of a pin-jointed run turns free at both ends and takes the "
+                        "curvature alpha dT / D free: the preparation names the difference not applied "
+                        "for the run's option",
+                        Stage::Prepare, bar, {"AMBT,20", "TEPR,1,30,0,10,0", "NF,2,1000,0,0,0,0,0,0"},
+                        common::kLoadsNotAppliedStatus,
+                        {"Not Applied: TEPR,1, 30, 0, 10, 0 - the run is pin-jointed (preparation option "
+                         "4), which pins every member at both ends"});
+            c.prepare = "M1/0/0/1/";
+            cells.push_back(c);
         }
     }
     return cells;

@@ -8,6 +8,7 @@
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "app/model/store/restraints.h"
@@ -134,6 +135,31 @@ std::string ModelSizeMessage(const ModelStore& store)
            common::Str(std::int32_t(store.CoupleCount)) + kCR +
            "Modify config.ini file (See config in Help) and restart Kestrav";
 }
+
+namespace {
+
+// The line elements of a model read whose release codes the preparation
+// would refuse (ReleaseCodeMisfit), one line each, as the preparation names
+// them; the model is kept as saved, so that the user can mend them. Empty
+// when there are none.
+std::string ReleaseCodesNamed(const ModelStore& store)
+{
+    std::string text;
+    const std::string file = ModelFilePath(store, ".XEC").string();
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        if (store.ElemType[e] != 0 || store.ElemNode1[e] == store.ElemNode2[e]) {
+            continue;
+        }
+        const std::string why =
+            ReleaseCodeMisfit(e, store.BeamType[e], store.ElemGeom[e], store.ElemRelZ[e], store.ElemRelY[e]);
+        if (!why.empty()) {
+            text += (text.empty() ? "" : "\n") + file + ": " + why + kMendReleaseCodeText;
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter,
                           const ReadModelHooks& hooks)
@@ -309,6 +335,9 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     result.Status = ReadStatus::Ok;
     if (!restraintsLeftOut.empty()) {
         prompter.Message(RestraintsLeftOutText(restraintsLeftOut), kReadMessageTitle);
+    }
+    if (const std::string why = ReleaseCodesNamed(store); !why.empty()) {
+        prompter.Message(why, kReadMessageTitle, common::Icon::Exclamation);
     }
     return result;
 }

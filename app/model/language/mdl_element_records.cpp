@@ -167,6 +167,15 @@ void NeedLineType(const MdlInterpreter& in, std::int16_t type)
     }
 }
 
+// Release codes 0 to 3 on a member formed with its record's codes
+// (ReleaseCodeMisfit), as the preparation takes them.
+void NeedReleaseCodes(const MdlInterpreter& in, int e, int type, int geom, int relZ, int relY)
+{
+    if (const std::string why = ReleaseCodeMisfit(e, type, geom, relZ, relY); !why.empty()) {
+        in.Fail(why);
+    }
+}
+
 // One attribute of an element as EMOD sets it: 1 geometric code, 2 material,
 // 3 line element type, 4 CO value.
 void SetElemAttribute(ModelStore& s, std::int16_t e, int attribute, std::int16_t value)
@@ -286,6 +295,7 @@ void CmdE(MdlInterpreter& in)
         type = a.ActType;
     }
     NeedLineType(in, type);
+    NeedReleaseCodes(in, e, type, geom, relZ, relY);
     std::int16_t con = in.Whole(12);
     if (con < 0) {
         con = a.ActCon;
@@ -403,6 +413,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     NeedNodeRef(in, a.ActN3, "third node");
     NeedCode(in, a.ActGeom, -1, "geometric code");
     NeedCode(in, a.ActMat, 0, "material code");
+    NeedReleaseCodes(in, e, s.BeamType[e], a.ActGeom, a.ActRelZ, a.ActRelY);
 
     // EN gives the new node's coordinates (the current point's where a field
     // is left out); ENR gives increments from the current point.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace model {
@@ -74,6 +75,31 @@ inline bool IsBendLineType(int type)
 {
     return type == 2 || type == 3;
 }
+
+// Why the release codes of line element `element` (line type `type`,
+// geometric code `geom`, codes relZ and relY about its local z and y) cannot
+// be formed: a code outside 0 to 3 on a member formed with its record's
+// codes, which the end loads and the stiffness would each take as something
+// else. A cable and a bend, formed pinned or stiff whatever their record
+// holds, and a rigid link (geometric code -1), which forms no member, take
+// any. Empty when they can.
+inline std::string ReleaseCodeMisfit(int element, int type, int geom, int relZ, int relY)
+{
+    if (PinJointedLineType(type) || IsBendLineType(type) || geom == -1) {
+        return {};
+    }
+    const std::pair<int, const char*> codes[] = {{relZ, "z"}, {relY, "y"}};
+    for (const auto& [code, axis] : codes) {
+        if (!KnownReleaseCode(code)) {
+            return "element " + std::to_string(element) + " has release code " + std::to_string(code) +
+                   " about its local " + axis + ", no release code (0 none, 1 end 1, 2 end 2, 3 both ends)";
+        }
+    }
+    return {};
+}
+
+// What the readers of a model add to ReleaseCodeMisfit.
+inline constexpr const char* kMendReleaseCodeText = ": mend its E record and save the model again";
 
 // The line types that the model names for a behaviour the solver does not
 // model: the element library forms each of them as a plain beam (type 0),
