@@ -75,8 +75,7 @@ bool EmptyPiece(const LoadRecordFields& f, const CaseModelView& m, int label)
         !MemberLoadPlaceFault("ED", f.Value[3], f.Value[4], span.Length, span.Shift).empty()) {
         return end != 0.0f && start == end;
     }
-    const double shift = MemberLoadPlaceShift("ED", f.Value[3], f.Value[4], span.Length, span.Shift);
-    return PieceWithoutLength(PlaceMemberPiece(start, end, float(span.Length), float(shift)),
+    return PieceWithoutLength(PlaceMemberPiece(start, end, float(span.Length), float(span.Shift)),
                               float(span.Length));
 }
 

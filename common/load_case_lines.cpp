@@ -390,7 +390,8 @@ double PlaceSlack(double length)
     return 1e-5 * std::fabs(length);
 }
 
-// MemberLoadPlaceFault with each place measured after the shift.
+// MemberLoadPlaceFault: each place given is moved by the shift from node 1
+// onto the clear span; an ED start or end of 0 is the clear start or end.
 std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift)
 {
@@ -442,24 +443,7 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift)
 {
-    // A place read as given, or once shifted, lies on the clear length:
-    // cases written either way keep preparing.
-    std::string why = PlaceFaultAfterShift(keyword, start, end, length, 0.0);
-    if (!why.empty() && shift != 0.0 && PlaceFaultAfterShift(keyword, start, end, length, shift).empty()) {
-        return {};
-    }
-    return why;
-}
-
-double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
-                            const std::optional<double>& end, double length, double shift)
-{
-    if (shift == 0.0 || PlaceFaultAfterShift(keyword, start, end, length, shift).empty()) {
-        return shift;
-    }
-    // Shifted, the place would run past a clear end, where the member has
-    // no length to carry it: the place was written on the clear length.
-    return PlaceFaultAfterShift(keyword, start, end, length, 0.0).empty() ? 0.0 : shift;
+    return PlaceFaultAfterShift(keyword, start, end, length, shift);
 }
 
 PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift)

@@ -208,28 +208,22 @@ std::string PrescribedFieldsText(std::span<const float> values, std::string (*fo
 
 // Why the place a member load's line gives lies off its element of
 // `length`, naming the field, or an empty text when it lies on it. ED: field
-// 3 the start and field 4 the end, measured from end 1 (an end of 0 or not
-// given is the element's end), the start not after the end; EP: field 3, the
-// distance from end 1, within the element. Other records have no place.
-// `shift` is the end-1 offset shift of a member with offsets, the length
-// being its clear length between the offset ends: the preparation applies each place after the shift (an ED
-// start or end of 0 is not shifted), and a place that lies on the clear length either as given or once
-// shifted lies on it, so cases written either way keep preparing. The text quotes the place as the line gives
-// it. The preparation and Pelgrave's load reader both check places by this rule.
+// 3 the start and field 4 the end (an end of 0 or not given is the element's
+// end), the start not after the end; EP: field 3, the distance, within the
+// element. Other records have no place. Every place is measured from the
+// member's own node 1: on a member with end offsets, `length` is its clear
+// length between the offset ends and `shift` where node 1 lies along that
+// clear span (MemberPlaceShift), so a place p lies at p + shift on it; an ED
+// start or end of 0 stands for the clear start or end itself. The text
+// quotes the place as the line gives it. The preparation and Pelgrave's load
+// readers check places by this one rule.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift = 0);
-// The shift the preparation applies to the place of a member load that
-// MemberLoadPlaceFault takes: `shift` when the place lies on the clear
-// length once shifted, else 0 (it lies on it as given), so that no part of
-// the load stands past the clear ends. A place off it both ways keeps
-// `shift` (it is refused).
-double MemberLoadPlaceShift(std::string_view keyword, const std::optional<double>& start,
-                            const std::optional<double>& end, double length, double shift);
 
 // The two ends of an ED piece as the preparation places them on a member of
-// clear length `length` (above 0): a start or end of 0 is the member's own
-// start or far end, any other is moved by `shift` (MemberLoadPlaceShift),
-// each in single precision.
+// clear length `length` (above 0): a start or end of 0 is the member's clear
+// start or far end, any other is measured from node 1 and so moved by
+// `shift` (MemberLoadPlaceFault), each in single precision.
 struct PlacedPiece {
     float From = 0, To = 0;
 };

@@ -249,14 +249,12 @@ private:
                 continue;
             }
             w_.ZeroIntensities();
-            float shift = offsetShift;
             if (hasLength) {
                 RefuseOffElement(e, "ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, offsetShift,
                                  c_.DistLoadLine, k);
-                shift = PlaceShift("ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, offsetShift);
             }
             const common::PlacedPiece placed =
-                common::PlaceMemberPiece(c_.DistLoadStart[k], c_.DistLoadEnd[k], L, shift);
+                common::PlaceMemberPiece(c_.DistLoadStart[k], c_.DistLoadEnd[k], L, offsetShift);
             c_.DistLoadStart[k] = placed.From;
             c_.DistLoadEnd[k] = placed.To;
             const float start = c_.DistLoadStart[k];
@@ -303,7 +301,7 @@ private:
             for (std::size_t j = 0; j < 6; ++j) {
                 value[j] = c_.PointLoadValue(k, int(j) + 1);
             }
-            const float a = PlaceShift("EP", c_.PointLoadDist[k], 0.0f, L, offsetShift) + c_.PointLoadDist[k];
+            const float a = offsetShift + c_.PointLoadDist[k];
             Six local{};
             if (const auto p = PointLoadToLocal(w_.MemberRot, c_.PointLoadCode[k], value)) {
                 local = *p;
@@ -351,15 +349,6 @@ private:
         const std::string text = line + ": " + why;
         Note(text);
         throw PrepError(kErrBadData, "load case " + s_.CaseText + ": " + text);
-    }
-
-    // The shift applied to a member load's place that RefuseOffElement
-    // took (common::MemberLoadPlaceShift): none for a place written on the
-    // clear length that the shift would take past a clear end.
-    static float PlaceShift(std::string_view keyword, float start, float end, float L, float shift)
-    {
-        return float(
-            common::MemberLoadPlaceShift(keyword, double(start), double(end), double(L), double(shift)));
     }
 
     // A prescribed displacement at the node a rigid link slaves (its node 1,

@@ -2334,7 +2334,6 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
     }
     const double ux = (double(line.p2.X) - line.p1.X) / length, uy = (double(line.p2.Y) - line.p1.Y) / length,
                  uz = (double(line.p2.Z) - line.p1.Z) / length;
-    std::array<double, 3> end1{}, end2{};
     for (shell::ElementPiece& piece : carry.pieces) {
         const std::int16_t e = piece.label;
         if (!(piece.to > piece.from) || st.ElemOffsetCode[e] == 0 || !st.OffsetFile.IsOpen() ||
@@ -2344,13 +2343,6 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
         model::ElemOffsetRecord g = model::ReadOffsetRecord(st, e);
         model::AxisWork work;
         model::ElemOffsetGeometry(st, work, 1, e, g);
-        // The member's own rigid ends, which its end pieces keep.
-        for (const auto& [node, end] : {std::pair{st.ElemNode1[e], 1}, std::pair{st.ElemNode2[e], 2}}) {
-            if ((g.Code & end) != 0 && (node == n1 || node == n2)) {
-                (node == n1 ? end1 : end2) = end == 1 ? std::array<double, 3>{g.End1DX, g.End1DY, g.End1DZ}
-                                                      : std::array<double, 3>{g.End2DX, g.End2DY, g.End2DZ};
-            }
-        }
         if (piece.turned) {
             ClearSpanOnTheLine(st, line, g, piece);
             if (st.ElemNode2[e] == n2 || st.ElemNode1[e] == n2) {
@@ -2373,18 +2365,6 @@ void PlaceLinePieces(model::ModelStore& st, int n1, int n2, const std::vector<in
         piece.to = float(piece.to + along(false));
         if (st.ElemNode2[e] == n2) {
             carry.length = piece.to;
-        }
-    }
-    // The member's clear span between its rigid ends, as the save wrote it
-    // (model::MemberClearSpan), by which a place of its loads is read.
-    if (end1 != std::array<double, 3>{} || end2 != std::array<double, 3>{}) {
-        const std::array<double, 3> span{double(line.p2.X) + end2[0] - line.p1.X - end1[0],
-                                         double(line.p2.Y) + end2[1] - line.p1.Y - end1[1],
-                                         double(line.p2.Z) + end2[2] - line.p1.Z - end1[2]};
-        const double clear = std::sqrt(span[0] * span[0] + span[1] * span[1] + span[2] * span[2]);
-        if (clear > 0) {
-            carry.clearLength = float(clear);
-            carry.clearShift = float(-(end1[0] * span[0] + end1[1] * span[1] + end1[2] * span[2]) / clear);
         }
     }
 }

@@ -302,7 +302,8 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             }
             break;
         case 82:
-            for (int k : run.Copied(loads::CopyDistLoads(st, e, s.LoadCopyIncrement), LoadList::DistLoad)) {
+            for (int k :
+                 run.Copied(loads::CopyDistLoads(run.Ctx(), e, s.LoadCopyIncrement), LoadList::DistLoad)) {
                 sym.DrawDistLoad(k, 1);
             }
             break;

@@ -455,7 +455,7 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r)
     }
     s.DistLoadStartEnd(1, k) = r[7];
     s.DistLoadStartEnd(2, k) = r[8];
-    CheckDistLoadLimits(s, k);
+    CheckDistLoadLimits(ctx, k);
     s.DistLoadCode[k] = Whole(r[9]);
     return {EntryStatus::Added, k};
 }
@@ -882,13 +882,14 @@ CopyOutcome CopyPointLoads(LoadContext& ctx, int source, int increment)
     });
 }
 
-CopyOutcome CopyDistLoads(ModelStore& s, int source, int increment)
+CopyOutcome CopyDistLoads(LoadContext& ctx, int source, int increment)
 {
+    ModelStore& s = ctx.store;
     return CopyList(s, LoadList::DistLoad, source, increment, [&](int k, int target) {
         const int m = Append(s, LoadList::DistLoad);
         if (m != 0) {
             CopyDistLoadEntry(s, k, m, std::int16_t(target));
-            CheckDistLoadLimits(s, m);
+            CheckDistLoadLimits(ctx, m);
         }
         return m;
     });

@@ -215,7 +215,7 @@ CopyOutcome CopyNodeForces(model::ModelStore& store, int source, int increment);
 CopyOutcome CopyNodeDisps(model::ModelStore& store, int source, int increment);
 CopyOutcome CopyNodeTemps(model::ModelStore& store, int source, int increment);
 CopyOutcome CopyPointLoads(LoadContext& ctx, int source, int increment);
-CopyOutcome CopyDistLoads(model::ModelStore& store, int source, int increment);
+CopyOutcome CopyDistLoads(LoadContext& ctx, int source, int increment);
 CopyOutcome CopyFacePressures(model::ModelStore& store, int source, int increment);
 // Every value of the source's thermal row that is not 0 goes to the target;
 // ElemTempCount is counted again.

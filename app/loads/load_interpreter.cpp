@@ -222,6 +222,21 @@ TempProfile ReadTempProfile(const std::string& path)
     return p;
 }
 
+// Line element e's clear span and the shift of its load places
+// (common::MemberLoadPlaceFault) as the preparation reads them from the
+// saved element file: from its nodes' points and its offsets, whether or not
+// its length has been worked out since the model was read (reading an
+// element's offsets moves the offset file's place alone). Nothing for a
+// label outside the element tables.
+std::optional<model::ClearSpan> MemberSpanOf(const ModelStore& s, int e)
+{
+    if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e) || !s.ElemNode2.InRange(e)) {
+        return std::nullopt;
+    }
+    return model::MemberClearSpanWithEndAt(const_cast<ModelStore&>(s), std::int16_t(e), 2,
+                                           model::NodePoint(s, s.ElemNode2[e]));
+}
+
 // Why a member load's place lies off the element it names
 // (common::MemberLoadPlaceFault), or empty; a line naming no line element
 // of the model is told elsewhere.
@@ -231,13 +246,13 @@ std::string MemberLoadPlace(ModelStore& s, const common::LoadRecordFields& field
         return {};
     }
     const double label = *fields.Value[1];
-    if (!(label >= 1 && label <= s.ElementCount) || !IsLoadElement(s, int(label), fields.Keyword) ||
-        !s.ElemLength.InRange(int(label))) {
+    if (!(label >= 1 && label <= s.ElementCount) || !IsLoadElement(s, int(label), fields.Keyword)) {
         return {};
     }
-    const model::ClearSpan span = model::MemberClearSpan(s, std::int16_t(label));
-    return common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4], span.length,
-                                        span.shift);
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, int(label));
+    return span ? common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4], span->length,
+                                               span->shift)
+                : std::string();
 }
 
 // The line of elements of `group` from `startNode` that an ETPR line sets:
@@ -404,15 +419,9 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
     };
     v.HeldNodes = [&s] { return SolverHeldNodes(s); };
     v.MemberSpan = [&s](int e) {
-        if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e) || !IsLoadElement(s, e, "ED")) {
-            return common::CaseModelView::Span{};
-        }
-        // From the nodes' points, whether or not the element's length has
-        // been worked out since the model was read; reading an element's
-        // offsets moves the offset file's place alone.
-        const model::ClearSpan span = model::MemberClearSpanWithEndAt(
-            const_cast<ModelStore&>(s), std::int16_t(e), 2, model::NodePoint(s, s.ElemNode2[e]));
-        return common::CaseModelView::Span{span.length, span.shift};
+        const std::optional<model::ClearSpan> span =
+            IsLoadElement(s, e, "ED") ? MemberSpanOf(s, e) : std::nullopt;
+        return span ? common::CaseModelView::Span{span->length, span->shift} : common::CaseModelView::Span{};
     };
     v.ProfileFault = [&s](const common::LoadRecordFields& f) -> std::string {
         const double profile = *f.Value[3];
@@ -543,15 +552,15 @@ namespace {
 // case reader refuses it (common::MemberLoadPlaceFault).
 void RefuseOffElement(ModelStore& s, const LoadSession& ses, std::string_view keyword, int e)
 {
-    if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e)) {
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, e);
+    if (!span) {
         return;
     }
     const auto value = [&ses](int k) {
         return Given(ses, k) ? std::optional<double>(ses.LoadField[k]) : std::nullopt;
     };
-    const model::ClearSpan span = model::MemberClearSpan(s, std::int16_t(e));
     const std::string why =
-        common::MemberLoadPlaceFault(keyword, value(3), value(4), span.length, span.shift);
+        common::MemberLoadPlaceFault(keyword, value(3), value(4), span->length, span->shift);
     if (!why.empty()) {
         throw LoadLineRefused(why);
     }
@@ -650,7 +659,7 @@ bool LoadCmdED(LoadContext& ctx)
     for (int j = 1; j <= 6; ++j) {
         s.DistLoadValue(j, i) = Scaled(ses, j + 4);
     }
-    CheckDistLoadLimits(s, i);
+    CheckDistLoadLimits(ctx, i);
     return true;
 }
 
@@ -1118,33 +1127,50 @@ void CheckPointLoadPosition(LoadContext& ctx, int entry)
         return;
     }
     const int e = s.PointLoadElems[entry];
-    if (!s.ElemLength.InRange(e)) {
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, e);
+    if (!span) {
         return;
     }
-    const float len = s.ElemLength[e];
     float& dist = s.PointLoadDist[entry];
-    if (dist < 0 || dist > len) {
-        dist = len / 2;
-        ctx.prompter.Message("Point Load Re-postioned to Mid Span on Element" + common::Str(std::int32_t(e)),
-                             "Element Point Loads - Not on Element");
+    const std::string why =
+        common::MemberLoadPlaceFault("EP", double(dist), std::nullopt, span->length, span->shift);
+    if (why.empty()) {
+        return;
     }
+    // The middle of the clear span, measured from node 1 as every place is.
+    dist = span->length / 2 - span->shift;
+    ctx.prompter.Message("Point Load Re-postioned to Mid Span on Element" + common::Str(std::int32_t(e)),
+                         "Element Point Loads - Not on Element");
 }
 
-void CheckDistLoadLimits(model::ModelStore& s, int entry)
+void CheckDistLoadLimits(LoadContext& ctx, int entry)
 {
+    ModelStore& s = ctx.store;
     if (!s.DistLoadElem.InRange(entry) || !s.DistLoadStartEnd.InRange(2, entry)) {
         return;
     }
     const int e = s.DistLoadElem[entry];
-    if (!s.ElemLength.InRange(e)) {
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, e);
+    if (!span) {
         return;
     }
-    const float len = s.ElemLength[e];
+    // Each end off the member, by the one rule, stands at the member's end
+    // (0); the piece as it stood is named.
+    std::string why;
     for (int j = 1; j <= 2; ++j) {
         float& v = s.DistLoadStartEnd(j, entry);
-        if (v < 0 || v > len) {
+        const std::optional<double> a = j == 1 ? std::optional<double>(v) : std::nullopt;
+        const std::optional<double> b = j == 2 ? std::optional<double>(v) : std::nullopt;
+        const std::string off = common::MemberLoadPlaceFault("ED", a, b, span->length, span->shift);
+        if (!off.empty()) {
+            why += (why.empty() ? "" : "; ") + off;
             v = 0;
         }
+    }
+    if (!why.empty()) {
+        ctx.prompter.Message("Distributed Load on Element" + common::Str(std::int32_t(e)) +
+                                 " set to the element's end (distance 0): " + why,
+                             "Element Distributed Loads - Not on Element");
     }
 }
 

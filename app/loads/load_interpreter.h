@@ -113,12 +113,15 @@ bool LoadCmdCFACT(LoadContext& ctx);
 // no element takes a temperature from it.
 bool LoadCmdETPR(LoadContext& ctx);
 
-// Point-load entry `entry` outside its element (distance below 0 or beyond
-// ElemLength) is moved to mid-span, with a message naming the element.
+// Point-load entry `entry` placed off its element, by the one rule of every
+// reader (common::MemberLoadPlaceFault on the member's clear span from its
+// nodes and offsets), is moved to the middle of that span, with a message
+// naming the element. A place on the member is never changed.
 void CheckPointLoadPosition(LoadContext& ctx, int entry);
-// Distances a and b of distributed-load entry `entry` outside the element
-// become 0 (the element ends).
-void CheckDistLoadLimits(model::ModelStore& store, int entry);
+// Distances a and b of distributed-load entry `entry` that lie off the
+// element by the same rule become 0 (the element's ends), with a message
+// naming the element and why; a place on the member is never changed.
+void CheckDistLoadLimits(LoadContext& ctx, int entry);
 
 enum class OpenResult {
     Opened,         // the file was read to its end

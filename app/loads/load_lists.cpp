@@ -728,7 +728,7 @@ EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int elemen
             s.DistLoadStartEnd(1, k) = r[7];
             s.DistLoadStartEnd(2, k) = r[8];
             s.DistLoadCode[k] = std::int16_t(std::clamp(int(r[9]), 1, 3));
-            CheckDistLoadLimits(s, k);
+            CheckDistLoadLimits(ctx, k);
             return EditStatus::Written;
         case ElemLoadKind::Thermal:
             if (!HasElemThermalRow(s, k)) {

@@ -452,20 +452,6 @@ void TurnComponents(const shell::ElementPiece& p, int code, std::vector<std::str
     }
 }
 
-// How much further on than written the pieces, measuring a place from the
-// parent's node 1 before the shift, see a place of `keyword` (start, end)
-// on the parent: the shift taken back when the preparation applies the
-// place as written (common::MemberLoadPlaceShift), else nothing.
-double WrittenPlaceMove(const shell::ElementReplacement& r, std::string_view keyword, double start,
-                        double end)
-{
-    if (r.clearShift == 0 || !(r.clearLength > 0)) {
-        return 0;
-    }
-    return common::MemberLoadPlaceShift(keyword, start, end, r.clearLength, r.clearShift) == 0 ? -r.clearShift
-                                                                                               : 0.0;
-}
-
 // A piece that is the whole parent, measured the same (the member
 // reversed, or the member a duplicate merged into).
 bool WholeParent(const shell::ElementPiece& p, const shell::ElementReplacement& r)
@@ -486,9 +472,6 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
     // over the whole member begin, at its rigid end's reach along its line.
     double start = FieldValue(f, 2);
     double end = FieldValue(f, 3);
-    const double moved = WrittenPlaceMove(r, "ED", start, end);
-    start += start != 0 ? moved : 0.0;
-    end += end != 0 ? moved : 0.0;
     const bool onArc =
         !r.pieces.empty() &&
         std::all_of(r.pieces.begin(), r.pieces.end(), [](const shell::ElementPiece& p) { return p.turned; });
@@ -1208,7 +1191,7 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
-                double d = FieldValue(f, 2) + WrittenPlaceMove(r, "EP", FieldValue(f, 2), 0.0);
+                double d = FieldValue(f, 2);
                 const int code = CodeField("EP", f, 2);
                 // The save rounds the co-ordinates to four decimals and the
                 // pieces' ends are measured in single precision: a place

@@ -89,12 +89,6 @@ struct ElementReplacement {
     // bend's corner kept as its elements' third node), by the label the load
     // cases name it: its loads act on nothing and go with the replacement.
     std::int16_t unloadedNode = 0;
-    // A line parent's clear span between its rigid ends and its shift (as
-    // model::MemberClearSpan gives them) when it had offsets: a place of its
-    // loads that lies on the span only as written, not once shifted
-    // (common::MemberLoadPlaceShift), is carried where the preparation
-    // applied it. 0: no offsets, or not known.
-    float clearLength = 0, clearShift = 0;
     std::uint32_t order = NextEditOrder();  // when the replacement was made
     // The element's own direction reversed: its one piece is the element,
     // running from its old end 2.

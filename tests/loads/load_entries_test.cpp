@@ -39,7 +39,6 @@ protected:
         Nodes(7, 30, {1, 4, 3, 2});
         Nodes(8, 70, {1, 2, 3, 4, 7, 8, 9, 10});
         store.ElementCount = 8;
-        store.ElemLength[2] = 10;  // the point-load element
         // The lists again, so that the temperature list has a place per node.
         store.AllocLoadTables();
     }
@@ -219,19 +218,31 @@ TEST_F(LoadEntries, FullListsAddNothingButStillReplace)
 TEST_F(LoadEntries, LineLoadsStayOnTheirElement)
 {
     auto ctx = Ctx();
-    // Point load at 12 on an element 10 long: to mid-span, with the message.
+    // Point load at 12 on element 2, 4 long between its nodes: to mid-span,
+    // with the message.
     const loads::EntryOutcome p = loads::AddPointLoad(ctx, 2, Reals({0, -5, 0, 0, 0, 0, 12, 2.5f}));
     ASSERT_EQ(p.status, EntryStatus::Added);
-    EXPECT_EQ(store.PointLoadDist[p.entry], 5);
+    EXPECT_EQ(store.PointLoadDist[p.entry], 2);
     EXPECT_EQ(store.PointLoadCode[p.entry], 2);  // 2.5 to the even neighbour
     EXPECT_EQ(prompter.Messages(),
               std::vector<std::string>{"Point Load Re-postioned to Mid Span on Element 2"});
 
+    // Distances off the element stand at its ends, and the message says so.
     const loads::EntryOutcome d = loads::AddDistLoad(ctx, 2, Reals({0, 0, -3, -3, 0, 0, -1, 15, 3.5f}));
     ASSERT_EQ(d.status, EntryStatus::Added);
     EXPECT_EQ(store.DistLoadStartEnd(1, d.entry), 0);
     EXPECT_EQ(store.DistLoadStartEnd(2, d.entry), 0);
     EXPECT_EQ(store.DistLoadCode[d.entry], 4);
+    EXPECT_EQ(prompter.Messages().back(),
+              "Distributed Load on Element 2 set to the element's end (distance 0): field 3 (start -1) lies "
+              "before the element's start; field 4 (end 15) lies beyond the element's length of 4");
+    // Places on the element, however near its end, are kept as typed.
+    const std::size_t told = prompter.Messages().size();
+    const loads::EntryOutcome near = loads::AddDistLoad(ctx, 2, Reals({0, 0, -3, -3, 0, 0, 1, 4.00001f, 1}));
+    EXPECT_EQ(store.DistLoadStartEnd(2, near.entry), 4.00001f);
+    const loads::EntryOutcome at = loads::AddPointLoad(ctx, 2, Reals({0, -5, 0, 0, 0, 0, 4.00001f, 1}));
+    EXPECT_EQ(store.PointLoadDist[at.entry], 4.00001f);
+    EXPECT_EQ(prompter.Messages().size(), told);
 
     // Not on finite elements, nor on labels that are no element.
     for (int e : {5, 8, 0, 9, 40}) {
@@ -412,7 +423,7 @@ TEST_F(LoadEntries, CopiesByLabelIncrement)
     EXPECT_EQ(store.NodeTempValue[2], 40);
 
     // A point load copied to a shorter element moves to its mid-span.
-    loads::AddPointLoad(ctx, 2, Reals({0, -1, 0, 0, 0, 0, 8, 1}));
+    loads::AddPointLoad(ctx, 2, Reals({0, -1, 0, 0, 0, 0, 3.5f, 1}));
     ASSERT_TRUE(prompter.Messages().empty());
     const loads::CopyOutcome p = loads::CopyPointLoads(ctx, 2, 1);
     ASSERT_EQ(p.entries.size(), 1u);

@@ -44,9 +44,9 @@ protected:
 
 TEST_F(LoadFieldKindsTest, EveryFieldOfEveryRecordIsReadByItsKind)
 {
-    // Element 1 long enough to hold every place a row writes: a place off
-    // the element is another rule (load_interpreter_test).
-    store.ElemLength[1] = 3.0e38f;
+    // Element 1 long enough between its nodes to hold every place a row
+    // writes: a place off the element is another rule (load_interpreter_test).
+    store.NodeY[2] = 1.0e18f;
     int lines = 0;
     for (const common::LoadRecordKinds& record : testing_support::LoadCaseRecords()) {
         for (const testing_support::RowLine& r : testing_support::RowLines(record.keyword, record.kinds)) {

@@ -192,8 +192,9 @@ TEST_F(InterpreterTest, LoadsOffTheirElementAreRefusedNamingTheField)
 // A member with a rigid offset along it at end 1 (element 2, 4 m between its
 // nodes on x) is loaded on its clear length, a place measured from node 1
 // acting at place + shift. The load reader takes and refuses a place by the
-// rule the preparation applies: the held length is the one the last save
-// left (the clear length) or the node length of an offset not yet saved.
+// rule the preparation applies, on the clear length its nodes and offsets
+// give, whatever length is held (the clear length the last save left, the
+// node length, or none on a model just read).
 TEST_F(InterpreterTest, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
 {
     struct Row {
@@ -209,10 +210,15 @@ TEST_F(InterpreterTest, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
         {0.5f, 4.0f, "ED,2,1,1,4.2,0,0,-1,-1,0,0",
          "field 4 (end 4.2) lies beyond the element's length of 3.5"},
         {0.5f, 4.0f, "EP,2,1,4.1,0,-1", "field 3 (distance 4.1) lies beyond the element's length of 3.5"},
-        // Clear length 4.5, shift +0.5.
-        {-0.5f, 4.0f, "ED,2,1,0.5,4.2,0,0,-1,-1,0,0", ""},
+        // Clear length 4.5, shift +0.5: 1 to 4.5, then 1 to 4.7 (on the
+        // clear length only if measured from its start).
+        {-0.5f, 4.0f, "ED,2,1,0.5,4.0,0,0,-1,-1,0,0", ""},
+        {-0.5f, 4.0f, "ED,2,1,0.5,4.2,0,0,-1,-1,0,0",
+         "field 4 (end 4.2) lies beyond the element's length of 4.5"},
         {-0.5f, 4.0f, "ED,2,1,0.5,4.7,0,0,-1,-1,0,0",
          "field 4 (end 4.7) lies beyond the element's length of 4.5"},
+        {-0.5f, 0.0f, "EP,2,1,3.9,0,-1", ""},
+        {-0.5f, 0.0f, "EP,2,1,4.1,0,-1", "field 3 (distance 4.1) lies beyond the element's length of 4.5"},
     };
     store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
                                           common::OpenMode::Truncate);
@@ -234,7 +240,36 @@ TEST_F(InterpreterTest, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
         }
     }
     EXPECT_EQ(store.DistLoadCount, 2);
-    EXPECT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.PointLoadCount, 2);
+    // Each place taken is held as written.
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 4);
+    EXPECT_EQ(store.DistLoadStartEnd(1, 2), 0.5f);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 2), 4);
+    EXPECT_FLOAT_EQ(store.PointLoadDist[1], 3.9f);
+    EXPECT_FLOAT_EQ(store.PointLoadDist[2], 3.9f);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// On a member without offsets whose length has not been worked out since the
+// model was read (element 1, 3 m between its nodes, 0 held), a place is
+// judged on the length its nodes give: one on it is kept as written, one off
+// it refused.
+TEST_F(InterpreterTest, APlaceIsJudgedOnTheLengthTheNodesGive)
+{
+    store.ElemLength[1] = 0;
+    auto ctx = Ctx();
+    Run({"ED,1,1,1,2,0,0,-1,-1,0,0", "EP,1,1,2.5,0,-1"});
+    ASSERT_EQ(store.DistLoadCount, 1);
+    ASSERT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 2);
+    EXPECT_EQ(store.PointLoadDist[1], 2.5f);
+    EXPECT_TRUE(prompter.Messages().empty());
+    const char* why = "field 3 (distance 7) lies beyond the element's length of 3";
+    EXPECT_EQ(loads::LoadTextLineRefusal(store, "EP,1,1,7,0,-1"), why);
+    std::string line = "EP,1,1,7,0,-1";
+    EXPECT_THROW(loads::InterpretLoadCommand(ctx, line), loads::LoadLineRefused);
 }
 
 // Which element each record may load is the preparation's rule too: a

@@ -166,21 +166,32 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     EXPECT_NEAR(Totals("3")[1], -100.0f * 2 + 5 * 4.5f, 1e-3);
     EXPECT_NEAR(Totals("3")[0], -7.0f, 1e-5);
 
-    // A place written on the clear length that the offset's shift would
-    // take past the clear end acts where it was written: nothing of it
-    // stands past the member's end.
-    WriteModelText(".L8",
-                   {"ED,7,1,1.0,4.3,0,0,-100,-100,0,0", "ED,7,1,0,4.2,0,0,-10,-10,0,0", "EP,7,1,4.2,0,-50"});
+    // Every place is measured from node 1: on the clear length once
+    // shifted, a place acts there (1.5 to 4.5, and 4.4); one that lies on it
+    // only if read from the clear start is refused naming its field, and the
+    // case is not prepared.
+    WriteModelText(".L8", {"ED,7,1,1.0,4.0,0,0,-100,-100,0,0", "EP,7,1,3.9,0,-50"});
     ASSERT_EQ(Run("M8/0/0/"), 0);
     const auto written = Listing("8");
-    ASSERT_EQ(written[7].Dist.size(), 2u);
-    EXPECT_FLOAT_EQ(written[7].Dist[0].Start, 1.0f);
-    EXPECT_FLOAT_EQ(written[7].Dist[0].End, 4.3f);
-    EXPECT_EQ(written[7].Dist[1].Start, 0.0f);
-    EXPECT_FLOAT_EQ(written[7].Dist[1].End, 4.2f);
+    ASSERT_EQ(written[7].Dist.size(), 1u);
+    EXPECT_FLOAT_EQ(written[7].Dist[0].Start, 1.5f);
+    EXPECT_FLOAT_EQ(written[7].Dist[0].End, 4.5f);
     ASSERT_EQ(written[7].Points.size(), 1u);
-    EXPECT_FLOAT_EQ(written[7].Points[0].Position, 4.2f);
-    EXPECT_NEAR(Totals("8")[1], -100.0f * 3.3f - 10 * 4.2f - 50, 1e-3);
+    EXPECT_FLOAT_EQ(written[7].Points[0].Position, 4.4f);
+    EXPECT_NEAR(Totals("8")[1], -100.0f * 3 - 50, 1e-3);
+    const std::pair<const char*, const char*> offMember[] = {
+        {"ED,7,1,1.0,4.3,0,0,-100,-100,0,0", "field 4 (end 4.3) lies beyond the element's length of 4.5"},
+        {"ED,7,1,0,4.2,0,0,-10,-10,0,0", "field 4 (end 4.2) lies beyond the element's length of 4.5"},
+        {"EP,7,1,4.2,0,-50", "field 3 (distance 4.2) lies beyond the element's length of 4.5"},
+    };
+    for (const auto& [line, why] : offMember) {
+        SCOPED_TRACE(line);
+        std::filesystem::remove(ModelFile(".LOG"));
+        WriteModelText(".L8", {line});
+        EXPECT_NE(Run("M8/0/0/"), 0);
+        const std::string log = ReadModelFile(".LOG");
+        EXPECT_NE(log.find(std::string(line) + ": " + why), std::string::npos) << log;
+    }
 
     // A load system no reader knows: the line is named as not applied, with
     // the field, and the rest of the case is prepared.
@@ -350,19 +361,20 @@ TEST_F(RackTest, LabelsNotInUseAndEmptyPiecesTakeNoLoad)
 // A piece from a member's far end has no length: its load, q (b - a) for a
 // piece from a to b, is 0. It is named by its line as every reader names it,
 // a start typed at the end matching the length within the slack of a place,
-// on the clear length as given or once shifted (element 7: its clear length
-// 4.5 begins 0.5 along it).
+// measured from node 1 (element 7: its clear length 4.5, a place p at
+// p + 0.5 on it; a start of 4.5 lies beyond it).
 TEST_F(RackTest, APieceFromTheFarEndIsNamedAndTakesNoLoad)
 {
     struct Row {
         const char* line;
         bool empty;
+        bool refused = false;
     };
     const Row rows[] = {
-        {"ED,1,1,4,0,0,0,-50,-50", true},       {"ED,1,1,4,,0,0,-50,-50", true},
-        {"ED,1,1,4.00002,0,0,0,-50,-50", true}, {"ED,1,1,3.99998,4,0,0,-50,-50", true},
-        {"ED,7,1,4.5,0,0,0,-50,-50", true},     {"ED,7,1,4,0,0,0,-50,-50", true},
-        {"ED,1,1,3,0,0,0,-50,-50", false},      {"ED,1,1,3,4,0,0,-50,-50", false},
+        {"ED,1,1,4,0,0,0,-50,-50", true},          {"ED,1,1,4,,0,0,-50,-50", true},
+        {"ED,1,1,4.00002,0,0,0,-50,-50", true},    {"ED,1,1,3.99998,4,0,0,-50,-50", true},
+        {"ED,7,1,4.5,0,0,0,-50,-50", false, true}, {"ED,7,1,4,0,0,0,-50,-50", true},
+        {"ED,1,1,3,0,0,0,-50,-50", false},         {"ED,1,1,3,4,0,0,-50,-50", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -370,6 +382,14 @@ TEST_F(RackTest, APieceFromTheFarEndIsNamedAndTakesNoLoad)
         std::filesystem::remove(ModelFile(".LOG"));
         const int status = Run("M7/0/0/");
         const std::string log = ReadModelFile(".LOG");
+        if (r.refused) {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(log.find(std::string(r.line) +
+                               ": field 3 (start 4.5) lies beyond the element's length of 4.5"),
+                      std::string::npos)
+                << log;
+            continue;
+        }
         const bool named =
             log.find("Line 1 Not Applied: " + std::string(r.line) +
                      " - its piece ends where it starts: a piece of no length loads nothing") !=

@@ -3782,9 +3782,9 @@ INSTANTIATE_TEST_SUITE_P(
 // its offset 0.1 m along x) the pieces' clear ends lie 0.2, 2.1 and 4 m
 // along the beam: piece 4 takes 1,600 N and piece 2 1,400 N, each spread
 // over its clear length of sqrt(1.9^2 + 1) m from its end-1 offset along it.
-// A place from 0.1 to 3.7 m lies on the clear length only as written (once
-// shifted it would start before it), so the preparation applies it from
-// 0.3 to 3.9 m from node 2: the pieces take it there.
+// A place from 0.1 to 3.7 m starts before the clear length, measured from
+// node 2 as every place is (every reader refuses it): the pieces carry it
+// from node 2 as written, never moved onto the clear length.
 // With the offset 0.2 m outward, a load from the clear start (0.2 m before
 // node 2) to 2 m keeps its 2,200 N: piece 4 takes 2,100 N from its clear
 // start, piece 2 the 100 N up to 2 m.
@@ -3855,9 +3855,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "on arc",
                          {"ED,2,1,.08849183,1.670559,0,0,-884.9182,-884.9182,0,0",
                           "ED,4,1,.5159981,2.324075,0,0,-884.9182,-884.9182,0,0"}},
-        AxialOffsetSplit{"NodeOnElementPlacedAsWritten",
+        AxialOffsetSplit{"NodeOnElementBeforeTheClearStart",
                          "on element",
-                         {"ED,2,1,.15,2.9,0,0,-1000,-1000,0,0", "ED,4,1,.3,1.15,0,0,-1000,-1000,0,0"},
+                         {"ED,2,1,.15,2.7,0,0,-1000,-1000,0,0", "ED,4,1,.1,1.15,0,0,-1000,-1000,0,0"},
                          "ED,2,1,0.1,3.7,0,0,-1000,-1000,0,0"},
         AxialOffsetSplit{"OnArcOffsetOutwardFromTheClearStart",
                          "on arc",

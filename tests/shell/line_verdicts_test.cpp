@@ -591,6 +591,179 @@ TEST_F(LineVerdicts, ANodeNothingHoldsIsNamedByEveryReader)
     }
 }
 
+// A member load's place is measured from the member's own node 1 and acts
+// on its clear length between its offset ends, by one rule in every reader:
+// a place on the member is kept as written (never moved to mid-span nor cut
+// to the member's end), a piece of no length there is named, and a place off
+// it is refused naming the field. The model: a cantilever along x from node
+// 1, member 2 with its ends 0.3 outside its nodes 2 and 3 (clear length 2.6,
+// a place p at p + 0.3 on it), member 3 of 3 without offsets, member 4 with
+// its ends 0.1 and 0.3 inside its nodes 4 and 5 (clear length 1.6, a place p
+// at p - 0.1 on it). Each reader's case is prepared and its load totalled:
+// the row's total, worked out by hand, whichever reader wrote the case.
+TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
+{
+    OpenModel("offset_members.mdl", "offsets");
+    ASSERT_EQ(store.ElementCount, 4);
+    const char* empty = "its piece ends where it starts: a piece of no length loads nothing";
+    struct Row {
+        std::string line;
+        Verdict verdict;      // Taken, Refused, or NotApplied for a piece named as loading nothing
+        std::string written;  // as Save Loads writes it (Taken, NotApplied)
+        float fy;             // the load on the model in y
+        std::string why = {};
+    };
+    const Row rows[] = {
+        // 2.4 to 2.6 on the clear length: 0.2 x 1000.
+        {"ED,2,1,2.1,0,0,0,-1000,-1000", Verdict::Taken, "ED,2,1,2.1,0,0,0,-1000,-1000,0,0", -200},
+        // At 2.5 on the clear length, beyond the nodes' 2 m.
+        {"EP,2,1,2.2,0,-1000", Verdict::Taken, "EP,2,1,2.2,0,-1000,0,0,0,0", -1000},
+        // 0 to 2.6, the end typed at the clear end.
+        {"ED,2,1,0,2.3,0,0,-1000,-1000", Verdict::Taken, "ED,2,1,0,2.3,0,0,-1000,-1000,0,0", -2600},
+        // 0.01 to 0.4 on member 4: 0.39 x 1000.
+        {"ED,4,1,0.11,0.5,0,0,-1000,-1000", Verdict::Taken, "ED,4,1,0.11,0.5,0,0,-1000,-1000,0,0", -390},
+        {"EP,4,1,0.11,0,-1000", Verdict::Taken, "EP,4,1,0.11,0,-1000,0,0,0,0", -1000},
+        // From the clear end 2.6 to the clear end; from 3.00001 to the end
+        // of member 3, within the slack of a place.
+        {"ED,2,1,2.3,0,0,0,-1000,-1000", Verdict::NotApplied, "ED,2,1,2.3,0,0,0,-1000,-1000,0,0", 0, empty},
+        {"ED,3,1,3.00001,0,0,0,-1000,-1000", Verdict::NotApplied, "ED,3,1,3.00001,0,0,0,-1000,-1000,0,0", 0,
+         empty},
+        // Off the clear length once measured from node 1, on it only as if
+        // measured from the clear end.
+        {"EP,2,1,2.5,0,-1000", Verdict::Refused, "", 0,
+         "field 3 (distance 2.5) lies beyond the element's length of 2.6"},
+        {"ED,2,1,1,2.5,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 4 (end 2.5) lies beyond the element's length of 2.6"},
+        {"ED,2,1,0,2.4,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 4 (end 2.4) lies beyond the element's length of 2.6"},
+        {"EP,4,1,0.09,0,-1000", Verdict::Refused, "", 0,
+         "field 3 (distance .09) lies before the element's start"},
+        {"ED,4,1,0.09,0.5,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 3 (start .09) lies before the element's start"},
+    };
+    const auto caseFile = [this](int n) { return store.ModelPath + ".L" + std::to_string(n); };
+    // The load in y that the preparation applies of `text` as case 9.
+    const auto preparedFy = [&](const std::string& text) {
+        WriteText(caseFile(9), text);
+        std::string log;
+        Prepare(9, log);
+        return common::ReadCaseTotals(store.ModelPath + ".#9").Total[1];
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string file = "offsets.L1";
+        const bool refused = r.verdict == Verdict::Refused;
+        // A case a reader wrote: the row's line as written, and its load.
+        const auto expectWritten = [&](int n) {
+            const std::string text = Case(n);
+            EXPECT_TRUE(Holds(text, r.written)) << text;
+            EXPECT_NEAR(preparedFy(text), r.fy, 1e-2);
+        };
+        const auto expectNamed = [&](const std::string& told) {
+            if (r.verdict == Verdict::Taken) {
+                EXPECT_EQ(told.find("Not on Element"), std::string::npos) << told;
+                EXPECT_EQ(told.find(empty), std::string::npos) << told;
+            } else {
+                EXPECT_NE(told.find(r.why), std::string::npos) << told;
+            }
+        };
+
+        {  // Open Loads, then Save Loads.
+            SCOPED_TRACE("Open Loads");
+            WriteCase(1, {r.line});
+            const std::size_t from = prompter.Messages().size();
+            store.LoadCaseText = "1";
+            auto ctx = Ctx();
+            const OpenResult opened = loads::OpenLoadCase(ctx, 0);
+            const std::string told = Told(from);
+            if (refused) {
+                EXPECT_EQ(opened, OpenResult::Refused);
+                EXPECT_NE(told.find(file + " line 2: " + r.why), std::string::npos) << told;
+            } else {
+                EXPECT_EQ(opened, OpenResult::Opened);
+                expectNamed(told);
+                Save();
+                expectWritten(1);
+            }
+        }
+
+        {  // Merge by selection at factor 1 into a case in hand, then Save Loads.
+            SCOPED_TRACE("Merge by selection");
+            WriteCase(1, {r.line});
+            OpenEmpty(2);
+            const std::size_t from = prompter.Messages().size();
+            store.LoadCaseText = "1";
+            prompter.QueueText("1");
+            auto ctx = Ctx();
+            const OpenResult merged = loads::OpenLoadCase(ctx, 1);
+            const std::string told = Told(from);
+            if (refused) {
+                EXPECT_EQ(merged, OpenResult::Refused);
+                EXPECT_NE(told.find(file + " line 2: " + r.why), std::string::npos) << told;
+            } else {
+                EXPECT_EQ(merged, OpenResult::Opened);
+                expectNamed(told);
+                Save();
+                expectWritten(2);
+            }
+        }
+
+        {  // The batch merge at factor 1.
+            SCOPED_TRACE("Batch merge");
+            WriteCase(1, {r.line});
+            fs::remove(caseFile(3));
+            WriteText(store.ModelPath + ".C3", "1\r\n1            1 \r\nOnce\r\n");
+            const auto out = loads::RunBatchMerge(store, session->loads, "L/3/3/Once/");
+            std::string told;
+            for (const std::string& m : out.Messages) {
+                told += m + "\n";
+            }
+            if (refused) {
+                EXPECT_NE(out.ExitStatus, 0);
+                EXPECT_NE(told.find(file + " line 2: " + r.why), std::string::npos) << told;
+                EXPECT_FALSE(fs::exists(caseFile(3)));
+            } else {
+                EXPECT_EQ(out.ExitStatus, r.verdict == Verdict::Taken ? 0 : common::kLoadsNotAppliedStatus)
+                    << told;
+                expectNamed(told);
+                expectWritten(3);
+            }
+        }
+
+        {  // Interp Command into an empty case in hand, then Save Loads.
+            SCOPED_TRACE("Interp Command");
+            OpenEmpty(4);
+            const std::size_t from = prompter.Messages().size();
+            const std::vector<std::string> handedBack = InterpretTypedLines(*session, r.line + "\r\n", false);
+            const std::string told = Told(from);
+            if (refused) {
+                EXPECT_NE(told.find(r.why + ": " + r.line), std::string::npos) << told;
+                EXPECT_EQ(handedBack, std::vector<std::string>{r.line});
+            } else {
+                EXPECT_TRUE(handedBack.empty());
+                expectNamed(told);
+                Save();
+                expectWritten(4);
+            }
+        }
+
+        {  // The preparation of the case as written.
+            SCOPED_TRACE("Quenlap");
+            WriteCase(5, {r.line});
+            std::string log;
+            const int status = Prepare(5, log);
+            if (refused) {
+                EXPECT_NE(status, 0);
+                EXPECT_NE(log.find(r.line + ": " + r.why), std::string::npos) << log;
+            } else {
+                EXPECT_EQ(status, r.verdict == Verdict::Taken ? 0 : common::kCaseWithoutLoadStatus) << log;
+                expectNamed(log);
+                EXPECT_NEAR(common::ReadCaseTotals(store.ModelPath + ".#5").Total[1], r.fy, 1e-2);
+            }
+        }
+    }
+}
+
 // A line typed or interpreted into the case in hand that does not act where
 // it stands is named as a case file's line is: a record the solver never
 // reads, and a load a wave-load case's text does not apply.
