@@ -333,4 +333,70 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
     }
 }
 
+// A case of factor 0 in a combination adds nothing to it: a line of it that
+// a reader names where the case is taken at factor 1 (a record the solver
+// never reads, a label the model lacks, an item of a kind its record does
+// not load, a line another overrides) is named by no reader, and neither the
+// preparation nor the batch merge ends as a run that did not apply a load.
+// A lumped mass and a couple's time curve are taken as written at any
+// factor: they are still named.
+TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
+{
+    struct Row {
+        std::vector<std::string> lines;  // case 1, from line 2 on
+        const char* notWritten;          // what the merged case must not hold; null: not looked for
+        bool addsItself;                 // taken as written at factor 0 too
+    };
+    const Row rows[] = {
+        {{"SEFO,1,100"}, "SEFO,", false},
+        {{"CDISP,1,2,0.001"}, "CDISP,", false},
+        {{"UDL,9,0,-1000"}, "UDL,", false},
+        {{"NF,9,0,-10"}, "NF,9", false},
+        {{"FP,1,1,1,-500"}, "FP,", false},
+        {{"ESTR,5,0.001"}, "ESTR,", false},
+        {{"NT,2,20"}, "NT,", false},
+        {{"ND,2"}, "ND,", false},
+        {{"ED,1,1,1,1,0,0,-10,-10"}, "ED,", false},
+        {{"EP,1,3,1,0,-10"}, "EP,", false},
+        {{"PPRESS,3,1"}, "PPRESS,", false},
+        {{"UDL,2"}, "UDL,", false},
+        {{"ND,2,0,-0.01", "ND,2,0.02"}, "ND,", false},
+        {{"AMBT,10", "PTEMP,1,70", "AMBT,20"}, "PTEMP,", false},
+        {{"ETPR,1,1,1"}, "ETPR,", false},
+        {{"NF,9,0,0,0,0,0,0,3"}, nullptr, true},
+        {{"CFACT,2,3"}, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.front());
+        WriteCase(1, row.lines);
+        WriteCase(2, {"NF,2,0,-1000"});
+        for (const float factor : {1.0f, 0.0f}) {
+            SCOPED_TRACE(factor);
+            const bool named = factor != 0 || row.addsItself;
+            prep::PrepState prepared;
+            Prepare(prepared, {{1, factor}});
+            EXPECT_EQ(prepared.Dropped.empty(), !named);
+
+            folder.Write("frame.C3", " 2 \r\n1              " + std::string(factor != 0 ? "1" : "0") +
+                                         " \r\n2              1 \r\nBoth\r\n");
+            std::filesystem::remove(store.ModelPath + ".L3");
+            loads::LoadSession batch;
+            const auto out = loads::RunBatchMerge(store, batch, "L/3/3/Both/");
+            std::string told;
+            for (const std::string& m : out.Messages) {
+                told += m + "\n";
+            }
+            EXPECT_EQ(told.find("frame.L1 line") != std::string::npos, named) << told;
+            if (named) {
+                EXPECT_NE(out.ExitStatus, 0) << told;
+                continue;
+            }
+            EXPECT_EQ(out.ExitStatus, 0) << told;
+            const std::string merged = Read(store.ModelPath + ".L3");
+            EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
+            EXPECT_EQ(merged.find(std::string("\r\n") + row.notWritten), std::string::npos) << merged;
+        }
+    }
+}
+
 }  // namespace
