@@ -399,4 +399,76 @@ TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
     }
 }
 
+// A case that gives no ambient is read at 0 by every reader, and every case
+// a run prepares starts from 0 (not from the ambient of the case prepared
+// before it): a case written from one that gave none, by Save Loads, the
+// merge or the batch merge, holds no AMBT line the user never gave, and
+// prepares the same. One that gave an ambient, 0 included, keeps its line.
+TEST_F(LoadCombiningTest, AnAmbientIsWrittenOnlyWhereACaseGaveOne)
+{
+    struct Row {
+        std::vector<std::string> lines;
+        const char* ambientLine;  // the AMBT line every written case holds; null: none
+    };
+    const Row rows[] = {
+        {{"TEPR,1,50"}, nullptr},
+        {{"NT,3,50"}, nullptr},
+        {{"PTEMP,1,30"}, nullptr},
+        {{"TEPR,1,50,0,20", "NT,3,40"}, nullptr},
+        {{"AMBT,0", "TEPR,1,50"}, "AMBT,0"},
+        {{"TEPR,1,50", "AMBT,20"}, "AMBT,20"},
+        {{"AMBT,15"}, "AMBT,15"},
+    };
+    const auto ambientIn = [](const std::string& text) {
+        const std::size_t at = text.find("\r\nAMBT");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.front());
+        const std::string want = row.ambientLine == nullptr ? std::string() : row.ambientLine;
+        WriteCase(1, row.lines);
+        prep::PrepState asWritten;
+        Prepare(asWritten, {{1, 1.0f}});
+
+        // Save Loads of the case opened.
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        store.AmbientTemp = 0;
+        store.LoadCaseText = "1";
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+        store.LoadCaseText = "6";
+        loads::WriteLoadCase(store, session);
+        const std::string saved = Read(CasePath(6));
+        EXPECT_EQ(ambientIn(saved), want) << saved;
+
+        // The merge of the case alone, written.
+        ASSERT_NO_FATAL_FAILURE(Merge({{row.lines, 1.0f}}));
+        store.LoadCaseText = "7";
+        session.DialogResult = 0;
+        loads::WriteLoadCase(store, session);
+        const std::string merged = Read(CasePath(7));
+        EXPECT_EQ(ambientIn(merged), want) << merged;
+
+        // The batch merge.
+        folder.Write("frame.C8", " 1 \r\n1              1 \r\nAlone\r\n");
+        loads::LoadSession batch;
+        const auto out = loads::RunBatchMerge(store, batch, "L/8/8/Alone/");
+        ASSERT_EQ(out.ExitStatus, 0);
+        const std::string batched = Read(CasePath(8));
+        EXPECT_EQ(ambientIn(batched), want) << batched;
+
+        // Each written case prepares as the case as written.
+        for (const int n : {6, 7, 8}) {
+            prep::PrepState read;
+            Prepare(read, {{n, 1.0f}});
+            EXPECT_EQ(read.AmbientTemp, asWritten.AmbientTemp) << n;
+            EXPECT_EQ(read.loads.ElemTemp[1], asWritten.loads.ElemTemp[1]) << n;
+            EXPECT_EQ(read.loads.PropTemp[1], asWritten.loads.PropTemp[1]) << n;
+            EXPECT_EQ(PrepNodeTemp(read, 3), PrepNodeTemp(asWritten, 3)) << n;
+        }
+    }
+}
+
 }  // namespace
