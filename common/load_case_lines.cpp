@@ -632,6 +632,21 @@ bool LineGivesTemperature(std::string_view line)
     return false;
 }
 
+bool AddsNothingAtFactorZero(std::string_view line)
+{
+    if (KindOfLoadLine(line) == LoadLineKind::Ambient) {
+        return true;
+    }
+    const std::optional<LoadRecordFields> fields = TakenFields(line);
+    const LoadRecordCombining* rule = fields ? CombiningOf(fields->Keyword) : nullptr;
+    if (rule == nullptr || rule->across == AcrossCases::Unfactored) {
+        return false;
+    }
+    const bool mass =
+        fields->Keyword == "NF" && fields->Count >= 8 && fields->Value[8] && *fields->Value[8] != 0;
+    return !mass;
+}
+
 std::optional<std::string> CarriedLoadLine(std::string_view line, const LoadLineCarry& carry)
 {
     const std::optional<LoadRecordFields> fields = TakenFields(line);

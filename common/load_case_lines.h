@@ -343,6 +343,16 @@ std::string LoadCodeNotTaken(std::string_view line);
 // temperature, and is written with its ambient.
 bool LineGivesTemperature(std::string_view line);
 
+// Whether a line of a case taken into a combination at factor 0 adds nothing
+// to the combined case: an AMBT line (the case's rises, over its ambient,
+// count 0 times), and a record every value of which is taken times the
+// factor. A lumped mass (an NF line giving a mass other than 0) and a
+// couple's time curve (CFACT) are taken as written and add themselves; a
+// line the reader refuses is refused whatever the factor. Such a line of a
+// case of factor 0 is neither applied, carried nor named by any merge: it
+// cannot make the combined case differ from what its files say.
+bool AddsNothingAtFactorZero(std::string_view line);
+
 // What a merge needs to carry a line not applied of one of its cases into
 // the merged case.
 struct LoadLineCarry {

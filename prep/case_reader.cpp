@@ -479,7 +479,13 @@ void ReadLoadCase(PrepState& s)
         } catch (const std::exception&) {
             reason = DropReason::BadValue;
         }
-        if (reason) {
+        // A line of a case of factor 0 in a combination that gives only
+        // values taken times the factor adds nothing to the combination,
+        // wherever it stands: it is not named (common::AddsNothingAtFactorZero).
+        const bool addsNothing = s.LoadFactor == 0 && common::AddsNothingAtFactorZero(original) &&
+                                 (reason == DropReason::LabelOutOfRange || reason == DropReason::CannotAct ||
+                                  reason == DropReason::NotApplied);
+        if (reason && !addsNothing) {
             s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original), cause});
         }
     }

@@ -366,7 +366,12 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
     for (int i = 1; i <= ntTop; ++i) {
         out.Line("NT," + I(s.NodeTempNode[i]) + ", " + R(s.NodeTempValue[i]));
     }
-    if (s.NodeTempCount > 0 || thermal || s.AmbientGiven != 0) {  // an ambient given is written
+    // An ambient a line gave is written, 0 included. A case that gave none is
+    // read at an ambient of 0 by every reader, and every case a run prepares
+    // starts from 0, not from the ambient of the case before: an AMBT line of
+    // 0 adds nothing but a line the user never gave. An ambient other than 0
+    // (the ambient box) is written where the case holds temperatures.
+    if (s.AmbientGiven != 0 || ((s.NodeTempCount > 0 || thermal) && s.AmbientTemp != 0)) {
         out.Line("AMBT," + R(s.AmbientTemp));
     }
 

@@ -1193,6 +1193,14 @@ void RestoreCurrentCase(ModelStore& s, const LoadSession& ses, bool desc)
     }
 }
 
+// Whether a line of the case being merged adds nothing to the merge: a case
+// of factor 0 gives a line of only factored values nothing to apply, carry
+// or name (common::AddsNothingAtFactorZero).
+bool AddsNothingToMerge(const LoadSession& ses, const std::string& line)
+{
+    return ses.LoadFactor == 0.0f && common::AddsNothingAtFactorZero(line);
+}
+
 // A merge is refused whole, naming the lines, when the case holds a record
 // whose lines a combination cannot carry (common::LoadCombiningTable).
 bool RefuseUncombinedRecords(LoadContext& ctx, const std::vector<std::string>& lines,
@@ -1201,7 +1209,8 @@ bool RefuseUncombinedRecords(LoadContext& ctx, const std::vector<std::string>& l
     std::string refused;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string keyword = common::UCase(common::Trim(lines[i].substr(0, lines[i].find(','))));
-        if (common::KindOfLoadLine(lines[i]) != common::LoadLineKind::Record) {
+        if (common::KindOfLoadLine(lines[i]) != common::LoadLineKind::Record ||
+            AddsNothingToMerge(ctx.session, lines[i])) {
             continue;
         }
         const common::LoadRecordCombining* rule = common::CombiningOf(keyword);
@@ -1449,8 +1458,10 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     // A line that another line of its record on the same item overrides is
     // named: the case in hand, and any case written from it, holds the line
     // that acts, as the preparation reads the file.
-    const std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
+    std::vector<common::PassedOverLine> passedOver = common::LinesPassedOver(lines);
     const CaseReadScope reading(s, ses, lines);
+    std::erase_if(passedOver,
+                  [&ses](const common::PassedOverLine& p) { return AddsNothingToMerge(ses, p.Text); });
     const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
     // The lines not applied (common::LoadCodeNotTaken and the verdict beside
@@ -1476,6 +1487,9 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             ++lineNo;
             const std::string original = l;
             const common::CaseLine& verdict = verdicts[lineNo - 1];
+            if (AddsNothingToMerge(ses, original)) {
+                continue;
+            }
             const std::string named =
                 fileName + " line " + std::to_string(lineNo) + ": " + common::Trim(original);
             using common::CaseVerdict;

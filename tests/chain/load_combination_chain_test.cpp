@@ -847,9 +847,11 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
                 ambt += records.back().starts_with("AMBT,") ? 1 : 0;
             }
             const bool caseNamed = nd > 1 || ambt > 1;
-            named = named || caseNamed;
             const int n = next++;
             const double factor = std::uniform_int_distribution<int>(-15, 20)(rng) / 10.0;
+            // A case of factor 0 adds nothing to the combination: its lines
+            // are named by no merge.
+            named = named || (caseNamed && factor != 0);
             Chain::WriteText(chain.ModelFile(".L" + std::to_string(n)), CaseText(n, records));
             written += "case " + std::to_string(n) + " x " + Decimal(factor) + ":\n" + TextOf(records);
             terms.push_back({n, factor});

@@ -333,4 +333,142 @@ TEST_F(LoadCombiningTest, ALineThatDoesNotActIsNamedByEveryReader)
     }
 }
 
+// A case of factor 0 in a combination adds nothing to it: a line of it that
+// a reader names where the case is taken at factor 1 (a record the solver
+// never reads, a label the model lacks, an item of a kind its record does
+// not load, a line another overrides) is named by no reader, and neither the
+// preparation nor the batch merge ends as a run that did not apply a load.
+// A lumped mass and a couple's time curve are taken as written at any
+// factor: they are still named.
+TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
+{
+    struct Row {
+        std::vector<std::string> lines;  // case 1, from line 2 on
+        const char* notWritten;          // what the merged case must not hold; null: not looked for
+        bool addsItself;                 // taken as written at factor 0 too
+    };
+    const Row rows[] = {
+        {{"SEFO,1,100"}, "SEFO,", false},
+        {{"CDISP,1,2,0.001"}, "CDISP,", false},
+        {{"UDL,9,0,-1000"}, "UDL,", false},
+        {{"NF,9,0,-10"}, "NF,9", false},
+        {{"FP,1,1,1,-500"}, "FP,", false},
+        {{"ESTR,5,0.001"}, "ESTR,", false},
+        {{"NT,2,20"}, "NT,", false},
+        {{"ND,2"}, "ND,", false},
+        {{"ED,1,1,1,1,0,0,-10,-10"}, "ED,", false},
+        {{"EP,1,3,1,0,-10"}, "EP,", false},
+        {{"PPRESS,3,1"}, "PPRESS,", false},
+        {{"UDL,2"}, "UDL,", false},
+        {{"ND,2,0,-0.01", "ND,2,0.02"}, "ND,", false},
+        {{"AMBT,10", "PTEMP,1,70", "AMBT,20"}, "PTEMP,", false},
+        {{"ETPR,1,1,1"}, "ETPR,", false},
+        {{"NF,9,0,0,0,0,0,0,3"}, nullptr, true},
+        {{"CFACT,2,3"}, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.front());
+        WriteCase(1, row.lines);
+        WriteCase(2, {"NF,2,0,-1000"});
+        for (const float factor : {1.0f, 0.0f}) {
+            SCOPED_TRACE(factor);
+            const bool named = factor != 0 || row.addsItself;
+            prep::PrepState prepared;
+            Prepare(prepared, {{1, factor}});
+            EXPECT_EQ(prepared.Dropped.empty(), !named);
+
+            folder.Write("frame.C3", " 2 \r\n1              " + std::string(factor != 0 ? "1" : "0") +
+                                         " \r\n2              1 \r\nBoth\r\n");
+            std::filesystem::remove(store.ModelPath + ".L3");
+            loads::LoadSession batch;
+            const auto out = loads::RunBatchMerge(store, batch, "L/3/3/Both/");
+            std::string told;
+            for (const std::string& m : out.Messages) {
+                told += m + "\n";
+            }
+            EXPECT_EQ(told.find("frame.L1 line") != std::string::npos, named) << told;
+            if (named) {
+                EXPECT_NE(out.ExitStatus, 0) << told;
+                continue;
+            }
+            EXPECT_EQ(out.ExitStatus, 0) << told;
+            const std::string merged = Read(store.ModelPath + ".L3");
+            EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
+            EXPECT_EQ(merged.find(std::string("\r\n") + row.notWritten), std::string::npos) << merged;
+        }
+    }
+}
+
+// A case that gives no ambient is read at 0 by every reader, and every case
+// a run prepares starts from 0 (not from the ambient of the case prepared
+// before it): a case written from one that gave none, by Save Loads, the
+// merge or the batch merge, holds no AMBT line the user never gave, and
+// prepares the same. One that gave an ambient, 0 included, keeps its line.
+TEST_F(LoadCombiningTest, AnAmbientIsWrittenOnlyWhereACaseGaveOne)
+{
+    struct Row {
+        std::vector<std::string> lines;
+        const char* ambientLine;  // the AMBT line every written case holds; null: none
+    };
+    const Row rows[] = {
+        {{"TEPR,1,50"}, nullptr},
+        {{"NT,3,50"}, nullptr},
+        {{"PTEMP,1,30"}, nullptr},
+        {{"TEPR,1,50,0,20", "NT,3,40"}, nullptr},
+        {{"AMBT,0", "TEPR,1,50"}, "AMBT,0"},
+        {{"TEPR,1,50", "AMBT,20"}, "AMBT,20"},
+        {{"AMBT,15"}, "AMBT,15"},
+    };
+    const auto ambientIn = [](const std::string& text) {
+        const std::size_t at = text.find("\r\nAMBT");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.front());
+        const std::string want = row.ambientLine == nullptr ? std::string() : row.ambientLine;
+        WriteCase(1, row.lines);
+        prep::PrepState asWritten;
+        Prepare(asWritten, {{1, 1.0f}});
+
+        // Save Loads of the case opened.
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        store.AmbientTemp = 0;
+        store.LoadCaseText = "1";
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+        store.LoadCaseText = "6";
+        loads::WriteLoadCase(store, session);
+        const std::string saved = Read(CasePath(6));
+        EXPECT_EQ(ambientIn(saved), want) << saved;
+
+        // The merge of the case alone, written.
+        ASSERT_NO_FATAL_FAILURE(Merge({{row.lines, 1.0f}}));
+        store.LoadCaseText = "7";
+        session.DialogResult = 0;
+        loads::WriteLoadCase(store, session);
+        const std::string merged = Read(CasePath(7));
+        EXPECT_EQ(ambientIn(merged), want) << merged;
+
+        // The batch merge.
+        folder.Write("frame.C8", " 1 \r\n1              1 \r\nAlone\r\n");
+        loads::LoadSession batch;
+        const auto out = loads::RunBatchMerge(store, batch, "L/8/8/Alone/");
+        ASSERT_EQ(out.ExitStatus, 0);
+        const std::string batched = Read(CasePath(8));
+        EXPECT_EQ(ambientIn(batched), want) << batched;
+
+        // Each written case prepares as the case as written.
+        for (const int n : {6, 7, 8}) {
+            prep::PrepState read;
+            Prepare(read, {{n, 1.0f}});
+            EXPECT_EQ(read.AmbientTemp, asWritten.AmbientTemp) << n;
+            EXPECT_EQ(read.loads.ElemTemp[1], asWritten.loads.ElemTemp[1]) << n;
+            EXPECT_EQ(read.loads.PropTemp[1], asWritten.loads.PropTemp[1]) << n;
+            EXPECT_EQ(PrepNodeTemp(read, 3), PrepNodeTemp(asWritten, 3)) << n;
+        }
+    }
+}
+
 }  // namespace
