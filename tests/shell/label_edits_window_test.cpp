@@ -4934,6 +4934,61 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
 
+// A case file beside the model that its case index does not list, holding
+// a pressure on the plate (or a solid typed in as element 6) and on another
+// item: Reverse Normals names the reversed item's line, which no save
+// changes, before it acts, as a member's reversal does; the save leaves the
+// file as it was.
+struct UnlistedNormalsRow {
+    const char* name;
+    const char* solid;  // the nodes and S line of solid 6, or none for the plate
+};
+
+void PrintTo(const UnlistedNormalsRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnlistedCaseFileNormals : public LoadedPortalWindow,
+                                public ::testing::WithParamInterface<UnlistedNormalsRow> {};
+
+TEST_P(UnlistedCaseFileNormals, NamesTheLinesOnTheReversedItems)
+{
+    const UnlistedNormalsRow& row = GetParam();
+    const int e = row.solid != nullptr ? 6 : 5;
+    if (row.solid != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+        Trigger(shell::kSave);
+    }
+    const std::string mine = "FP," + std::to_string(e) + ",1,3,-1000,-2000,-3000,-4000";
+    const std::string unlisted = "LCASE,2\r\n" + mine + "\r\nUDL,3,0,-700,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    const std::size_t asked = prompter.Log().size();
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(e, e);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid == nullptr ? 4 : 12) << "not reversed";
+    std::string told;
+    for (std::size_t k = asked; k < prompter.Log().size(); ++k) {
+        if (prompter.Log()[k].kind == "ask" && prompter.Log()[k].text.rfind("Accept Changes", 0) == 0) {
+            told = prompter.Log()[k].text;
+        }
+    }
+    EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
+                        "the model is saved, with their loads on the reversed items:"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("ld.L2: " + mine), std::string::npos) << told;
+    EXPECT_EQ(told.find("UDL,3"), std::string::npos) << told;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachItem, UnlistedCaseFileNormals,
+                         ::testing::Values(UnlistedNormalsRow{"Plate", nullptr},
+                                           UnlistedNormalsRow{"Hexahedron", kHexahedron}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A solid whose node count its type does not take has no reversal that
 // keeps its list usable: Reverse Normals leaves it as it stands, its face
 // pressure with it, and names it at "Accept Changes".
