@@ -163,10 +163,11 @@ public:
     std::vector<std::pair<bool, std::int16_t>> PreviewDeleted;
     // The couples a deletion's preview chose, named with their loads.
     std::vector<std::int16_t> PreviewDeletedCouples;
-    // The members a reversal's preview chose, each as its loads would lie on
-    // it reversed: "Accept Changes" names the loads in its own axes where its
-    // axes are not found (they cannot be turned), and the lines the case
-    // files the index does not list hold on it.
+    // The members, plates and solids a reversal's preview chose, each as its
+    // loads would lie on it reversed: "Accept Changes" names the loads in a
+    // member's own axes where its axes are not found (they cannot be
+    // turned), and the lines the case files the index does not list hold on
+    // each.
     std::vector<shell::ElementReplacement> PreviewReversedLines;
     // The couples a reversal's preview chose whose axes turn with them (by
     // the label the cases name them, with the turn).

@@ -518,9 +518,6 @@ void ReverseConnectivity(EditContext& c)
                 }
                 return;
             }
-            if (s.AcceptFlag == 0) {
-                return;
-            }
             const int slots = std::min(10, st.ElemNodes.Hi1());
             std::array<std::int16_t, 11> o{}, out{};
             std::array<int, 11> from{};
@@ -530,9 +527,18 @@ void ReverseConnectivity(EditContext& c)
             if (!ReversedList(st.ElemType[i], st.ElemNodeCount[i], o, out, from) || out == o) {
                 return;
             }
+            const std::int16_t e = std::int16_t(i);
+            if (s.AcceptFlag == 0) {
+                // The preview names what the faces' renumbering cannot carry,
+                // and the lines of the case files the index does not list
+                // that stand on the element, before the user accepts.
+                if (std::optional<shell::ElementReplacement> faces = ReversedFaces(st, e, from)) {
+                    c.PreviewReversedLines.push_back(std::move(*faces));
+                }
+                return;
+            }
             // Its faces renumber: each face pressure is held on the face it
             // loaded, and placed there when the model is saved.
-            const std::int16_t e = std::int16_t(i);
             shell::LabelEdits::Replaced reversal;
             reversal.before = shell::ElementPrint(st, e);
             reversal.fileParent = FileLabel(s, false, e);

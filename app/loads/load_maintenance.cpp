@@ -383,6 +383,33 @@ double PlaceOn(const shell::ElementPiece& p, double d)
     const double k = p.length > 0 && span > 0 ? p.length / span : 1.0;
     return (p.at + (p.reversed ? p.to - d : d - p.from) * k) * p.saved;
 }
+// Place `d` along the parent, within the reach of a piece's end, put at
+// that end (a node): the save rounds the co-ordinates to four decimals and
+// the pieces' ends are measured in single precision, so that a place a
+// later division makes a node neither leaves a sliver before it nor moves.
+double AtPieceEnd(double d, const shell::ElementReplacement& r)
+{
+    const auto near = [d](float end) { return std::fabs(d - end) <= 1e-4 + 1e-6 * std::fabs(double(end)); };
+    for (const shell::ElementPiece& p : r.pieces) {
+        if (near(p.from)) {
+            return p.from;
+        }
+        if (near(p.to)) {
+            return p.to;
+        }
+    }
+    return d;
+}
+
+// Place `d` along the parent as written on piece `p`: at one of the piece's
+// ends exactly as the piece gives it, so that a reader finds the place on
+// the node, elsewhere to seven digits.
+std::string PlaceText(const shell::ElementPiece& p, double d)
+{
+    const double v = PlaceOn(p, d);
+    return d == p.from || d == p.to ? common::WrittenSingle(float(v)) : Number(v);
+}
+
 double Stretch(const shell::ElementPiece& p)
 {
     const double span = double(p.to) - p.from;
@@ -483,6 +510,8 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
     if (end == 0) {
         end = r.length;
     }
+    start = start != 0 ? AtPieceEnd(start, r) : start;
+    end = AtPieceEnd(end, r);
     const int code = CodeField("ED", f, 2);
     std::vector<std::string> out;
     bool lost = false;
@@ -500,8 +529,8 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
         g.resize(std::max<std::size_t>(g.size(), 10), "0");
         g[0] = std::to_string(p.label);
         const double a = p.reversed ? hi : lo, b = p.reversed ? lo : hi;
-        g[2] = Number(PlaceOn(p, a));
-        g[3] = Number(PlaceOn(p, b));
+        g[2] = PlaceText(p, a);
+        g[3] = PlaceText(p, b);
         if (p.reversed && start == 0 && WholeParent(p, r)) {
             // A start of 0 is the member's clear start, which on the member
             // reversed is its clear end, an end of 0: mirrored on the node
@@ -1191,21 +1220,10 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
-                double d = FieldValue(f, 2);
+                // Divisions of divisions neither move the load nor lose it
+                // off its member.
+                const double d = AtPieceEnd(FieldValue(f, 2), r);
                 const int code = CodeField("EP", f, 2);
-                // The save rounds the co-ordinates to four decimals and the
-                // pieces' ends are measured in single precision: a place
-                // within that reach of a piece's end stands at the end (a
-                // node), so that divisions of divisions neither move the
-                // load nor lose it off its member.
-                const double reach = 1e-4 + 1e-6 * double(r.length);
-                for (const shell::ElementPiece& p : r.pieces) {
-                    if (std::fabs(d - p.from) <= reach) {
-                        d = p.from;
-                    } else if (std::fabs(d - p.to) <= reach) {
-                        d = p.to;
-                    }
-                }
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && (d <= p.to || WholeParent(p, r))) {
                         if (!AxesHold(p, code, false)) {
@@ -1213,7 +1231,7 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                         }
                         std::vector<std::string> g = f;
                         g[0] = std::to_string(p.label);
-                        g[2] = Number(PlaceOn(p, d));
+                        g[2] = PlaceText(p, d);
                         if (InGlobalAxes(p, code, false)) {
                             g.resize(std::max<std::size_t>(g.size(), 9), "0");
                             GlobalComponents(p, code, g, 3);

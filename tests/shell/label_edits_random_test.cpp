@@ -26,10 +26,12 @@
 // Definition commands (shell::ModelMenuItems: every item, so that a command
 // added later is drawn with no change here), each over a random label
 // range, its questions answered to go on or to stop, its windows accepted
-// as they open or closed and its picks cancelled, with Undo, Re-do, Save
-// and Save As; the portal then also carries a load on the beam's property
-// code, a point load where the beam's halves meet and the beam's joint
-// design entry at node 3, each checked from the saved files too.
+// as they open or closed and its picks cancelled (but Insert Bend's, whose
+// window takes a radius and whose two picks a corner answers, the bend
+// made or declined), with Undo, Re-do, Save and Save As; the portal then
+// also carries a load on the beam's property code, a point load where the
+// beam's halves meet and the beam's joint design entry at node 3, each
+// checked from the saved files too.
 //
 // The seeds below run in the suite; KESTRAV_LABEL_EDIT_SEEDS adds more
 // (a comma-separated list of numbers).
@@ -695,7 +697,10 @@ protected:
     // changes. Accepted, between a save before and a save after, each member
     // carries the same force (its arm and the bend's half made from it): no
     // load of this case is in the member's axes, so the bend names none.
-    std::string InsertBend(std::mt19937& rng, bool accept)
+    // Through the menus' table (`item`), the command's own window takes
+    // the radius and the segments and arms the picks, whose second pick
+    // makes the bend.
+    std::string InsertBend(std::mt19937& rng, bool accept, const shell::MenuItem* item = nullptr)
     {
         const std::vector<int> lines = StandingLines();
         std::vector<std::array<int, 3>> pairs;  // first, second, corner
@@ -755,18 +760,41 @@ protected:
         }
         const std::vector<model::ItemPrint> items = Prints();
         const int nodes = mdiStore.NodeCount, elements = mdiStore.ElementCount;
-        mdiStore.input.InsertBendRadius = float(radius);
-        mdiStore.input.InsertBendMode = 0;
-        s().BendSegments = std::int16_t(segments);
-        s().ApplyBendCoeffs = 0;
-        s().BendStartNode = std::int16_t(mdiStore.NodeCount + 1);
+        if (item != nullptr) {
+            ++epoch;
+            text = std::string(item->caption) + " (" + item->name + "): " + text;
+            const when_shown::Watch modal([this](QWidget* w) { return w->isModal() && w != mdi.get(); },
+                                          [radius, segments](QWidget& w) {
+                                              Press(&w, "Option1(0)");
+                                              Type(&w, "Text1", std::to_string(radius).c_str());
+                                              Type(&w, "Text2(0)", std::to_string(segments).c_str());
+                                              Press(&w, "Command1(0)");
+                                          },
+                                          when_shown::Watch::Expect::Answer, "the Insert Bend window");
+            Trigger(item->name);
+            QApplication::processEvents();
+            if (s().PickState[0] != shell::kPickElem || s().GenTask != 76) {
+                stepFault = "the Insert Bend window armed no pick";
+                return text;
+            }
+        } else {
+            mdiStore.input.InsertBendRadius = float(radius);
+            mdiStore.input.InsertBendMode = 0;
+            s().BendSegments = std::int16_t(segments);
+            s().ApplyBendCoeffs = 0;
+            s().BendStartNode = std::int16_t(mdiStore.NodeCount + 1);
+        }
         if (!accept) {
             prompter.QueueAnswer(common::Answer::Cancel);
         }
         const std::size_t asked = prompter.Log().size();
         auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        // The second pick's call (the first picked element and the second).
         view->Calls.at("InsertBend")({e1, e2});
         QApplication::processEvents();
+        if (item != nullptr && s().PickState[0] != 0) {
+            mdi->pickMachine().Cancel();
+        }
         std::string notice;
         for (std::size_t k = asked; k < prompter.Log().size(); ++k) {
             if (prompter.Log()[k].kind == "ask" && prompter.Log()[k].text.rfind("Accept Changes", 0) == 0) {
@@ -899,6 +927,10 @@ protected:
                 default:
                     return Save(rng, true);
             }
+        }
+        // Its window arms picks, which the bend's corner answers.
+        if (std::string(items[k].caption) == "Insert Bend") {
+            return InsertBend(rng, std::uniform_int_distribution<int>(0, 2)(rng) != 0, &items[k]);
         }
         return MenuCommand(rng, items[k]);
     }

@@ -3843,26 +3843,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AxialOffsetSplit{"SubMesh",
                          "sub mesh",
-                         {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0", "ED,5,1,.1,1.5,0,0,-1000,-1000,0,0"}},
+                         {"ED,4,1,.5,2.1,0,0,-1000,-1000,0,0", "ED,5,1,0.1,1.5,0,0,-1000,-1000,0,0"}},
         AxialOffsetSplit{"NodeOnElement",
                          "on element",
-                         {"ED,2,1,.15,2.5,0,0,-1000,-1000,0,0", "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
+                         {"ED,2,1,0.15,2.5,0,0,-1000,-1000,0,0", "ED,4,1,.5,1.15,0,0,-1000,-1000,0,0"}},
         AxialOffsetSplit{"ReversedFromTheClearStart",
                          "reverse",
                          {"ED,2,1,2.5,0,0,0,-2000,-1000,0,0"},
                          "ED,2,1,0,1.5,0,0,-1000,-2000,0,0"},
         AxialOffsetSplit{"OnArc",
                          "on arc",
-                         {"ED,2,1,.08849183,1.670559,0,0,-884.9182,-884.9182,0,0",
-                          "ED,4,1,.5159981,2.324075,0,0,-884.9182,-884.9182,0,0"}},
+                         {"ED,2,1,0.08849183,1.670559,0,0,-884.9182,-884.9182,0,0",
+                          "ED,4,1,.5159981,2.3240747,0,0,-884.9182,-884.9182,0,0"}},
         AxialOffsetSplit{"NodeOnElementBeforeTheClearStart",
                          "on element",
                          {"ED,2,1,.15,2.7,0,0,-1000,-1000,0,0", "ED,4,1,.1,1.15,0,0,-1000,-1000,0,0"},
                          "ED,2,1,0.1,3.7,0,0,-1000,-1000,0,0"},
         AxialOffsetSplit{"OnArcOffsetOutwardFromTheClearStart",
                          "on arc",
-                         {"ED,2,1,-.09028605,.02047305,0,0,-902.8605,-902.8605,0,0",
-                          "ED,4,1,-.1805721,2.145369,0,0,-902.8605,-902.8605,0,0"},
+                         {"ED,2,1,-0.09028605,.02047305,0,0,-902.8605,-902.8605,0,0",
+                          "ED,4,1,-0.1805721,2.1453686,0,0,-902.8605,-902.8605,0,0"},
                          "ED,2,1,0,2,0,0,-1000,-1000,0,0",
                          "EOF,2,1,2,-.2,0,0"}),
     [](const ::testing::TestParamInfo<AxialOffsetSplit>& info) { return std::string(info.param.name); });
@@ -4934,6 +4934,61 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, -14000.0 / 3, 0}}),
     [](const ::testing::TestParamInfo<FaceTurnedRow>& info) { return std::string(info.param.name); });
 
+// A case file beside the model that its case index does not list, holding
+// a pressure on the plate (or a solid typed in as element 6) and on another
+// item: Reverse Normals names the reversed item's line, which no save
+// changes, before it acts, as a member's reversal does; the save leaves the
+// file as it was.
+struct UnlistedNormalsRow {
+    const char* name;
+    const char* solid;  // the nodes and S line of solid 6, or none for the plate
+};
+
+void PrintTo(const UnlistedNormalsRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnlistedCaseFileNormals : public LoadedPortalWindow,
+                                public ::testing::WithParamInterface<UnlistedNormalsRow> {};
+
+TEST_P(UnlistedCaseFileNormals, NamesTheLinesOnTheReversedItems)
+{
+    const UnlistedNormalsRow& row = GetParam();
+    const int e = row.solid != nullptr ? 6 : 5;
+    if (row.solid != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+        Trigger(shell::kSave);
+    }
+    const std::string mine = "FP," + std::to_string(e) + ",1,3,-1000,-2000,-3000,-4000";
+    const std::string unlisted = "LCASE,2\r\n" + mine + "\r\nUDL,3,0,-700,0,1\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    const std::size_t asked = prompter.Log().size();
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(e, e);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid == nullptr ? 4 : 12) << "not reversed";
+    std::string told;
+    for (std::size_t k = asked; k < prompter.Log().size(); ++k) {
+        if (prompter.Log()[k].kind == "ask" && prompter.Log()[k].text.rfind("Accept Changes", 0) == 0) {
+            told = prompter.Log()[k].text;
+        }
+    }
+    EXPECT_NE(told.find("These load case files are not in the list of load cases and are left unchanged when "
+                        "the model is saved, with their loads on the reversed items:"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("ld.L2: " + mine), std::string::npos) << told;
+    EXPECT_EQ(told.find("UDL,3"), std::string::npos) << told;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachItem, UnlistedCaseFileNormals,
+                         ::testing::Values(UnlistedNormalsRow{"Plate", nullptr},
+                                           UnlistedNormalsRow{"Hexahedron", kHexahedron}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A solid whose node count its type does not take has no reversal that
 // keeps its list usable: Reverse Normals leaves it as it stands, its face
 // pressure with it, and names it at "Accept Changes".
@@ -5673,10 +5728,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "LCASE,1\r\nEP,1,1,3,0,-700,0,0,0,0\r\nUDL,1,0,-50,0,1\r\nEND OF FILE\r\n"}),
     [](const ::testing::TestParamInfo<MergeChainRow>& i) { return std::string(i.param.name); });
 
+// The member of the line y = 6 (a 3 m member from x = 0, and its pieces)
+// whose span holds x, lowest label first; 0 when none does.
+class MemberOnLineY6 : public LabelEditsWindow {
+protected:
+    std::int16_t PieceHolding(float x) const
+    {
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            const int a = mdiStore.ElemNode1[e], b = mdiStore.ElemNode2[e];
+            if (a != b && mdiStore.ElemType[e] < 30 && mdiStore.NodeY[a] == 6.0f &&
+                mdiStore.NodeY[b] == 6.0f && std::min(mdiStore.NodeX[a], mdiStore.NodeX[b]) <= x + 1e-5f &&
+                std::max(mdiStore.NodeX[a], mdiStore.NodeX[b]) >= x - 1e-5f) {
+                return std::int16_t(e);
+            }
+        }
+        return 0;
+    }
+};
+
 // A 3 m member with a point load 2 m along it, its piece holding the load
 // divided into 3 again and again (each division saved, or all held for one
 // save): the load stays 2 m along the member, on one piece, with its force.
-class PointLoadDivisions : public LabelEditsWindow {
+class PointLoadDivisions : public MemberOnLineY6 {
 protected:
     void Run(bool saveEach)
     {
@@ -5684,17 +5757,7 @@ protected:
         Trigger(shell::kSave);
         WriteText(modelPath + ".L1", "LCASE,1\r\nEP,4,1,2,0,-4000,0,0,0,0\r\nEND OF FILE\r\n");
         for (int division = 1; division <= 4; ++division) {
-            // The piece on the line y = 6 whose span holds x = 2, lowest label first.
-            std::int16_t piece = 0;
-            for (int e = 1; e <= mdiStore.ElementCount && piece == 0; ++e) {
-                const int a = mdiStore.ElemNode1[e], b = mdiStore.ElemNode2[e];
-                if (a != b && mdiStore.ElemType[e] < 30 && mdiStore.NodeY[a] == 6.0f &&
-                    mdiStore.NodeY[b] == 6.0f &&
-                    std::min(mdiStore.NodeX[a], mdiStore.NodeX[b]) <= 2.0f + 1e-5f &&
-                    std::max(mdiStore.NodeX[a], mdiStore.NodeX[b]) >= 2.0f - 1e-5f) {
-                    piece = std::int16_t(e);
-                }
-            }
+            const std::int16_t piece = PieceHolding(2.0f);
             ASSERT_NE(piece, 0);
             SubMeshMember(piece, "3");
             if (saveEach || division == 4) {
@@ -5736,6 +5799,94 @@ TEST_F(PointLoadDivisions, AllDivisionsHeldForOneSave)
 {
     Run(false);
 }
+
+// A 3 m member on the line y = 6 from x = 3 to x = 0, with a distributed
+// load from 0.5 to 2.5 m along it (-1000 N/m) and a point load 2 m along
+// it, divided four times, each a piece of the last: into 3 (nodes at x = 2
+// and 1, the point load's place), the piece x 2..3 into 2 (a node at 2.5,
+// the distributed load's start; the save writes the first division's
+// pieces a little shorter than it measured them, and the start on the
+// piece just short of its middle), the piece 2..2.5 into 3 and the piece
+// 1..2 into 3. By hand: the distributed load lies along x from 0.5 to 2.5
+// on seven pieces, each from node to node but the piece 0..1, where it
+// starts at x = 0.5; no piece holds a sliver of it; 2,000 N in all; the
+// point load at x = 1, a node, with its 4,000 N. Each division saved, or
+// all held for one save.
+class DistributedLoadDivisions : public MemberOnLineY6, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DistributedLoadDivisions, PlacesAtNodesStayOnTheNodes)
+{
+    const bool saveEach = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,3,6,0\nN,6,0,6,0\nE,4,5,6", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nED,4,1,.5,2.5,0,0,-1000,-1000,0,0\r\nEP,4,1,2,0,-4000,0,0,0,0\r\nEND OF FILE\r\n");
+    for (const auto& [x, divisions] :
+         {std::pair<float, const char*>{1.5f, "3"}, {2.75f, "2"}, {2.25f, "3"}, {1.5f, "3"}}) {
+        const std::int16_t piece = PieceHolding(x);
+        ASSERT_NE(piece, 0) << x;
+        SubMeshMember(piece, divisions);
+        if (saveEach) {
+            Trigger(shell::kSave);
+        }
+    }
+    Trigger(shell::kSave);
+    const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    const std::string lcase = ReadText(modelPath + ".L1");
+    std::map<int, float> nodeX;
+    std::map<int, std::pair<int, int>> ends;
+    for (const std::string& l : SavedLines(mdl)) {
+        const std::vector<std::string> f = CommaFields(l);
+        if (f[0] == "N" && f.size() >= 5) {
+            nodeX[int(FieldOf(f, 1))] = float(FieldOf(f, 2));
+        } else if (f[0] == "E" && f.size() >= 4) {
+            ends[int(FieldOf(f, 1))] = {int(FieldOf(f, 2)), int(FieldOf(f, 3))};
+        }
+    }
+    // Each distributed part as its span along x, and its piece's ends.
+    std::vector<std::array<double, 4>> spans;
+    int points = 0;
+    double total = 0;
+    for (const std::string& l : SavedLines(lcase)) {
+        const std::vector<std::string> f = CommaFields(l);
+        if (f[0] != "ED" && f[0] != "EP") {
+            continue;
+        }
+        ASSERT_EQ(ends.count(int(FieldOf(f, 1))), 1u) << l;
+        const auto& [a, b] = ends.at(int(FieldOf(f, 1)));
+        const double xa = nodeX.at(a), xb = nodeX.at(b), way = xb > xa ? 1 : -1;
+        if (f[0] == "EP") {
+            ++points;
+            const double at = xa + way * FieldOf(f, 3);
+            EXPECT_NEAR(at, 1.0, 1e-6) << l;
+            EXPECT_TRUE(float(xa) == 1.0f || float(xb) == 1.0f) << "not at a node: " << l;
+            EXPECT_EQ(FieldOf(f, 5), -4000) << l;
+            continue;
+        }
+        // The saved pieces round their nodes to four decimals: the value
+        // takes up the change of length.
+        EXPECT_NEAR(FieldOf(f, 7), -1000, 1) << l;
+        EXPECT_EQ(FieldOf(f, 8), FieldOf(f, 7)) << l;
+        const double s0 = xa + way * FieldOf(f, 3), s1 = xa + way * FieldOf(f, 4);
+        spans.push_back({std::min(s0, s1), std::max(s0, s1), std::min(xa, xb), std::max(xa, xb)});
+        total += std::fabs(s1 - s0) * FieldOf(f, 7);
+    }
+    EXPECT_EQ(points, 1) << lcase;
+    std::sort(spans.begin(), spans.end());
+    ASSERT_EQ(spans.size(), 7u) << lcase;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const auto& [s0, s1, p0, p1] = spans[k];
+        EXPECT_NEAR(s0, k == 0 ? 0.5 : p0, 1e-6) << k << "\n" << lcase;
+        EXPECT_NEAR(s1, p1, 1e-6) << k << "\n" << lcase;
+    }
+    EXPECT_NEAR(spans.back()[1], 2.5, 1e-6) << lcase;
+    EXPECT_NEAR(total, -2000, 0.05) << lcase;
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, DistributedLoadDivisions, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "EachDivisionSaved" : "AllDivisionsHeldForOneSave");
+                         });
 
 // The beam divided by Sub Mesh: its joint design entries at nodes 2 and 3
 // go to the pieces that end there, unnamed in "Accept Changes", rather than
