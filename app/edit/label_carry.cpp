@@ -1464,6 +1464,21 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
             }
         }
     }
+    // Items merged before into those merged now, whose loads in member
+    // axes cannot be turned onto the member they now reach.
+    if (!edits.empty()) {
+        const std::uint32_t from =
+            std::min_element(edits.begin(), edits.end(), [](const auto& a, const auto& b) {
+                return a.order < b.order;
+            })->order;
+        for (shell::ElementReplacement onto : s.PendingLabelEdits.MergedOntoAxesLostSince(s.store, from)) {
+            if (const std::int16_t inFiles = FileLabel(s, false, onto.parent); inFiles != 0) {
+                onto.parent = inFiles;
+                shrunk.mergedElements.emplace_back(inFiles, onto.pieces.front().label);
+                shrunk.mergedOnto.push_back(std::move(onto));
+            }
+        }
+    }
     std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, shrunk), shrunk);
     // A merged node's joint design entries go to the node kept, with the
@@ -1864,6 +1879,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                                                      takenElements = pending.StillTaken(st, false);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
+    carry.mergedElementOrders = pending.StillMergedOrders(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
     // A piece that stands nowhere, though no deletion or merge held now
     // took it away (one an earlier save carried while the replacement was
