@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -841,6 +842,29 @@ namespace {
 // the `couples` taken away: restraints, the loads of the cases in use, with
 // `ownOffsets` the elements' and couples' own offsets, the group set entries
 // and the design entries, each as the save names it.
+// `carry`, which takes `elements` away, with the merges held for the save
+// into those elements: the loads the merged items hand them go too.
+loads::LabelCarry WithMergesInto(const shell::Session& s, loads::LabelCarry carry,
+                                 const std::vector<std::int16_t>& elements)
+{
+    const std::vector<std::pair<std::int16_t, std::int16_t>> merged =
+        s.PendingLabelEdits.StillMerged(s.store, false);
+    const std::vector<std::uint32_t> orders = s.PendingLabelEdits.StillMergedOrders(s.store, false);
+    for (std::size_t m = 0; m < merged.size() && m < orders.size(); ++m) {
+        const auto [gone, kept] = merged[m];
+        const std::int16_t goneInCases = FileLabel(s, false, gone), keptInCases = FileLabel(s, false, kept);
+        if (goneInCases != 0 && keptInCases != 0 &&
+            std::find(elements.begin(), elements.end(), kept) != elements.end()) {
+            carry.mergedElements.emplace_back(goneInCases, keptInCases);
+            carry.mergedElementOrders.push_back(orders[m]);
+        }
+    }
+    // Taken away after every merge held.
+    carry.deletedElementOrders.assign(carry.deletedElements.size(),
+                                      std::numeric_limits<std::uint32_t>::max());
+    return carry;
+}
+
 std::vector<std::string> GoingWith(const shell::Session& s,
                                    const std::vector<std::pair<bool, std::int16_t>>& items,
                                    const std::vector<std::int16_t>& couples, bool ownOffsets,
@@ -871,7 +895,7 @@ std::vector<std::string> GoingWith(const shell::Session& s,
             elements.push_back(label);
         }
     }
-    for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
+    for (const std::string& l : loads::LoadsNotCarried(st, WithMergesInto(s, carry, elements))) {
         named.push_back(l);
     }
     if (leftUnlisted != nullptr) {

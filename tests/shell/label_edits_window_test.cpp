@@ -5722,6 +5722,12 @@ TEST_P(MergeThenEdit, TheMergedLoadsGoThroughTheLaterEdit)
     } else if (edit == "move") {
         MoveElement(2, 1, 3, Answer::Ok);
         ASSERT_EQ(mdiStore.ElemNode1[2], 1) << "not moved";
+        // Named before the move acts, as the files hold them.
+        const std::string asked = LastAsk("Accept Changes");
+        for (const char* line : row.named) {
+            EXPECT_NE(asked.find(std::string("portal.L1: ") + line), std::string::npos) << line << "\n"
+                                                                                        << asked;
+        }
     } else {
         DeleteElements(1, 1);
         ASSERT_FALSE(model::Stands(model::ElementPrint(mdiStore, 1))) << "the column not deleted";
