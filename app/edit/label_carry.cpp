@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -841,6 +842,29 @@ namespace {
 // the `couples` taken away: restraints, the loads of the cases in use, with
 // `ownOffsets` the elements' and couples' own offsets, the group set entries
 // and the design entries, each as the save names it.
+// `carry`, which takes `elements` away, with the merges held for the save
+// into those elements: the loads the merged items hand them go too.
+loads::LabelCarry WithMergesInto(const shell::Session& s, loads::LabelCarry carry,
+                                 const std::vector<std::int16_t>& elements)
+{
+    const std::vector<std::pair<std::int16_t, std::int16_t>> merged =
+        s.PendingLabelEdits.StillMerged(s.store, false);
+    const std::vector<std::uint32_t> orders = s.PendingLabelEdits.StillMergedOrders(s.store, false);
+    for (std::size_t m = 0; m < merged.size() && m < orders.size(); ++m) {
+        const auto [gone, kept] = merged[m];
+        const std::int16_t goneInCases = FileLabel(s, false, gone), keptInCases = FileLabel(s, false, kept);
+        if (goneInCases != 0 && keptInCases != 0 &&
+            std::find(elements.begin(), elements.end(), kept) != elements.end()) {
+            carry.mergedElements.emplace_back(goneInCases, keptInCases);
+            carry.mergedElementOrders.push_back(orders[m]);
+        }
+    }
+    // Taken away after every merge held.
+    carry.deletedElementOrders.assign(carry.deletedElements.size(),
+                                      std::numeric_limits<std::uint32_t>::max());
+    return carry;
+}
+
 std::vector<std::string> GoingWith(const shell::Session& s,
                                    const std::vector<std::pair<bool, std::int16_t>>& items,
                                    const std::vector<std::int16_t>& couples, bool ownOffsets,
@@ -871,7 +895,7 @@ std::vector<std::string> GoingWith(const shell::Session& s,
             elements.push_back(label);
         }
     }
-    for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
+    for (const std::string& l : loads::LoadsNotCarried(st, WithMergesInto(s, carry, elements))) {
         named.push_back(l);
     }
     if (leftUnlisted != nullptr) {
@@ -1464,6 +1488,21 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
             }
         }
     }
+    // Items merged before into those merged now, whose loads in member
+    // axes cannot be turned onto the member they now reach.
+    if (!edits.empty()) {
+        const std::uint32_t from =
+            std::min_element(edits.begin(), edits.end(), [](const auto& a, const auto& b) {
+                return a.order < b.order;
+            })->order;
+        for (shell::ElementReplacement onto : s.PendingLabelEdits.MergedOntoAxesLostSince(s.store, from)) {
+            if (const std::int16_t inFiles = FileLabel(s, false, onto.parent); inFiles != 0) {
+                onto.parent = inFiles;
+                shrunk.mergedElements.emplace_back(inFiles, onto.pieces.front().label);
+                shrunk.mergedOnto.push_back(std::move(onto));
+            }
+        }
+    }
     std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, shrunk), shrunk);
     // A merged node's joint design entries go to the node kept, with the
@@ -1864,6 +1903,7 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
                                                      takenElements = pending.StillTaken(st, false);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
+    carry.mergedElementOrders = pending.StillMergedOrders(st, false);
     carry.mergedOnto = pending.StillMergedOnto(st);
     // A piece that stands nowhere, though no deletion or merge held now
     // took it away (one an earlier save carried while the replacement was

@@ -1410,6 +1410,66 @@ void TakeInDividedPieces(const std::vector<std::string>& f, shell::ElementReplac
     }
 }
 
+// The carry by which the lines merge `m` of `carry` handed to the member
+// kept go on: the edits made since the member took them, without that merge
+// (the member as the merge measured them had none of the edits before).
+LabelCarry SinceMerge(const LabelCarry& carry, std::size_t m)
+{
+    LabelCarry rest = carry;
+    const std::uint32_t at = carry.mergedElementOrders[m];
+    std::erase_if(rest.replaced, [at](const shell::ElementReplacement& r) { return r.order < at; });
+    rest.mergedElements.clear();
+    rest.mergedElementOrders.clear();
+    rest.mergedOnto.clear();
+    for (std::size_t i = 0; i < carry.mergedElements.size() && i < carry.mergedElementOrders.size(); ++i) {
+        if (i == m || carry.mergedElementOrders[i] < at) {
+            continue;
+        }
+        const std::int16_t gone = carry.mergedElements[i].first;
+        rest.mergedElements.push_back(carry.mergedElements[i]);
+        rest.mergedElementOrders.push_back(carry.mergedElementOrders[i]);
+        for (const shell::ElementReplacement& r : carry.mergedOnto) {
+            if (r.parent == gone) {
+                rest.mergedOnto.push_back(r);
+            }
+        }
+    }
+    if (carry.deletedElementOrders.size() == carry.deletedElements.size()) {
+        rest.deletedElements.clear();
+        rest.deletedElementOrders.clear();
+        for (std::size_t i = 0; i < carry.deletedElements.size(); ++i) {
+            if (carry.deletedElementOrders[i] > at) {
+                rest.deletedElements.push_back(carry.deletedElements[i]);
+                rest.deletedElementOrders.push_back(carry.deletedElementOrders[i]);
+            }
+        }
+    }
+    return rest;
+}
+
+// `lines`, handed to the member kept by merge `m` of `carry` from the line
+// `original`, taken on through the edits of that member made since.
+std::vector<std::string> OnSinceMerge(std::vector<std::string> lines, const std::string& original,
+                                      const LabelCarry& carry, std::size_t m,
+                                      std::vector<std::string>& dropped)
+{
+    if (m >= carry.mergedElementOrders.size()) {
+        return lines;
+    }
+    const LabelCarry rest = SinceMerge(carry, m);
+    std::vector<std::string> out, gone;
+    for (const std::string& l : lines) {
+        for (std::string& q : CarryLoadLine(l, rest, gone)) {
+            out.push_back(std::move(q));
+        }
+    }
+    // What goes is named as the files hold it, on the member merged.
+    if (!gone.empty()) {
+        dropped.push_back(original);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry& carry,
@@ -1493,7 +1553,9 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
                                                     [label](const shell::ElementReplacement& r) {
                                                         return r.reversal && r.parent == label;
                                                     });
-    for (const auto& [gone, kept] : node ? carry.mergedNodes : carry.mergedElements) {
+    const auto& merged = node ? carry.mergedNodes : carry.mergedElements;
+    for (std::size_t m = 0; m < merged.size(); ++m) {
+        const auto& [gone, kept] = merged[m];
         if (gone == label && !reversedFirst) {
             // On a member that runs the other way or has other axes, the
             // places are mirrored and the components turned as for a piece.
@@ -1504,12 +1566,15 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
                     if (out.empty()) {
                         dropped.push_back(line);
                     }
-                    return out;
+                    return OnSinceMerge(std::move(out), line, carry, m, dropped);
                 }
             }
             std::vector<std::string> g = f;
             g[0] = std::to_string(kept);
-            return {Joined(keyword, g)};
+            if (node) {
+                return {Joined(keyword, g)};
+            }
+            return OnSinceMerge({Joined(keyword, g)}, line, carry, m, dropped);
         }
     }
     if (node) {

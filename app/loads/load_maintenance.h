@@ -77,6 +77,11 @@ struct LabelCarry {
     std::vector<std::int16_t> deletedNodes, deletedElements;
     // Items a merge joined to another: (label gone, label kept).
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes, mergedElements;
+    // When each of mergedElements reached the member kept (the last merge of
+    // its chain, shell::NextEditOrder): the lines it hands on go through the
+    // edits of that member made since (reversals, divisions, deletions and
+    // moves) as the member's own lines do. Empty: they stay as carried.
+    std::vector<std::uint32_t> mergedElementOrders;
     std::vector<shell::ElementReplacement> replaced;
     // Of mergedElements, those whose member kept runs the other way or has
     // other axes: the element gone with the member kept as its one piece.

@@ -252,8 +252,12 @@ void LabelEdits::Join(const LabelEdits& later)
         }
     }
     for (const Replaced& r : later.replaced) {
+        // A member reversed again as an earlier reversal found it (the third
+        // of three) is reversed by another edit: a reversal is held already
+        // only as the same edit.
         const bool held = std::any_of(replaced.begin(), replaced.end(), [&r](const Replaced& h) {
-            return h.carry.parent == r.carry.parent && h.before == r.before;
+            return h.carry.parent == r.carry.parent && h.before == r.before &&
+                   (!r.carry.reversal || h.carry.order == r.carry.order);
         });
         if (!held) {
             replaced.push_back(r);
@@ -407,6 +411,17 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::StillMerged(const
     const std::vector<const Deleted*> standing = StandingMerges(st, nodes);
     for (const Deleted* d : standing) {
         out.emplace_back(d->label, ChainedInto(*d, standing));
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> LabelEdits::StillMergedOrders(const model::ModelStore& st, bool nodes) const
+{
+    std::vector<std::uint32_t> out;
+    const std::vector<const Deleted*> standing = StandingMerges(st, nodes);
+    for (const Deleted* d : standing) {
+        const std::vector<const Deleted*> steps = LaterMerges(*d, standing);
+        out.push_back(steps.empty() ? d->order : steps.back()->order);
     }
     return out;
 }
@@ -598,6 +613,30 @@ std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelSt
         r->parent = d->label;
         r->pieces.front().label = steps.empty() ? d->into : steps.back()->into;
         out.push_back(*r);
+    }
+    return out;
+}
+
+std::vector<ElementReplacement> LabelEdits::MergedOntoAxesLostSince(const model::ModelStore& st,
+                                                                    std::uint32_t from) const
+{
+    std::vector<ElementReplacement> out;
+    const std::vector<const Deleted*> standing = StandingMerges(st, false);
+    const std::vector<ElementReplacement> onto = StillMergedOnto(st);
+    for (const Deleted* d : standing) {
+        const std::vector<const Deleted*> steps = LaterMerges(*d, standing);
+        const bool since =
+            std::any_of(steps.begin(), steps.end(), [from](const Deleted* e) { return e->order >= from; });
+        // One whose own merge could not turn them named them then.
+        const bool turnedFirst = !d->onto || (d->onto->pieces.size() == 1 && d->onto->pieces.front().turn);
+        if (d->order >= from || !since || !turnedFirst) {
+            continue;
+        }
+        for (const ElementReplacement& r : onto) {
+            if (r.parent == d->label && !r.pieces.front().turn) {
+                out.push_back(r);
+            }
+        }
     }
     return out;
 }

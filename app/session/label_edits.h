@@ -227,6 +227,9 @@ struct LabelEdits {
     // label kept is the one the item ends on through the later merges.
     std::vector<std::pair<std::int16_t, std::int16_t>> StillMerged(const model::ModelStore& st,
                                                                    bool nodes) const;
+    // For each merge StillMerged gives, in its order, when the item reached
+    // the label kept (the last merge of its chain).
+    std::vector<std::uint32_t> StillMergedOrders(const model::ModelStore& st, bool nodes) const;
     // The merges of nodes (or elements) still standing: the item at the
     // label is not the one merged.
     std::vector<const Deleted*> StandingMerges(const model::ModelStore& st, bool nodes) const;
@@ -249,6 +252,12 @@ struct LabelEdits {
     // The merges still standing whose member kept runs the other way or has
     // other axes, each as the element gone replaced by the member kept.
     std::vector<ElementReplacement> StillMergedOnto(const model::ModelStore& st) const;
+    // Of those, the merges made before edit `from` whose items a merge made
+    // since takes on to a member their loads in member axes cannot be
+    // turned onto (the axes of a member on the way not found); none whose
+    // own merge could not turn them either (that merge named them).
+    std::vector<ElementReplacement> MergedOntoAxesLostSince(const model::ModelStore& st,
+                                                            std::uint32_t from) const;
     // The save is about to apply the element map: each replacement whose
     // parent a renumbering took away gets a holding label from 32767 down,
     // above `highest` (every label an element or couple can hold) and none

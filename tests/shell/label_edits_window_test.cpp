@@ -5746,6 +5746,209 @@ protected:
     }
 };
 
+// A duplicate of the beam (element 4 on its nodes: a point load 1 m from
+// node 2, a uniform load) merged into the beam, which holds a point load of
+// its own 1 m from node 2; then, before the save, an edit of the beam. The
+// duplicate's loads go through that edit as the beam's own do, as a save
+// between the merge and the edit gives: reversed, both point loads stand
+// 3 m from the beam's new end 1; divided in two, they stand on the piece
+// from node 2 and the uniform load on both pieces; moved to other nodes, the
+// beam's loads and the duplicate's go, named; renumbered (the column 1
+// deleted, the beam takes label 1) and reversed, they follow the label.
+struct MergeThenEditRow {
+    const char* name;
+    const char* edit;  // "reverse", "submesh", "move", "renumber and reverse"
+    bool saveBetween;
+    const char* expected;
+    std::vector<const char*> named;  // lines the save names as removed
+};
+
+void PrintTo(const MergeThenEditRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MergeThenEdit : public LabelEditsWindow, public ::testing::WithParamInterface<MergeThenEditRow> {};
+
+TEST_P(MergeThenEdit, TheMergedLoadsGoThroughTheLaterEdit)
+{
+    const MergeThenEditRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,4,2,3", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nEP,2,1,1,0,-300,0,0,0,0\r\nEP,4,1,1,0,-700,0,0,0,0\r\nUDL,4,0,-50,0,1\r\n"
+              "END OF FILE\r\n");
+    ASSERT_NO_FATAL_FAILURE(MergeElements(4, 4, Answer::Ok));
+    ASSERT_EQ(mdiStore.ElemNode1[4], mdiStore.ElemNode2[4]) << "element 4 not merged";
+    ASSERT_EQ(mdiStore.ElemNode1[2], 2);
+    if (row.saveBetween) {
+        prompter.QueueAnswer(Answer::Yes);
+        Trigger(shell::kSave);
+    }
+    const std::string edit = row.edit;
+    if (edit == "reverse") {
+        ReverseConnectivity(2);
+        ASSERT_EQ(mdiStore.ElemNode1[2], 3) << "not reversed";
+    } else if (edit == "submesh") {
+        ASSERT_NO_FATAL_FAILURE(SubMeshMember(2, "2"));
+        ASSERT_NE(mdiStore.ElemNode1[2], 2) << "not divided";
+    } else if (edit == "move") {
+        MoveElement(2, 1, 3, Answer::Ok);
+        ASSERT_EQ(mdiStore.ElemNode1[2], 1) << "not moved";
+        // Named before the move acts, as the files hold them.
+        const std::string asked = LastAsk("Accept Changes");
+        for (const char* line : row.named) {
+            EXPECT_NE(asked.find(std::string("portal.L1: ") + line), std::string::npos) << line << "\n"
+                                                                                        << asked;
+        }
+    } else {
+        DeleteElements(1, 1);
+        ASSERT_FALSE(model::Stands(model::ElementPrint(mdiStore, 1))) << "the column not deleted";
+        prompter.Forget();  // the deletion asks nothing when nothing goes
+        ASSERT_NO_FATAL_FAILURE(RenumberElements(1, 4));
+        ASSERT_EQ(mdiStore.ElemNode1[1], 2) << "the beam not renumbered to 1";
+        ReverseConnectivity(1);
+        ASSERT_EQ(mdiStore.ElemNode1[1], 3) << "not reversed";
+    }
+    const std::size_t told = prompter.Messages().size();
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.expected);
+    std::string said;
+    for (std::size_t k = told; k < prompter.Messages().size(); ++k) {
+        said += prompter.Messages()[k];
+    }
+    for (const char* line : row.named) {
+        EXPECT_NE(said.find(std::string("portal.L1: ") + line), std::string::npos) << line << "\n" << said;
+    }
+    if (row.named.empty()) {
+        EXPECT_EQ(said.find("were removed"), std::string::npos) << said;
+    }
+}
+
+constexpr const char* kMergedThenReversed =
+    "LCASE,1\r\nEP,2,1,3,0,-300,0,0,0,0\r\nEP,2,1,3,0,-700,0,0,0,0\r\nUDL,2,0,-50,0,1\r\nEND OF FILE\r\n";
+constexpr const char* kMergedThenDivided =
+    "LCASE,1\r\nEP,5,1,1,0,-300,0,0,0,0\r\nEP,5,1,1,0,-700,0,0,0,0\r\nUDL,5,0,-50,0,1\r\nUDL,6,0,-50,0,1\r\n"
+    "END OF FILE\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, MergeThenEdit,
+    ::testing::Values(MergeThenEditRow{"Reverse", "reverse", false, kMergedThenReversed, {}},
+                      MergeThenEditRow{"SaveThenReverse", "reverse", true, kMergedThenReversed, {}},
+                      MergeThenEditRow{"SubMesh", "submesh", false, kMergedThenDivided, {}},
+                      // The save frees label 4 for the first piece.
+                      MergeThenEditRow{"SaveThenSubMesh",
+                                       "submesh",
+                                       true,
+                                       "LCASE,1\r\nEP,4,1,1,0,-300,0,0,0,0\r\nEP,4,1,1,0,-700,0,0,0,0\r\n"
+                                       "UDL,4,0,-50,0,1\r\nUDL,5,0,-50,0,1\r\nEND OF FILE\r\n",
+                                       {}},
+                      MergeThenEditRow{"Move",
+                                       "move",
+                                       false,
+                                       "LCASE,1\r\nEND OF FILE\r\n",
+                                       {"EP,2,1,1,0,-300", "EP,4,1,1,0,-700", "UDL,4,0,-50,0,1"}},
+                      MergeThenEditRow{"SaveThenMove",
+                                       "move",
+                                       true,
+                                       "LCASE,1\r\nEND OF FILE\r\n",
+                                       {"EP,2,1,1,0,-300", "EP,2,1,1,0,-700", "UDL,2,0,-50,0,1"}},
+                      MergeThenEditRow{"RenumberAndReverse",
+                                       "renumber and reverse",
+                                       false,
+                                       "LCASE,1\r\nEP,1,1,3,0,-300,0,0,0,0\r\nEP,1,1,3,0,-700,0,0,0,0\r\n"
+                                       "UDL,1,0,-50,0,1\r\nEND OF FILE\r\n",
+                                       {}}),
+    [](const ::testing::TestParamInfo<MergeThenEditRow>& i) { return std::string(i.param.name); });
+
+// A duplicate of the beam running the other way (element 4, 3 -> 2) merged
+// into the beam; the beam's axes then lost (its end 2 offset back onto its
+// end 1) and the beam merged into the column laid over it the other way.
+// The duplicate's point load in global axes goes on to the column at its
+// place; its point load in member axes cannot be turned onto the column and
+// goes, named by the second merge's "Accept Changes" with the beam's own.
+TEST_F(LabelEditsWindow, AChainedMergeThroughAMemberWithoutAxesNamesTheEarlierLoads)
+{
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,4,3,2", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nEP,4,1,1,0,-700,0,0,0,0\r\nEP,4,2,1,10,20,30,1,2,3\r\nEP,2,2,1,1,2,3,0,0,0\r\n"
+              "END OF FILE\r\n");
+    ASSERT_NO_FATAL_FAILURE(MergeElements(4, 4, Answer::Ok));
+    ASSERT_EQ(mdiStore.ElemNode1[4], mdiStore.ElemNode2[4]) << "element 4 not merged";
+    EXPECT_EQ(LastAsk("Accept Changes").find("EP,4,2,"), std::string::npos) << "turned onto the beam";
+    model::ElemOffsetRecord back;
+    back.End2RefElem = 2;
+    back.End2DX = -4;
+    mdiStore.ElemOffsetCode[2] = model::AccessElemOffsets(mdiStore, 1, 2, 2, back).Code;
+    ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam not merged";
+    const std::string asked = LastAsk("Accept Changes");
+    EXPECT_NE(asked.find("EP,2,2,1,1,2,3,0,0,0"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("EP,4,2,1,10,20,30,1,2,3"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("EP,4,1,"), std::string::npos) << asked;
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nEP,1,1,1,0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+// One member reversed once, twice or three times, then the last reversal
+// taken back by Undo (and made again by Re-do): the save turns its point
+// load (1 m from node 2 on the 4 m beam) as the reversals left standing
+// turn the member, an odd number to 3 m from its new end 1, an even number
+// none. With another member reversed after them and that Undone, the
+// reversals of the beam all stand.
+struct ReversalsUndoneRow {
+    const char* name;
+    int reversals;
+    bool redo;
+    bool anotherUndone;
+};
+
+void PrintTo(const ReversalsUndoneRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ReversalsUndone : public LabelEditsWindow, public ::testing::WithParamInterface<ReversalsUndoneRow> {};
+
+TEST_P(ReversalsUndone, ThePointLoadTurnsAsTheMemberStands)
+{
+    const ReversalsUndoneRow& row = GetParam();
+    WriteText(modelPath + ".L1", "LCASE,1\r\nEP,2,1,1,0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+    for (int k = 0; k < row.reversals; ++k) {
+        ReverseConnectivity(2);
+    }
+    if (row.anotherUndone) {
+        ReverseConnectivity(3);
+    }
+    s().RunOperation("UndoStep", "Undo");
+    if (row.redo) {
+        s().RunOperation("RedoStep", "Redo");
+    }
+    const int standing = row.anotherUndone ? row.reversals : row.redo ? row.reversals : row.reversals - 1;
+    const bool reversed = standing % 2 == 1;
+    ASSERT_EQ(mdiStore.ElemNode1[2], reversed ? 3 : 2);
+    ASSERT_EQ(mdiStore.ElemNode1[3], 4) << "the column stands reversed";
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), std::string("LCASE,1\r\nEP,2,1,") + (reversed ? "3" : "1") +
+                                               ",0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, ReversalsUndone,
+                         ::testing::Values(ReversalsUndoneRow{"OnceUndone", 1, false, false},
+                                           ReversalsUndoneRow{"OnceRedone", 1, true, false},
+                                           ReversalsUndoneRow{"TwiceUndone", 2, false, false},
+                                           ReversalsUndoneRow{"TwiceRedone", 2, true, false},
+                                           ReversalsUndoneRow{"ThreeTimesUndone", 3, false, false},
+                                           ReversalsUndoneRow{"ThreeTimesRedone", 3, true, false},
+                                           ReversalsUndoneRow{"ThreeTimesThenAnotherUndone", 3, false, true}),
+                         [](const ::testing::TestParamInfo<ReversalsUndoneRow>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // A 3 m member with a point load 2 m along it, its piece holding the load
 // divided into 3 again and again (each division saved, or all held for one
 // save): the load stays 2 m along the member, on one piece, with its force.
