@@ -44,9 +44,9 @@ std::string RefusedFiles::Key(const std::filesystem::path& file)
     return (normal.parent_path() / name).string();
 }
 
-void RefusedFiles::Note(const std::filesystem::path& file, const std::string& why)
+void RefusedFiles::Note(const std::filesystem::path& file, const std::string& why, Held held)
 {
-    refused_[Key(file)] = Entry{BytesNow(file), why};
+    refused_[Key(file)] = Entry{BytesNow(file), why, held};
 }
 
 void RefusedFiles::Forget(const std::filesystem::path& file)
@@ -69,6 +69,12 @@ std::string RefusedFiles::Why(const std::filesystem::path& file) const
     return it == refused_.end() ? std::string() : it->second.why;
 }
 
+Held RefusedFiles::HeldOf(const std::filesystem::path& file) const
+{
+    const auto it = refused_.find(Key(file));
+    return it == refused_.end() ? Held::Nothing : it->second.held;
+}
+
 bool AgreedToWriteOver(RefusedFiles& refused, Prompter& prompter, const std::filesystem::path& file,
                        const std::string& shown, const std::string& title,
                        const std::function<std::string()>& readAgain)
@@ -87,12 +93,19 @@ bool AgreedToWriteOver(RefusedFiles& refused, Prompter& prompter, const std::fil
         try {
             said = name + " was changed since its read was refused, and is read again: it holds " +
                    readAgain() + ".";
+        } catch (const ReadInPart& e) {
+            refused.Note(file, e.what(), Held::AllButNamed);
         } catch (const std::exception& e) {
             refused.Note(file, e.what());
         }
     }
     if (said.empty()) {
-        said = name + " could not be read, so nothing of it is held here:\n\n" + refused.Why(file);
+        said = refused.HeldOf(file) == Held::AllButNamed
+                   ? name +
+                         " was read only in part: the lines named below are not held here, and will be "
+                         "lost if it is written over:\n\n" +
+                         refused.Why(file)
+                   : name + " could not be read, so nothing of it is held here:\n\n" + refused.Why(file);
     }
     return prompter.Ask(said + "\n\nReplace it with " + shown + "?\n\nNo keeps the file as it is.", title,
                         Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -257,6 +258,93 @@ std::string ClaimHolderText(const Named& c)
 // How often a run that waits for its turn looks again.
 constexpr auto kTurnPoll = std::chrono::milliseconds(50);
 
+std::filesystem::path RefusalFile(const std::string& modelPath)
+{
+    return ModelFile(modelPath, ".~RF");
+}
+
+// A chain whose preparation was refused: its controller and starters as a
+// claim names them, and why.
+struct RefusedChain {
+    Named chain;
+    std::string why;
+};
+
+// The chains noted in the refusal file open on `fd`; a line that names no
+// process is passed over.
+std::vector<RefusedChain> ReadRefusals(int fd)
+{
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = ::pread(fd, buf, sizeof buf, at)) > 0) {
+        text.append(buf, std::size_t(n));
+        at += n;
+    }
+    std::vector<RefusedChain> chains;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tab = line.find('\t');
+        std::istringstream who(line.substr(0, tab));
+        RefusedChain r;
+        if (!(who >> r.chain.process >> r.chain.start)) {
+            continue;
+        }
+        Process p;
+        while (who >> p.process >> p.start) {
+            r.chain.starters.push_back(p);
+        }
+        r.why = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        chains.push_back(std::move(r));
+    }
+    return chains;
+}
+
+// Rewrites the refusal file open on `fd` with the chains whose controller
+// still runs, less those `drop` names; the file is removed when none is left.
+// Called holding the file's own lock.
+void KeepRefusals(int fd, const std::filesystem::path& file, const std::vector<RefusedChain>& chains,
+                  const std::function<bool(const RefusedChain&)>& drop)
+{
+    std::string text;
+    for (const RefusedChain& r : chains) {
+        if (!Live(r.chain) || (drop && drop(r))) {
+            continue;
+        }
+        std::string who = std::to_string(r.chain.process) + " " + std::to_string(r.chain.start);
+        for (const Process& p : r.chain.starters) {
+            who += " " + std::to_string(p.process) + " " + std::to_string(p.start);
+        }
+        text += who + "\t" + r.why + "\n";
+    }
+    if (text.empty()) {
+        ::unlink(file.c_str());
+        return;
+    }
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, text.data(), text.size(), 0);
+    }
+}
+
+// Runs `change` on the refusal file's chains under the file's own lock (its
+// writers do not hold the run lock); nothing when there is no such file.
+void ChangeRefusals(const std::string& modelPath,
+                    const std::function<void(int, const std::filesystem::path&)>& change, bool create)
+{
+    const std::filesystem::path file = RefusalFile(modelPath);
+    if (!create && !FileExistsNoCase(file)) {
+        return;
+    }
+    const int fd = LockFileByName(ResolveNoCase(file), LOCK_EX);
+    if (fd < 0) {
+        return;
+    }
+    change(fd, ResolveNoCase(file));
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string HolderSentence(const RunInProgress& busy)
@@ -266,6 +354,14 @@ std::string HolderSentence(const RunInProgress& busy)
 
 void ClaimForChain(const std::string& modelPath, bool joined)
 {
+    // This chain's files are prepared: a refusal noted for it before stands
+    // no more.
+    ChangeRefusals(
+        modelPath,
+        [](int fd, const std::filesystem::path& file) {
+            KeepRefusals(fd, file, ReadRefusals(fd), [](const RefusedChain& r) { return OwnChain(r.chain); });
+        },
+        false);
     std::error_code ec;
     // A preparation that leads its own process group has no controller, and
     // one joined to its starter's lock needs no claim: the claim that stood
@@ -315,6 +411,57 @@ void EndChainClaim(const std::string& modelPath)
         solved.solved = true;
         WriteFileAtomic(ClaimFile(modelPath), NamedText(solved));
     }
+}
+
+void NoteRefusedPreparation(const std::string& modelPath, const std::string& why)
+{
+    if (::getpgrp() == ::getpid()) {
+        return;
+    }
+    const long controller = ::getppid();
+    const std::optional<unsigned long long> start = StartOf(controller);
+    if (!start) {
+        return;
+    }
+    std::string said = why;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    std::replace(said.begin(), said.end(), '\t', ' ');
+    const RefusedChain refused{{controller, *start, false, StartersOf(controller)}, said};
+    ChangeRefusals(
+        modelPath,
+        [&refused](int fd, const std::filesystem::path& file) {
+            // One note a chain: the last refusal says why.
+            std::vector<RefusedChain> chains;
+            for (RefusedChain& r : ReadRefusals(fd)) {
+                if (r.chain.process != refused.chain.process || r.chain.start != refused.chain.start) {
+                    chains.push_back(std::move(r));
+                }
+            }
+            chains.push_back(refused);
+            KeepRefusals(fd, file, chains, {});
+        },
+        true);
+}
+
+std::optional<std::string> RefusedPreparationOfThisChain(const std::string& modelPath)
+{
+    std::optional<std::string> found;
+    ChangeRefusals(
+        modelPath,
+        [&](int fd, const std::filesystem::path& file) {
+            const std::vector<RefusedChain> chains = ReadRefusals(fd);
+            for (const RefusedChain& r : chains) {
+                if (OwnChain(r.chain)) {
+                    found = "The preparation of this batch run of the model " + modelPath + " was refused (" +
+                            r.why +
+                            "): the files that stand prepared are another run's; prepare this run's case "
+                            "before it is solved";
+                }
+            }
+            KeepRefusals(fd, file, chains, {});
+        },
+        false);
+    return found;
 }
 
 ModelRunLock::ModelRunLock(const std::string& modelPath) : ModelRunLock(modelPath, Join::No) {}
@@ -375,7 +522,8 @@ ModelRunLock::ModelRunLock(const std::string& modelPath, Join join, Turn turn, c
         if (!joined_) {
             // Named in the lock file, so that a run refused can say what
             // holds the model.
-            const std::string text = NamedText({long(::getpid()), StartOf(::getpid()).value_or(0), false, {}});
+            const std::string text =
+                NamedText({long(::getpid()), StartOf(::getpid()).value_or(0), false, {}});
             if (::ftruncate(fd_, 0) == 0) {
                 [[maybe_unused]] const ssize_t n = ::pwrite(fd_, text.data(), text.size(), 0);
             }

@@ -88,6 +88,22 @@ std::optional<std::string> SolvedForOtherChain(const std::string& modelPath);
 // A claim whose controller has ended is removed. Called under the run lock.
 void EndChainClaim(const std::string& modelPath);
 
+// A chain's preparation refused the run lock (another run held the model, or
+// another chain's files stood prepared) has prepared nothing: the files that
+// stand prepared, and stay so after the other run has ended, are another
+// run's. The refusal is noted for the chain (<model>.~RF, one line a chain,
+// naming its controller as a claim does, and `why`), so that the solver its
+// controller starts next is refused rather than solve them as its own. A
+// preparation that leads its own process group notes nothing, as it claims
+// nothing. A preparation of the chain that prepares its files lifts the note
+// (ClaimForChain); a note whose controller has ended is dropped.
+void NoteRefusedPreparation(const std::string& modelPath, const std::string& why);
+// The refusal noted for this program's own chain, told as the reason its
+// solver refuses; nullopt when none stands. Called under the run lock, by a
+// solver that does not run under its starter's lock (a chain that holds the
+// model throughout prepared what stands).
+std::optional<std::string> RefusedPreparationOfThisChain(const std::string& modelPath);
+
 class ModelRunLock {
 public:
     // Takes the lock of the model at modelPath (folder + "/" + name). Throws

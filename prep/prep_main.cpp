@@ -216,13 +216,24 @@ private:
         // the model or the files of another chain stand prepared for that
         // chain's solver, and never prepares over them; an interactive one
         // is refused.
-        runLock_.emplace(
-            s_.ModelPath,
-            env_.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
-            s_.BatchMode == 1 ? common::ModelRunLock::Turn::Wait : common::ModelRunLock::Turn::Refuse,
-            [](const std::string& why) {
-                std::cerr << "Quenlap: " << why << ": this preparation waits for it." << std::endl;
-            });
+        try {
+            runLock_.emplace(
+                s_.ModelPath,
+                env_.joinStarterLock ? common::ModelRunLock::Join::Starter : common::ModelRunLock::Join::No,
+                s_.BatchMode == 1 ? common::ModelRunLock::Turn::Wait : common::ModelRunLock::Turn::Refuse,
+                [](const std::string& why) {
+                    std::cerr << "Quenlap: " << why << ": this preparation waits for it." << std::endl;
+                });
+        } catch (const common::RunInProgress& busy) {
+            // Nothing is prepared: the solver of this chain is not to solve
+            // the files another run prepared.
+            try {
+                common::NoteRefusedPreparation(s_.ModelPath, busy.what());
+            } catch (const std::exception& e) {
+                std::cerr << "Quenlap: " << e.what() << std::endl;
+            }
+            throw;
+        }
         RemoveRunControl(s_);
         // A save killed inside its commit is finished before the set is read.
         if (model::CommitLeftOver(s_.ModelPath)) {

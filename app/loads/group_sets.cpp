@@ -187,7 +187,7 @@ bool ReadSet(GroupSetContext& c)
             in->Path().string() + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
             " naming no item of this model, of a kind outside 1 to 5, with a negative group or "
             "with a colour outside 0 to 255 skipped";
-        s.RefusedReads.Note(path, said);
+        s.RefusedReads.Note(path, said, common::Held::AllButNamed);
         c.prompter.Message(said, kGroupsTitle, common::Icon::Exclamation);
     } else {
         s.RefusedReads.Forget(path);

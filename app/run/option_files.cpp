@@ -93,8 +93,12 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o)
     common::WriteFileAtomic(path, OptionFileText(o));
 }
 
-std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into)
+std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
+                           common::Held* held)
 {
+    if (held != nullptr) {
+        *held = common::Held::AllButNamed;
+    }
     const auto found = common::FindFileNoCase(path);
     if (!found) {
         return {};
@@ -110,6 +114,9 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
             }
         }
     } catch (const common::FileError& e) {
+        if (held != nullptr) {
+            *held = common::Held::Nothing;
+        }
         return e.what();
     }
     const std::size_t wanted = type == kNonLinear3D ? 8 : 4;

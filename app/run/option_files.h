@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "common/refused_files.h"
+
 namespace run {
 
 struct NonLinOptions {
@@ -52,8 +54,11 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 // criterion outside 0 and 1, a value the solver could not read) keeps the
 // value `into` held and is named, and so is a file that is short or cannot be
 // read. Returns those names ("frame.UPT line 2: a switch is 0 or 1: \"x\""),
-// one a line, or an empty text when the file was read whole.
-std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into);
+// one a line, or an empty text when the file was read whole. `held` (when
+// given) tells what a named refusal leaves held: nothing for a file that
+// cannot be read, all but the lines named otherwise.
+std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
+                           common::Held* held = nullptr);
 
 // Key filters of the option boxes (key = 0 swallows the key): the real boxes
 // turn "e" into "E" and refuse every character above "9" but "E"; the

@@ -715,18 +715,25 @@ std::optional<std::string> CheckPravel(const PravelSettings& s, int maxNamedSets
                  Slash("SET", s.set));
 }
 
-std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
-                            const std::vector<std::size_t>& unread)
+std::string UnreadLines(std::string_view file, const std::vector<std::string>& lines,
+                        const std::vector<std::size_t>& unread)
 {
     std::string text;
     for (std::size_t i : unread) {
         text += (text.empty() ? "" : "\n") + std::string(file) + " line " + std::to_string(i + 1) +
                 ": not read: \"" + common::Trim(i < lines.size() ? lines[i] : std::string()) + "\"";
     }
+    return text;
+}
+
+std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
+                            const std::vector<std::size_t>& unread)
+{
+    std::string text = UnreadLines(file, lines, unread);
     if (!text.empty()) {
         text +=
-            "\n\nThe value in hand is shown in place of each value not read; a run writes the "
-            "file from what the boxes show.";
+            "\n\nThe value in hand is shown in place of each value not read; a run asks before it "
+            "writes the file from what the boxes show.";
     }
     return text;
 }

@@ -193,8 +193,11 @@ std::optional<std::string> CheckClavent(const ClaventSettings& s, int maxNamedSe
 std::optional<std::string> CheckPravel(const PravelSettings& s, int maxNamedSets);
 
 // The lines a reader above could not take (their 0-based numbers in
-// `unread`), named for the user: "OUT.CNT line 3: not read: \"x\"", one a
-// line, and what stands in their place; empty when every line was read.
+// `unread`), named: "OUT.CNT line 3: not read: \"x\"", one a line; empty
+// when every line was read.
+std::string UnreadLines(std::string_view file, const std::vector<std::string>& lines,
+                        const std::vector<std::size_t>& unread);
+// The same for the user, with what stands in their place.
 std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
                             const std::vector<std::size_t>& unread);
 

@@ -49,6 +49,14 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         if (const std::optional<std::string> solved = common::SolvedForOtherChain(run.MODELPATH)) {
             throw common::ChainPending(*solved);
         }
+        // The preparation of this chain was refused: what stands prepared is
+        // another run's. A chain that holds the model throughout prepared it.
+        if (!(run.runLock && run.runLock->Joined())) {
+            if (const std::optional<std::string> refused =
+                    common::RefusedPreparationOfThisChain(run.MODELPATH)) {
+                throw common::ChainPending(*refused);
+            }
+        }
         // The files a batch run prepared for this solver are solved, however
         // the run ends: the next batch run's preparation may take its turn.
         struct EndOfChain {

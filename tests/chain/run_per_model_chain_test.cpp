@@ -427,6 +427,51 @@ TEST_F(TwoModels, ATypedChainEndsWellOnlyWithItsOwnCaseSolved)
     }
 }
 
+// A chain whose preparation was refused prepared nothing: its solver is
+// refused too, naming why, even once the chain whose files stand prepared has
+// wholly ended and nothing else holds the model; a later chain prepares and
+// solves as before.
+TEST_F(TwoModels, AChainWhosePreparationWasRefusedSolvesNothing)
+{
+    ASSERT_EQ(AddTwice().status, 0);
+    const Headless headless(chain);
+    const std::string model = "'" + ModelArg(frame()) + "'";
+    auto controller = [&](const std::string& caseSpec) {
+        return "cd " + Quoted(chain.User()) + " && " + Quoted(chain.Program() / "Quenlap") + " M" + caseSpec +
+               "/0/0/ " + model + "; echo \"prep $?\"; read go; " + Quoted(chain.Program() / "Brevost") +
+               " " + model + " </dev/null; echo \"solve $?\"; read end; exit 0";
+    };
+    const std::vector<std::string> ends = {"prep ", "solve "};
+    Piped a(controller("1"));
+    ASSERT_EQ(a.Next(ends), "prep 0") << a.Said();
+    Piped b(controller("2"));
+    ASSERT_EQ(b.Next(ends), "prep 1") << b.Said();
+    a.Answer("go");
+    ASSERT_EQ(a.Next(ends), "solve 0") << a.Said();
+    EXPECT_EQ(a.Wait(), 0);
+
+    // The first chain has ended: only the refusal keeps the second chain's
+    // solver from case 1's files.
+    b.Answer("go");
+    ASSERT_EQ(b.Next(ends), "solve 1") << b.Said();
+    EXPECT_NE(b.Said().find("The preparation of this batch run of the model " + frame() + " was refused"),
+              std::string::npos)
+        << b.Said();
+    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_FALSE(fs::exists(frame() + ".R2"));
+
+    Piped c(controller("2"));
+    ASSERT_EQ(c.Next(ends), "prep 0") << c.Said();
+    c.Answer("go");
+    ASSERT_EQ(c.Next(ends), "solve 0") << c.Said();
+    EXPECT_EQ(c.Wait(), 0);
+    // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
+    const double unit = std::pow(kLength, 3) / (3 * kEI);
+    EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
+    EXPECT_NEAR(chain.Result("2").Disp(5, 2), -2000 * unit, 1e-4 * 2000 * unit);
+    EXPECT_FALSE(fs::exists(frame() + ".~RF"));
+}
+
 // A preparation started on its own, as one typed at a terminal, claims the
 // model for no chain: nothing holds the model once it has ended, whatever
 // its starter. A run refused names what holds the model and how it is freed.

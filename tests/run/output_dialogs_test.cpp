@@ -283,6 +283,74 @@ TEST_F(OutputDialogs, ALineOfTheControlFileNotReadIsSaid)
     }
 }
 
+// A control file read only in part is never written over without a Yes: a
+// run asks, naming the lines not read; No writes nothing and appends no run
+// line, Yes writes the values shown, and the next run asks nothing.
+TEST_F(OutputDialogs, ARunAsksBeforeItWritesOverALineNotRead)
+{
+    session->views[0].ViewResultCase = 3;
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::int16_t mode;
+        std::function<std::unique_ptr<OutputControlDialog>()> open;
+        std::function<bool(OutputControlDialog&)> batch;
+        const char* named;
+    } rows[] = {
+        {"OUT.CNT", "-12\r\nNone\r\n 1 \r\n 1 \r\n3x\r\n", 8,
+         [this] { return std::make_unique<FrmFERRIXF>(*session, ctx, nullptr); },
+         [](OutputControlDialog& d) { return static_cast<FrmFERRIXF&>(d).Run(2); },
+         "OUT.CNT line 5: not read: \"3x\""},
+        {"Clavent.CNT", "MR\r\nS2\r\n7\r\n", 4,
+         [this] { return std::make_unique<FrmCLAVENT>(*session, ctx, nullptr); },
+         [](OutputControlDialog& d) { return static_cast<FrmCLAVENT&>(d).Run(1); },
+         "Clavent.CNT line 3: not read: \"7\""},
+        {"PRAVEL.CNT", "None\r\n-1\r\nyes\r\n", 0,
+         [this] { return std::make_unique<FrmINPUT>(*session, ctx, nullptr); },
+         [](OutputControlDialog& d) { return static_cast<FrmINPUT&>(d).Run(2); },
+         "PRAVEL.CNT line 3: not read: \"yes\""},
+        {"codes.CNT", "3\r\n 1 \r\n3\r\n1,5x\r\n", 1,
+         [this] { return std::make_unique<FrmCODECHK>(*session, ctx, nullptr); },
+         [](OutputControlDialog& d) { return static_cast<FrmCODECHK&>(d).Batch(); },
+         "codes.CNT line 4: not read: \"1,5x\""},
+    };
+    const fs::path batchFile = store.ModelPath + ".BRM";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        fs::remove(batchFile);
+        WriteText(user / r.file, r.bytes);
+        session->DialogMode = r.mode;
+        const std::unique_ptr<OutputControlDialog> d = r.open();
+
+        prompter.QueueAnswer(common::Answer::No);
+        const std::size_t atNo = prompter.Log().size();
+        EXPECT_FALSE(r.batch(*d));
+        EXPECT_EQ(Control(r.file), r.bytes);
+        EXPECT_FALSE(fs::exists(batchFile));
+        ASSERT_EQ(prompter.Log().size(), atNo + 1);
+        const std::string question = prompter.Log().back().text;
+        EXPECT_NE(question.find((user / r.file).string() + " was read only in part"), std::string::npos)
+            << question;
+        EXPECT_NE(question.find(r.named), std::string::npos) << question;
+
+        // Yes writes what the boxes show, and the run line follows.
+        prompter.QueueAnswer(common::Answer::Yes);
+        prompter.QueueAnswer(common::Answer::Ok);
+        EXPECT_TRUE(r.batch(*d));
+        EXPECT_NE(Control(r.file), r.bytes);
+        EXPECT_TRUE(fs::exists(batchFile));
+        const std::string written = Control(r.file);
+
+        // Written whole: the next run asks only for its run line.
+        prompter.QueueAnswer(common::Answer::Ok);
+        const std::size_t atAgain = prompter.Log().size();
+        EXPECT_TRUE(r.batch(*d));
+        ASSERT_EQ(prompter.Log().size(), atAgain + 1);
+        EXPECT_EQ(prompter.Log().back().title, "Append Command Line to Batch File");
+        EXPECT_EQ(Control(r.file), written);
+    }
+}
+
 TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)
 {
     Stub("Zembra");

@@ -1,9 +1,11 @@
-// A file beside the model whose read was refused is never written over by a
-// later save of the little the session holds of it, and a file the user
-// mends after the refusal is read again before anything is written to it:
-// one table over every kind of such file (results SET, combination, group
-// set, member and joint design data, non-linear options, a load case cut
-// short), each read through the user's own path, then saved, mended, saved.
+// A file whose read was refused, or that was read only in part, is never
+// written over by a later save of what the session holds of it, and a file
+// the user mends after the refusal is read again before anything is written
+// to it: one table over every kind of such file (results SET, combination,
+// group set, member and joint design data, non-linear options, an output
+// control file, the printer settings), each read through the user's own
+// path, then saved, mended, saved. The question says what is held: nothing
+// of a file refused whole, all but the lines named of one read in part.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,10 @@
 #include "app/loads/case_selection.h"
 #include "app/loads/combinations.h"
 #include "app/results/design_session.h"
+#include "app/results/forms/print_settings_window.h"
 #include "app/run/forms/option_dialogs.h"
+#include "app/run/forms/output_dialogs.h"
+#include "app/session/load_session.h"
 #include "app/shell/load_commands.h"
 #include "shell_fixture.h"
 #include "ui/painter_canvas.h"
@@ -74,8 +79,14 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
         // unchanged is refused and of the file mended keeps what it holds.
         bool asks;
         std::string savedHas;  // what the save writes of the session's own
+        bool inPart = false;   // read but for the lines named
+        fs::path file = {};    // the file, when it is not the model's with ext
     };
     std::unique_ptr<runforms::FrmNONLIN1> options;
+    loads::LoadContext loadContext{store, session->loads, prompter};
+    std::unique_ptr<runforms::FrmFERRIXF> formatter;
+    std::uint8_t orientation = 2;
+    std::unique_ptr<resultsforms::FrmPRINTSET> printer;
     const std::vector<Row> rows = {
         {"results SET", ".Q2", "Two cases\r\n1.5\r\n", "Two cases\r\n1\r\n3\r\n",
          [&] {
@@ -115,7 +126,7 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
              store.ElemGroup[2] = 5;
              session->services.GroupSetFile(1);
          },
-         true, " 1  2  5 \r\n"},
+         true, " 1  2  5 \r\n", true},
         // Lines of a kind outside 1 to 5, or of item 0, are skipped lines too.
         {"group set, kinds and items of no meaning", ".G3", "Legs\r\n 1  1  4 \r\n 6  1  3 \r\n 1  0  4 \r\n",
          "Legs\r\n 1  1  4 \r\n 1  3  4 \r\n",
@@ -128,7 +139,7 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
              store.ElemGroup[2] = 5;
              session->services.GroupSetFile(1);
          },
-         true, " 1  2  5 \r\n"},
+         true, " 1  2  5 \r\n", true},
         {"member design data", ".ELN", "header\r\nME, 2   1 1 1 1 1\r\nME, 3   2 x 2 2 2\r\n",
          "header\r\nME, 2   1 1 1 1 1\r\nME, 3   2 1 2 2 2\r\n",
          [&] {
@@ -165,11 +176,26 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
              options = std::make_unique<runforms::FrmNONLIN1>(*session, nullptr);
              EXPECT_EQ(options->txtITER[0]->text(), "30");
          },
-         [&] { options->cmdACCEPT->click(); }, true, " 1 \r\n 0 \r\n0.01\r\n30\r\n"},
+         [&] { options->cmdACCEPT->click(); }, true, " 1 \r\n 0 \r\n0.01\r\n30\r\n", true},
+        {"output control file", "", "-12\r\nNone\r\n 1 \r\n 1 \r\n3x\r\n",
+         "-12\r\nNone\r\n 1 \r\n 1 \r\n 2 \r\n",
+         [&] {
+             session->DialogMode = 8;
+             formatter = std::make_unique<runforms::FrmFERRIXF>(*session, loadContext, nullptr);
+             formatter->txtRESULTS->setText("1");
+         },
+         [&] { formatter->Run(1); }, true, "None\r\n 1 \r\n 1 \r\n 3 \r\n", true, user / "OUT.CNT"},
+        {"printer settings", "", "Mono\r\n12\r\n1\r\n3\r\n0.6\r\n 8 \r\n 0 \r\n 0 \r\n",
+         "Mono\r\n12\r\n1\r\n3\r\n 1 \r\n 8 \r\n 0 \r\n 0 \r\n",
+         [&] {
+             printer = std::make_unique<resultsforms::FrmPRINTSET>(*session, 0, orientation, nullptr);
+             printer->setAttribute(Qt::WA_DeleteOnClose, false);
+         },
+         [&] { printer->Command2[0]->click(); }, true, "3\r\n 2 \r\n", true, user / "printer.set"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        const fs::path file = modelPath + row.ext;
+        const fs::path file = row.file.empty() ? fs::path(modelPath + row.ext) : row.file;
         WriteText(file, row.bad);
         row.read();
         ASSERT_GT(prompter.Messages().size(), 0u);
@@ -184,7 +210,13 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
         const std::vector<std::string> asked = QuestionsSince(atSave);
         if (row.asks) {
             ASSERT_EQ(asked.size(), 1u);
-            EXPECT_NE(asked[0].find(file.string() + " could not be read"), std::string::npos) << asked[0];
+            EXPECT_NE(
+                asked[0].find(file.string() +
+                              (row.inPart ? " was read only in part: the lines named below are not held "
+                                            "here, and will be lost if it is written over"
+                                          : " could not be read, so nothing of it is held here")),
+                std::string::npos)
+                << asked[0];
         } else {
             EXPECT_EQ(asked.size(), 0u);
             EXPECT_TRUE(Asked("Mend the line and save again"));

@@ -11,6 +11,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 #include "ui/printer_canvas.h"
@@ -116,17 +117,23 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     // Opening: the font of result lists, then printer.set over it.
     p_.fontName = s.ListFontName;
     p_.fontSize = s.ListFontSize;
-    // A line not read is said, and so is a file that cannot be read: Save
-    // writes what the window shows over it only after the user was told.
+    // A line not read is said, and so is a file that cannot be read; both
+    // are noted, so that Save asks before it writes what the window shows
+    // over them.
+    const std::filesystem::path file = s.UserFile(results::kPrinterSetFile);
     try {
         std::string unread;
-        if (const auto read = results::ReadPrinterSet(s.UserFile(results::kPrinterSetFile), p_, &unread)) {
+        if (const auto read = results::ReadPrinterSet(file, p_, &unread)) {
             p_ = *read;
         }
         if (!unread.empty()) {
+            s.store.RefusedReads.Note(file, unread, common::Held::AllButNamed);
             s.prompter.Message(unread, shell::kProduct, common::Icon::Exclamation);
+        } else {
+            s.store.RefusedReads.Forget(file);
         }
     } catch (const common::FileError& e) {
+        s.store.RefusedReads.Note(file, e.what());
         s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
     }
     txtVAL[0]->setText(ui::FromWindows1252(p_.leftMargin));
@@ -233,8 +240,21 @@ void FrmPRINTSET::Save()
     p_.topMargin = ui::ToWindows1252(txtVAL[1]->text());
     p_.bottomMargin = ui::ToWindows1252(txtVAL[2]->text());
     p_.orientation = Option1[0]->isChecked() ? 1 : 2;
+    const std::filesystem::path file = s_.UserFile(results::kPrinterSetFile);
+    if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, file, "the settings shown",
+                                   shell::kProduct, [&file] {
+                                       std::string unread;
+                                       results::ReadPrinterSet(file, {}, &unread);
+                                       if (!unread.empty()) {
+                                           throw common::ReadInPart(unread);
+                                       }
+                                       return std::string("settings that all read");
+                                   })) {
+        return;
+    }
     try {
-        common::WriteFileAtomic(s_.UserFile(results::kPrinterSetFile), results::PrinterSetText(p_));
+        common::WriteFileAtomic(file, results::PrinterSetText(p_));
+        s_.store.RefusedReads.Forget(file);
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         return;

@@ -141,9 +141,10 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     run::NonLinOptions o = run::DefaultNonLinOptions(type);
     // A line that cannot be read is named, and the dialog opens with the
     // values of the others: nothing the user set is replaced unsaid.
-    if (const std::string refused = run::ReadOptionFile(path_, type, o); !refused.empty()) {
+    common::Held held = common::Held::Nothing;
+    if (const std::string refused = run::ReadOptionFile(path_, type, o, &held); !refused.empty()) {
         // Noted: OK asks before it writes the defaults over what was not read.
-        s_.store.RefusedReads.Note(path_, refused);
+        s_.store.RefusedReads.Note(path_, refused, held);
         s_.prompter.Message(refused +
                                 "\n\nThe default is shown in place of each value not read; OK asks before "
                                 "it writes what the boxes show.",
@@ -213,11 +214,16 @@ void FrmNONLIN1::Accept()
     if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path_, "the values shown",
                                    "Non-Linear Options", [type, path] {
                                        run::NonLinOptions again = run::DefaultNonLinOptions(type);
-                                       const std::string refused = run::ReadOptionFile(path, type, again);
-                                       if (!refused.empty()) {
-                                           throw common::FormatError(refused);
+                                       common::Held held = common::Held::Nothing;
+                                       const std::string refused =
+                                           run::ReadOptionFile(path, type, again, &held);
+                                       if (refused.empty()) {
+                                           return std::string("values that all read");
                                        }
-                                       return std::string("values that all read");
+                                       if (held == common::Held::AllButNamed) {
+                                           throw common::ReadInPart(refused);
+                                       }
+                                       throw common::FormatError(refused);
                                    })) {
         return;
     }

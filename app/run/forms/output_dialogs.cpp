@@ -10,6 +10,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/process.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 
@@ -184,6 +185,8 @@ bool OutputControlDialog::ReadControlText(const char* file, std::vector<std::str
         lines = run::ReadControlLines(s_.UserFile(file));
         return true;
     } catch (const common::FileError& e) {
+        // Noted: a run asks before it writes the designed values over it.
+        s_.store.RefusedReads.Note(s_.UserFile(file), e.what());
         s_.prompter.Message(std::string(e.what()) + "\n\nThe designed values are shown.", shell::kProduct,
                             common::Icon::Exclamation);
         return false;
@@ -193,16 +196,31 @@ bool OutputControlDialog::ReadControlText(const char* file, std::vector<std::str
 void OutputControlDialog::SayUnread(const char* file, const std::vector<std::string>& lines,
                                     const std::vector<std::size_t>& unread)
 {
-    if (const std::string text = run::UnreadLinesText(file, lines, unread); !text.empty()) {
-        s_.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+    // The lines not read are noted: a run asks before it writes the values
+    // shown in their place.
+    if (const std::string named = run::UnreadLines(file, lines, unread); !named.empty()) {
+        s_.store.RefusedReads.Note(s_.UserFile(file), named, common::Held::AllButNamed);
+        s_.prompter.Message(run::UnreadLinesText(file, lines, unread), shell::kProduct,
+                            common::Icon::Exclamation);
+    } else {
+        s_.store.RefusedReads.Forget(s_.UserFile(file));
     }
 }
 
 bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::string>& lines)
 {
+    const std::filesystem::path path = s_.UserFile(file);
+    if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path, "the values shown",
+                                   shell::kProduct, [&path] {
+                                       const std::size_t n = run::ReadControlLines(path).size();
+                                       return std::to_string(n) + (n == 1 ? " line" : " lines");
+                                   })) {
+        return false;
+    }
     try {
-        run::WriteControlLines(s_.UserFile(file), lines);
-        shell::NoteControlFileWritten(s_, s_.UserFile(file));
+        run::WriteControlLines(path, lines);
+        s_.store.RefusedReads.Forget(path);
+        shell::NoteControlFileWritten(s_, path);
         return true;
 
     } catch (const common::FileError& e) {

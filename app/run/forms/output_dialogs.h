@@ -86,7 +86,9 @@ protected:
     bool ReadControlText(const char* file, std::vector<std::string>& lines);
     void SayUnread(const char* file, const std::vector<std::string>& lines,
                    const std::vector<std::size_t>& unread);
-    // Writes the control file; false (told) when it could not be written.
+    // Writes the control file; false when the user keeps a file whose read
+    // was refused or was read in part (asked first), or (told) when it could
+    // not be written.
     bool WriteControl(const char* file, const std::vector<std::string>& lines);
     // Starts the program of the program folder; "Application NOT Found" and
     // its file when it is not there.
