@@ -1025,7 +1025,7 @@ void ResultPlot::ForEachPlotStation(std::int16_t kind, std::int16_t item, int se
             shapes_->ForEachShapeStation(true, asDrawn, visit);
         }
     } else if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
-        vectors_->ForEachVectorStation(kind, visit);
+        vectors_->ForEachVectorStation(kind, asDrawn, visit);
     }
 }
 
