@@ -925,11 +925,9 @@ void ResultPlot::RefitPlotScales(bool keep)
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
     if (keep && s.store.view.ResultsShown <= 0) {
-        // Full (or Tile) with no plot shown in the results task: the view is
-        // fitted for none, and a plot chosen in it is fitted as Full fits it.
-        if (s.TaskMode == shell::kTaskOutputResults) {
-            full_[s.CurView] = {now, 0, 0};
-        }
+        // Full (or Tile) with no plot shown: the view is fitted for none, and
+        // a plot chosen in it is fitted as Full fits it.
+        full_[s.CurView] = {now, 0, 0};
         return;
     }
     if (keep) {

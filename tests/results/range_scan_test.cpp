@@ -1509,6 +1509,38 @@ TEST(PlotFit, ReactionVectorsAreLongEnoughAndDrawnWhereTheyCanBeSeen)
     }
 }
 
+// Full given while no plot is shown fits the view for none: the portal's
+// moments chosen next are fitted as Full fits them, in every task, so that
+// a later Full leaves the picture, caption and scale as they were.
+TEST(PlotFit, APlotChosenAfterFullWithNoPlotReadsAsFullFitsIt)
+{
+    for (const std::int16_t task :
+         {shell::kTaskPrimary, shell::kTaskModelDefinition, shell::kTaskOutputResults}) {
+        const std::string what = "task " + std::to_string(task);
+        ResultRedraw m("--portal", 15);
+        m.session.TaskMode = task;
+        m.store.view.ResultsShown = 0;
+        m.g.ViewCommand(2);
+        m.Draw(3, 1);
+        auto drawn = [&m] {
+            std::vector<std::string> out;
+            for (const gfx::Recorder::Entry& e : m.canvas.Entries()) {
+                out.push_back(e.line);
+            }
+            return out;
+        };
+        const std::vector<std::string> chosen = drawn();
+        const std::string caption = m.session.plot.LastPlotCaption;
+        const float scale = m.session.plot.MomentScale;
+        ASSERT_FALSE(m.canvas.OfKind("line").empty()) << what;
+        m.canvas.Clear();
+        m.g.ViewCommand(2);
+        EXPECT_EQ(m.session.plot.LastPlotCaption, caption) << what;
+        EXPECT_EQ(m.session.plot.MomentScale, scale) << what;
+        EXPECT_EQ(drawn(), chosen) << what;
+    }
+}
+
 // The legend carries the digits its levels need to read apart: a member's
 // small stresses (+-0.04 MPa) in ten bands.
 TEST(ContourPlot, LegendLevelsOfSmallStressesReadApart)
