@@ -123,6 +123,22 @@ std::string ScaleText(const CaptionInputs& in)
     return {};
 }
 
+// The projection of the view as it stands, held for the many stations of
+// one pass (ResultPlot::StationRoom) and let go at its end.
+class HeldProjection {
+public:
+    HeldProjection(std::optional<draw::PixelProjection>& held, const draw::PixelProjection& now) : held_(held)
+    {
+        held_ = now;
+    }
+    ~HeldProjection() { held_.reset(); }
+    HeldProjection(const HeldProjection&) = delete;
+    HeldProjection& operator=(const HeldProjection&) = delete;
+
+private:
+    std::optional<draw::PixelProjection>& held_;
+};
+
 }  // namespace
 
 // ---- caption ------------------------------------------------------------------------
@@ -674,10 +690,7 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
     // it would leave the window the other way): it takes the roomier side.
     const bool isVector = kind == kCoupleVectorKind || kind == kReactionVectorKind;
     double fit = std::numeric_limits<double>::infinity();
-    struct Once {
-        std::optional<draw::PixelProjection>& held;
-        ~Once() { held.reset(); }
-    } once{projection_ = g.Projection()};
+    const HeldProjection held(projection_, g.Projection());
     ForEachPlotStation(kind, item, segments, false, [&](const DiagramStation& d) {
         double room = StationRoom(d, isVector);
         if (isVector) {
@@ -925,11 +938,9 @@ void ResultPlot::RefitPlotScales(bool keep)
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
     if (keep && s.store.view.ResultsShown <= 0) {
-        // Full (or Tile) with no plot shown in the results task: the view is
-        // fitted for none, and a plot chosen in it is fitted as Full fits it.
-        if (s.TaskMode == shell::kTaskOutputResults) {
-            full_[s.CurView] = {now, 0, 0};
-        }
+        // Full (or Tile) with no plot shown: the view is fitted for none, and
+        // a plot chosen in it is fitted as Full fits it.
+        full_[s.CurView] = {now, 0, 0};
         return;
     }
     if (keep) {
@@ -1025,7 +1036,7 @@ void ResultPlot::ForEachPlotStation(std::int16_t kind, std::int16_t item, int se
             shapes_->ForEachShapeStation(true, asDrawn, visit);
         }
     } else if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
-        vectors_->ForEachVectorStation(kind, visit);
+        vectors_->ForEachVectorStation(kind, asDrawn, visit);
     }
 }
 
@@ -1053,6 +1064,8 @@ void ResultPlot::ForEachPlotPoint(const std::function<void(float x, float y, flo
     if (scale == 0 || !std::isfinite(scale)) {
         return;
     }
+    // A vector's side is chosen in the view as it now stands.
+    const HeldProjection held(projection_, g.Projection());
     ForEachPlotStation(kind, v.ViewPlotItem, p.DiagramPoints, true, [&](const DiagramStation& d) {
         const float x = d.Base[0] + scale * d.PerScale[0];
         const float y = d.Base[1] + scale * d.PerScale[1];

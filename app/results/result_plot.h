@@ -269,7 +269,7 @@ public:
     // to the view as it stands; at 1 or below they are fitted to the view as
     // it stands, so that the view reads as any refit of it would. Nothing with "Auto-Scale" off or no plot
     // shown (the persistent plot of chosen items counts as shown: each of its items refits before it is
-    // drawn). Full with no plot shown in the results task only notes the fit it left, for no plot.
+    // drawn). Full with no plot shown only notes the fit it left, for no plot.
     void RefitPlotScales(bool keep = false);
     // The largest size of the quantity of plot kind and item that the last
     // range scan met over the case (the largest stress of any kind for the

@@ -314,17 +314,23 @@ bool ForceVectors::ForEachVector(std::int16_t kind, std::int16_t index, const Ve
     return true;
 }
 
-void ForceVectors::ForEachVectorStation(std::int16_t kind,
+void ForceVectors::ForEachVectorStation(std::int16_t kind, bool asDrawn,
                                         const std::function<void(const DiagramStation&)>& visit)
 {
     const model::ModelStore& st = plot_.s.store;
     const int count = kind == kReactionVectorKind ? st.RestCount
                       : kind == kCoupleVectorKind ? st.CoupleCount
                                                   : 0;
+    const float scale = plot_.s.plot.VectorScale;
     for (int k = 1; k <= count; ++k) {
         ForEachVector(kind, std::int16_t(k),
                       [&](const model::Vec3& b, const model::Vec3& per, float, std::int16_t) {
-                          visit(DiagramStation{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}});
+                          const DiagramStation out{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}};
+                          if (asDrawn && EndsAtNode(out, scale)) {
+                              visit(DiagramStation{out.Base, {-per.X, -per.Y, -per.Z}});
+                          } else {
+                              visit(out);
+                          }
                       });
     }
 }
@@ -347,23 +353,25 @@ void ForceVectors::DrawVectors(std::int16_t kind, std::int16_t index)
     }
     Begin();
     const float scale = plot_.s.plot.VectorScale;
-    ForEachVector(
-        kind, index, [&](const model::Vec3& b, const model::Vec3& per, float w, std::int16_t label) {
-            // A vector that would leave the window, or run into the
-            // axis triad's corner, ends at its node instead, on the
-            // side with more room.
-            const DiagramStation out{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}};
-            const DiagramStation in{{b.X, b.Y, b.Z}, {-per.X, -per.Y, -per.Z}};
-            const double room = plot_.StationRoom(out, true);
-            const bool toNode = room < double(scale) * (1 - 1E-4) && plot_.StationRoom(in, true) > room;
-            const model::Vec3 along{scale * per.X, scale * per.Y, scale * per.Z};
-            if (toNode) {
-                Vector(b.X - along.X, b.Y - along.Y, b.Z - along.Z, along.X, along.Y, along.Z, w, label,
-                       true);
-            } else {
-                Vector(b.X, b.Y, b.Z, along.X, along.Y, along.Z, w, label, false);
-            }
-        });
+    ForEachVector(kind, index,
+                  [&](const model::Vec3& b, const model::Vec3& per, float w, std::int16_t label) {
+                      const model::Vec3 along{scale * per.X, scale * per.Y, scale * per.Z};
+                      if (EndsAtNode(DiagramStation{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}}, scale)) {
+                          Vector(b.X - along.X, b.Y - along.Y, b.Z - along.Z, along.X, along.Y, along.Z, w,
+                                 label, true);
+                      } else {
+                          Vector(b.X, b.Y, b.Z, along.X, along.Y, along.Z, w, label, false);
+                      }
+                  });
+}
+
+bool ForceVectors::EndsAtNode(const DiagramStation& out, float scale)
+{
+    // A vector that would leave the window, or run into the axis triad's
+    // corner, ends at its node instead, on the side with more room.
+    const DiagramStation in{out.Base, {-out.PerScale[0], -out.PerScale[1], -out.PerScale[2]}};
+    const double room = plot_.StationRoom(out, true);
+    return room < double(scale) * (1 - 1E-4) && plot_.StationRoom(in, true) > room;
 }
 
 }  // namespace results

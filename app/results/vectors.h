@@ -85,8 +85,11 @@ public:
 
     // Each vector of the plot of `kind` (11 or 12) as a station: its base and
     // its offset per unit of VectorScale, in global model components; for
-    // every couple or restraint entry, whether shown or not.
-    void ForEachVectorStation(std::int16_t kind, const std::function<void(const DiagramStation&)>& visit);
+    // every couple or restraint entry, whether shown or not. asDrawn: a
+    // vector that ends at its node in the view as it stands (DrawVectors) is
+    // given from its node back to its tail, the way it is drawn.
+    void ForEachVectorStation(std::int16_t kind, bool asDrawn,
+                              const std::function<void(const DiagramStation&)>& visit);
 
 private:
     // One vector: its base, its offset per unit of VectorScale (global), its
@@ -99,6 +102,10 @@ private:
     // tables or the file).
     bool ForEachVector(std::int16_t kind, std::int16_t index, const VectorVisit& visit);
     void DrawVectors(std::int16_t kind, std::int16_t index);
+    // Whether the vector `out` (from its node, per unit of scale) drawn at
+    // `scale` would leave the window or run into the axis triad's corner,
+    // where the other side has more room: it then ends at its node.
+    bool EndsAtNode(const DiagramStation& out, float scale);
     // The label settings of the components drawn; their list.
     std::vector<int> Begin();
     // One vector from pixel p0 (model point base) along global g with value

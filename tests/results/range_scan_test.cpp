@@ -1448,52 +1448,97 @@ TEST(PlotLabels, TheSaggingMomentOfAFixedEndedSpanIsLabelled)
 // both push along -X, and the left foot stands at the window's left edge in
 // the axis triad's corner. The right foot's vector starts at its node, the
 // left foot's ends at its node from the inside of the frame, each 8 % of the
-// width long with a head that gives its direction.
+// width long with a head that gives its direction. So in the view fitted to
+// the model alone, whichever task it is plotted in, and after a later Full:
+// Full fits the vectors as they are drawn, the left one inside the frame.
 TEST(PlotFit, ReactionVectorsAreLongEnoughAndDrawnWhereTheyCanBeSeen)
 {
-    ResultRedraw m("--sway", 15);
-    m.session.views[0].CsysTriadDisplay = 1;
-    m.g.ViewCommand(2);                              // Full, with the triad's corner shown
-    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
-    m.Draw(12, 1);
-    // Each vector is the longest line that ends at the tip of a head, along
-    // the head's axis.
-    const std::vector<gfx::Recorder::Entry> heads = m.canvas.OfKind("polygon");
-    ASSERT_EQ(heads.size(), 2u);
-    std::vector<gfx::Recorder::Entry> vectors;
-    for (const gfx::Recorder::Entry& head : heads) {
-        const gfx::Point tip = head.points[0];
-        const double ax = tip.x - (head.points[1].x + head.points[2].x) / 2.0;
-        const double ay = tip.y - (head.points[1].y + head.points[2].y) / 2.0;
-        double longest = 0;
-        gfx::Recorder::Entry found;
-        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
-            const double dx = e.points[1].x - e.points[0].x, dy = e.points[1].y - e.points[0].y;
-            const double along = (ax * dx + ay * dy) / std::hypot(ax, ay);
-            if (e.points[1] == tip && along > longest &&
-                std::fabs(ax * dy - ay * dx) <= along * std::hypot(ax, ay) * 0.05) {
-                longest = along;
-                found = e;
+    for (const std::int16_t task : {shell::kTaskPrimary, shell::kTaskOutputResults}) {
+        ResultRedraw m("--sway", 15);
+        m.session.TaskMode = task;
+        m.session.views[0].CsysTriadDisplay = 1;
+        m.g.ViewCommand(2);                              // Full, with the triad's corner shown
+        ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
+        m.Draw(12, 1);
+        for (const bool full : {false, true}) {
+            const std::string what = "task " + std::to_string(task) + (full ? " after Full" : "");
+            if (full) {
+                m.canvas.Clear();
+                m.g.ViewCommand(2);
             }
+            // Each vector is the longest line that ends at the tip of a head,
+            // along the head's axis.
+            const std::vector<gfx::Recorder::Entry> heads = m.canvas.OfKind("polygon");
+            ASSERT_EQ(heads.size(), 2u) << what;
+            std::vector<gfx::Recorder::Entry> vectors;
+            for (const gfx::Recorder::Entry& head : heads) {
+                const gfx::Point tip = head.points[0];
+                const double ax = tip.x - (head.points[1].x + head.points[2].x) / 2.0;
+                const double ay = tip.y - (head.points[1].y + head.points[2].y) / 2.0;
+                double longest = 0;
+                gfx::Recorder::Entry found;
+                for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+                    const double dx = e.points[1].x - e.points[0].x, dy = e.points[1].y - e.points[0].y;
+                    const double along = (ax * dx + ay * dy) / std::hypot(ax, ay);
+                    if (e.points[1] == tip && along > longest &&
+                        std::fabs(ax * dy - ay * dx) <= along * std::hypot(ax, ay) * 0.05) {
+                        longest = along;
+                        found = e;
+                    }
+                }
+                ASSERT_GT(longest, 0) << what << ": " << head.line;
+                vectors.push_back(found);
+            }
+            const double width = m.g.ScaleWidth();
+            std::int32_t leftX = 0, rightX = 0, y = 0;
+            ASSERT_TRUE(m.g.ProjectToPixel(0, 0, 0, leftX, y));
+            ASSERT_TRUE(m.g.ProjectToPixel(m.store.NodeX[4], m.store.NodeY[4], m.store.NodeZ[4], rightX, y));
+            for (const gfx::Recorder::Entry& e : vectors) {
+                const gfx::Point a = e.points[0], b = e.points[1];
+                EXPECT_NEAR(std::hypot(double(b.x - a.x), double(b.y - a.y)), width * 0.08, 2.0)
+                    << what << ": " << e.line;
+                // Pointing along -X, one end at a foot and the other between
+                // the feet: the left foot's vector ends at its node.
+                EXPECT_LT(b.x, a.x) << what << ": " << e.line;
+                const bool fromRight = a.x == rightX && b.x > leftX;
+                const bool toLeft = b.x == leftX && a.x < rightX;
+                EXPECT_TRUE(fromRight || toLeft) << what << ": " << e.line;
+            }
+            ExpectDrawnInside(m.canvas, what + ": X reactions");
         }
-        ASSERT_GT(longest, 0) << head.line;
-        vectors.push_back(found);
     }
-    const double width = m.g.ScaleWidth();
-    std::int32_t leftX = 0, rightX = 0, y = 0;
-    ASSERT_TRUE(m.g.ProjectToPixel(0, 0, 0, leftX, y));
-    ASSERT_TRUE(m.g.ProjectToPixel(m.store.NodeX[4], m.store.NodeY[4], m.store.NodeZ[4], rightX, y));
-    for (const gfx::Recorder::Entry& e : vectors) {
-        const gfx::Point a = e.points[0], b = e.points[1];
-        EXPECT_NEAR(std::hypot(double(b.x - a.x), double(b.y - a.y)), width * 0.08, 2.0) << e.line;
-        // Pointing along -X, one end at a foot and the other between the
-        // feet: the left foot's vector ends at its node.
-        EXPECT_LT(b.x, a.x) << e.line;
-        const bool fromRight = a.x == rightX && b.x > leftX;
-        const bool toLeft = b.x == leftX && a.x < rightX;
-        EXPECT_TRUE(fromRight || toLeft) << e.line;
+}
+
+// Full given while no plot is shown fits the view for none: the portal's
+// moments chosen next are fitted as Full fits them, in every task, so that
+// a later Full leaves the picture, caption and scale as they were.
+TEST(PlotFit, APlotChosenAfterFullWithNoPlotReadsAsFullFitsIt)
+{
+    for (const std::int16_t task :
+         {shell::kTaskPrimary, shell::kTaskModelDefinition, shell::kTaskOutputResults}) {
+        const std::string what = "task " + std::to_string(task);
+        ResultRedraw m("--portal", 15);
+        m.session.TaskMode = task;
+        m.store.view.ResultsShown = 0;
+        m.g.ViewCommand(2);
+        m.Draw(3, 1);
+        auto drawn = [&m] {
+            std::vector<std::string> out;
+            for (const gfx::Recorder::Entry& e : m.canvas.Entries()) {
+                out.push_back(e.line);
+            }
+            return out;
+        };
+        const std::vector<std::string> chosen = drawn();
+        const std::string caption = m.session.plot.LastPlotCaption;
+        const float scale = m.session.plot.MomentScale;
+        ASSERT_FALSE(m.canvas.OfKind("line").empty()) << what;
+        m.canvas.Clear();
+        m.g.ViewCommand(2);
+        EXPECT_EQ(m.session.plot.LastPlotCaption, caption) << what;
+        EXPECT_EQ(m.session.plot.MomentScale, scale) << what;
+        EXPECT_EQ(drawn(), chosen) << what;
     }
-    ExpectDrawnInside(m.canvas, "X reactions");
 }
 
 // The legend carries the digits its levels need to read apart: a member's
