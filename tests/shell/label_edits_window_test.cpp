@@ -3857,7 +3857,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "ED,4,1,.5159981,2.3240747,0,0,-884.9182,-884.9182,0,0"}},
         AxialOffsetSplit{"NodeOnElementBeforeTheClearStart",
                          "on element",
-                         {"ED,2,1,.15,2.7,0,0,-1000,-1000,0,0", "ED,4,1,.1,1.15,0,0,-1000,-1000,0,0"},
+                         {"ED,2,1,0.15,2.7,0,0,-1000,-1000,0,0", "ED,4,1,.1,1.15,0,0,-1000,-1000,0,0"},
                          "ED,2,1,0.1,3.7,0,0,-1000,-1000,0,0"},
         AxialOffsetSplit{"OnArcOffsetOutwardFromTheClearStart",
                          "on arc",
