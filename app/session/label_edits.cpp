@@ -391,7 +391,10 @@ void LabelEdits::Removed(model::LabelKind kind, std::int16_t label, const ItemPr
                                   }) ||
                       (kind == model::LabelKind::Element &&
                        std::any_of(replaced.begin(), replaced.end(), [&](const Replaced& r) {
-                           return r.carry.parent == label && r.before == before;
+                           // A reversal never takes its element away: two
+                           // of them bring back the print it had, and the
+                           // element taken now is taken for good.
+                           return !r.carry.reversal && r.carry.parent == label && r.before == before;
                        }));
     if (held) {
         return;

@@ -1794,6 +1794,78 @@ INSTANTIATE_TEST_SUITE_P(
                              "N,5,4,3,0\nE,2,2,5"}),
     [](const ::testing::TestParamInfo<ReversedThenTakenRow>& info) { return std::string(info.param.name); });
 
+// Edits of the beam before one save, each naming at its question what goes:
+// reversed twice (back as the files know it) and then deleted, or moved onto
+// nodes 1 and 4, off node 3 where its joint entry stands: its load and joint
+// entry go with it, as when it was never reversed.
+struct EditsBeforeASaveRow {
+    const char* name;
+    void (*edit)(class EditsBeforeASave&);
+    const char* named;  // what the last question names
+    const char* lcase;  // the case as saved
+};
+
+void PrintTo(const EditsBeforeASaveRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class EditsBeforeASave : public LabelEditsWindow, public ::testing::WithParamInterface<EditsBeforeASaveRow> {
+public:
+    void ReversedTwice()
+    {
+        ReverseConnectivity(2);
+        ReverseConnectivity(2);
+        ASSERT_EQ(mdiStore.ElemNode1[2], 2);
+    }
+    void Delete() { DeleteElements(2, 2); }
+    void Move() { MoveElement(2, 1, 4, Answer::Ok); }
+};
+
+TEST_P(EditsBeforeASave, WhatGoesIsNamedAndGone)
+{
+    const EditsBeforeASaveRow& row = GetParam();
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nEP,2,1,3,0,-500,0,0,0,0\r\nUDL,3,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    WriteText(modelPath + ".ECI", "CN, 2 ,     3 ,       0.02500,    0.50000\r\n");
+    ASSERT_NO_FATAL_FAILURE(row.edit(*this));
+    EXPECT_NE(LastAsk("Accept Changes").find(row.named), std::string::npos) << LastAsk("Accept Changes");
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.lcase);
+    std::vector<long> joints;
+    for (const std::string& l : SavedLines(ReadText(common::ResolveNoCase(modelPath + ".ECI")))) {
+        if (l.rfind("CN,", 0) == 0) {
+            joints.push_back(std::stol(l.substr(3)));
+        }
+    }
+    for (const long e : joints) {
+        EXPECT_TRUE(mdiStore.ElemNode1[e] == 3 || mdiStore.ElemNode2[e] == 3) << "element " << e;
+    }
+}
+
+// The case without the beam's loads.
+constexpr const char* kBeamsLoadsGone =
+    "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditsBeforeASave,
+                         ::testing::Values(EditsBeforeASaveRow{"ReversedTwiceThenDeleted",
+                                                               [](EditsBeforeASave& t) {
+                                                                   t.ReversedTwice();
+                                                                   t.Delete();
+                                                               },
+                                                               "EP,2,1,3", kBeamsLoadsGone},
+                                           EditsBeforeASaveRow{"ReversedTwiceThenMoved",
+                                                               [](EditsBeforeASave& t) {
+                                                                   t.ReversedTwice();
+                                                                   t.Move();
+                                                               },
+                                                               "CN, 2", kBeamsLoadsGone}),
+                         [](const ::testing::TestParamInfo<EditsBeforeASaveRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Column 1 deleted and the elements renumbered, then the model saved under
 // another name carrying the renumbering, by Save As itself and through the
 // model copy program (a stand-in that copies the entries anew): the copy of
