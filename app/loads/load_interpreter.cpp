@@ -222,21 +222,6 @@ TempProfile ReadTempProfile(const std::string& path)
     return p;
 }
 
-// Line element e's clear span and the shift of its load places
-// (common::MemberLoadPlaceFault) as the preparation reads them from the
-// saved element file: from its nodes' points and its offsets, whether or not
-// its length has been worked out since the model was read (reading an
-// element's offsets moves the offset file's place alone). Nothing for a
-// label outside the element tables.
-std::optional<model::ClearSpan> MemberSpanOf(const ModelStore& s, int e)
-{
-    if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e) || !s.ElemNode2.InRange(e)) {
-        return std::nullopt;
-    }
-    return model::MemberClearSpanWithEndAt(const_cast<ModelStore&>(s), std::int16_t(e), 2,
-                                           model::NodePoint(s, s.ElemNode2[e]));
-}
-
 // Why a member load's place lies off the element it names
 // (common::MemberLoadPlaceFault), or empty; a line naming no line element
 // of the model is told elsewhere.
@@ -307,6 +292,15 @@ std::string MissingProfile(const ModelStore& s, std::string_view line)
 }
 
 }  // namespace
+
+std::optional<model::ClearSpan> MemberSpanOf(const ModelStore& s, int e)
+{
+    if (!s.ElemLength.InRange(e) || !s.ElemOffsetCode.InRange(e) || !s.ElemNode2.InRange(e)) {
+        return std::nullopt;
+    }
+    return model::MemberClearSpanWithEndAt(const_cast<ModelStore&>(s), std::int16_t(e), 2,
+                                           model::NodePoint(s, s.ElemNode2[e]));
+}
 
 std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
 {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/model/store/element_offsets.h"
 #include "app/session/load_session.h"
 #include "common/case_model.h"
 
@@ -112,6 +114,15 @@ bool LoadCmdCFACT(LoadContext& ctx);
 // fraction, throws LoadLineRefused naming the file, the line and the field;
 // no element takes a temperature from it.
 bool LoadCmdETPR(LoadContext& ctx);
+
+// Line element e's clear span and the shift of its load places
+// (common::MemberLoadPlaceFault) as the preparation reads them from the
+// saved element file: from its nodes' points and its offsets, whether or not
+// its length has been worked out since the model was read (reading an
+// element's offsets moves the offset file's place alone). Every program part
+// that places, checks, totals or reverses a member load takes this span.
+// Nothing for a label outside the element tables.
+std::optional<model::ClearSpan> MemberSpanOf(const model::ModelStore& s, int e);
 
 // Point-load entry `entry` placed off its element, by the one rule of every
 // reader (common::MemberLoadPlaceFault on the member's clear span from its

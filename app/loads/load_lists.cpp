@@ -756,16 +756,17 @@ std::string RealFieldText(float value)
     return common::FormatSingle(value, std::fabs(value) <= 10000 ? "#####0.0##" : "0.000E-00");
 }
 
-std::string ReversedPointDistance(float distance, float length)
+std::string ReversedPointDistance(float distance, float length, float shift)
 {
-    const float d = std::fabs(distance - length);
+    const float mirrored = length - 2.0f * shift - distance;
+    const float d = shift == 0 ? std::fabs(mirrored) : mirrored;
     return common::PlainFormSingle(float(std::round(double(d) * 10000.0) / 10000.0));
 }
 
-std::array<std::string, 2> ReversedDistDistances(float a, float b, float length)
+std::array<std::string, 2> ReversedDistDistances(float a, float b, float length, float shift)
 {
-    const float na = b > 0 ? length - b : b;
-    const float nb = a > 0 ? length - a : a;
+    const float na = b != 0 ? length - 2.0f * shift - b : b;
+    const float nb = a != 0 ? length - 2.0f * shift - a : a;
     return {common::FormatSingle(na, "###0.0###"), common::FormatSingle(nb, "###0.0###")};
 }
 

@@ -161,10 +161,15 @@ EditStatus WriteElemLoad(LoadContext& ctx, ElemLoadKind kind, int k, int element
 // value of 10000, "0.000E-00" above (12000 is "1.200E04", 3 is "3.0").
 std::string RealFieldText(float value);
 
-// "<->" on a point load: |d - L| written with at most four decimals.
-std::string ReversedPointDistance(float distance, float length);
-// "<->" on a distributed load: a' = L - b when b is above 0 (else b), b' =
-// L - a when a is above 0 (else a), each written with "###0.0###".
-std::array<std::string, 2> ReversedDistDistances(float a, float b, float length);
+// "<->" mirrors a member load about the middle of the member's clear span
+// of `length`, on which a place d measured from node 1 lies at d + `shift`
+// (MemberSpanOf): d' = L - 2 shift - d.
+// On a point load d' is written with at most four decimals (|d - L| without
+// a shift).
+std::string ReversedPointDistance(float distance, float length, float shift = 0);
+// On a distributed load a' = d'(b) when b is not 0 (else b), b' = d'(a) when
+// a is not 0 (else a): an end of 0 stands for the clear end. Each is written
+// with "###0.0###".
+std::array<std::string, 2> ReversedDistDistances(float a, float b, float length, float shift = 0);
 
 }  // namespace loads

@@ -1,8 +1,10 @@
 #include "app/loads/load_totals.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "app/loads/load_interpreter.h"
 #include "app/model/store/element_axes.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
@@ -182,6 +184,12 @@ Span ElementSpan(model::ModelStore& st, int e)
     s.pz = std::sqrt(cx * cx + cy * cy);
     s.lc = st.ElemLength[e];
     st.ElemLength[e] = Length(node1, node2);
+    // Loads are placed on the clear span every reader and the preparation
+    // place them on.
+    if (const std::optional<model::ClearSpan> span = MemberSpanOf(st, e)) {
+        s.lc = span->length;
+        s.e1 = span->shift;
+    }
     LocalAxes(s, st.ElemRot[e], st.PiValue);
     return s;
 }
@@ -247,14 +255,21 @@ void DistributedLoads(LoadContext& ctx, Span& s, int e)
                 break;
         }
         const float start = st.DistLoadStartEnd(1, j), end = st.DistLoadStartEnd(2, j);
-        const float a = start == 0 ? 0.0f : start + s.e1;
-        const float b = end == 0 ? s.lc : end + s.e1;
-        for (float x : {a, b}) {
-            if (x < 0 || x > s.lc) {
-                ctx.prompter.Message(std::string(kDistLoadOffElement) + " " + std::to_string(e));
-            }
+        // Each end off the member is told, by the rule every reader applies
+        // (an end of 0 is the member's end); so is a start after the end.
+        const bool startOff = !common::MemberLoadPlaceFault("ED", start, 0.0, s.lc, s.e1).empty();
+        const bool endOff = !common::MemberLoadPlaceFault("ED", 0.0, end, s.lc, s.e1).empty();
+        const int told =
+            int(startOff) + int(endOff) +
+            int(!startOff && !endOff && !common::MemberLoadPlaceFault("ED", start, end, s.lc, s.e1).empty());
+        for (int k = 0; k < told; ++k) {
+            ctx.prompter.Message(std::string(kDistLoadOffElement) + " " + std::to_string(e));
         }
-        Integrate(s, a, b, wa, wb);
+        const common::PlacedPiece piece = common::PlaceMemberPiece(start, end, s.lc, s.e1);
+        if (common::PieceWithoutLength(piece, s.lc)) {
+            continue;  // a piece of no length loads nothing
+        }
+        Integrate(s, piece.From, piece.To, wa, wb);
     }
 }
 
@@ -273,7 +288,7 @@ void PointLoads(LoadContext& ctx, Span& s, int e)
             p = s.ToGlobal(c1, c2, c3);
         }
         const float x = st.PointLoadDist[j] + s.e1;
-        if (x < 0 || x > s.lc) {
+        if (!common::MemberLoadPlaceFault("EP", st.PointLoadDist[j], std::nullopt, s.lc, s.e1).empty()) {
             ctx.prompter.Message(std::string(kPointLoadOffElement) + " " + std::to_string(e));
         }
         const float w1 = (s.lc - x) / s.lc, w2 = x / s.lc;

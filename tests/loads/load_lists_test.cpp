@@ -277,6 +277,15 @@ TEST(ElemLoadFields, DisplayAndReverse)
     EXPECT_EQ(loads::ReversedDistDistances(0, 0, 10), (std::array<std::string, 2>{"0.0", "0.0"}));
     EXPECT_EQ(loads::ReversedDistDistances(2, 0, 10), (std::array<std::string, 2>{"0.0", "8.0"}));
     EXPECT_EQ(loads::ReversedDistDistances(2, 7, 10), (std::array<std::string, 2>{"3.0", "8.0"}));
+    // On a member with end offsets a place p from node 1 lies at p + shift on
+    // the clear span, and is mirrored about the clear span's middle: node 1
+    // 0.3 after the clear start of 2.6 (2.5 to 0.1 on it; 0.4 to 2.4 becomes
+    // 0.2 to 2.2), 0.1 before the clear start of 1.6 (0.01 to 1.59 on it).
+    EXPECT_EQ(loads::ReversedPointDistance(2.2f, 2.6f, 0.3f), "-0.2");
+    EXPECT_EQ(loads::ReversedPointDistance(0.11f, 1.6f, -0.1f), "1.69");
+    EXPECT_EQ(loads::ReversedDistDistances(0.1f, 2.1f, 2.6f, 0.3f),
+              (std::array<std::string, 2>{"-0.1", "1.9"}));
+    EXPECT_EQ(loads::ReversedDistDistances(0, 2.1f, 2.6f, 0.3f), (std::array<std::string, 2>{"-0.1", "0.0"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/loads/batch_merge.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
+#include "app/loads/load_totals.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
@@ -599,12 +600,16 @@ TEST_F(LineVerdicts, ANodeNothingHoldsIsNamedByEveryReader)
 // 1, member 2 with its ends 0.3 outside its nodes 2 and 3 (clear length 2.6,
 // a place p at p + 0.3 on it), member 3 of 3 without offsets, member 4 with
 // its ends 0.1 and 0.3 inside its nodes 4 and 5 (clear length 1.6, a place p
-// at p - 0.1 on it). Each reader's case is prepared and its load totalled:
-// the row's total, worked out by hand, whichever reader wrote the case.
+// at p - 0.1 on it), and member 6 from node 6, which rigid link 5 moves with
+// node 5 a metre away, to node 7, 3 from node 6, its end 1 0.5 inside node 6
+// (clear length 2.5, a place p at p - 0.5 on it, whatever node stands for
+// node 6 in the solver files). Each reader's case is prepared and its load
+// totalled, and the main program's load totals of the case it opens sum
+// it: the row's total, worked out by hand, whichever reader wrote the case.
 TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
 {
     OpenModel("offset_members.mdl", "offsets");
-    ASSERT_EQ(store.ElementCount, 4);
+    ASSERT_EQ(store.ElementCount, 6);
     const char* empty = "its piece ends where it starts: a piece of no length loads nothing";
     struct Row {
         std::string line;
@@ -640,6 +645,14 @@ TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
          "field 3 (distance .09) lies before the element's start"},
         {"ED,4,1,0.09,0.5,0,0,-1000,-1000", Verdict::Refused, "", 0,
          "field 3 (start .09) lies before the element's start"},
+        // Member 6, its node 1 carried by the rigid link: 0.5 to 2.5 on the
+        // clear length, 2 x 1000; at 2.4 on it; beyond it and before it.
+        {"ED,6,1,1,0,0,0,-1000,-1000", Verdict::Taken, "ED,6,1,1,0,0,0,-1000,-1000,0,0", -2000},
+        {"EP,6,1,2.9,0,-1000", Verdict::Taken, "EP,6,1,2.9,0,-1000,0,0,0,0", -1000},
+        {"EP,6,1,3.1,0,-1000", Verdict::Refused, "", 0,
+         "field 3 (distance 3.1) lies beyond the element's length of 2.5"},
+        {"EP,6,1,0.4,0,-1000", Verdict::Refused, "", 0,
+         "field 3 (distance .4) lies before the element's start"},
     };
     const auto caseFile = [this](int n) { return store.ModelPath + ".L" + std::to_string(n); };
     // The load in y that the preparation applies of `text` as case 9.
@@ -682,6 +695,12 @@ TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
             } else {
                 EXPECT_EQ(opened, OpenResult::Opened);
                 expectNamed(told);
+                // The load totals of the case in hand place it as the readers do.
+                const std::size_t summed = prompter.Messages().size();
+                auto totals = Ctx();
+                loads::SumVisibleLoads(totals, 0);
+                EXPECT_NEAR(session->loads.Totals.LoadSumFy, r.fy, 1e-2);
+                EXPECT_EQ(Told(summed), "");
                 Save();
                 expectWritten(1);
             }

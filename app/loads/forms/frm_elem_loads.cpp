@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/load_entries.h"
+#include "app/loads/load_interpreter.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/session/operations.h"
@@ -295,8 +297,12 @@ void FrmElemLoad::ShowLength()
     }
     const double label = FieldNumber(txtNODE);
     const int e = TypedLabel();
-    if (label <= s_.store.ElementCount && s_.store.ElemLength.InRange(e)) {
-        lengthLabel->setText(Q(common::LTrim(common::ExactStrSingle(s_.store.ElemLength[e]))));
+    if (label > s_.store.ElementCount || !s_.store.ElemLength.InRange(e)) {
+        return;
+    }
+    // The clear span on which the member's loads are placed.
+    if (const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s_.store, e)) {
+        lengthLabel->setText(Q(common::LTrim(common::ExactStrSingle(span->length))));
     }
 }
 
@@ -459,12 +465,16 @@ void FrmElemLoad::Reverse()
         !st.ElemLength.InRange(e)) {
         return;
     }
-    const float length = st.ElemLength[e];
+    const std::optional<model::ClearSpan> span = loads::MemberSpanOf(st, e);
+    if (!span) {
+        return;
+    }
     const std::vector<float> v = FieldValues();
     if (kind_ == ElemLoadKind::Point) {
-        txtNODCORD[6]->setText(Q(loads::ReversedPointDistance(v[6], length)));
+        txtNODCORD[6]->setText(Q(loads::ReversedPointDistance(v[6], span->length, span->shift)));
     } else if (kind_ == ElemLoadKind::Dist) {
-        const std::array<std::string, 2> ab = loads::ReversedDistDistances(v[6], v[7], length);
+        const std::array<std::string, 2> ab =
+            loads::ReversedDistDistances(v[6], v[7], span->length, span->shift);
         txtNODCORD[6]->setText(Q(ab[0]));
         txtNODCORD[7]->setText(Q(ab[1]));
         for (std::size_t i = 0; i < 6; i += 2) {

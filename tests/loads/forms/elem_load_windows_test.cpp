@@ -35,6 +35,7 @@ TEST_F(ElemLoadWindows, TabGoesThroughTheValuesBeforeTheButtons)
 
 TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
 {
+    store.NodeX[3] = 10;  // element 2 from (0, 3) to (10, 3)
     store.ElemLength[2] = 10;
     FrmElemLoad* p = Entry(ElemLoadKind::Point);
     ASSERT_NE(p, nullptr);
@@ -67,6 +68,34 @@ TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
     store.ElemNode2[2] = store.ElemNode1[2];
     Press(d->Command4);
     EXPECT_EQ(Text(d->txtNODCORD[7]), "8.0");
+}
+
+// The length shown and the length Reverse mirrors about are the member's
+// span from its nodes, on which every reader places its loads, whatever
+// length the model holds for it (0 until it is worked out, or one left from
+// before its nodes moved).
+TEST_F(ElemLoadWindows, ReverseAndTheLengthShownFollowTheMembersSpan)
+{
+    for (const float held : {0.0f, 10.0f}) {
+        SCOPED_TRACE(held);
+        store.ElemLength[2] = held;  // element 2 spans 4 from (0, 3) to (4, 3)
+        FrmElemLoad* p = Entry(ElemLoadKind::Point);
+        ASSERT_NE(p, nullptr);
+        Type(p->txtNODE, "3");
+        Type(p->txtNODE, "2");
+        EXPECT_EQ(p->lengthLabel->text(), "4");
+        Type(p->txtNODCORD[6], "2.5");
+        Press(p->Command4);
+        EXPECT_EQ(Text(p->txtNODCORD[6]), "1.5");
+
+        FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+        Type(d->txtNODE, "2");
+        Type(d->txtNODCORD[6], "1");
+        Type(d->txtNODCORD[7], "3.5");
+        Press(d->Command4);
+        EXPECT_EQ(Text(d->txtNODCORD[6]), "0.5");
+        EXPECT_EQ(Text(d->txtNODCORD[7]), "3.0");
+    }
 }
 
 TEST_F(ElemLoadWindows, EnterAddsToTheElementTyped)
