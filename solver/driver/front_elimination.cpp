@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/errors.h"
 #include "solver/driver/front_pass.h"
@@ -81,10 +82,10 @@ void FrontPass::EliminatePanel(std::int32_t p)
             // a freedom without stiffness is left by the members this pass
             // leaves slack under the case's loads.
             if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
-                std::int32_t most = 0;
-                const std::vector<std::int32_t> slack = SlackMembers(&most);
+                std::vector<std::int32_t> bySlackness;
+                const std::vector<std::int32_t> slack = SlackMembers(&bySlackness);
                 if (!slack.empty() || pdelta_ == 0) {
-                    throw SlackMechanism(LostStiffness(g), iter_, slack, most);
+                    throw SlackMechanism(LostStiffness(g), iter_, slack, bySlackness);
                 }
             }
             // Pass 1 is linear and finds a mechanism; on a later P-delta
@@ -428,29 +429,29 @@ std::string FrontPass::LostStiffness(std::int32_t g) const
            DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " + std::to_string(iter_);
 }
 
-std::vector<std::int32_t> FrontPass::SlackMembers(std::int32_t* most) const
+std::vector<std::int32_t> FrontPass::SlackMembers(std::vector<std::int32_t>* bySlackness) const
 {
-    std::vector<std::int32_t> slack;
-    double largest = 0.0;
-    std::int32_t mostSlack = 0;
+    std::vector<std::pair<double, std::int32_t>> slack;
     for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
         ElementRecord xe1, xe2;
         if (!StraightLine(p, xe1, xe2) || !SlackOnPass(el_, p, xe1, xe2, iter_, tconly_, pdelta_)) {
             continue;
         }
-        const std::int32_t e = el_.ELORD(p, 2);
-        slack.push_back(e);
-        const double force = SlackForce(el_, p, xe1, xe2, iter_, tconly_, pdelta_);
-        if (mostSlack == 0 || force > largest || (force == largest && e < mostSlack)) {
-            largest = force;
-            mostSlack = e;
-        }
+        slack.emplace_back(SlackForce(el_, p, xe1, xe2, iter_, tconly_, pdelta_), el_.ELORD(p, 2));
     }
-    std::sort(slack.begin(), slack.end());
-    if (most != nullptr) {
-        *most = mostSlack;
+    // The largest force of the wrong sign first; equal ones by element number.
+    std::sort(slack.begin(), slack.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::int32_t> byNumber;
+    for (const auto& [force, e] : slack) {
+        byNumber.push_back(e);
     }
-    return slack;
+    if (bySlackness != nullptr) {
+        *bySlackness = byNumber;
+    }
+    std::sort(byNumber.begin(), byNumber.end());
+    return byNumber;
 }
 
 namespace {
@@ -488,10 +489,11 @@ std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack
 }  // namespace
 
 SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
-                               const std::vector<std::int32_t>& slack, std::int32_t mostSlack)
+                               const std::vector<std::int32_t>& slack,
+                               const std::vector<std::int32_t>& bySlackness)
     : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack)),
       slack_(slack),
-      mostSlack_(mostSlack)
+      bySlackness_(bySlackness)
 {
 }
 

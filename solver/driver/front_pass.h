@@ -79,9 +79,9 @@ private:
     bool OnlyPinnedMembersAt(std::int32_t node) const;
     [[noreturn]] void Unstable(std::int32_t g) const;
     // The straight members this tension-only pass leaves slack (SlackOnPass),
-    // by element number; `most`, when given, receives the one whose axial
-    // force of the wrong sign was the largest (0 when none is slack).
-    std::vector<std::int32_t> SlackMembers(std::int32_t* most = nullptr) const;
+    // by element number; `bySlackness`, when given, receives them ordered by
+    // their axial force of the wrong sign, the largest first.
+    std::vector<std::int32_t> SlackMembers(std::vector<std::int32_t>* bySlackness = nullptr) const;
     // "the stiffness at Node n in direction X is lost on pass i" of equation g.
     std::string LostStiffness(std::int32_t g) const;
 

@@ -65,22 +65,21 @@ public:
 // freedom has no stiffness left without the members the pass leaves slack
 // (their axial force on the pass before of the wrong sign; `slack`, element
 // numbers, empty when none is a straight member, such as open gap couples;
-// `mostSlack` the one whose force of the wrong sign was the largest, 0 when
-// none). Each pass leaves out every member slack on the pass before, and
-// takes a member back once its elongation turns; the passes (IterateCase)
-// solve such a pass again leaving out the most slack member alone, and the
-// text says what the pass left out, not that the structure has no
-// equilibrium.
+// `bySlackness` the same members ordered by their force of the wrong sign,
+// the largest first). Each pass leaves out every member slack on the pass
+// before, and takes a member back once its elongation turns; the passes
+// (IterateCase) solve such a pass again leaving out the most slack members
+// alone, and the text says what the pass left out.
 class SlackMechanism : public CaseWithoutSolution {
 public:
     SlackMechanism(const std::string& where, std::int32_t pass, const std::vector<std::int32_t>& slack,
-                   std::int32_t mostSlack);
+                   const std::vector<std::int32_t>& bySlackness);
     const std::vector<std::int32_t>& Slack() const { return slack_; }
-    std::int32_t MostSlack() const { return mostSlack_; }
+    const std::vector<std::int32_t>& BySlackness() const { return bySlackness_; }
 
 private:
     std::vector<std::int32_t> slack_;
-    std::int32_t mostSlack_ = 0;
+    std::vector<std::int32_t> bySlackness_;
 };
 
 // FRONT: one pass of the frontal solution.

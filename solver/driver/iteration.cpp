@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/records.h"
 #include "common/whole_number.h"
 #include "solver/driver/frontal.h"
+#include "solver/elements/line_matrix.h"
 
 namespace solver {
 
@@ -150,36 +152,64 @@ namespace {
 
 // One pass of a non-linear case. A tension-only pass whose slack members,
 // all left out at once, leave a mechanism is solved again leaving out only
-// the one that was most in compression (or tension, for a compression-only
-// member), the others taken as taut for this pass: the passes after it judge
-// every member anew by its own elongation, so that an equilibrium with some
-// of them taut is found where one exists. When that too is a mechanism, the
-// case ends naming what the pass left out first.
-void SolveOneWayPass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter)
+// the `leftOut` of them that were most in compression (or tension, for a
+// compression-only member), the others taken as taut for this pass: the
+// passes after it judge every member anew by its own elongation, so that an
+// equilibrium with some of them taut is found where one exists. Returns
+// what the pass left out first when it was solved so; when that too is a
+// mechanism, or would keep none taut, the case ends naming it.
+std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std::int32_t MODE,
+                                              std::int32_t iter, std::size_t leftOut)
 {
     run.el.KeptTaut.clear();
     try {
         SolvePass(run, con, MODE, iter);
+        return std::nullopt;
     } catch (const SlackMechanism& allOut) {
-        if (allOut.Slack().size() < 2 || allOut.MostSlack() == 0) {
+        const std::vector<std::int32_t>& order = allOut.BySlackness();
+        if (order.size() <= leftOut) {
             throw;
         }
-        for (const std::int32_t e : allOut.Slack()) {
-            if (e != allOut.MostSlack()) {
-                run.el.KeptTaut.push_back(e);
-            }
+        const std::vector<std::int32_t> out(order.begin(), order.begin() + std::ptrdiff_t(leftOut));
+        run.el.KeptTaut.assign(order.begin() + std::ptrdiff_t(leftOut), order.end());
+        std::sort(run.el.KeptTaut.begin(), run.el.KeptTaut.end());
+        std::string named;
+        for (const std::int32_t e : out) {
+            named += (named.empty() ? "" : ", ") + std::to_string(e);
         }
         con.Line(" Pass " + std::to_string(iter) +
-                 ": the slack members left out together leave a mechanism;" + " element " +
-                 std::to_string(allOut.MostSlack()) +
-                 ", the most slack, is left out alone and the others are kept taut");
+                 ": the slack members left out together leave a mechanism;" +
+                 (out.size() == 1 ? " element " + named + ", the most slack, is left out alone"
+                                  : " elements " + named + ", the most slack, are left out") +
+                 " and the others are kept taut");
         try {
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism&) {
             run.el.KeptTaut.clear();
             throw allOut;
         }
+        return allOut;
     }
+}
+
+// The members the pass kept taut whose elongation on the pass before was of
+// the wrong sign by more than `tolerance`: a state in which they carry a
+// force they cannot.
+std::vector<std::int32_t> KeptTautOfWrongSign(SolverRun& run, std::int32_t iter, double tolerance)
+{
+    std::vector<std::int32_t> wrong;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = run.el.ELORD(p, 2);
+        if (!std::binary_search(run.el.KeptTaut.begin(), run.el.KeptTaut.end(), e)) {
+            continue;
+        }
+        const ElementRecord xe1(run.XE1.Read(e));
+        const ElementRecord xe2(run.XE2.Read(e));
+        if (KeptTautWrongElongation(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA) > tolerance) {
+            wrong.push_back(e);
+        }
+    }
+    return wrong;
 }
 
 }  // namespace
@@ -197,19 +227,41 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     // a limit below 2 is taken as 2, so that a run can converge.
     const std::int32_t limit = std::max(run.MAXIT, 2);
     out.Converged = false;
+    // How many of the slack members a pass whose slack members leave a
+    // mechanism leaves out, the most slack first.
+    std::size_t leftOut = 1;
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
-        SolveOneWayPass(run, con, MODE, iter);
+        const std::optional<SlackMechanism> retried = SolveOneWayPass(run, con, MODE, iter, leftOut);
+        std::vector<std::int32_t> wrong;
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
             out.Converged = c.Converged;
             con.Print(IterationLine(iter, c));
             con.Line(" ");
+            if (out.Converged && retried) {
+                // Displacements that repeat with members kept taut in
+                // compression (or tension) are no solution of the case.
+                wrong = KeptTautOfWrongSign(run, iter, double(run.CONTOL) * double(c.MaxDisp));
+                out.Converged = wrong.empty();
+            }
         }
         if (out.Converged) {
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
             break;
+        }
+        if (!wrong.empty()) {
+            if (iter == limit || leftOut + 1 >= retried->BySlackness().size()) {
+                // No set of taut members is left to try: the case has no
+                // equilibrium the one-way members can carry.
+                run.el.KeptTaut.clear();
+                throw *retried;
+            }
+            ++leftOut;
+            con.Line(" Pass " + std::to_string(iter) + ": element " + std::to_string(wrong.front()) +
+                     ", kept taut, carries a force of the wrong sign; the next most slack member is "
+                     "left out as well");
         }
         if (iter == limit) {
             out.LimitReached = true;

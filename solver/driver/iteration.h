@@ -65,6 +65,11 @@ struct IterationOutcome {
 // left out, leave a mechanism is solved again leaving out only the most
 // slack of them (the others kept taut for that pass, ElementState::KeptTaut);
 // when that too is a mechanism, the first attempt's SlackMechanism is thrown.
+// Passes that repeat while a member kept taut carries a force of the wrong
+// sign (beyond CONTOL times the largest displacement) have not converged:
+// the passes after them leave out the next most slack member as well, and
+// where none is left to keep taut, or the limit is reached so, that
+// SlackMechanism is thrown.
 // Leaves the last pass's solution in FRONTA and its reactions on .~T3
 // (rewound). Throws as FRONT does.
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);

@@ -24,6 +24,9 @@ struct LineAxial {
     // magnitude (EA over the length times the elongation beyond the free
     // one); 0 when taut.
     double wrongForce = 0;
+    // When the pass keeps the member taut against its sign (s.KeptTaut):
+    // its elongation of the wrong sign beyond the free one, in magnitude.
+    double keptWrong = 0;
 };
 
 // Elongation along local x of the end displacements of the previous pass
@@ -70,6 +73,13 @@ bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const E
 // magnitude, when this pass leaves it slack; 0 when it does not.
 double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                   std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
+
+// The elongation of the wrong sign on the pass before, in magnitude, of a
+// tension-only or compression-only member this pass keeps taut
+// (s.KeptTaut) although that elongation would leave it slack; 0 otherwise.
+double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord& xe1,
+                               const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                               std::int32_t PDELTA);
 
 // A tension-only or compression-only member slack on this pass (TCONLY on,
 // from the second pass) carries no force, so the end loads with which the

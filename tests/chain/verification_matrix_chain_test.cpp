@@ -2739,6 +2739,89 @@ std::vector<Cell> Cells()
             cells.push_back(c);
         }
 
+        // A net of four tension-only members (EA = 2E+08) from node 1, free
+        // in X and Y, to anchors 10 (-0.65, 2.46), 11 (0.87, -2.48),
+        // 12 (3, -2.55) and 13 (-1.38, -2.56); load (445, -1110) at node 1.
+        // Of the sets of taut members only {1, 4} holds the load with both
+        // in tension and leaves 2 and 3 with their ends closing: statics at
+        // node 1, N1 d1 + N4 d4 = -P, gives N1 = 1343.43 and N4 = 214.55,
+        // and the two taut members' stiffness u1 = (2.6419E-05,
+        // -1.0697E-05). Pass 1 presses 2, 3 and 4; leaving all three out is
+        // a mechanism, and keeping 3 and 4 taut repeats a state in which
+        // both are pressed, which is no solution.
+        const std::string netSection = "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n";
+        const std::array<std::array<double, 2>, 4> anchors = {
+            {{-0.65, 2.46}, {0.87, -2.48}, {3, -2.55}, {-1.38, -2.56}}};
+        // The tension of member e from its end 1 forces: the member pulls
+        // node 1 towards its anchor.
+        const auto tension = [anchors](int e) {
+            const auto [x, y] = anchors[std::size_t(e - 1)];
+            const double len = std::hypot(x, y);
+            return [=](const ResultFile& r) {
+                return -(double(r.Force(e, 1)) * x + double(r.Force(e, 2)) * y) / len;
+            };
+        };
+        const struct {
+            const char* id;
+            const char* what;
+            std::function<double(const ResultFile&)> observed;
+            double expected;
+            double tolerance;
+        } net[] = {
+            {"Member1Tension", "N1 = 1343.43 by statics at node 1", tension(1), 1343.43, 0.05},
+            {"Member4Tension", "N4 = 214.55 by statics at node 1", tension(4), 214.55, 0.05},
+            {"Member2Slack", "member 2's ends close: slack, N2 = 0", tension(2), 0, 1e-6},
+            {"Member3Slack", "member 3's ends close: slack, N3 = 0", tension(3), 0, 1e-6},
+            {"Node1X", "u1 along X = 2.6419E-05 from the stiffness of members 1 and 4", Disp(1, 1), 2.6419e-5,
+             1e-9},
+            {"Node1Y", "u1 along Y = -1.0697E-05 from the stiffness of members 1 and 4", Disp(1, 2),
+             -1.0697e-5, 1e-9},
+        };
+        for (const auto& [id, type, release] :
+             {std::tuple{"Type15", 15, 0}, std::tuple{"Type0Released3", 0, 3}}) {
+            std::vector<std::string> records = {"N,1,0,0,0", "REST,1,0,0,1,1,1,1"};
+            for (int e = 1; e <= 4; ++e) {
+                const int anchor = 9 + e;
+                records.push_back("N," + std::to_string(anchor) + "," +
+                                  Decimal(anchors[std::size_t(e - 1)][0]) + "," +
+                                  Decimal(anchors[std::size_t(e - 1)][1]) + ",0");
+                records.push_back("REST," + std::to_string(anchor) + ",1,1,1,1,1,1");
+                records.push_back(Element(e, 1, anchor, release, release, type));
+            }
+            const std::string model = Model(netSection, records);
+            for (const auto& n : net) {
+                Cell c = Figure(std::string(id) + "TensionOnlyNetOfFourTwoTaut" + n.id,
+                                std::string(id == std::string("Type15") ? "type 15" : "type 0 released 3/3") +
+                                    ", section type 11 tension only | four members from one node | NF (445, "
+                                    "-1110), three pressed on pass 1 | tension-only",
+                                std::string(n.what) + "; no member in compression is listed; tolerance " +
+                                    Decimal(n.tolerance),
+                                model, {"NF,1,445,-1110,0,0,0,0,0"}, n.observed, n.expected, n.tolerance);
+                c.options = kTensionOnly;
+                cells.push_back(c);
+            }
+            // Three members from node 1 to anchors above it, (-1, 1), (1, 1)
+            // and (2, 1), and 1000 up at node 1: every member's ends close,
+            // none can be in tension, and no equilibrium exists.
+            const std::string pushed =
+                Model(netSection,
+                      {"N,1,0,0,0", "N,2,-1,1,0", "N,3,1,1,0", "N,4,2,1,0", "REST,1,0,0,1,1,1,1",
+                       "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                       Element(1, 1, 2, release, release, type), Element(2, 1, 3, release, release, type),
+                       Element(3, 1, 4, release, release, type)});
+            Cell none =
+                Refusal(std::string(id) + "TensionOnlyMembersPushedTowardsAnchorsNotSolved",
+                        std::string(id == std::string("Type15") ? "type 15" : "type 0 released 3/3") +
+                            ", section type 11 tension only | three members from one node | NF "
+                            "towards the anchors | tension-only after a linear run",
+                        "the load presses every member: no tension-only equilibrium exists; the case is "
+                        "named not solved and the linear run's results of it are removed",
+                        Stage::Rerun, pushed, {"NF,1,0,1000,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+                        {"was not solved"});
+            none.options = kTensionOnly;
+            cells.push_back(none);
+        }
+
         // Two cables along X, held at nodes 1 (0) and 3 (4), node 2 (2)
         // free along X alone, under ESTR +1E-04 each: a positive initial
         // strain lengthens a member free (N = delta EA / L - EA eps0), so
