@@ -1400,6 +1400,9 @@ void TakeInDividedPieces(const std::vector<std::string>& f, shell::ElementReplac
             for (Natural& s : q.natural) {
                 s = InParent(r, p, *again, s);
             }
+            // A piece of a plate turned over (a reversal, then its division)
+            // stands turned over on the parent as its own parent did.
+            q.reversed = q.reversed != p.reversed;
         }
         const std::uint32_t order = again->order;
         PassOn(rest, std::size_t(again - rest.replaced.begin()));

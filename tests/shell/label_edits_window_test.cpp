@@ -5061,6 +5061,115 @@ INSTANTIATE_TEST_SUITE_P(EachItem, UnlistedCaseFileNormals,
                                            UnlistedNormalsRow{"Hexahedron", kHexahedron}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reverse Normals of the plate (nodes 1, 4, 7, 6 at (0,0,0), (4,0,0),
+// (4,0,2), (0,0,2); reversed it runs 4, 1, 6, 7) and then Sub Mesh of it
+// before one save: each piece stands turned over as the reversed plate
+// does, so its pressure goes on the face the reversal gave, with the
+// plate's values at its corners (the plate's field is 1000 at node 1, 2000
+// at 4, 3000 at 7, 4000 at 6, bilinear).
+struct ReversedThenDividedRow {
+    const char* name;
+    const char* typed;   // the plate's FP line
+    const char* across;  // divisions along the plate's second direction
+    bool undoRedo = false;
+    bool saveBetween = false;
+    std::vector<std::string> want;  // the saved FP lines, sorted
+    const char* solid =
+        nullptr;  // the nodes and S line of solid 6, reversed and divided in place of the plate
+};
+
+void PrintTo(const ReversedThenDividedRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ReversedThenDivided : public LoadedPortalWindow,
+                            public ::testing::WithParamInterface<ReversedThenDividedRow> {};
+
+TEST_P(ReversedThenDivided, ThePiecesTakeTheFaceTheReversalGave)
+{
+    const ReversedThenDividedRow& row = GetParam();
+    const int e = row.solid != nullptr ? 6 : 5;
+    if (row.solid != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.solid, false).empty());
+        Trigger(shell::kSave);
+    }
+    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.typed + "\r\nEND OF FILE\r\n");
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(e, e);
+    Answered(Indexed("mnuSolids", 9), {Answer::Ok});
+    ASSERT_EQ(mdiStore.ElemNodes(1, e), row.solid != nullptr ? 12 : 4) << "not reversed";
+    if (row.saveBetween) {
+        Trigger(shell::kSave);
+    }
+    QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", row.across, row.solid != nullptr ? "70" : "50",
+                                                       row.solid != nullptr ? "8" : "4"});
+    ASSERT_NE(d, nullptr);
+    if (row.solid != nullptr) {
+        Type(d, "txtNODE(6)", "1");
+    }
+    AnswerRange(e, e);
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+    QApplication::processEvents();
+    if (row.undoRedo) {
+        mdi->session().RunOperation("UndoStep", "Undo");
+        mdi->session().RunOperation("RedoStep", "Redo");
+    }
+    Trigger(shell::kSave);
+    std::vector<std::string> lines;
+    for (const std::string& l : SavedLines(ReadText(modelPath + ".L1"))) {
+        if (l.rfind("FP,", 0) == 0) {
+            lines.push_back(l);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, row.want) << ReadText(modelPath + ".L1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plate, ReversedThenDivided,
+    ::testing::Values(
+        ReversedThenDividedRow{"FaceOne",
+                               "FP,5,1,3,-1000,-2000,-3000,-4000",
+                               "1",
+                               false,
+                               false,
+                               {"FP,6,2,3,-2000,-1500,-3500,-3000", "FP,7,2,3,-1500,-1000,-4000,-3500"}},
+        ReversedThenDividedRow{"FaceTwo",
+                               "FP,5,2,3,-1000,-2000,-3000,-4000",
+                               "1",
+                               false,
+                               false,
+                               {"FP,6,1,3,-2000,-1500,-3500,-3000", "FP,7,1,3,-1500,-1000,-4000,-3500"}},
+        ReversedThenDividedRow{"TwoByTwo",
+                               "FP,5,1,3,-1000,-2000,-3000,-4000",
+                               "2",
+                               false,
+                               false,
+                               {"FP,6,2,3,-2000,-1500,-2500,-2500", "FP,7,2,3,-1500,-1000,-2500,-2500",
+                                "FP,8,2,3,-2500,-2500,-3500,-3000", "FP,9,2,3,-2500,-2500,-4000,-3500"}},
+        ReversedThenDividedRow{"UndoneAndRedone",
+                               "FP,5,1,3,-1000,-2000,-3000,-4000",
+                               "1",
+                               true,
+                               false,
+                               {"FP,6,2,3,-2000,-1500,-3500,-3000", "FP,7,2,3,-1500,-1000,-4000,-3500"}},
+        ReversedThenDividedRow{"SavedBetween",
+                               "FP,5,1,3,-1000,-2000,-3000,-4000",
+                               "1",
+                               false,
+                               true,
+                               {"FP,6,2,3,-2000,-1500,-3500,-3000", "FP,7,2,3,-1500,-1000,-4000,-3500"}},
+        ReversedThenDividedRow{"Hexahedron",
+                               "FP,6,1,3,-1000,-2000,-3000,-4000",
+                               "1",
+                               false,
+                               false,
+                               {"FP,7,2,3,1000,1500,3500,4000", "FP,8,2,3,1500,2000,3000,3500"},
+                               kHexahedron}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A solid whose node count its type does not take has no reversal that
 // keeps its list usable: Reverse Normals leaves it as it stands, its face
 // pressure with it, and names it at "Accept Changes".
