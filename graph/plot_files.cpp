@@ -70,13 +70,13 @@ std::vector<std::string> LineValues(std::string line)
 }
 
 // Whether a line holds X, Y pairs and nothing else: an even count of values,
-// every one a number.
+// every one read as a number the way the pairs are read (an empty field
+// between commas is 0), so that a line the pairs would take is never a title.
 bool HoldsPairs(const std::vector<std::string>& values)
 {
     return !values.empty() && values.size() % 2 == 0 &&
-           std::all_of(values.begin(), values.end(), [](const std::string& v) {
-               return !common::Trim(v).empty() && common::ParseDouble(v).has_value();
-           });
+           std::all_of(values.begin(), values.end(),
+                       [](const std::string& v) { return NumberOf(v).has_value(); });
 }
 
 void CapMessage(GraphSession& s)

@@ -187,6 +187,35 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "",
          {"Data Error - Check format\nFILE: line 3 holds X, Y pairs (\"1 1\") where the Y-axis title "
           "stands: the file has fewer than four title lines"}},
+        // A line the pairs would read as pairs, an empty field as 0, is no
+        // title either.
+        {"an empty X where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n,2\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\",2\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
+        {"a blank X where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n , 2\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\", 2\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
+        {"an empty Y where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n0,,\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\"0,,\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
         // A number alone, or a number among words, is a title.
         {"titles that are numbers",
          "2024\r\nX axis\r\nY axis\r\nCase 3, 4\r\n1,1\r\n",
