@@ -19,9 +19,6 @@ namespace graph {
 
 namespace {
 
-constexpr int kTestCurves = 4;
-constexpr int kTestPoints = 30;
-
 // The value of a number field as a single; nullopt when the field is not a
 // number (an empty field between commas reads 0).
 std::optional<float> NumberOf(const std::string& field)
@@ -87,32 +84,6 @@ void CapMessage(GraphSession& s)
 
 }  // namespace
 
-void LoadTestCurves(PlotState& st)
-{
-    st.HeadTitle = "Plot File NOT FOUND Test Data";
-    st.XTitle = "X - Axis mm";
-    st.YTitle = "Y - Axis kN";
-    st.BottomTitle = "Bottom Title - Description";
-    const double nu = 0.3;
-    const double t = 0.028;
-    float b = 0.03f;
-    for (int i = 0; i < kTestCurves && i < st.PlotData.Curves(); ++i, b += 0.03f) {
-        float r = 0.1f;
-        for (int j = 1; j <= kTestPoints && j <= st.PlotData.LastPoint(); ++j, r += 0.1f) {
-            const float beta =
-                static_cast<float>(std::pow(3 * (1 - nu * nu) / (double(r) * r * t * t), 0.25));
-            const float g = r + 0.18f;
-            const double y = (double(g) - r) /
-                             (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / r * std::log(double(g) / r) +
-                              (double(b) * beta / 2 + 1));
-            st.PlotData.X(j, i) = r;
-            st.PlotData.Y(j, i) = static_cast<float>(y);
-        }
-    }
-    st.CurveCount = kTestCurves;
-    st.PointCount = kTestPoints;
-}
-
 std::string CopyFileText(const PlotState& st)
 {
     std::string text;
@@ -149,7 +120,18 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
 
     const std::optional<std::filesystem::path> file = common::FindFileNoCase(path);
     if (!file) {
-        LoadTestCurves(st);
+        // No curve is made up for a file that is not there: the plot fails,
+        // naming the file, and leaves nothing to plot or copy.
+        result.failed = true;
+        for (std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
+            title->clear();
+        }
+        st.CurveCount = 1;
+        st.PointCount = 0;
+        st.PlotArea = 0;
+        ClearCopyFile(s);
+        s.prompter.Message(std::string(kPlotFileMissing) + "\n" + path);
+        return result;
     } else {
         result.found = true;
         std::int32_t n = 0;

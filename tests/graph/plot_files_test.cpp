@@ -277,32 +277,30 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
     }
 }
 
-TEST(PlotFiles, AMissingFileGivesTheTestCurves)
+// A missing file makes up no curve: the read fails naming the file, and
+// nothing of the plot before it stays to be drawn or copied.
+TEST(PlotFiles, AMissingFileIsNamedAndLoadsNothing)
 {
     UserFolder folder("missing");
     common::ScriptedPrompter prompter;
     graph::GraphSession s(prompter);
     s.ModelPath = folder.ModelPath();
-    const graph::PlotReadResult r = graph::ReadPlotData(s, folder.File(".nothing"));
+    UserFolder::Write(folder.File(".~plot"), kTitles + "1,1\r\n2,3\r\n");
+    ASSERT_FALSE(graph::ReadPlotData(s, folder.File(".~plot")).failed);
+    ASSERT_TRUE(std::filesystem::exists(folder.File(".~plotscr")));
+
+    const std::string missing = folder.File(".nothing");
+    const graph::PlotReadResult r = graph::ReadPlotData(s, missing);
     EXPECT_FALSE(r.found);
-    EXPECT_EQ(s.plot.CurveCount, 4);
-    EXPECT_EQ(s.plot.PointCount, 30);
-    EXPECT_EQ(s.plot.HeadTitle, "Plot File NOT FOUND Test Data");
-    EXPECT_EQ(s.plot.YTitle, "Y - Axis kN");
-    EXPECT_TRUE(prompter.Messages().empty());
-
-    // Curve 2 (b = 0.09) at point 10 (r = 1.0), by the formula.
-    const double nu = 0.3, t = 0.028, b = 0.09, rr = 1.0;
-    const double beta = std::pow(3 * (1 - nu * nu) / (rr * rr * t * t), 0.25);
-    const double g = rr + 0.18;
-    const double y = (g - rr) / (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / rr * std::log(g / rr) +
-                                 (b * beta / 2 + 1));
-    EXPECT_NEAR(s.plot.PlotData.X(10, 2), 1.0, 1e-5);
-    EXPECT_NEAR(s.plot.PlotData.Y(10, 2), y, 1e-5 * std::fabs(y));
-
-    // The copy file holds the first curve only.
-    const std::string copy = UserFolder::Read(folder.File(".~plotscr"));
-    EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 34);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(s.plot.PointCount, 0);
+    EXPECT_EQ(s.plot.PlotArea, 0);
+    for (const std::string* title :
+         {&s.plot.HeadTitle, &s.plot.XTitle, &s.plot.YTitle, &s.plot.BottomTitle}) {
+        EXPECT_EQ(*title, "");
+    }
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Plot File not found\n" + missing});
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".~plotscr")));
 }
 
 TEST(PlotFiles, CopyFileInPrintZones)
