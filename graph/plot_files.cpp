@@ -33,13 +33,31 @@ std::optional<float> NumberOf(const std::string& field)
     return static_cast<float>(*v);
 }
 
+// Whether a line shows nothing: only blanks, tabs and no-break spaces (the
+// single code-page byte, or its two UTF-8 bytes).
+bool ShowsNothing(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) == 0xA0) {
+            ++i;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != 0xA0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The values a line of pairs holds: its comma-separated fields, each split
 // further at blanks and tabs (an empty field between commas is one value of
-// 0; a comma that ends the line ends it and adds no value); none for a blank
-// line.
+// 0; a comma that ends the line ends it and adds no value); none for a line
+// that shows nothing.
 std::vector<std::string> LineValues(std::string line)
 {
     std::vector<std::string> out;
+    if (ShowsNothing(line)) {
+        return out;
+    }
     line = common::Trim(line);
     if (!line.empty() && line.back() == ',') {
         line.pop_back();

@@ -108,6 +108,16 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {"Data Error - Check format\nFILE: line 6 holds 1 value (\"2\"), not X, Y pairs"},
          1},
+        // A line that shows nothing is passed over, whatever blank it holds.
+        {"lines of a tab and of no-break spaces",
+         kTitles + "1,1\r\n\t\r\n\xC2\xA0\r\n \xA0 \r\n2,3\r\n",
+         2,
+         3.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {},
+         3},
         // A comma that ends a line ends it: it adds no value.
         {"pairs each ended by a comma",
          kTitles + "1,1,\r\n2,3, \r\n",
