@@ -86,7 +86,7 @@ StartOutcome StartFromCommandLine(GraphSession& s, std::string_view commandLine,
     }
     const std::string file = PlotFileOf(s, commandLine);
     if (!common::FileExistsNoCase(file)) {
-        s.prompter.Message("Plot File not found");
+        s.prompter.Message(kPlotFileMissing);
         return StartOutcome::EndProgram;
     }
     const PlotReadResult read = ReadPlotData(s, file);

@@ -19,9 +19,6 @@ namespace graph {
 
 namespace {
 
-constexpr int kTestCurves = 4;
-constexpr int kTestPoints = 30;
-
 // The value of a number field as a single; nullopt when the field is not a
 // number (an empty field between commas reads 0).
 std::optional<float> NumberOf(const std::string& field)
@@ -36,13 +33,31 @@ std::optional<float> NumberOf(const std::string& field)
     return static_cast<float>(*v);
 }
 
+// Whether a line shows nothing: only blanks, tabs and no-break spaces (the
+// single code-page byte, or its two UTF-8 bytes).
+bool ShowsNothing(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) == 0xA0) {
+            ++i;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != 0xA0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The values a line of pairs holds: its comma-separated fields, each split
 // further at blanks and tabs (an empty field between commas is one value of
-// 0; a comma that ends the line ends it and adds no value); none for a blank
-// line.
+// 0; a comma that ends the line ends it and adds no value); none for a line
+// that shows nothing.
 std::vector<std::string> LineValues(std::string line)
 {
     std::vector<std::string> out;
+    if (ShowsNothing(line)) {
+        return out;
+    }
     line = common::Trim(line);
     if (!line.empty() && line.back() == ',') {
         line.pop_back();
@@ -70,13 +85,13 @@ std::vector<std::string> LineValues(std::string line)
 }
 
 // Whether a line holds X, Y pairs and nothing else: an even count of values,
-// every one a number.
+// every one read as a number the way the pairs are read (an empty field
+// between commas is 0), so that a line the pairs would take is never a title.
 bool HoldsPairs(const std::vector<std::string>& values)
 {
     return !values.empty() && values.size() % 2 == 0 &&
-           std::all_of(values.begin(), values.end(), [](const std::string& v) {
-               return !common::Trim(v).empty() && common::ParseDouble(v).has_value();
-           });
+           std::all_of(values.begin(), values.end(),
+                       [](const std::string& v) { return NumberOf(v).has_value(); });
 }
 
 void CapMessage(GraphSession& s)
@@ -86,32 +101,6 @@ void CapMessage(GraphSession& s)
 }
 
 }  // namespace
-
-void LoadTestCurves(PlotState& st)
-{
-    st.HeadTitle = "Plot File NOT FOUND Test Data";
-    st.XTitle = "X - Axis mm";
-    st.YTitle = "Y - Axis kN";
-    st.BottomTitle = "Bottom Title - Description";
-    const double nu = 0.3;
-    const double t = 0.028;
-    float b = 0.03f;
-    for (int i = 0; i < kTestCurves && i < st.PlotData.Curves(); ++i, b += 0.03f) {
-        float r = 0.1f;
-        for (int j = 1; j <= kTestPoints && j <= st.PlotData.LastPoint(); ++j, r += 0.1f) {
-            const float beta =
-                static_cast<float>(std::pow(3 * (1 - nu * nu) / (double(r) * r * t * t), 0.25));
-            const float g = r + 0.18f;
-            const double y = (double(g) - r) /
-                             (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / r * std::log(double(g) / r) +
-                              (double(b) * beta / 2 + 1));
-            st.PlotData.X(j, i) = r;
-            st.PlotData.Y(j, i) = static_cast<float>(y);
-        }
-    }
-    st.CurveCount = kTestCurves;
-    st.PointCount = kTestPoints;
-}
 
 std::string CopyFileText(const PlotState& st)
 {
@@ -149,7 +138,18 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
 
     const std::optional<std::filesystem::path> file = common::FindFileNoCase(path);
     if (!file) {
-        LoadTestCurves(st);
+        // No curve is made up for a file that is not there: the plot fails,
+        // naming the file, and leaves nothing to plot or copy.
+        result.failed = true;
+        for (std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
+            title->clear();
+        }
+        st.CurveCount = 1;
+        st.PointCount = 0;
+        st.PlotArea = 0;
+        ClearCopyFile(s);
+        s.prompter.Message(std::string(kPlotFileMissing) + "\n" + path);
+        return result;
     } else {
         result.found = true;
         std::int32_t n = 0;

@@ -16,19 +16,19 @@ namespace graph {
 
 inline constexpr const char* kDataErrorMessage = "Data Error - Check format";
 inline constexpr const char* kCopyFileExt = ".~plotscr";
+inline constexpr const char* kPlotFileMissing = "Plot File not found";
 
 struct PlotReadResult {
-    bool found = false;       // false: the test curves were loaded
+    bool found = false;       // false: no such file (the read failed)
     bool capReached = false;  // the file filled PointCapacity points
     bool failed = false;      // a field was not a number, or a file failed
 };
 
-// Loads the plot file at path into the plot state (or the four test curves
-// when it does not exist), switches every histogram off and writes the copy
-// file. Draws nothing. The point-cap and data-error messages go through the
-// session's prompter (the data error followed by the file and what is wrong);
-// after a data error no point stays loaded (the titles read do) and the copy
-// file is removed.
+// Loads the plot file at path into the plot state, switches every histogram
+// off and writes the copy file. A file that does not exist fails the read with
+// a message naming it: no point and no title is loaded, the copy file removed. Draws nothing. The point-cap
+// and data-error messages go through the session's prompter (the data error followed by the file and what is
+// wrong); after a data error no point stays loaded (the titles read do) and the copy file is removed.
 PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 
 // Asks for a plot file (kind 0, "Enter Plot Data File") or for the case
@@ -43,10 +43,6 @@ int OpenPlotFile(GraphSession& s, int kind, bool* loaded = nullptr);
 // Removes the copy file of the session's model, so that after a plot that
 // failed Copy Data finds no curve of an earlier plot. Nothing without a model.
 void ClearCopyFile(const GraphSession& s);
-
-// The test curves drawn when a plot file is missing: four curves of 30
-// points, titles "Plot File NOT FOUND Test Data" and the rest.
-void LoadTestCurves(PlotState& st);
 
 // The text of the copy file for the plot state: the four titles, then X and
 // Y of the first curve in 14-column print zones, CR LF line ends.

@@ -214,8 +214,9 @@ void FrmGraph::DataPlot(int kind)
     const int read = OpenPlotFile(s_, kind, &loaded);
     ApplyCaption();
     PlotSurface& surface = NewDrawing();
-    if (loaded && read == 0) {
-        // A refused file plots nothing: the window is left blank.
+    if (read == 0 && (loaded || !plotted_)) {
+        // A refused or missing file plots nothing, nor does a cancelled
+        // question with nothing plotted before: the window is left blank.
         plotted_ = false;
         ShowDrawing();
         return;
@@ -243,7 +244,9 @@ void FrmGraph::StressLinearisation()
 void FrmGraph::RePlot(int item)
 {
     PlotSurface& surface = NewDrawing();
-    if (item == 0) {
+    if (item == 0 && !plotted_ && s_.LinearisationMode != 1) {
+        // Nothing plotted (or the last file refused): the window stays blank.
+    } else if (item == 0) {
         TellOfDrawing(s_, RePlotSequence(s_.plot, surface));
     } else {
         PlotLinearisedComponent(s_, item, surface);

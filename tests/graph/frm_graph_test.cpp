@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "graph/forms/frm_settings.h"
@@ -127,6 +129,59 @@ TEST_F(FrmGraphTest, ARefusedPlotFileLeavesTheWindowBlank)
     w.DataPlot(0);
     EXPECT_TRUE(blank(w.Picture())) << "from the File menu";
     EXPECT_EQ(prompter.Messages().back().rfind(graph::kDataErrorMessage, 0), 0u);
+
+    // Whatever follows draws no frame of the refused file, until a file is
+    // read; a missing file is refused the same way, naming it.
+    const std::string good = folder.File(".~URCPlot");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool blank;
+    };
+    const std::vector<Step> steps = {
+        {"Re-Plot", [&] { w.RePlot(0); }, true},
+        {"Orient", [&] { w.Orient(); }, true},
+        {"Data Plot cancelled",
+         [&] {
+             prompter.QueueText(std::nullopt);
+             w.DataPlot(0);
+         },
+         true},
+        {"Data Plot of a file",
+         [&] {
+             prompter.QueueText(good);
+             w.DataPlot(0);
+         },
+         false},
+        {"Data Plot of a missing file",
+         [&] {
+             prompter.QueueText(folder.File(".~none"));
+             w.DataPlot(0);
+         },
+         true},
+        {"Re-Plot after the missing file", [&] { w.RePlot(0); }, true},
+        {"Data Plot of the file again",
+         [&] {
+             prompter.QueueText(good);
+             w.DataPlot(0);
+         },
+         false},
+        {"Solution Monitor of a case with no file",
+         [&] {
+             prompter.QueueText("9");
+             w.DataPlot(2);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(blank(w.Picture()), step.blank) << step.what;
+    }
+    const std::vector<std::string> said = prompter.Messages();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Plot File not found\n" + folder.File(".~none")), 1);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Plot File not found\n" + folder.ModelPath() + ".~plot9"),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".~plotscr")));
 }
 
 TEST_F(FrmGraphTest, OrientTitlesAndCopy)

@@ -108,6 +108,16 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {"Data Error - Check format\nFILE: line 6 holds 1 value (\"2\"), not X, Y pairs"},
          1},
+        // A line that shows nothing is passed over, whatever blank it holds.
+        {"lines of a tab and of no-break spaces",
+         kTitles + "1,1\r\n\t\r\n\xC2\xA0\r\n \xA0 \r\n2,3\r\n",
+         2,
+         3.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {},
+         3},
         // A comma that ends a line ends it: it adds no value.
         {"pairs each ended by a comma",
          kTitles + "1,1,\r\n2,3, \r\n",
@@ -187,6 +197,35 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "",
          {"Data Error - Check format\nFILE: line 3 holds X, Y pairs (\"1 1\") where the Y-axis title "
           "stands: the file has fewer than four title lines"}},
+        // A line the pairs would read as pairs, an empty field as 0, is no
+        // title either.
+        {"an empty X where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n,2\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\",2\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
+        {"a blank X where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n , 2\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\", 2\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
+        {"an empty Y where the bottom title stands",
+         "Head\r\nX axis\r\nY axis\r\n0,,\r\n3,4\r\n",
+         0,
+         0,
+         "Head",
+         "X axis",
+         "",
+         {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\"0,,\") where the bottom title "
+          "stands: the file has fewer than four title lines"}},
         // A number alone, or a number among words, is a title.
         {"titles that are numbers",
          "2024\r\nX axis\r\nY axis\r\nCase 3, 4\r\n1,1\r\n",
@@ -248,32 +287,30 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
     }
 }
 
-TEST(PlotFiles, AMissingFileGivesTheTestCurves)
+// A missing file makes up no curve: the read fails naming the file, and
+// nothing of the plot before it stays to be drawn or copied.
+TEST(PlotFiles, AMissingFileIsNamedAndLoadsNothing)
 {
     UserFolder folder("missing");
     common::ScriptedPrompter prompter;
     graph::GraphSession s(prompter);
     s.ModelPath = folder.ModelPath();
-    const graph::PlotReadResult r = graph::ReadPlotData(s, folder.File(".nothing"));
+    UserFolder::Write(folder.File(".~plot"), kTitles + "1,1\r\n2,3\r\n");
+    ASSERT_FALSE(graph::ReadPlotData(s, folder.File(".~plot")).failed);
+    ASSERT_TRUE(std::filesystem::exists(folder.File(".~plotscr")));
+
+    const std::string missing = folder.File(".nothing");
+    const graph::PlotReadResult r = graph::ReadPlotData(s, missing);
     EXPECT_FALSE(r.found);
-    EXPECT_EQ(s.plot.CurveCount, 4);
-    EXPECT_EQ(s.plot.PointCount, 30);
-    EXPECT_EQ(s.plot.HeadTitle, "Plot File NOT FOUND Test Data");
-    EXPECT_EQ(s.plot.YTitle, "Y - Axis kN");
-    EXPECT_TRUE(prompter.Messages().empty());
-
-    // Curve 2 (b = 0.09) at point 10 (r = 1.0), by the formula.
-    const double nu = 0.3, t = 0.028, b = 0.09, rr = 1.0;
-    const double beta = std::pow(3 * (1 - nu * nu) / (rr * rr * t * t), 0.25);
-    const double g = rr + 0.18;
-    const double y = (g - rr) / (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / rr * std::log(g / rr) +
-                                 (b * beta / 2 + 1));
-    EXPECT_NEAR(s.plot.PlotData.X(10, 2), 1.0, 1e-5);
-    EXPECT_NEAR(s.plot.PlotData.Y(10, 2), y, 1e-5 * std::fabs(y));
-
-    // The copy file holds the first curve only.
-    const std::string copy = UserFolder::Read(folder.File(".~plotscr"));
-    EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 34);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(s.plot.PointCount, 0);
+    EXPECT_EQ(s.plot.PlotArea, 0);
+    for (const std::string* title :
+         {&s.plot.HeadTitle, &s.plot.XTitle, &s.plot.YTitle, &s.plot.BottomTitle}) {
+        EXPECT_EQ(*title, "");
+    }
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Plot File not found\n" + missing});
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".~plotscr")));
 }
 
 TEST(PlotFiles, CopyFileInPrintZones)

@@ -59,7 +59,22 @@ protected:
 TEST_F(PlotPictures, TestDataStatisticsLogAndHistogram)
 {
     session.ModelPath = folder.ModelPath();
-    graph::ReadPlotData(session, folder.File(".none"));
+    // Four curves of 30 points at once.
+    graph::PlotState& four = session.plot;
+    four.PlotData.Resize(four.PointCapacity, 5);
+    four.ResetHistogram(5);
+    four.HeadTitle = "Four Curves";
+    four.XTitle = "X - Axis mm";
+    four.YTitle = "Y - Axis kN";
+    four.BottomTitle = "Bottom Title";
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 1; j <= 30; ++j) {
+            four.PlotData.X(j, i) = 0.1f * j;
+            four.PlotData.Y(j, i) = static_cast<float>(0.02 * j / (1.0 + i + 0.05 * j));
+        }
+    }
+    four.CurveCount = 4;
+    four.PointCount = 30;
     Draw("test-data");
 
     std::string text = "Response\r\nTime s\r\nDisplacement mm\r\nNode 12\r\n";
