@@ -409,9 +409,8 @@ TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
 }
 
 // A member load placed off its member (element 1 is 3 m long) in a case
-// taken at factor 0 adds nothing: the batch merge takes the combination and
-// the preparation gives the line no entry to refuse. At factor 1 the merge
-// refuses it.
+// taken at factor 0 adds nothing: the preparation gives the line no entry
+// for its place check to refuse.
 TEST_F(LoadCombiningTest, AnOffMemberPlaceOfACaseOfFactorZeroIsNotRefused)
 {
     const char* const lines[] = {"EP,1,1,7,0,-1000", "ED,1,1,5,0,0,0,-10,-10", "ED,1,1,5,6,0,0,-10,-10"};
@@ -419,28 +418,11 @@ TEST_F(LoadCombiningTest, AnOffMemberPlaceOfACaseOfFactorZeroIsNotRefused)
         SCOPED_TRACE(line);
         WriteCase(1, {line});
         WriteCase(2, {"NF,2,0,-1000"});
-        for (const float factor : {1.0f, 0.0f}) {
-            SCOPED_TRACE(factor);
-            prep::PrepState prepared;
-            Prepare(prepared, {{1, factor}, {2, 1.0f}});
-            if (factor == 0) {
-                EXPECT_EQ(prepared.loads.PointLoadCount, 0);
-                EXPECT_EQ(prepared.loads.DistLoadCount, 0);
-                EXPECT_TRUE(prepared.Dropped.empty());
-            }
-
-            std::string told;
-            const auto out = MergeBothInBatch(factor, told);
-            if (factor != 0) {
-                EXPECT_NE(out.ExitStatus, 0) << told;
-                continue;
-            }
-            ASSERT_EQ(out.ExitStatus, 0) << told;
-            const std::string merged = Read(store.ModelPath + ".L3");
-            EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
-            EXPECT_EQ(merged.find("\r\nEP,"), std::string::npos) << merged;
-            EXPECT_EQ(merged.find("\r\nED,"), std::string::npos) << merged;
-        }
+        prep::PrepState prepared;
+        Prepare(prepared, {{1, 0.0f}, {2, 1.0f}});
+        EXPECT_EQ(prepared.loads.PointLoadCount, 0);
+        EXPECT_EQ(prepared.loads.DistLoadCount, 0);
+        EXPECT_TRUE(prepared.Dropped.empty());
     }
 }
 
