@@ -226,6 +226,10 @@ RecordOutcome LoadRecEP(PrepState& s)
     for (int j = 1; j <= 6; ++j) {
         v[j] = FactoredOr(s, j + 3, 0);
     }
+    if (s.LoadFactor == 0) {
+        // A case of factor 0 adds nothing: its place is not judged.
+        return RecordOutcome::Stored;
+    }
     CaseTables& c = s.loads;
     const int i = NextEntry(c.PointLoadCount, s.MaxLoadEntries);
     c.PointLoadElem[i] = std::int16_t(*e);
@@ -274,6 +278,10 @@ RecordOutcome LoadRecED(PrepState& s)
     float v[6];
     for (int j = 0; j < 6; ++j) {
         v[j] = FactoredOr(s, j + 5, 0);
+    }
+    if (s.LoadFactor == 0) {
+        // A case of factor 0 adds nothing: its place is not judged.
+        return RecordOutcome::Stored;
     }
     AddDistLoad(s, *e, code, start, end, v);
     return RecordOutcome::Stored;

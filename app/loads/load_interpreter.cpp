@@ -602,10 +602,11 @@ bool LoadCmdEP(LoadContext& ctx)
     if (!IsLoadLine(s, e)) {
         return false;
     }
-    RefuseOffElement(s, ses, "EP", e);
+    // A case of factor 0 adds nothing, wherever its place stands.
     if (AddsNothing(ctx.session)) {
         return true;
     }
+    RefuseOffElement(s, ses, "EP", e);
     const int i = NewEntry(
         s.PointLoadCount,
         std::min({s.PointLoadElems.Hi(), s.PointLoadCode.Hi(), s.PointLoadDist.Hi(), s.PointLoadComp.Hi2()}),
@@ -640,10 +641,11 @@ bool LoadCmdED(LoadContext& ctx)
     if (!IsLoadLine(s, e)) {
         return false;
     }
-    RefuseOffElement(s, ses, "ED", e);
+    // A case of factor 0 adds nothing, wherever its place stands.
     if (AddsNothing(ctx.session)) {
         return true;
     }
+    RefuseOffElement(s, ses, "ED", e);
     const std::int16_t code = Label16(ses, 2);
     const int i = NewDistLoad(s);
     s.DistLoadElem[i] = std::int16_t(e);

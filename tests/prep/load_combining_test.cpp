@@ -77,6 +77,22 @@ class LoadCombiningTest : public loads_test::LoadFixture {
 protected:
     std::string CasePath(int n) const { return store.ModelPath + ".L" + std::to_string(n); }
 
+    // The batch merge into case 3 of case 1 taken at `factor` and case 2 at
+    // 1; `told` gathers its messages.
+    loads::BatchMergeOutcome MergeBothInBatch(float factor, std::string& told)
+    {
+        folder.Write("frame.C3", " 2 \r\n1              " + std::string(factor != 0 ? "1" : "0") +
+                                     " \r\n2              1 \r\nBoth\r\n");
+        std::filesystem::remove(store.ModelPath + ".L3");
+        loads::LoadSession batch;
+        loads::BatchMergeOutcome out = loads::RunBatchMerge(store, batch, "L/3/3/Both/");
+        told.clear();
+        for (const std::string& m : out.Messages) {
+            told += m + "\n";
+        }
+        return out;
+    }
+
     void WriteCase(int n, const std::vector<std::string>& records) const
     {
         std::string text = "LCASE," + std::to_string(n) + "\r\n";
@@ -377,15 +393,8 @@ TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
             Prepare(prepared, {{1, factor}});
             EXPECT_EQ(prepared.Dropped.empty(), !named);
 
-            folder.Write("frame.C3", " 2 \r\n1              " + std::string(factor != 0 ? "1" : "0") +
-                                         " \r\n2              1 \r\nBoth\r\n");
-            std::filesystem::remove(store.ModelPath + ".L3");
-            loads::LoadSession batch;
-            const auto out = loads::RunBatchMerge(store, batch, "L/3/3/Both/");
             std::string told;
-            for (const std::string& m : out.Messages) {
-                told += m + "\n";
-            }
+            const auto out = MergeBothInBatch(factor, told);
             EXPECT_EQ(told.find("frame.L1 line") != std::string::npos, named) << told;
             if (named) {
                 EXPECT_NE(out.ExitStatus, 0) << told;
@@ -396,6 +405,24 @@ TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
             EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
             EXPECT_EQ(merged.find(std::string("\r\n") + row.notWritten), std::string::npos) << merged;
         }
+    }
+}
+
+// A member load placed off its member (element 1 is 3 m long) in a case
+// taken at factor 0 adds nothing: the preparation gives the line no entry
+// for its place check to refuse.
+TEST_F(LoadCombiningTest, AnOffMemberPlaceOfACaseOfFactorZeroIsNotRefused)
+{
+    const char* const lines[] = {"EP,1,1,7,0,-1000", "ED,1,1,5,0,0,0,-10,-10", "ED,1,1,5,6,0,0,-10,-10"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        WriteCase(1, {line});
+        WriteCase(2, {"NF,2,0,-1000"});
+        prep::PrepState prepared;
+        Prepare(prepared, {{1, 0.0f}, {2, 1.0f}});
+        EXPECT_EQ(prepared.loads.PointLoadCount, 0);
+        EXPECT_EQ(prepared.loads.DistLoadCount, 0);
+        EXPECT_TRUE(prepared.Dropped.empty());
     }
 }
 
