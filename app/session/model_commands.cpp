@@ -113,8 +113,13 @@ std::optional<std::string> BytesOf(const fs::path& file)
     }
 }
 
-void NoteControlFileWritten(Session& s, const fs::path& file)
+void NoteControlFileWritten(Session& s, const fs::path& file, bool stoodBefore)
 {
+    // A file that stood before this session first wrote it is the user's,
+    // kept by the clean-up whatever it holds.
+    if (stoodBefore && s.ControlFilesWritten.count(file.string()) == 0) {
+        return;
+    }
     if (std::optional<std::string> bytes = BytesOf(file)) {
         s.ControlFilesWritten[file.string()] = std::move(*bytes);
     }

@@ -38,8 +38,10 @@ void CopyDCFiles(Session& s);
 // by their exact names; another window's, and a model's own control file
 // (<model>.CNT), are never touched.
 void DeleteControlFiles(Session& s);
-// Notes that this session has just written the control file `file`.
-void NoteControlFileWritten(Session& s, const std::filesystem::path& file);
+// Notes that this session has just written the control file `file`;
+// `stoodBefore` says whether the file was there before this write. Only a
+// file this session created is noted (and so removed by DeleteControlFiles).
+void NoteControlFileWritten(Session& s, const std::filesystem::path& file, bool stoodBefore);
 
 // Closes the files held open for the loaded model (offsets, pipe parameters,
 // results).

@@ -15,6 +15,7 @@
 #include "app/run/forms/option_dialogs.h"
 #include "app/run/forms/output_dialogs.h"
 #include "app/session/load_session.h"
+#include "app/session/model_commands.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"
 
@@ -102,6 +103,41 @@ TEST_F(OutputDialogs, FormatterWritesItsFileAndStartsWithoutArguments)
 
     d.EXE[1]->click();
     EXPECT_EQ(viewed, "STD 0 12");
+}
+
+// The clean-up at Open/New removes only the control files the session made:
+// a user's own file that stood before stays, whatever the session wrote in it.
+TEST_F(OutputDialogs, TheCleanUpKeepsAControlFileThatStoodBeforeTheSession)
+{
+    const std::string written =
+        "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n";
+    struct Row {
+        const char* name;
+        const char* before;  // nullptr: no file before the run
+        bool kept;
+    };
+    const Row rows[] = {
+        {"made by the session", nullptr, false},
+        {"the user's, the same bytes", written.c_str(), true},
+        {"the user's, other values",
+         "-3\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n", true},
+    };
+    Stub("Ferrix");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(user / "OUT.CNT");
+        if (row.before != nullptr) {
+            WriteText(user / "OUT.CNT", row.before);
+        }
+        {
+            auto d = Formatter();
+            d->txtRESULTS->setText("12");
+            d->EXE[0]->click();
+        }
+        ASSERT_EQ(Control("OUT.CNT"), written);
+        shell::DeleteControlFiles(*session);
+        EXPECT_EQ(fs::exists(user / "OUT.CNT"), row.kept);
+    }
 }
 
 // View hands the typed case to the viewer only when it is a whole number: a

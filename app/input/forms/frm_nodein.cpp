@@ -186,6 +186,7 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     ShowNode(n);
     FillDatum();
     Put(attachNode_, std::to_string(s.EditNode[0]));
+    attachPut_ = s.EditNode[0];
     for (int i = 3; i < 6; ++i) {
         coord_[std::size_t(i)]->setEnabled(false);
     }
@@ -298,6 +299,18 @@ bool FrmNODEIN::BoxesAsShown() const
 
 void FrmNODEIN::ReshowIfStale()
 {
+    ReshowNodeIfStale();
+    // The attach node this window put in its box, removed since (an Undo):
+    // the box no longer names a node to attach to.
+    if (attachPut_ > 0 && attachNode_->Number() == double(attachPut_) &&
+        (attachPut_ > s_.store.MaxNodes || s_.store.NodeDefined[attachPut_] == 0)) {
+        Put(attachNode_, "");
+        attachPut_ = 0;
+    }
+}
+
+void FrmNODEIN::ReshowNodeIfStale()
+{
     // The active system or the node may have changed while the window was
     // away (Coord Systems, Undo): a node still shown as it was shown is shown
     // again as it now stands; boxes the user typed in are kept.
@@ -375,6 +388,14 @@ void FrmNODEIN::EnterNode()
     e.relative = relative_->isChecked();
     e.attachFrom = std::int32_t(std::clamp(attachNode_->Number(), 0.0, 32767.0));
     e.attach = attach_->isChecked();
+    if (e.attach && e.attachFrom > 0 &&
+        (e.attachFrom > s_.store.MaxNodes || s_.store.NodeDefined[e.attachFrom] == 0)) {
+        // An element needs both its ends: refuse before anything is stored.
+        s_.prompter.Message("Node " + std::to_string(e.attachFrom) +
+                            " to attach the element to is not defined: nothing was entered");
+        attachNode_->setFocus();
+        return;
+    }
     e.asStored = ShowsNodeAsStored(e.label);
     if (e.asStored) {
         // The node as shown, in either mode: its own coordinates, which the
@@ -392,6 +413,7 @@ void FrmNODEIN::EnterNode()
     }
     EFormat();
     Put(attachNode_, std::to_string(n));
+    attachPut_ = n;
     if (g_ != nullptr) {
         g_->DrawNode(n);
     }

@@ -62,8 +62,10 @@ private:
     // The three coordinate boxes still hold what was last shown.
     bool BoxesAsShown() const;
     // Shows the node again where it, the active system, the mode or the datum
-    // changed under the boxes; a node removed meanwhile leaves its label free.
+    // changed under the boxes; a node removed meanwhile leaves its label free,
+    // and an attach node removed meanwhile leaves the attach box empty.
     void ReshowIfStale();
+    void ReshowNodeIfStale();
 
     shell::Session& s_;
     draw::Graphics* g_;
@@ -71,6 +73,8 @@ private:
     ui::NumberBox* label_;
     ui::TypedLabelValues typed_{this};
     ui::NumberBox* attachNode_;
+    // The node this window last put in the attach box (0: none).
+    int attachPut_ = 0;
     ui::UpDown* upDown_;
     std::array<ui::NumberBox*, 6> coord_{};
     QCheckBox* relative_;

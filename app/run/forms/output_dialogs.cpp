@@ -218,9 +218,11 @@ bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::
         return false;
     }
     try {
+        std::error_code ec;
+        const bool stood = std::filesystem::exists(path, ec);
         run::WriteControlLines(path, lines);
         s_.store.RefusedReads.Forget(path);
-        shell::NoteControlFileWritten(s_, path);
+        shell::NoteControlFileWritten(s_, path, stood);
         return true;
 
     } catch (const common::FileError& e) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/input/forms/frm_coord.h"
@@ -239,6 +240,67 @@ TEST_F(InputForms, NodeInputNodeUndoneLeavesItsLabelFree)
         QApplication::setActiveWindow(&d);
         QApplication::processEvents();
         EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), row.x);
+    }
+}
+
+// An element is attached only to a node that stands: Enter refuses a free
+// attach node and stores nothing, and an Undo that removes the node the
+// attach box was given empties the box.
+TEST_F(InputForms, NodeInputAttachesOnlyToANodeThatStands)
+{
+    struct Row {
+        const char* name;
+        std::function<void(inputforms::FrmNODEIN&)> before;  // before node 11 is entered
+        const char* attachBox;                               // after the window comes back
+    };
+    const std::vector<Row> rows = {
+        {"attach node undone",
+         [this](inputforms::FrmNODEIN& d) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             QApplication::processEvents();
+             ASSERT_TRUE(journal.UndoStep());
+             ASSERT_EQ(store.NodeDefined[10], 0);
+             QApplication::setActiveWindow(&d);
+             QApplication::processEvents();
+         },
+         ""},
+        {"attach node never entered", [](inputforms::FrmNODEIN& d) { TypeAndLeave(&d, "txtNODE(2)", "12"); },
+         "12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::pair<int, int>> attached;
+        s.services.AttachElement = [&attached](std::int16_t from, std::int16_t to) {
+            attached.emplace_back(from, to);
+        };
+        s.DialogResult = 10;
+        inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        TypeAndLeave(&d, "txtNODCORD(0)", "3");
+        Press(&d, "Command2");
+        ASSERT_NE(store.NodeDefined[10], 0);
+        ASSERT_EQ(TextOf(&d, "txtNODE(2)"), "10");
+        row.before(d);
+        EXPECT_EQ(TextOf(&d, "txtNODE(2)"), row.attachBox);
+        TypeAndLeave(&d, "txtNODE(0)", "11");
+        TypeAndLeave(&d, "txtNODCORD(0)", "5");
+        Press(&d, "chkATTACH");
+        const std::size_t said = prompter.Messages().size();
+        Press(&d, "Command2");
+        EXPECT_EQ(attached, (std::vector<std::pair<int, int>>{}));
+        if (*row.attachBox != 0) {
+            // Refused: a word, nothing stored, the window still open.
+            ASSERT_EQ(prompter.Messages().size(), said + 1);
+            EXPECT_NE(prompter.Messages().back().find("Node 12"), std::string::npos);
+            EXPECT_EQ(store.NodeDefined[11], 0);
+            EXPECT_TRUE(d.isVisible());
+        }
+        store.InitModelStore();
+        journal.Reset();
     }
 }
 
