@@ -154,8 +154,9 @@ std::string NotLineElementMessage(int typed, int kept);
 // Entry k of the point or distributed loads (point, dist and uniform kinds)
 // takes the element and the values handed over; a point load outside the
 // element moves to mid-span (with its message), distributed distances are
-// fitted to it or refused (FitDistLoadLimits). For the thermal row, row k takes the four values whatever the
-// apply switches hold, and ElemTempCount is counted again.
+// fitted to it or refused (FitDistLoadLimits). For the thermal row, row k
+// takes the four values whatever the apply switches hold, and ElemTempCount
+// is counted again.
 EditStatus WriteElemLoad(LoadContext& ctx, ElemLoadKind kind, int k, int element, const EntryReals& reals);
 
 // The text of a real field after it is left: "#####0.0##" up to an absolute
