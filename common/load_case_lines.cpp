@@ -390,6 +390,13 @@ double PlaceSlack(double length)
     return 1e-5 * std::fabs(length);
 }
 
+// Where a place lies on the clear span once moved by the shift from node 1.
+PlaceSide SideOfPlace(double place, double length, double shift)
+{
+    const double slack = PlaceSlack(length), at = place + shift;
+    return at < -slack ? PlaceSide::Before : at > length + slack ? PlaceSide::Beyond : PlaceSide::On;
+}
+
 // MemberLoadPlaceFault: each place given is moved by the shift from node 1
 // onto the clear span; an ED start or end of 0 is the clear start or end.
 std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<double>& start,
@@ -403,11 +410,13 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
     }
     if (keyword == "EP") {
         const double a = start.value_or(0.0);
-        if (a + shift < -slack) {
-            return "field 3 (distance " + text(a) + ") lies before the element's start";
-        }
-        if (a + shift > length + slack) {
-            return "field 3 (distance " + text(a) + ") lies beyond " + ofLength;
+        switch (SideOfPlace(a, length, shift)) {
+            case PlaceSide::Before:
+                return "field 3 (distance " + text(a) + ") lies before the element's start";
+            case PlaceSide::Beyond:
+                return "field 3 (distance " + text(a) + ") lies beyond " + ofLength;
+            case PlaceSide::On:
+                break;
         }
         return {};
     }
@@ -416,17 +425,14 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
     }
     const double a = start.value_or(0.0), b = end.value_or(0.0);
     const double as = a == 0.0 ? 0.0 : a + shift, bs = b == 0.0 ? 0.0 : b + shift;
-    if (as < -slack) {
-        return "field 3 (start " + text(a) + ") lies before the element's start";
+    const PieceSides sides = MemberPieceSides(a, b, length, shift);
+    if (sides.Start != PlaceSide::On) {
+        return "field 3 (start " + text(a) + ") lies " +
+               (sides.Start == PlaceSide::Before ? "before the element's start" : "beyond " + ofLength);
     }
-    if (as > length + slack) {
-        return "field 3 (start " + text(a) + ") lies beyond " + ofLength;
-    }
-    if (bs < -slack) {
-        return "field 4 (end " + text(b) + ") lies before the element's start";
-    }
-    if (bs > length + slack) {
-        return "field 4 (end " + text(b) + ") lies beyond " + ofLength;
+    if (sides.End != PlaceSide::On) {
+        return "field 4 (end " + text(b) + ") lies " +
+               (sides.End == PlaceSide::Before ? "before the element's start" : "beyond " + ofLength);
     }
     // A piece of no length (start at its end) is empty, not misplaced: it
     // applies nothing and the run says so.
@@ -444,6 +450,15 @@ std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<d
                                  const std::optional<double>& end, double length, double shift)
 {
     return PlaceFaultAfterShift(keyword, start, end, length, shift);
+}
+
+PieceSides MemberPieceSides(double start, double end, double length, double shift)
+{
+    if (!(length > 0.0)) {
+        return {};
+    }
+    return {start == 0.0 ? PlaceSide::On : SideOfPlace(start, length, shift),
+            end == 0.0 ? PlaceSide::On : SideOfPlace(end, length, shift)};
 }
 
 PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift)

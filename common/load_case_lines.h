@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -219,6 +220,16 @@ std::string PrescribedFieldsText(std::span<const float> values, std::string (*fo
 // readers check places by this one rule.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift = 0);
+
+// Where each end of an ED piece (field 3 the start, field 4 the end) lies on
+// a member of clear length `length` by the rule of MemberLoadPlaceFault:
+// before the clear start, on the member (within the slack of a place typed
+// at an end; a start or end of 0 is always on it), or beyond its length.
+enum class PlaceSide : std::uint8_t { Before, On, Beyond };
+struct PieceSides {
+    PlaceSide Start = PlaceSide::On, End = PlaceSide::On;
+};
+PieceSides MemberPieceSides(double start, double end, double length, double shift = 0);
 
 // The two ends of an ED piece as the preparation places them on a member of
 // clear length `length` (above 0): a start or end of 0 is the member's clear

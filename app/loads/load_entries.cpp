@@ -445,6 +445,12 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r)
     if (!IsLineElement(s, element)) {
         return {};
     }
+    float start = r[7], end = r[8];
+    if (!FitDistLoadLimits(
+            ctx, element, start, end,
+            "Distributed Load on Element" + common::Str(std::int32_t(element)) + " not entered")) {
+        return {EntryStatus::Refused, 0};
+    }
     const int k = Append(s, LoadList::DistLoad);
     if (k == 0) {
         return {EntryStatus::Full, 0};
@@ -453,9 +459,8 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r)
     for (int i = 1; i <= 6; ++i) {
         s.DistLoadValue(i, k) = r[std::size_t(i)];
     }
-    s.DistLoadStartEnd(1, k) = r[7];
-    s.DistLoadStartEnd(2, k) = r[8];
-    CheckDistLoadLimits(ctx, k);
+    s.DistLoadStartEnd(1, k) = start;
+    s.DistLoadStartEnd(2, k) = end;
     s.DistLoadCode[k] = Whole(r[9]);
     return {EntryStatus::Added, k};
 }
@@ -793,9 +798,13 @@ std::vector<EntryOutcome> ApplyFaceLoadsByGroup(ModelStore& s, int group, EntryR
 
 namespace {
 
+// What `fill` returns for an entry it refused to copy: nothing was added,
+// and the copy goes on with the next entry.
+constexpr int kCopyRefused = -1;
+
 // The list copy rule: entries 1..n (n the count at the start) on the source
 // go to the target; `fill` makes the new entry m from entry k and returns
-// the entry to draw. A full list ends the copy.
+// the entry to draw (kCopyRefused for none). A full list ends the copy.
 template <class Fill>
 CopyOutcome CopyList(ModelStore& s, LoadList list, int source, int increment, Fill&& fill)
 {
@@ -810,6 +819,9 @@ CopyOutcome CopyList(ModelStore& s, LoadList list, int source, int increment, Fi
             break;
         }
         const int m = fill(k, target);
+        if (m == kCopyRefused) {
+            continue;
+        }
         if (m == 0) {
             out.full = true;
             break;
@@ -885,14 +897,25 @@ CopyOutcome CopyPointLoads(LoadContext& ctx, int source, int increment)
 CopyOutcome CopyDistLoads(LoadContext& ctx, int source, int increment)
 {
     ModelStore& s = ctx.store;
-    return CopyList(s, LoadList::DistLoad, source, increment, [&](int k, int target) {
+    int refused = 0;
+    CopyOutcome out = CopyList(s, LoadList::DistLoad, source, increment, [&](int k, int target) {
+        float start = s.DistLoadStartEnd(1, k), end = s.DistLoadStartEnd(2, k);
+        if (!FitDistLoadLimits(ctx, target, start, end,
+                               "Distributed Load of Element" + common::Str(std::int32_t(source)) +
+                                   " not copied to Element" + common::Str(std::int32_t(target)))) {
+            ++refused;
+            return kCopyRefused;
+        }
         const int m = Append(s, LoadList::DistLoad);
         if (m != 0) {
             CopyDistLoadEntry(s, k, m, std::int16_t(target));
-            CheckDistLoadLimits(ctx, m);
+            s.DistLoadStartEnd(1, m) = start;
+            s.DistLoadStartEnd(2, m) = end;
         }
         return m;
     });
+    out.refused = refused;
+    return out;
 }
 
 CopyOutcome CopyFacePressures(ModelStore& s, int source, int increment)

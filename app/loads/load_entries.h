@@ -64,6 +64,7 @@ enum class EntryStatus : std::uint8_t {
     Replaced,  // the item's entry took the new values in place
     Full,      // the list is full: nothing added, the count kept
     NoFace,    // the element has no face of that number: nothing added
+    Refused,   // the load lies where every reader refuses it: nothing added, the user told why
 };
 
 // What one add did: the entry to draw (the element label for the thermal
@@ -106,7 +107,9 @@ DeleteOutcome DeleteNodeTemp(model::ModelStore& store, int node);
 
 // Point and distributed loads on line elements (first and second node
 // differ) only. A point load beyond the element moves to mid-span with its
-// message; distances of a distributed load beyond it become 0.
+// message; a distributed load's distances are fitted to the element, or
+// the load is refused with its message and nothing added
+// (FitDistLoadLimits).
 EntryOutcome AddPointLoad(LoadContext& ctx, int element, const EntryReals& reals);
 EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals);
 // Face pressures on finite elements (type 30 up) only. The distributed one
@@ -205,12 +208,14 @@ std::vector<EntryOutcome> ApplyFaceLoadsByGroup(model::ModelStore& store, int gr
 struct CopyOutcome {
     std::vector<int> entries;
     bool full = false;
+    int refused = 0;  // entries not copied, each lying where every reader refuses it (the user told why)
 };
 // Each copies the entries that list held on `source` when the call began to
 // the label source + increment; nothing when that label is below 1 or above
 // the highest label. A displacement or temperature copied onto a node that
 // has one replaces it; a copied point load is checked against the target's
-// length, the distances of a distributed load clamped.
+// length, the distances of a distributed load fitted to it or the entry
+// refused (FitDistLoadLimits).
 CopyOutcome CopyNodeForces(model::ModelStore& store, int source, int increment);
 CopyOutcome CopyNodeDisps(model::ModelStore& store, int source, int increment);
 CopyOutcome CopyNodeTemps(model::ModelStore& store, int source, int increment);

@@ -655,7 +655,6 @@ bool LoadCmdED(LoadContext& ctx)
     for (int j = 1; j <= 6; ++j) {
         s.DistLoadValue(j, i) = Scaled(ses, j + 4);
     }
-    CheckDistLoadLimits(ctx, i);
     return true;
 }
 
@@ -1139,35 +1138,51 @@ void CheckPointLoadPosition(LoadContext& ctx, int entry)
                          "Element Point Loads - Not on Element");
 }
 
-void CheckDistLoadLimits(LoadContext& ctx, int entry)
+bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused)
 {
-    ModelStore& s = ctx.store;
-    if (!s.DistLoadElem.InRange(entry) || !s.DistLoadStartEnd.InRange(2, entry)) {
-        return;
-    }
-    const int e = s.DistLoadElem[entry];
-    const std::optional<model::ClearSpan> span = MemberSpanOf(s, e);
+    const std::optional<model::ClearSpan> span = MemberSpanOf(ctx.store, e);
     if (!span) {
-        return;
+        return true;
     }
-    // Each end off the member, by the one rule, stands at the member's end
-    // (0); the piece as it stood is named.
+    const auto fault = [&span](std::optional<double> a, std::optional<double> b) {
+        return common::MemberLoadPlaceFault("ED", a, b, span->length, span->shift);
+    };
+    const auto refuse = [&](const std::string& why) {
+        ctx.prompter.Message(refused + ": " + why, "Element Distributed Loads - Not on Element");
+        return false;
+    };
+    using common::PlaceSide;
+    const common::PieceSides sides = common::MemberPieceSides(start, end, span->length, span->shift);
+    // Set to its end, a start beyond the member or an end before it would
+    // turn a piece off the member into a load along all of it.
+    if (sides.Start == PlaceSide::Beyond) {
+        return refuse(fault(start, std::nullopt));
+    }
+    if (sides.End == PlaceSide::Before) {
+        return refuse(fault(std::nullopt, end));
+    }
     std::string why;
-    for (int j = 1; j <= 2; ++j) {
-        float& v = s.DistLoadStartEnd(j, entry);
-        const std::optional<double> a = j == 1 ? std::optional<double>(v) : std::nullopt;
-        const std::optional<double> b = j == 2 ? std::optional<double>(v) : std::nullopt;
-        const std::string off = common::MemberLoadPlaceFault("ED", a, b, span->length, span->shift);
-        if (!off.empty()) {
-            why += (why.empty() ? "" : "; ") + off;
-            v = 0;
-        }
+    float a = start, b = end;
+    if (sides.Start == PlaceSide::Before) {
+        why = fault(start, std::nullopt);
+        a = 0;
+    }
+    if (sides.End == PlaceSide::Beyond) {
+        why += (why.empty() ? "" : "; ") + fault(std::nullopt, end);
+        b = 0;
+    }
+    // A start after its end is refused by every reader, whatever was set.
+    if (const std::string reversed = fault(a, b); !reversed.empty()) {
+        return refuse(reversed);
     }
     if (!why.empty()) {
         ctx.prompter.Message("Distributed Load on Element" + common::Str(std::int32_t(e)) +
                                  " set to the element's end (distance 0): " + why,
                              "Element Distributed Loads - Not on Element");
     }
+    start = a;
+    end = b;
+    return true;
 }
 
 // ---- reading a case -------------------------------------------------------------

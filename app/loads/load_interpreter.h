@@ -129,10 +129,17 @@ std::optional<model::ClearSpan> MemberSpanOf(const model::ModelStore& s, int e);
 // nodes and offsets), is moved to the middle of that span, with a message
 // naming the element. A place on the member is never changed.
 void CheckPointLoadPosition(LoadContext& ctx, int entry);
-// Distances a and b of distributed-load entry `entry` that lie off the
-// element by the same rule become 0 (the element's ends), with a message
-// naming the element and why; a place on the member is never changed.
-void CheckDistLoadLimits(LoadContext& ctx, int entry);
+// Distances `start` and `end` of a distributed load a load window is to
+// store on line element e (typed, or copied from another element), judged
+// by the same rule before anything is stored. An end off the member on its
+// own side (a start before the clear start, an end beyond the clear end) is
+// set to 0, that end of the member, with a message naming the element and
+// why. A piece every reader would still refuse (its start beyond the
+// member's length, its end before the member's start, or its start after
+// its end) is refused: false, after a message of `refused` ("Distributed
+// Load on Element 2 not entered") and why, naming the field; the distances
+// are left as they were. A place on the member is never changed.
+bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused);
 
 enum class OpenResult {
     Opened,         // the file was read to its end

@@ -721,14 +721,21 @@ EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int elemen
             if (!CarriesMemberLoads(s, element)) {
                 return EditStatus::NotLineElement;
             }
-            s.DistLoadElem[k] = std::int16_t(element);
-            for (int j = 1; j <= 6; ++j) {
-                s.DistLoadValue(j, k) = r[std::size_t(j)];
+            {
+                float start = r[7], end = r[8];
+                if (!FitDistLoadLimits(ctx, element, start, end,
+                                       "Distributed Load on Element" + common::Str(std::int32_t(element)) +
+                                           " not changed")) {
+                    return EditStatus::Refused;
+                }
+                s.DistLoadElem[k] = std::int16_t(element);
+                for (int j = 1; j <= 6; ++j) {
+                    s.DistLoadValue(j, k) = r[std::size_t(j)];
+                }
+                s.DistLoadStartEnd(1, k) = start;
+                s.DistLoadStartEnd(2, k) = end;
+                s.DistLoadCode[k] = std::int16_t(std::clamp(int(r[9]), 1, 3));
             }
-            s.DistLoadStartEnd(1, k) = r[7];
-            s.DistLoadStartEnd(2, k) = r[8];
-            s.DistLoadCode[k] = std::int16_t(std::clamp(int(r[9]), 1, 3));
-            CheckDistLoadLimits(ctx, k);
             return EditStatus::Written;
         case ElemLoadKind::Thermal:
             if (!HasElemThermalRow(s, k)) {

@@ -146,15 +146,17 @@ enum class EditStatus : std::uint8_t {
     NoEntry,         // k is not an entry of the list (or not an element for the thermal row)
     NotLineElement,  // the label typed is no line element 1..ElementCount: the entry stays
     Unchanged,       // written as it stood: nothing changed, nothing to mark
+    Refused,         // the values lie where every reader refuses them: the entry stays, the user told why
 };
 // "Element 5 is not a line element: the load stays on element 3".
 std::string NotLineElementMessage(int typed, int kept);
 
 // Entry k of the point or distributed loads (point, dist and uniform kinds)
 // takes the element and the values handed over; a point load outside the
-// element moves to mid-span (with its message), distributed distances outside
-// it become 0. For the thermal row, row k takes the four values whatever the
-// apply switches hold, and ElemTempCount is counted again.
+// element moves to mid-span (with its message), distributed distances are
+// fitted to it or refused (FitDistLoadLimits). For the thermal row, row k
+// takes the four values whatever the apply switches hold, and ElemTempCount
+// is counted again.
 EditStatus WriteElemLoad(LoadContext& ctx, ElemLoadKind kind, int k, int element, const EntryReals& reals);
 
 // The text of a real field after it is left: "#####0.0##" up to an absolute

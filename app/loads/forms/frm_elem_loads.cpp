@@ -427,6 +427,9 @@ void FrmElemLoad::EnterEdit(int typed)
                             shell::kProduct, common::Icon::Exclamation);
         return;
     }
+    if (status == loads::EditStatus::Refused) {
+        return;  // told why: the entry as it stood, and the values typed to be mended
+    }
     if (status == loads::EditStatus::Written) {
         st.ModelModified = 1;
         if (kind_ != ElemLoadKind::Thermal && services_.Draw) {

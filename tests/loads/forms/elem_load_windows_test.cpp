@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_entries.h"
 #include "app/loads/load_interpreter.h"
+#include "app/model/store/element_offsets.h"
 #include "form_test_support.h"
 #include "load_window_fixture.h"
 #include "tests/ui/layout_check.h"
@@ -395,6 +399,141 @@ TEST_F(ElemLoadWindows, EditsReachTheCaseFile)
     EXPECT_EQ(store.ElemTempOpp[4], 35);
     EXPECT_EQ(store.ElemPressIn[4], 1.5f);
     EXPECT_EQ(store.ElemTempCount, 1);
+}
+
+// A distributed load on element 2, its end 1 0.3 outside its node 2 (clear
+// length 4.3, a place p at p + 0.3 on it), entered four ways: typed into the
+// window and entered, copied onto the element from element 4, typed over an
+// entry under edit (List/Edit), and typed as an ED line. A piece every
+// reader of a case refuses (off the member, or its start after its end) is
+// refused by each, the field named, and nothing is stored: the windows keep
+// the values typed, the entry under edit stays as it was. An end off the
+// member on its own side is set to that end by the windows (an ED line so
+// placed is refused, as every reader refuses it); a piece on it is stored as
+// typed. Each case written from the tables holds what was stored.
+TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
+{
+    store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
+                                          common::OpenMode::Truncate);
+    model::ElemOffsetRecord offsets;
+    offsets.End1DX = -0.3f;
+    model::AccessElemOffsets(store, 1, 2, 1, offsets);
+    store.ElemOffsetCode[2] = 1;
+
+    struct Row {
+        const char* what;
+        const char *a, *b;
+        std::string refusal;      // the windows' refusal; empty: taken
+        std::string stored;       // the distances the windows store, as the case holds them
+        std::string line;         // the ED line's refusal; empty: taken
+        std::string setWhy = {};  // why the windows set an end to the member's end
+    };
+    const std::string beyond = "field 3 (start 4.4) lies beyond the element's length of 4.3";
+    const std::string reversed = "field 3 (start .5) lies after field 4 (end .4)";
+    const std::string endBeyond = "field 4 (end 4.5) lies beyond the element's length of 4.3";
+    const Row rows[] = {
+        {"wholly beyond the member", "4.4", "4.5", beyond, "", beyond},
+        {"wholly before the member", "-0.5", "-0.4", "field 4 (end -.4) lies before the element's start", "",
+         "field 3 (start -.5) lies before the element's start"},
+        {"reversed", "0.5", "0.4", reversed, "", reversed},
+        {"its end beyond the member", "1", "4.5", "", "1,0", endBeyond, endBeyond},
+        {"on the member", "1", "2", "", "1,2", ""},
+    };
+    const auto edLine = [](const std::string& distances) {
+        return "ED,2,1," + distances + ",0,0,-1000,-1000,0,0";
+    };
+    const auto onElement2 = [this] { return loads_test::CaseFileLines(store, s.loads, {"ED,2,"}); };
+    const auto reals = [](float a, float b) {
+        return loads::ElemLoadReals(ElemLoadKind::Dist, {0, 0, -1000, -1000, 0, 0, a, b}, 0);
+    };
+    const auto typeValues = [](FrmElemLoad* d, const char* a, const char* b) {
+        Type(d->txtNODCORD[2], "-1000");
+        Type(d->txtNODCORD[3], "-1000");
+        Type(d->txtNODCORD[6], a);
+        Type(d->txtNODCORD[7], b);
+    };
+    const auto shown = [](const ui::NumberBox* box) { return std::stof(Text(box)); };
+    const auto closeWindow = [](FrmElemLoad* d) {
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const bool refused = !r.refusal.empty();
+        const std::vector<std::string> stored =
+            refused ? std::vector<std::string>{} : std::vector<std::string>{edLine(r.stored)};
+        const auto expectTold = [&](const std::string& refusedAs) {
+            if (refused) {
+                EXPECT_EQ(prompter.Messages().back(), refusedAs + ": " + r.refusal);
+            } else if (!r.setWhy.empty()) {
+                EXPECT_EQ(prompter.Messages().back(),
+                          "Distributed Load on Element 2 set to the element's end (distance 0): " + r.setWhy);
+            }
+        };
+        auto ctx = Ctx();
+        {
+            SCOPED_TRACE("Enter");
+            store.DistLoadCount = 0;
+            FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+            ASSERT_NE(d, nullptr);
+            Type(d->txtNODE, "2");
+            typeValues(d, r.a, r.b);
+            Press(d->Command2);
+            expectTold("Distributed Load on Element 2 not entered");
+            EXPECT_EQ(onElement2(), stored);
+            // The values stay in the window, to be mended.
+            EXPECT_EQ(shown(d->txtNODCORD[6]), std::stof(r.a));
+            EXPECT_EQ(shown(d->txtNODCORD[7]), std::stof(r.b));
+            closeWindow(d);
+        }
+        {
+            SCOPED_TRACE("Copy from element 4");
+            // Element 4, 5 long without offsets, holds the piece (one off
+            // every member as a window stored it before).
+            store.DistLoadCount = 1;
+            store.DistLoadElem[1] = 4;
+            store.DistLoadCode[1] = 1;
+            store.DistLoadStartEnd(1, 1) = std::stof(r.a);
+            store.DistLoadStartEnd(2, 1) = std::stof(r.b);
+            for (int j = 1; j <= 6; ++j) {
+                store.DistLoadValue(j, 1) = j == 3 || j == 4 ? -1000.0f : 0.0f;
+            }
+            const loads::CopyOutcome out = loads::CopyDistLoads(ctx, 4, -2);
+            EXPECT_EQ(out.refused, refused ? 1 : 0);
+            EXPECT_EQ(out.entries.size(), refused ? 0U : 1U);
+            expectTold("Distributed Load of Element 4 not copied to Element 2");
+            EXPECT_EQ(onElement2(), stored);
+        }
+        {
+            SCOPED_TRACE("List/Edit");
+            store.DistLoadCount = 0;
+            ASSERT_EQ(loads::AddDistLoad(ctx, 2, reals(2, 3)).status, loads::EntryStatus::Added);
+            FrmElemLoad* d = Entry(ElemLoadKind::Dist, 1);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->EditEntry(), 1);
+            typeValues(d, r.a, r.b);
+            Press(d->Command2);
+            expectTold("Distributed Load on Element 2 not changed");
+            EXPECT_EQ(onElement2(), std::vector<std::string>{edLine(refused ? "2,3" : r.stored)});
+            // Refused, the entry stays under edit with the values typed.
+            EXPECT_EQ(d->EditEntry(), refused ? 1 : 0);
+            EXPECT_EQ(shown(d->txtNODCORD[6]), std::stof(r.a));
+            closeWindow(d);
+        }
+        {
+            SCOPED_TRACE("ED line");
+            store.DistLoadCount = 0;
+            std::string line = "ED,2,1," + std::string(r.a) + "," + r.b + ",0,0,-1000,-1000";
+            try {
+                EXPECT_TRUE(loads::InterpretLoadCommand(ctx, line));
+                EXPECT_EQ(r.line, "");
+            } catch (const loads::LoadLineRefused& e) {
+                EXPECT_EQ(e.what(), r.line);
+            }
+            EXPECT_EQ(onElement2(), r.line.empty() ? std::vector<std::string>{edLine(r.stored)}
+                                                   : std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(ElemLoadWindows, Pictures)
