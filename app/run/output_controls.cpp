@@ -679,11 +679,14 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
         if (const std::string* l = Line(lines, 5)) {
             s.nominal = s.mode == 10 && common::Trim(*l) == "APIL";
         }
-        TextIn(lines, 6, {"O", "E"}, unread);
-        if (const std::string* l = Line(lines, 6); l != nullptr && common::Trim(*l) == "E") {
-            s.operating = false;
-        } else if (l != nullptr && common::Trim(*l) == "O") {
-            s.operating = true;
+        // "O" operating, "E" extreme.
+        if (const std::string* l = Line(lines, 6)) {
+            const std::string t = common::Trim(*l);
+            if (t == "O" || t == "E") {
+                s.operating = t == "O";
+            } else if (unread != nullptr) {
+                unread->push_back(6);
+            }
         }
     }
     if (const std::string* l = Line(lines, group)) {
