@@ -44,20 +44,24 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
     // A line there that is not read is named, with the value kept.
     const auto refuse = [&](std::size_t i, const std::string& kept) {
         if (unread != nullptr) {
-            *unread += (unread->empty() ? "" : "\n") + found->filename().string() + " line " +
-                       std::to_string(i + 1) + ": not read: \"" + common::Trim(lines[i]) + "\": " + kept +
-                       " is used";
+            *unread +=
+                (unread->empty() ? "" : "\n") + found->filename().string() + " line " +
+                std::to_string(i + 1) + ": not read: \"" + common::Trim(lines[i]) + "\"" +
+                (kept.empty() ? std::string(" (past the 8 lines of the file)") : ": " + kept + " is used");
         }
     };
-    const auto whole = [&](std::size_t i, std::int32_t kept) -> std::optional<std::int32_t> {
+    // A switch is 0 or 1, the orientation 1 or 2: another value would be
+    // written back as one of them, so it is not read either.
+    const auto whole = [&](std::size_t i, std::int32_t kept, std::int32_t low,
+                           std::int32_t high) -> std::optional<std::int32_t> {
         const std::string* l = line(i);
-        const auto v = l ? common::ReadWholeField(*l, -32768, 32767) : std::nullopt;
+        const auto v = l ? common::ReadWholeField(*l, low, high) : std::nullopt;
         if (l != nullptr && !v) {
             refuse(i, std::to_string(kept));
         }
         return v;
     };
-    if (const auto v = whole(4, p.orientation)) {
+    if (const auto v = whole(4, p.orientation, 1, 2)) {
         p.orientation = std::int16_t(*v);
     }
     if (const std::string* l = line(5)) {
@@ -67,11 +71,14 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
             refuse(5, common::Trim(common::StrSingle(p.fontSize)));
         }
     }
-    if (const auto v = whole(6, p.bold)) {
-        p.bold = *v != 0 ? 1 : 0;
+    if (const auto v = whole(6, p.bold, 0, 1)) {
+        p.bold = std::int16_t(*v);
     }
-    if (const auto v = whole(7, p.italic)) {
-        p.italic = *v != 0 ? 1 : 0;
+    if (const auto v = whole(7, p.italic, 0, 1)) {
+        p.italic = std::int16_t(*v);
+    }
+    for (std::size_t i = 8; i < lines.size(); ++i) {
+        refuse(i, {});
     }
     return p;
 }

@@ -24,8 +24,10 @@ struct PrinterSettings {
 // print form (" 2 ", " 9.75 ").
 std::string PrinterSetText(const PrinterSettings& p);
 // Reads the file over the given values: a line that is missing or not a
-// number leaves its value, and such a line (not a missing one) is named in
-// `unread`, one a line: "printer.set line 5: not read: \"0.6\": 2 is used".
+// number, or holds a value outside its set (orientation 1 or 2, bold and
+// italic 0 or 1), leaves its value, and such a line (not a missing one) is
+// named in `unread`, one a line: "printer.set line 5: not read: \"0.6\": 2 is
+// used"; so is every line past the eighth, which a save would not keep.
 // nullopt when the file is missing. Throws common::FileError when it cannot be
 // read.
 std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings start,

@@ -109,9 +109,6 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
         common::TextReader in(*found);
         while (auto l = in.ReadLine()) {
             lines.push_back(*l);
-            if (lines.size() == 8) {
-                break;
-            }
         }
     } catch (const common::FileError& e) {
         if (held != nullptr) {
@@ -126,8 +123,10 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                    ": \"" + common::Trim(lines[k]) + "\"";
     };
     // Each line is read on its own: one refused keeps its value as it was
-    // and is named, and the lines around it are still read.
-    for (std::size_t k = 0; k < wanted && k < lines.size(); ++k) {
+    // and is named, and the lines around it are still read. Lines 5 to 8 are
+    // read for every type, so that a save writes back what they hold; lines 9
+    // to 12 hold 0, and a line past them is named, as a save would not keep it.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string& line = lines[k];
         const std::string t = common::Trim(line);
         switch (k) {
@@ -181,6 +180,17 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                 into.criterion = *v;
                 break;
             }
+            case 8:
+            case 9:
+            case 10:
+            case 11:
+                if (WholeOf(line) != 0) {
+                    refuse(k, "a spare line holds 0");
+                }
+                break;
+            default:
+                refuse(k, "past the 12 lines of the file");
+                break;
         }
     }
     if (lines.size() < wanted) {

@@ -46,14 +46,16 @@ std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t ty
 // Writes the file whole through a temporary name. Throws common::FileError.
 void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 
-// Reads a file back over `into` (which holds the defaults): lines 1 to 4 for
-// every type, lines 5 to 8 for type 3 (a method 0 reads as 1; a stiffness of 0
-// as 1E-6). The soft spring stiffness is shown in the form "0.0E-0". A
+// Reads a file back over `into` (which holds the defaults): lines 1 to 8 (a
+// method 0 reads as 1; a stiffness of 0 as 1E-6), lines 5 to 8 into the
+// values a type other than 3 does not show, so that they are written back
+// as they stand. The soft spring stiffness is shown in the form "0.0E-0". A
 // missing file leaves the defaults. Each line is read on its own: a line that
 // cannot be taken (a switch other than 0 or 1, a method outside 0..3, a
-// criterion outside 0 and 1, a value the solver could not read) keeps the
-// value `into` held and is named, and so is a file that is short or cannot be
-// read. Returns those names ("frame.UPT line 2: a switch is 0 or 1: \"x\""),
+// criterion outside 0 and 1, a value the solver could not read, a spare line
+// 9 to 12 other than 0, a line past the twelfth) keeps the value `into` held
+// and is named, and so is a file that is short (fewer than 4 lines, or 8 for
+// type 3) or cannot be read. Returns those names ("frame.UPT line 2: a switch is 0 or 1: \"x\""),
 // one a line, or an empty text when the file was read whole. `held` (when
 // given) tells what a named refusal leaves held: nothing for a file that
 // cannot be read, all but the lines named otherwise.

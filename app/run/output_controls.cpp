@@ -1,7 +1,9 @@
 #include "app/run/output_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "app/model/language/numeric_fields.h"
 #include "common/field_reader.h"
@@ -39,6 +41,59 @@ std::optional<double> NumberAt(const std::vector<std::string>& lines, std::size_
         unread->push_back(i);
     }
     return v;
+}
+
+// The number a line holds when it is one of `set`, the values the line can
+// stand for; a value outside them is noted in `unread` as a line not read
+// (the setting in hand is kept), since writing the file back would put
+// another value in its place.
+std::optional<double> ValueIn(const std::vector<std::string>& lines, std::size_t i,
+                              std::initializer_list<double> set, std::vector<std::size_t>* unread)
+{
+    const std::optional<double> v = NumberAt(lines, i, unread);
+    if (!v || std::find(set.begin(), set.end(), *v) != set.end()) {
+        return v;
+    }
+    if (unread != nullptr) {
+        unread->push_back(i);
+    }
+    return std::nullopt;
+}
+
+// The whole number a count line holds; a fraction, which would be written
+// back rounded, is noted in `unread` as a line not read.
+std::optional<double> WholeAt(const std::vector<std::string>& lines, std::size_t i,
+                              std::vector<std::size_t>* unread)
+{
+    const std::optional<double> v = NumberAt(lines, i, unread);
+    if (!v || (*v == std::floor(*v) && std::fabs(*v) <= 32767)) {
+        return v;
+    }
+    if (unread != nullptr) {
+        unread->push_back(i);
+    }
+    return std::nullopt;
+}
+
+// A text line that holds one of `set` (blanks aside); another text is noted
+// in `unread`, as the file is written back with a text of the set.
+void TextIn(const std::vector<std::string>& lines, std::size_t i, std::initializer_list<std::string_view> set,
+            std::vector<std::size_t>* unread)
+{
+    const std::string* l = Line(lines, i);
+    if (l != nullptr && unread != nullptr &&
+        std::find(set.begin(), set.end(), common::Trim(*l)) == set.end()) {
+        unread->push_back(i);
+    }
+}
+
+// Every line past the `count` lines of the file's layout is a line not
+// read: writing the file back would leave it out.
+void LinesPast(const std::vector<std::string>& lines, std::size_t count, std::vector<std::size_t>* unread)
+{
+    for (std::size_t i = count; unread != nullptr && i < lines.size(); ++i) {
+        unread->push_back(i);
+    }
 }
 
 std::string Digits(std::int32_t v)
@@ -252,27 +307,27 @@ OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s,
             s.subCaseTag = *l;
         }
     }
-    if (const auto v = NumberAt(lines, 2, unread)) {
+    if (const auto v = ValueIn(lines, 2, {-1, 0, 1}, unread)) {
         s.dispMaxOnly = *v < 0;
         s.disp = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 3, unread)) {
+    if (const auto v = ValueIn(lines, 3, {0, 1}, unread)) {
         s.forces = *v != 0;
     }
-    ReadLocations(NumberAt(lines, 4, unread), s.forceLocs, s.forceMaxMin);
-    if (const auto v = NumberAt(lines, 5, unread)) {
+    ReadLocations(WholeAt(lines, 4, unread), s.forceLocs, s.forceMaxMin);
+    if (const auto v = ValueIn(lines, 5, {0, 1}, unread)) {
         s.spring = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 6, unread)) {
+    if (const auto v = ValueIn(lines, 6, {0, 1}, unread)) {
         s.react = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 7, unread)) {
+    if (const auto v = ValueIn(lines, 7, {0, 1, 2}, unread)) {
         s.stress = *v != 0;
         if (s.stress) {
             s.allPoints = *v == 2;
         }
     }
-    ReadLocations(NumberAt(lines, 8, unread), s.stressLocs, s.stressMaxMin);
+    ReadLocations(WholeAt(lines, 8, unread), s.stressLocs, s.stressMaxMin);
     if (const auto v = NumberAt(lines, 9, unread)) {
         s.stressLimit = common::PlainFormSingle(float(*v));
     }
@@ -281,8 +336,9 @@ OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s,
     }
     // The option first, then its limit: a limit read back is never replaced.
     if (const std::string* l = Line(lines, 11)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, 12, unread).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, ValueIn(lines, 12, {0, 1}, unread).value_or(0) == 1 ? 1 : 0);
     }
+    LinesPast(lines, 13, unread);
     return s;
 }
 
@@ -370,6 +426,7 @@ ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventS
         s.inTag = !l->empty();
         s.inTagText = *l;
     }
+    LinesPast(lines, 7, unread);
     return s;
 }
 
@@ -412,12 +469,13 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
     }
     if (const std::string* l = Line(lines, 1)) {
         s.units = common::LTrim(*l).starts_with('-');
-        if (const auto v = NumberAt(lines, 1, unread)) {
+        // "-0" is the units' sign on a section left out.
+        if (const auto v = ValueIn(lines, 1, {-1, 0, 1}, unread)) {
             s.sections[0] = *v != 0;
         }
     }
     for (int i = 1; i < kPravelSections; ++i) {
-        if (const auto v = NumberAt(lines, std::size_t(i + 1), unread)) {
+        if (const auto v = ValueIn(lines, std::size_t(i + 1), {0, 1}, unread)) {
             s.sections[std::size_t(i)] = *v != 0;
         }
     }
@@ -425,7 +483,7 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
         s.groupSet = *l;
     }
     if (const std::string* l = Line(lines, 13)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, 14, unread).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, ValueIn(lines, 14, {0, 1}, unread).value_or(0) == 1 ? 1 : 0);
     }
     if (const std::string* l = Line(lines, 15)) {
         s.comb = *l;
@@ -433,6 +491,7 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
     if (const std::string* l = Line(lines, 16)) {
         s.set = *l;
     }
+    LinesPast(lines, 17, unread);
     return s;
 }
 
@@ -590,11 +649,21 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
     if (const std::string* l = Line(lines, 0)) {
         s.results = *l;
     }
-    if (const auto v = NumberAt(lines, kind, unread)) {
+    if (joint) {
+        TextIn(lines, 1, {"Spare"}, unread);
+    }
+    // 1 and 2 the summary and the full output of a batch run, 3 a run from
+    // the dialog.
+    if (const auto v = ValueIn(lines, kind, {1, 2, 3}, unread)) {
         s.summary = joint ? *v != 1 : *v != 2;
     }
     if (!joint) {
-        if (const auto v = NumberAt(lines, 2, unread)) {
+        // A count of locations; negative only as "-3", the span check.
+        if (const auto v = WholeAt(lines, 2, unread); v && *v < 0 && *v != -3) {
+            if (unread != nullptr) {
+                unread->push_back(2);
+            }
+        } else if (v) {
             const std::int32_t n = common::CLng(*v);
             s.maxUR = n == -3;
             s.locs = Digits(std::abs(n));
@@ -610,15 +679,21 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
         if (const std::string* l = Line(lines, 5)) {
             s.nominal = s.mode == 10 && common::Trim(*l) == "APIL";
         }
+        // "O" operating, "E" extreme.
         if (const std::string* l = Line(lines, 6)) {
-            s.operating = common::Trim(*l) != "E";
+            const std::string t = common::Trim(*l);
+            if (t == "O" || t == "E") {
+                s.operating = t == "O";
+            } else if (unread != nullptr) {
+                unread->push_back(6);
+            }
         }
     }
     if (const std::string* l = Line(lines, group)) {
         s.groupSet = *l;
     }
     if (const std::string* l = Line(lines, group + 1)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, group + 2, unread).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, ValueIn(lines, group + 2, {0, 1}, unread).value_or(0) == 1 ? 1 : 0);
     }
     if (const std::string* l = Line(lines, tag)) {
         s.subCase = *l != "None";
@@ -627,17 +702,23 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
         }
     }
     if (!joint && s.mode == 3) {
-        if (const auto v = NumberAt(lines, 9, unread)) {
+        if (const auto v = ValueIn(lines, 9, {0, 1}, unread)) {
             s.dam = *v == 1;
         }
-        if (const auto v = NumberAt(lines, 10, unread)) {
+        if (const auto v = ValueIn(lines, 10, {0, 1}, unread)) {
             s.amplify = *v == 1;
         }
     } else if (!joint) {
         if (const std::string* l = Line(lines, 9)) {
             s.water = *l;
         }
+        // The member checks share the file: an eleventh line of the form
+        // the AISC 360 check writes there is that check's, not this one's.
+        if (Line(lines, 10) != nullptr) {
+            ValueIn(lines, 10, {0, 1}, unread);
+        }
     }
+    LinesPast(lines, 11, unread);
     return s;
 }
 
@@ -732,8 +813,8 @@ std::string UnreadLinesText(std::string_view file, const std::vector<std::string
     std::string text = UnreadLines(file, lines, unread);
     if (!text.empty()) {
         text +=
-            "\n\nThe value in hand is shown in place of each value not read; a run asks before it "
-            "writes the file from what the boxes show.";
+            "\n\nThe value in hand is shown in place of each value not read, and a line past the "
+            "file's last is not kept; a run asks before it writes the file from what the boxes show.";
     }
     return text;
 }

@@ -80,7 +80,10 @@ struct OutSettings {
 };
 std::vector<std::string> OutLines(const OutSettings& s);
 // Reads as many of the 13 lines as there are over the start values; a
-// missing or unreadable value leaves its setting.
+// missing or unreadable value leaves its setting. Each reader below notes in
+// `unread` the lines it does not take: a value that is no number, a value
+// outside the ones its line stands for (a switch of 2), a count that is no
+// whole number, and every line past the file's layout.
 OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings start,
                          std::vector<std::size_t>* unread = nullptr);
 // "FERRIX " (multiple false) or "GALDOR " and the fields.

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/loads/case_selection.h"
@@ -254,6 +256,150 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
         const std::size_t atFree = prompter.Log().size();
         row.save();
         EXPECT_EQ(QuestionsSince(atFree).size(), 0u);
+    }
+}
+
+// A control or settings file holding a line past its layout, or a value
+// outside the ones its line stands for (a switch of 2), is read only in part:
+// its write asks, No leaves the file byte for byte, Yes writes what the
+// window shows. A file of the layout's lines, each in its set, is written as
+// it stands, without a question. One table over the files and the three kinds
+// of file.
+TEST_F(RefusedFiles, AControlFileWithALineNotReadIsWrittenOverOnlyAfterAYes)
+{
+    ui::EnsureApplication();
+    loads::LoadContext loadContext{store, session->loads, prompter};
+    std::unique_ptr<runforms::FrmFERRIXF> formatter;
+    std::unique_ptr<runforms::FrmCLAVENT> ratioSort;
+    std::unique_ptr<runforms::FrmINPUT> listing;
+    std::unique_ptr<runforms::FrmCODECHK> codeCheck;
+    std::unique_ptr<runforms::FrmNONLIN1> options;
+    std::uint8_t orientation = 2;
+    std::unique_ptr<resultsforms::FrmPRINTSET> printer;
+    // A dialog opened under its mode (DialogMode is read as it opens).
+    const auto open = [&]<class Dialog>(std::unique_ptr<Dialog>& d, std::int16_t mode) {
+        session->DialogMode = mode;
+        d = std::make_unique<Dialog>(*session, loadContext, nullptr);
+    };
+    const auto openCodeCheck = [&](std::int16_t mode) {
+        open(codeCheck, mode);
+        codeCheck->txtRESULTS->setText("3");
+    };
+    const auto openOptions = [&](std::int32_t type) {
+        session->AnalysisType = type;
+        options = std::make_unique<runforms::FrmNONLIN1>(*session, nullptr);
+    };
+    struct File {
+        const char* name;
+        fs::path path;
+        std::string exact;  // the layout's lines, each value in its set
+        std::function<void()> open;
+        std::function<void()> write;
+        int lines;  // of the layout
+    };
+    const std::string options12 =
+        " 1 \r\n 0 \r\n0.01\r\n30\r\n7\r\n 2 \r\n 1 \r\n2.0E-6\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::vector<File> files = {
+        {"OUT.CNT", user / "OUT.CNT",
+         "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n",
+         [&] {
+             open(formatter, 8);
+             formatter->txtRESULTS->setText("12");
+         },
+         [&] { formatter->Run(1); }, 13},
+        {"Clavent.CNT", user / "Clavent.CNT", "VM\r\nS3\r\n 1 \r\n .4\r\n\r\n\r\n\r\n",
+         [&] { open(ratioSort, 4); }, [&] { ratioSort->Run(0); }, 7},
+        {"PRAVEL.CNT", user / "PRAVEL.CNT",
+         "None\r\n-1\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n0\r\n0\r\n 0 "
+         "\r\n\r\n\r\n",
+         [&] { open(listing, 0); }, [&] { listing->Run(0); }, 17},
+        {"codes.CNT", user / "codes.CNT", "3\r\n 1 \r\n3\r\n 1\r\n .4\r\n0\r\n0\r\n 0 \r\nNone\r\n0\r\n",
+         [&] { openCodeCheck(1); }, [&] { codeCheck->Run(false); }, 10},
+        {"Dorrent.CNT", user / "Dorrent.CNT",
+         "3\r\nSpare\r\n 2 \r\n .4\r\n 1\r\nAPI\r\nO\r\n0\r\n0\r\n 0 \r\nNone\r\n",
+         [&] { openCodeCheck(10); }, [&] { codeCheck->Run(false); }, 11},
+        {"printer.set", user / "printer.set", "Mono\r\n12\r\n1\r\n3\r\n 1 \r\n 8 \r\n 0 \r\n 0 \r\n",
+         [&] {
+             printer = std::make_unique<resultsforms::FrmPRINTSET>(*session, 0, orientation, nullptr);
+             printer->setAttribute(Qt::WA_DeleteOnClose, false);
+         },
+         [&] { printer->Command2[0]->click(); }, 8},
+        {".UPT", modelPath + ".UPT", options12, [&] { openOptions(5); }, [&] { options->cmdACCEPT->click(); },
+         12},
+        {".UPI", modelPath + ".UPI", options12, [&] { openOptions(3); }, [&] { options->cmdACCEPT->click(); },
+         12},
+    };
+    // Each file's line made to hold a value outside its set (1-based line,
+    // its text); a file with no such line of its own has none.
+    const std::map<std::string, std::pair<int, std::string>> outOfSet = {
+        {"OUT.CNT", {4, " 2 "}},   {"PRAVEL.CNT", {3, " 2 "}},  {"codes.CNT", {2, " 7 "}},
+        {"Dorrent.CNT", {7, "X"}}, {"printer.set", {7, " 2 "}}, {".UPT", {10, "7"}},
+        {".UPI", {10, "7"}},
+    };
+    const auto withLine = [](const std::string& text, int line, const std::string& value) {
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2) {
+            lines.push_back(text.substr(at, next - at));
+        }
+        lines.resize(std::max<std::size_t>(lines.size(), std::size_t(line)));
+        lines[std::size_t(line - 1)] = value;
+        std::string out;
+        for (const std::string& l : lines) {
+            out += l + "\r\n";
+        }
+        return out;
+    };
+    const auto lineCount = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
+            ++n;
+        }
+        return int(n);
+    };
+    for (const File& f : files) {
+        struct Case {
+            const char* kind;
+            std::string bytes;
+            std::string named;  // the line the question names; empty: no question
+        };
+        std::vector<Case> cases = {
+            {"a line past the last", withLine(f.exact, f.lines + 1, "my note: keep"), "\"my note: keep\""},
+            {"the exact file", f.exact, ""},
+        };
+        if (const auto it = outOfSet.find(f.name); it != outOfSet.end()) {
+            cases.push_back({"a value outside its set",
+                             withLine(f.exact, it->second.first, it->second.second),
+                             "line " + std::to_string(it->second.first) + ": "});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.kind);
+            WriteText(f.path, c.bytes);
+            f.open();
+            const std::size_t atWrite = prompter.Log().size();
+            if (c.named.empty()) {
+                f.write();
+                EXPECT_EQ(QuestionsSince(atWrite).size(), 0u);
+                EXPECT_EQ(ReadText(f.path), c.bytes);
+                continue;
+            }
+            prompter.QueueAnswer(Answer::No);
+            f.write();
+            EXPECT_EQ(ReadText(f.path), c.bytes);
+            const std::vector<std::string> asked = QuestionsSince(atWrite);
+            EXPECT_EQ(asked.size(), 1u);
+            for (const std::string& q : asked) {
+                EXPECT_NE(q.find(" was read only in part"), std::string::npos) << q;
+                EXPECT_NE(q.find(c.named), std::string::npos) << q;
+            }
+
+            prompter.Forget();  // a No not taken is no answer to the next row
+            prompter.QueueAnswer(Answer::Yes);
+            f.write();
+            prompter.Forget();
+            const std::string written = ReadText(f.path);
+            EXPECT_NE(written, c.bytes);
+            EXPECT_EQ(lineCount(written), f.lines) << written;
+        }
     }
 }
 

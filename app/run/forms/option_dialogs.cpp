@@ -146,8 +146,8 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
         // Noted: OK asks before it writes the defaults over what was not read.
         s_.store.RefusedReads.Note(path_, refused, held);
         s_.prompter.Message(refused +
-                                "\n\nThe default is shown in place of each value not read; OK asks before "
-                                "it writes what the boxes show.",
+                                "\n\nThe default is shown in place of each value not read, and a line past "
+                                "the twelfth is not kept; OK asks before it writes what the boxes show.",
                             "Non-Linear Options", common::Icon::Exclamation);
     } else {
         s_.store.RefusedReads.Forget(path_);
