@@ -115,4 +115,32 @@ CodePageText Utf8ToWindows1252(std::string_view utf8)
     return out;
 }
 
+std::string WithoutUtf8Marks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = text.find(kUtf8Mark, at);
+        out.append(text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at));
+        if (mark == std::string_view::npos) {
+            break;
+        }
+        at = mark + kUtf8Mark.size();
+    }
+    return out;
+}
+
+CodePageText InCodePage(std::string_view text)
+{
+    if (IsUtf8Text(text)) {
+        return Utf8ToWindows1252(text);
+    }
+    return CodePageText{std::string(text), {}};
+}
+
+std::string CodePageLacks(std::string_view missing)
+{
+    return "the code page holds no \"" + std::string(missing) + "\"";
+}
+
 }  // namespace common

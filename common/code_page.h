@@ -18,6 +18,11 @@ inline std::string_view WithoutUtf8Mark(std::string_view text)
     return text.starts_with(kUtf8Mark) ? text.substr(kUtf8Mark.size()) : text;
 }
 
+// The text with every byte-order mark taken out: the one an editor puts
+// before it and those that texts joined end to end carry at later lines. A
+// mark shows nothing, and the code page holds none.
+std::string WithoutUtf8Marks(std::string_view text);
+
 // The Unicode code point of a Windows-1252 byte. 0x80-0x9F are the code page's
 // printable characters (euro sign, curly quotes, dashes...); its five
 // unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) and every other byte keep
@@ -50,5 +55,14 @@ struct CodePageText {
     std::string Missing;
 };
 CodePageText Utf8ToWindows1252(std::string_view utf8);
+
+// A text in the code page of the files: a text written in UTF-8 (IsUtf8Text)
+// is taken across as Utf8ToWindows1252 takes it; any other text is a
+// code-page text already and keeps its bytes.
+CodePageText InCodePage(std::string_view text);
+
+// Why a text that crosses into the code page is refused: "the code page
+// holds no "<missing>"".
+std::string CodePageLacks(std::string_view missing);
 
 }  // namespace common

@@ -94,6 +94,13 @@ bool HoldsPairs(const std::vector<std::string>& values)
                        [](const std::string& v) { return NumberOf(v).has_value(); });
 }
 
+void ClearTitles(PlotState& st)
+{
+    for (std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
+        title->clear();
+    }
+}
+
 void CapMessage(GraphSession& s)
 {
     s.prompter.Message("Data points > " + common::Trim(common::Str(s.plot.PointCapacity - 1)) +
@@ -102,18 +109,24 @@ void CapMessage(GraphSession& s)
 
 }  // namespace
 
-std::string CopyFileText(const PlotState& st)
+CopyFile CopyFileText(const PlotState& st)
 {
-    std::string text;
-    for (const std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
-        text += *title + "\r\n";
+    CopyFile file;
+    const std::pair<const std::string*, const char*> titles[] = {
+        {&st.HeadTitle, "head"}, {&st.XTitle, "X-axis"}, {&st.YTitle, "Y-axis"}, {&st.BottomTitle, "bottom"}};
+    for (const auto& [title, name] : titles) {
+        const common::CodePageText cp = common::InCodePage(*title);
+        if (!cp.Missing.empty()) {
+            return CopyFile{{}, std::string("the ") + name + " title: " + common::CodePageLacks(cp.Missing)};
+        }
+        file.Text += cp.Text + "\r\n";
     }
     for (int j = 1; j <= st.PointCount && st.PlotData.Holds(j, 0); ++j) {
         common::PrintLine line;
         line.Single(st.PlotData.X(j, 0)).Zone().Single(st.PlotData.Y(j, 0));
-        text += line.Str() + "\r\n";
+        file.Text += line.Str() + "\r\n";
     }
-    return text;
+    return file;
 }
 
 void ClearCopyFile(const GraphSession& s)
@@ -141,9 +154,7 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         // No curve is made up for a file that is not there: the plot fails,
         // naming the file, and leaves nothing to plot or copy.
         result.failed = true;
-        for (std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
-            title->clear();
-        }
+        ClearTitles(st);
         st.CurveCount = 1;
         st.PointCount = 0;
         st.PlotArea = 0;
@@ -157,8 +168,10 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         bool placed = false;  // the cause names the line itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
-            std::string text(common::WithoutUtf8Mark(
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+            // Byte-order marks show nothing: neither the one an editor puts
+            // first nor those of files joined end to end stay in a title.
+            std::string text = common::WithoutUtf8Marks(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             // A DOS end-of-file mark (Ctrl-Z) ends the text.
             if (const std::size_t eof = text.find('\x1a'); eof != std::string::npos) {
                 text.erase(eof);
@@ -173,9 +186,7 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
             // the fourth on its line is title text, never data. A line of
             // X, Y pairs where a title stands is a file of fewer than four
             // title lines: it is refused, as its pairs would be read shifted.
-            for (const auto& [title, name] : titles) {
-                title->clear();  // no title of an earlier plot stays
-            }
+            ClearTitles(st);  // no title of an earlier plot stays
             for (const auto& [title, name] : titles) {
                 const std::optional<std::string> field = in.Field();
                 if (!field) {
@@ -239,7 +250,8 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         st.CurveCount = 1;
         if (result.failed) {
             // A refused file plots nothing: the pairs before the refused line
-            // are no plot of the file.
+            // are no plot of the file, and its titles are none either.
+            ClearTitles(st);
             st.PointCount = 0;
             st.PlotArea = 0;
             ClearCopyFile(s);
@@ -257,7 +269,15 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
 
     if (!s.ModelPath.empty()) {
         try {
-            common::WriteFileAtomic(s.ModelPath + kCopyFileExt, CopyFileText(st));
+            const CopyFile copy = CopyFileText(st);
+            if (!copy.Refusal.empty()) {
+                // The plot stands; Copy Data finds no copy rather than one
+                // with a character written in another encoding.
+                ClearCopyFile(s);
+                s.prompter.Message(std::string(kCopyFileRefused) + "\n" + copy.Refusal);
+                return result;
+            }
+            common::WriteFileAtomic(s.ModelPath + kCopyFileExt, copy.Text);
         } catch (const std::exception& e) {
             result.failed = true;
             ClearCopyFile(s);

@@ -2,9 +2,10 @@
 // by the list-input rules (a title holding a comma gives the next title; the
 // pairs may stand one or several a line, separated by commas or blanks; a
 // line that holds an odd count of values is refused, naming it, and so is a
-// line of pairs where a title stands). A UTF-8 byte-order mark before the
-// first title is passed over. The copy file ".~plotscr" left after every read holds the titles and the first
-// curve for the Copy Data command.
+// line of pairs where a title stands). UTF-8 byte-order marks, before the
+// first title or at later lines, are passed over. The copy file ".~plotscr"
+// left after every read holds the titles and the first curve for the Copy
+// Data command, in the code page of the files.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace graph {
 inline constexpr const char* kDataErrorMessage = "Data Error - Check format";
 inline constexpr const char* kCopyFileExt = ".~plotscr";
 inline constexpr const char* kPlotFileMissing = "Plot File not found";
+inline constexpr const char* kCopyFileRefused = "No copy of the plot for Copy Data";
 
 struct PlotReadResult {
     bool found = false;       // false: no such file (the read failed)
@@ -28,7 +30,8 @@ struct PlotReadResult {
 // off and writes the copy file. A file that does not exist fails the read with
 // a message naming it: no point and no title is loaded, the copy file removed. Draws nothing. The point-cap
 // and data-error messages go through the session's prompter (the data error followed by the file and what is
-// wrong); after a data error no point stays loaded (the titles read do) and the copy file is removed.
+// wrong); after a data error no point and no title stays loaded and the copy file is removed. A title
+// holding a character the code page lacks is plotted, and no copy file is left (kCopyFileRefused, why).
 PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 
 // Asks for a plot file (kind 0, "Enter Plot Data File") or for the case
@@ -44,8 +47,14 @@ int OpenPlotFile(GraphSession& s, int kind, bool* loaded = nullptr);
 // failed Copy Data finds no curve of an earlier plot. Nothing without a model.
 void ClearCopyFile(const GraphSession& s);
 
-// The text of the copy file for the plot state: the four titles, then X and
-// Y of the first curve in 14-column print zones, CR LF line ends.
-std::string CopyFileText(const PlotState& st);
+// The text of the copy file for the plot state: the four titles in the code
+// page (a title written in UTF-8 taken across), then X and Y of the first
+// curve in 14-column print zones, CR LF line ends. A title holding a
+// character the code page lacks gives no text and the refusal naming both.
+struct CopyFile {
+    std::string Text;
+    std::string Refusal;  // "the Y-axis title: the code page holds no "..."", or empty
+};
+CopyFile CopyFileText(const PlotState& st);
 
 }  // namespace graph

@@ -174,23 +174,22 @@ bool LabelRoom::Free(const gfx::Rect& box, int gapX, int gapY) const
 
 namespace {
 
-// Lists by key gathered as (key, index) pairs, kept as one run of indices
-// in the order gathered with the start of each key's list.
-void ListsByKey(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs, std::size_t keys,
-                std::vector<std::int32_t>& start, std::vector<std::int32_t>& items)
+// Lists by key of the (key, index) pairs that each(visit) gives, calling
+// visit(key, index) for each, kept as one run of indices in the order given
+// with the start of each key's list. each is called twice (to count, then to
+// list), so that the pairs need not be kept.
+template <class Each>
+void ListsByKey(Each each, std::size_t keys, std::vector<std::int32_t>& start,
+                std::vector<std::int32_t>& items)
 {
     start.assign(keys + 1, 0);
-    for (const auto& [key, item] : pairs) {
-        ++start[std::size_t(key) + 1];
-    }
+    each([&](std::int32_t key, std::int32_t) { ++start[std::size_t(key) + 1]; });
     for (std::size_t k = 0; k < keys; ++k) {
         start[k + 1] += start[k];
     }
-    items.resize(pairs.size());
+    items.resize(std::size_t(start[keys]));
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);
-    for (const auto& [key, item] : pairs) {
-        items[std::size_t(next[std::size_t(key)]++)] = item;
-    }
+    each([&](std::int32_t key, std::int32_t item) { items[std::size_t(next[std::size_t(key)]++)] = item; });
 }
 
 }  // namespace
@@ -225,16 +224,16 @@ void LabelRoom::Freeze()
         }
     };
     cellOfLine_.clear();
-    std::vector<std::pair<std::int32_t, std::int32_t>>& owned = owned_;
-    owned.clear();
-    owned.reserve(lines_.size());
+    // Each member's lines are listed after the pass straight from lines_: a
+    // list of (member, line) pairs as long as the lines would be memory
+    // written for nothing, and memory first written costs most in the first
+    // labelled plot of a session.
     std::int32_t members = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         const int half = (l.width - 1) / 2;
         double x0 = l.a.x, y0 = l.a.y, x1 = l.b.x, y1 = l.b.y;
         if (l.owner > 0) {
-            owned.emplace_back(l.owner, std::int32_t(i));
             members = std::max(members, l.owner);
         }
         auto cover = [&](int px, int py) {
@@ -384,8 +383,22 @@ void LabelRoom::Freeze()
             }
         }
     }
-    ListsByKey(cellOfLine_, std::size_t(cols_) * std::size_t(rows_), cellStart_, cellLines_);
-    ListsByKey(owned, std::size_t(members) + 1, ownStart_, ownLines_);
+    ListsByKey(
+        [this](auto visit) {
+            for (const auto& [cell, line] : cellOfLine_) {
+                visit(cell, line);
+            }
+        },
+        std::size_t(cols_) * std::size_t(rows_), cellStart_, cellLines_);
+    ListsByKey(
+        [this](auto visit) {
+            for (std::size_t i = 0; i < lines_.size(); ++i) {
+                if (lines_[i].owner > 0) {
+                    visit(lines_[i].owner, std::int32_t(i));
+                }
+            }
+        },
+        std::size_t(members) + 1, ownStart_, ownLines_);
     const std::size_t stride = std::size_t(rasterW_) + 1;
     sums_.resize(stride * (std::size_t(rasterH_) + 1));
     std::fill_n(sums_.begin(), stride, 0);

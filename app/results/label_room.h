@@ -129,7 +129,6 @@ private:
     std::vector<std::int32_t> cellStart_, cellLines_;                // by cell: lines of a member
     std::vector<std::int32_t> ownStart_, ownLines_;                  // by member: its lines
     std::vector<std::pair<std::int32_t, std::int32_t>> cellOfLine_;  // (cell, line) gathered by Freeze
-    std::vector<std::pair<std::int32_t, std::int32_t>> owned_;       // (member, line) gathered by Freeze
     // The size the raster's memory was made ready for (Prepare).
     gfx::Size prepared_{0, 0};
 };

@@ -558,8 +558,9 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
         const bool extreme = (k == top && stop.shown > 0) || (k == bottom && stop.shown < 0);
         const int rank = k == first ? 0 : extreme ? 1 : 2;
         pending_.push_back({stop.x, stop.y, text(stop.shown), element, rank, std::fabs(stop.shown),
-                            stop.shown, dc.Current().font, pathFrom, paths_.size(), firstStop + k, true,
-                            false, false, std::nullopt, endOn});
+                            stop.shown, RequestFont(dc.Current().font), std::uint32_t(pathFrom),
+                            std::uint32_t(paths_.size()), std::uint32_t(firstStop + k), true, false, false,
+                            std::nullopt, endOn});
     }
 }
 
@@ -580,15 +581,28 @@ void LineDiagrams::QueueLabel(const std::string& text, std::int32_t owner, std::
     r.rank = rank;
     r.magnitude = std::fabs(value);
     r.value = value;
-    r.font = plot_.g.DrawDC->Current().font;
-    r.pathFrom = from;
-    r.pathTo = paths_.size();
-    r.at = from + at;
+    r.font = RequestFont(plot_.g.DrawDC->Current().font);
+    r.pathFrom = std::uint32_t(from);
+    r.pathTo = std::uint32_t(paths_.size());
+    r.at = std::uint32_t(from + at);
     r.plotValue = false;
     r.far = true;
     r.must = must;
     r.colour = colour;
     pending_.push_back(std::move(r));
+}
+
+std::uint16_t LineDiagrams::RequestFont(const gfx::Font& font)
+{
+    if (pending_.empty()) {
+        requestFonts_.clear();  // no request waits on the fonts listed
+    }
+    const auto found = std::find(requestFonts_.begin(), requestFonts_.end(), font);
+    if (found != requestFonts_.end()) {
+        return std::uint16_t(found - requestFonts_.begin());
+    }
+    requestFonts_.push_back(font);
+    return std::uint16_t(requestFonts_.size() - 1);
 }
 
 void LineDiagrams::ClearLabels()
@@ -773,8 +787,8 @@ void LineDiagrams::PlacePendingLabels()
     const gfx::Font before = dc.Current().font;
     for (const std::uint32_t i : order) {
         const LabelRequest& r = queue[i];
-        if (!(dc.Current().font == r.font)) {
-            dc.SetFont(r.font);
+        if (const gfx::Font& font = requestFonts_[r.font]; !(dc.Current().font == font)) {
+            dc.SetFont(font);
         }
         // A member's largest value with no room at its point takes the
         // nearest room along its member.
@@ -799,7 +813,7 @@ void LineDiagrams::PlacePendingLabels()
     // stands in front of or behind, or the view too small.
     if (!namedPlaced) {
         const LabelRequest& r = queue[*named];
-        dc.SetFont(r.font);
+        dc.SetFont(requestFonts_[r.font]);
         WriteTooSmall(r.colour, r.endOn ? "Max not labelled: Elem " + std::to_string(r.owner) + " seen end-on"
                                         : "View too small to label Max");
     }

@@ -270,8 +270,10 @@ private:
         std::int32_t owner = 0;
         int rank = 0;
         float magnitude = 0, value = 0;
-        gfx::Font font;
-        std::size_t pathFrom = 0, pathTo = 0, at = 0;
+        // The font, by its place in requestFonts_: a plot queues some ten
+        // thousand labels in one or two fonts.
+        std::uint16_t font = 0;
+        std::uint32_t pathFrom = 0, pathTo = 0, at = 0;
         // A value of the plot (not a temperature, a ratio or a name), one
         // that may stand four lines out (else two), one that counts as read
         // where its text stands already, and its colour if not the labels'.
@@ -281,6 +283,9 @@ private:
         bool endOn = false;
     };
     std::vector<LabelRequest> pending_, placing_;
+    std::vector<gfx::Font> requestFonts_;
+    // The place in requestFonts_ of font, listed when new.
+    std::uint16_t RequestFont(const gfx::Font& font);
     std::vector<gfx::Point> paths_;
     std::vector<double> along_;
     // The labels placed by point (x and y packed in one key), indices into

@@ -37,13 +37,42 @@ TEST(CodePage, Utf8TextsAndWhatTheCodePageHoldsOfThem)
     for (const auto& c : cases) {
         EXPECT_EQ(common::IsUtf8Text(c.text), c.utf8) << c.text;
         if (!c.utf8) {
+            // A code-page text is in the code page already.
+            EXPECT_EQ(common::InCodePage(c.text).Text, c.text);
+            EXPECT_EQ(common::InCodePage(c.text).Missing, "");
             continue;
         }
+        EXPECT_EQ(common::InCodePage(c.text).Missing, c.missing) << c.text;
         const common::CodePageText cp = common::Utf8ToWindows1252(c.text);
         EXPECT_EQ(cp.Missing, c.missing) << c.text;
         if (cp.Missing.empty()) {
             EXPECT_EQ(cp.Text, c.codePage) << c.text;
         }
+    }
+}
+
+// Byte-order marks are taken out wherever they stand, and nothing else.
+TEST(CodePage, ByteOrderMarksAreTakenOut)
+{
+    const struct {
+        const char* text;
+        const char* without;
+    } cases[] = {
+        {"", ""},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFHead", "Head"},
+        {"Head\r\n\xEF\xBB\xBFX\r\n", "Head\r\nX\r\n"},
+        {"a\xEF\xBB\xBF"
+         "b\xEF\xBB\xBF",
+         "ab"},
+        // Parts of a mark are no mark.
+        {"\xEF\xBB"
+         "c\xBB\xBF",
+         "\xEF\xBB"
+         "c\xBB\xBF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(common::WithoutUtf8Marks(c.text), c.without) << c.text;
     }
 }
 

@@ -210,6 +210,27 @@ TEST_F(FrmGraphTest, OrientTitlesAndCopy)
     EXPECT_EQ(prompter.Messages().back(), "Plot data copied to Windows Clipboard");
 }
 
+// Titles written in UTF-8 reach the clipboard as the letters they are, from
+// a copy file in the code page.
+TEST_F(FrmGraphTest, CopyDataGivesTitlesBeyondAsciiAsShown)
+{
+    UserFolder::Write(folder.File(".~URCPlot"),
+                      "Gr\xC3\xB6\xC3\x9F"
+                      "e\r\nL\xC3\xA4nge\r\nSpannung \xE2\x82\xAC\r\nFall 1\r\n1,0.5\r\n");
+    graph::FrmGraph w(session);
+    w.Start("~URCPlot");
+    w.CopyData();
+    const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{QString::fromUtf8("Gr\u00F6\u00DF"
+                                                              "e"),
+                                            QString::fromUtf8("L\u00E4nge"),
+                                            QString::fromUtf8("Spannung \u20AC"), QStringLiteral("Fall 1")}));
+    EXPECT_EQ(UserFolder::Read(folder.File(".~plotscr")).substr(0, 6),
+              "Gr\xF6\xDF"
+              "e\r");
+}
+
 TEST_F(FrmGraphTest, SettingsDialog)
 {
     graph::FrmGraph w(session);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/code_page.h"
 #include "tests/common/refused_fields.h"
 #include "tests/graph/graph_fixture.h"
 
@@ -86,14 +87,14 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"},
          2002},
-        // A refused file plots nothing: no pair of it stays loaded.
+        // A refused file plots nothing: no pair and no title of it stays loaded.
         {"a letter",
          kTitles + "1,1\r\n2,3\r\n3,x\r\n4,4\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 7: field 2 is not a number: \"x\""},
          3},
         // Each line is read as the values it holds: a line of other than
@@ -103,9 +104,9 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          kTitles + "1,1\r\n2\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 6 holds 1 value (\"2\"), not X, Y pairs"},
          1},
         // A line that shows nothing is passed over, whatever blank it holds.
@@ -132,49 +133,49 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          kTitles + "1,\r\n2,3\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 5 holds 1 value (\"1,\"), not X, Y pairs"}},
         {"three columns each ended by a comma",
          kTitles + "0,0,5,\r\n1,2,6,\r\n2,4,7,\r\n3,3,8,\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 5 holds 3 values (\"0,0,5,\"), not X, Y pairs"}},
         {"one column, even count",
          kTitles + "1\r\n2\r\n3\r\n4\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 5 holds 1 value (\"1\"), not X, Y pairs"}},
         {"one column, odd count",
          kTitles + "1\r\n2\r\n3\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 5 holds 1 value (\"1\"), not X, Y pairs"}},
         {"three columns",
          kTitles + "0,0,5\r\n1,2,6\r\n2,4,7\r\n3,3,8\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 5 holds 3 values (\"0,0,5\"), not X, Y pairs"}},
         {"a line of three after pairs",
          kTitles + "1,1\r\n2 3\r\n4 5 6\r\n7,8\r\n",
          0,
          0,
-         "Head",
-         "X axis",
-         "Bottom",
+         "",
+         "",
+         "",
          {"Data Error - Check format\nFILE: line 7 holds 3 values (\"4 5 6\"), not X, Y pairs"}},
         // A file of fewer than four title lines would give its first pairs
         // as titles and read the rest shifted: it is refused, naming the line
@@ -183,8 +184,8 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head\r\nX axis\r\nY axis\r\n1,1\r\n2,3\r\n",
          0,
          0,
-         "Head",
-         "X axis",
+         "",
+         "",
          "",
          {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\"1,1\") where the bottom title "
           "stands: the file has fewer than four title lines"}},
@@ -192,8 +193,8 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head\r\nX axis\r\n1 1\r\n2 3\r\n4 5\r\n",
          0,
          0,
-         "Head",
-         "X axis",
+         "",
+         "",
          "",
          {"Data Error - Check format\nFILE: line 3 holds X, Y pairs (\"1 1\") where the Y-axis title "
           "stands: the file has fewer than four title lines"}},
@@ -203,8 +204,8 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head\r\nX axis\r\nY axis\r\n,2\r\n3,4\r\n",
          0,
          0,
-         "Head",
-         "X axis",
+         "",
+         "",
          "",
          {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\",2\") where the bottom title "
           "stands: the file has fewer than four title lines"}},
@@ -212,8 +213,8 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head\r\nX axis\r\nY axis\r\n , 2\r\n3,4\r\n",
          0,
          0,
-         "Head",
-         "X axis",
+         "",
+         "",
          "",
          {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\", 2\") where the bottom title "
           "stands: the file has fewer than four title lines"}},
@@ -221,8 +222,8 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head\r\nX axis\r\nY axis\r\n0,,\r\n3,4\r\n",
          0,
          0,
-         "Head",
-         "X axis",
+         "",
+         "",
          "",
          {"Data Error - Check format\nFILE: line 4 holds X, Y pairs (\"0,,\") where the bottom title "
           "stands: the file has fewer than four title lines"}},
@@ -240,6 +241,27 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
         // copy file's.
         {"a UTF-8 byte-order mark",
          "\xEF\xBB\xBFHead\r\nX axis\r\nY axis\r\nBottom\r\n1,1\r\n2,3\r\n",
+         2,
+         3.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {},
+         3},
+        // Nor are the marks of files joined end to end, wherever they stand.
+        {"two byte-order marks before the head title",
+         "\xEF\xBB\xBF\xEF\xBB\xBFHead\r\nX axis\r\nY axis\r\nBottom\r\n1,1\r\n",
+         1,
+         0.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {},
+         1},
+        {"byte-order marks at later title lines and a line of pairs",
+         "Head\r\n\xEF\xBB\xBFX axis\r\nY axis\r\n\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Bottom\r\n1,1\r\n\xEF\xBB\xBF"
+         "2,3\r\n",
          2,
          3.5f,
          "Head",
@@ -283,6 +305,69 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
         EXPECT_EQ(s.plot.Histogram(0), 0) << c.what;
         if (c.points > 0) {
             EXPECT_FLOAT_EQ(s.plot.PlotData.Y(c.points, 0), c.lastY) << c.what;
+        }
+    }
+}
+
+// The copy file holds its titles in the code page of the files, whether the
+// plot file was written in UTF-8 or in the code page: read back as a plot
+// file it gives the same titles and the same copy. A title holding a
+// character the code page lacks is plotted, and no copy file is left.
+TEST(PlotFiles, TitlesReachTheCopyFileInTheCodePage)
+{
+    struct Case {
+        const char* what;
+        std::string titles;   // the plot file's four title lines
+        std::string copied;   // the copy file's, or empty for none
+        std::string message;  // the message the read gives
+    };
+    const std::string cp1252 =
+        "Gr\xF6\xDF"
+        "e\r\nL\xE4nge mm\r\nSpannung \x80\r\nPi\xF1"
+        "a\r\n";
+    const Case cases[] = {
+        {"UTF-8 letters beyond ASCII",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e\r\nL\xC3\xA4nge mm\r\nSpannung \xE2\x82\xAC\r\nPi\xC3\xB1"
+         "a\r\n",
+         cp1252, ""},
+        {"the code page's own letters", cp1252, cp1252, ""},
+        {"a UTF-8 file with its mark",
+         "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F"
+         "e\r\nL\xC3\xA4nge mm\r\nSpannung \xE2\x82\xAC\r\nPi\xC3\xB1"
+         "a\r\n",
+         cp1252, ""},
+        {"a letter the code page lacks", "Head\r\nX\r\nStress \xCF\x83\r\nBottom\r\n", "",
+         std::string(graph::kCopyFileRefused) + "\nthe Y-axis title: the code page holds no \"\xCF\x83\""},
+    };
+    UserFolder folder("codepage");
+    const std::string pairs = "1,1\r\n2,3\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::ScriptedPrompter prompter;
+        graph::GraphSession s(prompter);
+        s.ModelPath = folder.ModelPath();
+        const std::string path = folder.File(".~plot");
+        UserFolder::Write(path, c.titles + pairs);
+        EXPECT_FALSE(graph::ReadPlotData(s, path).failed);
+        EXPECT_EQ(s.plot.PointCount, 2);
+        EXPECT_EQ(prompter.Messages(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (c.copied.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(folder.File(".~plotscr")));
+            continue;
+        }
+        const std::string copy = UserFolder::Read(folder.File(".~plotscr"));
+        EXPECT_EQ(copy.substr(0, c.copied.size()), c.copied);
+        const std::string heldTitles[] = {s.plot.HeadTitle, s.plot.XTitle, s.plot.YTitle, s.plot.BottomTitle};
+
+        // The copy read back as a plot file: the same titles, the same copy.
+        UserFolder::Write(path, copy);
+        EXPECT_FALSE(graph::ReadPlotData(s, path).failed);
+        EXPECT_EQ(UserFolder::Read(folder.File(".~plotscr")), copy);
+        const std::string readBack[] = {s.plot.HeadTitle, s.plot.XTitle, s.plot.YTitle, s.plot.BottomTitle};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(common::InCodePage(heldTitles[i]).Text, readBack[i]) << i;
         }
     }
 }

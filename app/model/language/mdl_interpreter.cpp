@@ -277,14 +277,14 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
         // bytes, as the writer put them there, so that the text saved for a
         // model named beyond the code page reads back under that name.
         const bool namesModel = common::UCase(common::LTrim(lines[i]).substr(0, 4)) == "NAME";
-        if (!namesModel && common::IsUtf8Text(lines[i])) {
-            const common::CodePageText cp = common::Utf8ToWindows1252(lines[i]);
+        if (!namesModel) {
+            common::CodePageText cp = common::InCodePage(lines[i]);
             if (!cp.Missing.empty()) {
-                Record(lines[i], "the code page holds no \"" + cp.Missing + "\"");
+                Record(lines[i], common::CodePageLacks(cp.Missing));
                 ++failed;
                 continue;
             }
-            lines[i] = cp.Text;
+            lines[i] = std::move(cp.Text);
         }
         if (!InterpretModelCommand(lines[i])) {
             ++failed;
