@@ -1212,6 +1212,29 @@ bool AddsNothingToMerge(const LoadSession& ses, const std::string& line)
     return ses.LoadFactor == 0.0f && common::AddsNothingAtFactorZero(line);
 }
 
+// A line of a case file the case reader refuses (LoadTextLineRefusal).
+struct CaseLineRefused {
+    std::string named;  // file, line, why and the line as written
+    // Read, and refused only as the model stands (a place off its member, a
+    // profile that cannot be read), and it adds nothing to a case taken at
+    // factor 0.
+    bool noneAtFactorZero;
+};
+
+std::vector<CaseLineRefused> RefusedCaseLines(ModelStore& s, const std::vector<std::string>& lines,
+                                              const std::string& fileName)
+{
+    std::vector<CaseLineRefused> refused;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const std::string why = LoadTextLineRefusal(s, lines[i]); !why.empty()) {
+            refused.push_back(
+                {fileName + " line " + std::to_string(i + 1) + ": " + why + ": " + common::Trim(lines[i]),
+                 common::LoadLineRefusal(lines[i]).empty() && common::AddsNothingAtFactorZero(lines[i])});
+        }
+    }
+    return refused;
+}
+
 // A merge is refused whole, naming the lines, when the case holds a record
 // whose lines a combination cannot carry (common::LoadCombiningTable).
 bool RefuseUncombinedRecords(LoadContext& ctx, const std::vector<std::string>& lines,
@@ -1395,30 +1418,30 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     }
 
     // Every line is checked by the case reader before anything is changed: a
-    // line refused leaves the store, and the case on disc, as they were.
+    // line refused leaves the store, and the case on disc, as they were. A
+    // merge judges a line that adds nothing to a case taken at factor 0
+    // (common::AddsNothingAtFactorZero: its place on the model) only once
+    // the factor is known to be another.
     const std::string fileName = std::filesystem::path(ses.LoadFilePath).filename().string();
-    {
-        std::string refused;
-        int refusedLines = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string why = LoadTextLineRefusal(s, lines[i]);
-            if (!why.empty()) {
-                ++refusedLines;
-                refused += "\n" + fileName + " line " + std::to_string(i + 1) + ": " + why + ": " +
-                           common::Trim(lines[i]);
-            }
+    std::vector<CaseLineRefused> refused = RefusedCaseLines(s, lines, fileName);
+    const auto refuse = [&]() {
+        // A merge (by selection, by combination, or the batch merge) is
+        // asked again as a merge, not as an open.
+        const std::string then = mode == 0 ? " and open it again:" : " and run the merge again:";
+        std::string named;
+        for (const CaseLineRefused& r : refused) {
+            named += "\n" + r.named;
         }
-        if (!refused.empty()) {
-            // A merge (by selection, by combination, or the batch merge) is
-            // asked again as a merge, not as an open.
-            const std::string then = mode == 0 ? " and open it again:" : " and run the merge again:";
-            ctx.prompter.Message("Load Case " + caseText + " not read - mend " + fileName +
-                                     (refusedLines > 1 ? " at the lines named" : " at the line named") +
-                                     then + refused,
-                                 "Load Case " + caseText, common::Icon::Exclamation);
-            RestoreCurrentCase(s, ses, false);
-            return OpenResult::Refused;
-        }
+        ctx.prompter.Message("Load Case " + caseText + " not read - mend " + fileName +
+                                 (refused.size() > 1 ? " at the lines named" : " at the line named") + then +
+                                 named,
+                             "Load Case " + caseText, common::Icon::Exclamation);
+        RestoreCurrentCase(s, ses, false);
+        return OpenResult::Refused;
+    };
+    if (std::any_of(refused.begin(), refused.end(),
+                    [merge](const CaseLineRefused& r) { return !merge || !r.noneAtFactorZero; })) {
+        return refuse();
     }
 
     if (mode == 1) {
@@ -1454,6 +1477,10 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         s.AllocLoadTables();
         s.LoadCaseText = caseText;
         s.LoadCaseNo = *caseNo;
+    }
+
+    if (!refused.empty() && ses.LoadFactor != 0.0f) {
+        return refuse();
     }
 
     // A merge stopped part way leaves the case in hand as it was before it:

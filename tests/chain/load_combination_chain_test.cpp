@@ -240,6 +240,16 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
          {{{"ND,2,0.001", "TEPR,1,50,0,50,0"}, 1}, {{"ND,2,-0.001"}, 1}},
          {},
          kEA * kAlpha * 50},
+        // A case of factor 0 adds nothing: a member load placed off its
+        // element (each is 1 m long) is neither judged nor refused there.
+        {"ED off its element in a case of factor 0",
+         {{{"ED,1,1,0,1.5,0,0,-100,-100,0,0", "TEPR,1,50,0,50,0"}, 0}, {{"TEPR,1,30,0,30,0"}, 1}},
+         {"TEPR,1,30,0,30,0"},
+         ElementRiseReaction(30)},
+        {"EP off its element in a case of factor 0",
+         {{{"EP,1,1,1.2,0,-100"}, 0}, {{"ND,3,0.001,0,0,0,0,0"}, 1}},
+         {"ND,3,0.001"},
+         DisplacementReaction(0.001)},
     };
 
     Chain chain("bar");

@@ -93,6 +93,15 @@ protected:
         return out;
     }
 
+    // The case the batch merge wrote holds case 2's load, and no line
+    // beginning `record` from case 1 (taken at factor 0).
+    void ExpectMergedHoldsCaseTwoAlone(const std::string& record) const
+    {
+        const std::string merged = Read(store.ModelPath + ".L3");
+        EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
+        EXPECT_EQ(merged.find("\r\n" + record), std::string::npos) << merged;
+    }
+
     void WriteCase(int n, const std::vector<std::string>& records) const
     {
         std::string text = "LCASE," + std::to_string(n) + "\r\n";
@@ -401,28 +410,105 @@ TEST_F(LoadCombiningTest, ALineOfACaseOfFactorZeroIsNamedByNoReader)
                 continue;
             }
             EXPECT_EQ(out.ExitStatus, 0) << told;
-            const std::string merged = Read(store.ModelPath + ".L3");
-            EXPECT_NE(merged.find("\r\nNF,2,0,-1000,"), std::string::npos) << merged;
-            EXPECT_EQ(merged.find(std::string("\r\n") + row.notWritten), std::string::npos) << merged;
+            ExpectMergedHoldsCaseTwoAlone(row.notWritten);
         }
     }
 }
 
-// A member load placed off its member (element 1 is 3 m long) in a case
-// taken at factor 0 adds nothing: the preparation gives the line no entry
-// for its place check to refuse.
+// A line refused only as the model stands (a member load placed off its
+// member, element 1 being 3 m long; an ETPR line whose profile cannot be
+// read) in a case taken at factor 0 adds nothing: no reader judges it, names
+// it or refuses the case for it. The preparation gives it no entry; the main
+// program's merge by combination, merge with a typed factor and batch merge
+// take the case and write the other case's loads alone. At a factor other
+// than 0 every merge refuses the case naming the line and its field. A line
+// no reader can read is refused whatever the factor.
 TEST_F(LoadCombiningTest, AnOffMemberPlaceOfACaseOfFactorZeroIsNotRefused)
 {
-    const char* const lines[] = {"EP,1,1,7,0,-1000", "ED,1,1,5,0,0,0,-10,-10", "ED,1,1,5,6,0,0,-10,-10"};
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        WriteCase(1, {line});
+    struct Row {
+        const char* line;
+        const char* why;          // what every merge names at factor 1
+        bool placed;              // a member load the preparation reads
+        const char* record;       // what the merged case must not hold
+        bool unreadable = false;  // refused at factor 0 too
+    };
+    const Row rows[] = {
+        {"EP,1,1,7,0,-1000", "field 3 (distance 7) lies beyond the element's length of 3", true, "EP,"},
+        {"ED,1,1,5,0,0,0,-10,-10", "field 3 (start 5) lies beyond the element's length of 3", true, "ED,"},
+        {"ED,1,1,5,6,0,0,-10,-10", "field 3 (start 5) lies beyond the element's length of 3", true, "ED,"},
+        {"ED,1,1,2,1,0,0,-10,-10", "field 3 (start 2) lies after field 4 (end 1)", true, "ED,"},
+        {"ETPR,1,1,4", "Temperature profile", false, "ETPR,"},
+        {"ED,1,1,a,1,0,0,-10,-10", "field 3 is not a number: \"a\"", true, "ED,", true},
+        {"AMBT,a", "field 1 is not a number: \"a\"", true, "AMBT", true},
+    };
+    folder.Write("frame.UTP4", "@\r\n2,20\r\n6,60\r\n10,100\r\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        WriteCase(1, {row.line});
         WriteCase(2, {"NF,2,0,-1000"});
-        prep::PrepState prepared;
-        Prepare(prepared, {{1, 0.0f}, {2, 1.0f}});
-        EXPECT_EQ(prepared.loads.PointLoadCount, 0);
-        EXPECT_EQ(prepared.loads.DistLoadCount, 0);
-        EXPECT_TRUE(prepared.Dropped.empty());
+        if (row.placed) {
+            // Case 1 alone: each case read names its own lines.
+            prep::PrepState prepared;
+            Prepare(prepared, {{1, 0.0f}});
+            EXPECT_EQ(prepared.loads.PointLoadCount, 0);
+            EXPECT_EQ(prepared.loads.DistLoadCount, 0);
+            if (row.unreadable) {
+                ASSERT_EQ(prepared.Dropped.size(), 1u);
+                EXPECT_EQ(prepared.Dropped[0].Reason, prep::DropReason::Refused);
+            } else {
+                EXPECT_TRUE(prepared.Dropped.empty());
+            }
+        }
+        for (const float factor : {0.0f, 1.0f}) {
+            SCOPED_TRACE(factor);
+            const bool refused = factor != 0 || row.unreadable;
+            const std::string named = "frame.L1 line 2: " + std::string(row.why);
+            const auto expectTold = [&](const std::string& told) {
+                if (!refused) {
+                    EXPECT_EQ(told.find("frame.L1"), std::string::npos) << told;
+                } else {
+                    EXPECT_NE(told.find(named), std::string::npos) << told;
+                }
+            };
+            // The merge by combination, and the merge of one case with a
+            // typed factor, into an empty case.
+            for (const std::int16_t mode : {2, 1}) {
+                SCOPED_TRACE(mode);
+                store.EraseLoadTables();
+                store.AllocLoadTables();
+                store.LoadCaseNo = -1;
+                session.CombCount = 2;
+                store.CombFactors[1] = factor;
+                store.CombFactors[2] = 1;
+                const std::size_t from = prompter.Messages().size();
+                auto ctx = Ctx();
+                session.DialogResult = 1;
+                store.LoadCaseText = "1";
+                if (mode == 1) {
+                    prompter.QueueText(factor == 0 ? "0" : "1");
+                }
+                const loads::OpenResult first = loads::OpenLoadCase(ctx, mode);
+                prompter.Forget();  // a factor not asked for
+                std::string told;
+                for (std::size_t m = from; m < prompter.Messages().size(); ++m) {
+                    told += prompter.Messages()[m] + "\n";
+                }
+                expectTold(told);
+                EXPECT_EQ(first, refused ? loads::OpenResult::Refused : loads::OpenResult::Opened);
+                EXPECT_EQ(store.PointLoadCount, 0);
+                EXPECT_EQ(store.DistLoadCount, 0);
+                EXPECT_EQ(store.ElemTempCount, 0);
+            }
+            std::string told;
+            const auto out = MergeBothInBatch(factor, told);
+            expectTold(told);
+            if (refused) {
+                EXPECT_NE(out.ExitStatus, 0) << told;
+                continue;
+            }
+            EXPECT_EQ(out.ExitStatus, 0) << told;
+            ExpectMergedHoldsCaseTwoAlone(row.record);
+        }
     }
 }
 
