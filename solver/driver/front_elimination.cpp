@@ -80,8 +80,12 @@ void FrontPass::EliminatePanel(std::int32_t p)
                        : piv != 0.0);
             // The first pass held every freedom: on a later tension-only pass
             // a freedom without stiffness is left by the members this pass
-            // leaves slack under the case's loads.
-            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
+            // leaves slack under the case's loads. Under P-delta a freedom
+            // the slack members leave to the softening of the pressed ones
+            // alone turns negative: that too is named for them first, and
+            // the passes (IterateCase) tell it from buckling.
+            const bool lost = !sound || (pdelta_ != 0 && piv < 0.0);
+            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && lost) {
                 std::vector<std::int32_t> bySlackness;
                 const std::vector<std::int32_t> slack = SlackMembers(&bySlackness);
                 if (!slack.empty() || pdelta_ == 0) {

@@ -157,7 +157,8 @@ namespace {
 // passes after it judge every member anew by its own elongation, so that an
 // equilibrium with some of them taut is found where one exists. Returns
 // what the pass left out first when it was solved so; when that too is a
-// mechanism, or would keep none taut, the case ends naming it.
+// mechanism, is unstable under P-delta, or would keep none taut, the case
+// ends naming the mechanism of the slack members.
 std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std::int32_t MODE,
                                               std::int32_t iter, std::size_t leftOut)
 {
@@ -167,6 +168,22 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         return std::nullopt;
     } catch (const SlackMechanism& allOut) {
         const std::vector<std::int32_t>& order = allOut.BySlackness();
+        if (run.PDELTA != 0) {
+            // Under P-delta the stiffness may be lost to buckling as well:
+            // where the pass is unstable with every slack member kept taut
+            // too, the one-way members are not what leaves it so.
+            run.el.KeptTaut = order;
+            std::sort(run.el.KeptTaut.begin(), run.el.KeptTaut.end());
+            try {
+                SolvePass(run, con, MODE, iter);
+            } catch (const PDeltaInstability&) {
+                run.el.KeptTaut.clear();
+                throw;
+            } catch (const SlackMechanism&) {
+                run.el.KeptTaut.clear();
+                throw allOut;
+            }
+        }
         if (order.size() <= leftOut) {
             throw;
         }
@@ -185,6 +202,12 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         try {
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism&) {
+            run.el.KeptTaut.clear();
+            throw allOut;
+        } catch (const PDeltaInstability&) {
+            // Stable with every slack member kept taut (above) and not with
+            // the most slack left out: the members left out are what the
+            // stiffness lacks, not a buckling load.
             run.el.KeptTaut.clear();
             throw allOut;
         }
@@ -212,6 +235,22 @@ std::vector<std::int32_t> KeptTautOfWrongSign(SolverRun& run, std::int32_t iter,
     return wrong;
 }
 
+// Whether this pass's displacements (FRONTA(1 ...)) are those of `earlier`
+// within `tolerance` each; false when there are none.
+bool RepeatsPass(const SolverRun& run, const std::vector<double>& earlier, double tolerance)
+{
+    if (earlier.empty()) {
+        return false;
+    }
+    const double* a = run.FRONTA.Data();
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        if (!(std::fabs(a[i] - earlier[i]) <= tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
@@ -230,10 +269,21 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     // How many of the slack members a pass whose slack members leave a
     // mechanism leaves out, the most slack first.
     std::size_t leftOut = 1;
+    // The displacements of the pass before the previous one, and the
+    // mechanism of the last pass that had its slack members retried.
+    std::vector<double> twoBefore;
+    std::optional<SlackMechanism> lastRetried;
+    std::int32_t lastRetriedPass = 0;
+    const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
         const std::optional<SlackMechanism> retried = SolveOneWayPass(run, con, MODE, iter, leftOut);
+        if (retried) {
+            lastRetried = retried;
+            lastRetriedPass = iter;
+        }
         std::vector<std::int32_t> wrong;
+        bool cycle = false;
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
             out.Converged = c.Converged;
@@ -245,23 +295,34 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
                 wrong = KeptTautOfWrongSign(run, iter, double(run.CONTOL) * double(c.MaxDisp));
                 out.Converged = wrong.empty();
             }
+            // Passes that return to the displacements of two passes back,
+            // one of them with members kept taut, go round between sets of
+            // taut members none of which holds the case.
+            cycle = !out.Converged && lastRetried && lastRetriedPass >= iter - 1 &&
+                    RepeatsPass(run, twoBefore, double(run.CONTOL) * double(c.MaxDisp));
         }
         if (out.Converged) {
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
             break;
         }
-        if (!wrong.empty()) {
-            if (iter == limit || leftOut + 1 >= retried->BySlackness().size()) {
+        if (!wrong.empty() || cycle) {
+            if (iter == limit || leftOut + 1 >= lastRetried->BySlackness().size()) {
                 // No set of taut members is left to try: the case has no
                 // equilibrium the one-way members can carry.
                 run.el.KeptTaut.clear();
-                throw *retried;
+                throw *lastRetried;
             }
             ++leftOut;
-            con.Line(" Pass " + std::to_string(iter) + ": element " + std::to_string(wrong.front()) +
-                     ", kept taut, carries a force of the wrong sign; the next most slack member is "
-                     "left out as well");
+            con.Line(" Pass " + std::to_string(iter) +
+                     (cycle ? ": the passes repeat those of pass " + std::to_string(iter - 2)
+                            : ": element " + std::to_string(wrong.front()) +
+                                  ", kept taut, carries a force of the wrong sign") +
+                     "; the next most slack member is left out as well");
+        }
+        if (iter > 1) {
+            // What .XDAT10 holds (the pass before) becomes two passes back.
+            twoBefore.assign(run.FRONTA.Data() + run.NEQMAX, run.FRONTA.Data() + run.NEQMAX + unknowns);
         }
         if (iter == limit) {
             out.LimitReached = true;

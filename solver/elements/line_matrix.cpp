@@ -57,6 +57,11 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER)
 {
+    if (a.keptWrong > 0.0) {
+        // Kept taut for the pass with a force it cannot carry: that force
+        // stiffens or softens nothing.
+        return 0.0;
+    }
     double n = a.delta * double(a.ea) / double(len);
     if (ITER > 1) {
         n = n - double(a.ea * s.ELCASV(element, 3));

@@ -41,7 +41,8 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
                          float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
 // N, the axial force of the previous pass, positive in tension: delta EA / L,
-// less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)).
+// less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)); 0 for a
+// member the pass keeps taut against the sign of that force (keptWrong).
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER);
 
