@@ -501,6 +501,17 @@ SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
 {
 }
 
+PlaceNotUnique::PlaceNotUnique(const std::string& where, std::int32_t element)
+    : CaseWithoutSolution(
+          where,
+          " was not solved: the tension-only or compression-only element " + std::to_string(element) +
+              " carries no force (it is at its free length) and alone holds a node "
+              "that no member carrying a force holds, so the node's place is not "
+              "unique (a mechanism)",
+          "a mechanism, a node held by element " + std::to_string(element) + " at its free length alone")
+{
+}
+
 void FrontPass::Unstable(std::int32_t g) const
 {
     throw PDeltaInstability(LostStiffness(g));

@@ -235,6 +235,57 @@ std::vector<std::int32_t> KeptTautOfWrongSign(SolverRun& run, std::int32_t iter,
     return wrong;
 }
 
+// A tension-only case whose passes agree is solved only where every node's
+// place is fixed: a one-way member taut at its free length (its elongation
+// beyond the free one within `tolerance`) that alone holds a node against
+// the members carrying force leaves that node free to move, slackening it.
+// Each such member is left out of the last pass in turn (ElementState::
+// HeldOut); the first whose absence is a mechanism ends the case naming the
+// node and the direction. The last pass is then solved again as it was, so
+// that FRONTA and .~T3 hold its solution.
+void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter, double tolerance)
+{
+    if (run.TCONLY == 0) {
+        return;
+    }
+    std::vector<std::int32_t> atFreeLength;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = run.el.ELORD(p, 2);
+        if (e > run.NE || run.el.ELCONT(e) != 0) {
+            continue;
+        }
+        const ElementRecord xe1(run.XE1.Read(e));
+        const ElementRecord xe2(run.XE2.Read(e));
+        const std::int16_t type = xe2.Integer(0);
+        if (type == 2 || type == 3 || type >= 30) {
+            continue;
+        }
+        const std::optional<double> stretch =
+            TautOneWayStretch(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA);
+        if (stretch && *stretch <= tolerance) {
+            atFreeLength.push_back(e);
+        }
+    }
+    if (atFreeLength.empty()) {
+        return;
+    }
+    std::sort(atFreeLength.begin(), atFreeLength.end());
+    for (const std::int32_t e : atFreeLength) {
+        run.el.HeldOut = {e};
+        try {
+            SolvePass(run, con, MODE, iter);
+        } catch (const SlackMechanism& unheld) {
+            run.el.HeldOut.clear();
+            run.el.KeptTaut.clear();
+            throw PlaceNotUnique(unheld.what() + std::string(" without element ") + std::to_string(e), e);
+        } catch (const PDeltaInstability&) {
+            // Not a place left free by the member: the next one is tried.
+        }
+    }
+    run.el.HeldOut.clear();
+    SolvePass(run, con, MODE, iter);
+}
+
 // Whether this pass's displacements (FRONTA(1 ...)) are those of `earlier`
 // within `tolerance` each; false when there are none.
 bool RepeatsPass(const SolverRun& run, const std::vector<double>& earlier, double tolerance)
@@ -284,8 +335,10 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
         }
         std::vector<std::int32_t> wrong;
         bool cycle = false;
+        float convergedMaxDisp = 0.0f;
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
+            convergedMaxDisp = c.MaxDisp;
             out.Converged = c.Converged;
             con.Print(IterationLine(iter, c));
             con.Line(" ");
@@ -304,6 +357,7 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
         if (out.Converged) {
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
+            CheckPlacesHeld(run, con, MODE, iter, double(run.CONTOL) * double(convergedMaxDisp));
             break;
         }
         if (!wrong.empty() || cycle) {

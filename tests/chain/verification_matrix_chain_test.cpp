@@ -2890,22 +2890,28 @@ std::vector<Cell> Cells()
         // free along X alone, under ESTR +1E-04 each: a positive initial
         // strain lengthens a member free (N = delta EA / L - EA eps0), so
         // the held ends press each cable with EA eps0 = 2E+05, which a
-        // tension-only cable does not carry: both go slack on pass 2 and
-        // nothing holds node 2 along X. The loss is slackness, not buckling.
+        // tension-only cable does not carry: both go slack. The loss is
+        // slackness, not buckling. Every force is 0 in any equilibrium, but
+        // node 2 is in equilibrium anywhere between -2E-04 and 2E-04 along X
+        // (both cables no longer than free): its place is not unique, and
+        // the run names the node and the direction rather than give one of
+        // them as the case's solution.
         const std::string held =
             Model(tensionSection,
                   {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                    "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
-        Cell pressed = Figure(
+        Cell pressed = Refusal(
             "Type15HeldTensionOnlyCablesLengtheningStrainSlackNotBuckling",
             "type 15, section type 11 tension only | held at both ends, middle node free along X | ESTR "
             "+1E-04 lengthening | P-delta and tension-only",
             "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry; no axial "
-            "load reaches the buckling load. Leaving both out on pass 2 is a mechanism, so the pass leaves "
-            "out cable 1 alone; cable 2 then lengthens free (N = 0) and cable 1 stays slack: every force is "
-            "0, the reaction at node 1 too (statics); tolerance 1E-2 (N)",
-            held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Reaction(0, 1), 0, 1e-2);
+            "load reaches the buckling load. Both cables slack, node 2 is held along X by nothing that "
+            "carries a force: u2 may be anywhere in [-eps0 L, eps0 L] = [-2E-04, 2E-04] (statics and "
+            "free lengths); the case is named not solved for node 2 along X",
+            Stage::Solve, held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, common::kCaseNotSolvedStatus,
+            {"Node 2 in direction X", "carries no force (it is at its free length)", "not unique"});
         pressed.options = tensionOnlyPDelta;
+        pressed.absent = {"buckling load"};
         cells.push_back(pressed);
 
         // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
