@@ -2913,6 +2913,19 @@ std::vector<Cell> Cells()
         pressed.options = tensionOnlyPDelta;
         pressed.absent = {"buckling load"};
         cells.push_back(pressed);
+        // The same cables without a strain, loaded across at node 2, which
+        // is held there: both at their free length with no force, each holds
+        // node 2 along X against the other's slackening, so its place is
+        // unique (u2 = 0) and the case is solved: no cable carries a force.
+        Cell free = Figure("Type15HeldTensionOnlyCablesAtFreeLengthPlaceHeld",
+                           "type 15, section type 11 tension only | held at both ends, middle node free "
+                           "along X | NF across at the held middle node | tension-only",
+                           "either cable slackens as node 2 moves towards its anchor and the other is "
+                           "stretched: u2 = 0 is the one place in equilibrium, N1 = 0 (statics); "
+                           "tolerance 1E-6 (N)",
+                           held, {"NF,2,0,-1000,0,0,0,0,0"}, Force(1, 1), 0, 1e-6);
+        free.options = kTensionOnly;
+        cells.push_back(free);
 
         // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
         // (0, 0) and 3 (4, 0), node 2 held along Z alone: each member is
