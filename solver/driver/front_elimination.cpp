@@ -80,8 +80,12 @@ void FrontPass::EliminatePanel(std::int32_t p)
                        : piv != 0.0);
             // The first pass held every freedom: on a later tension-only pass
             // a freedom without stiffness is left by the members this pass
-            // leaves slack under the case's loads.
-            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
+            // leaves slack under the case's loads. Under P-delta a freedom
+            // the slack members leave to the softening of the pressed ones
+            // alone turns negative: that too is named for them first, and
+            // the passes (IterateCase) tell it from buckling.
+            const bool lost = !sound || (pdelta_ != 0 && piv < 0.0);
+            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && lost) {
                 std::vector<std::int32_t> bySlackness;
                 const std::vector<std::int32_t> slack = SlackMembers(&bySlackness);
                 if (!slack.empty() || pdelta_ == 0) {
@@ -494,6 +498,17 @@ SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
     : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack)),
       slack_(slack),
       bySlackness_(bySlackness)
+{
+}
+
+PlaceNotUnique::PlaceNotUnique(const std::string& where, std::int32_t element)
+    : CaseWithoutSolution(
+          where,
+          " was not solved: the tension-only or compression-only element " + std::to_string(element) +
+              " carries no force (it is at its free length) and alone holds a node "
+              "that no member carrying a force holds, so the node's place is not "
+              "unique (a mechanism)",
+          "a mechanism, a node held by element " + std::to_string(element) + " at its free length alone")
 {
 }
 

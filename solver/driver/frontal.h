@@ -82,6 +82,18 @@ private:
     std::vector<std::int32_t> bySlackness_;
 };
 
+// A tension-only (or compression-only) case whose passes agree, but in which
+// a member at its free length (no force) holds a node that no member carrying
+// a force holds: with it left out as well, the node has no stiffness (`where`
+// names the node and the direction), so the node may move along that
+// direction, slackening the member, and stay in equilibrium: its place is
+// not unique. The forces are, but a displacement the run picked among many
+// is no solution of the case.
+class PlaceNotUnique : public CaseWithoutSolution {
+public:
+    PlaceNotUnique(const std::string& where, std::int32_t element);
+};
+
 // FRONT: one pass of the frontal solution.
 // MODE 1 (or below) forms, assembles and eliminates (full solution); MODE 2
 // or more re-solves with the reduced equations of an earlier full solution,

@@ -157,7 +157,8 @@ namespace {
 // passes after it judge every member anew by its own elongation, so that an
 // equilibrium with some of them taut is found where one exists. Returns
 // what the pass left out first when it was solved so; when that too is a
-// mechanism, or would keep none taut, the case ends naming it.
+// mechanism, is unstable under P-delta, or would keep none taut, the case
+// ends naming the mechanism of the slack members.
 std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std::int32_t MODE,
                                               std::int32_t iter, std::size_t leftOut)
 {
@@ -167,6 +168,22 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         return std::nullopt;
     } catch (const SlackMechanism& allOut) {
         const std::vector<std::int32_t>& order = allOut.BySlackness();
+        if (run.PDELTA != 0) {
+            // Under P-delta the stiffness may be lost to buckling as well:
+            // where the pass is unstable with every slack member kept taut
+            // too, the one-way members are not what leaves it so.
+            run.el.KeptTaut = order;
+            std::sort(run.el.KeptTaut.begin(), run.el.KeptTaut.end());
+            try {
+                SolvePass(run, con, MODE, iter);
+            } catch (const PDeltaInstability&) {
+                run.el.KeptTaut.clear();
+                throw;
+            } catch (const SlackMechanism&) {
+                run.el.KeptTaut.clear();
+                throw allOut;
+            }
+        }
         if (order.size() <= leftOut) {
             throw;
         }
@@ -185,6 +202,12 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         try {
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism&) {
+            run.el.KeptTaut.clear();
+            throw allOut;
+        } catch (const PDeltaInstability&) {
+            // Stable with every slack member kept taut (above) and not with
+            // the most slack left out: the members left out are what the
+            // stiffness lacks, not a buckling load.
             run.el.KeptTaut.clear();
             throw allOut;
         }
@@ -212,6 +235,73 @@ std::vector<std::int32_t> KeptTautOfWrongSign(SolverRun& run, std::int32_t iter,
     return wrong;
 }
 
+// A tension-only case whose passes agree is solved only where every node's
+// place is fixed: a one-way member taut at its free length (its elongation
+// beyond the free one within `tolerance`) that alone holds a node against
+// the members carrying force leaves that node free to move, slackening it.
+// Each such member is left out of the last pass in turn (ElementState::
+// HeldOut); the first whose absence is a mechanism ends the case naming the
+// node and the direction. The last pass is then solved again as it was, so
+// that FRONTA and .~T3 hold its solution.
+void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter, double tolerance)
+{
+    if (run.TCONLY == 0) {
+        return;
+    }
+    std::vector<std::int32_t> atFreeLength;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = run.el.ELORD(p, 2);
+        if (e > run.NE || run.el.ELCONT(e) != 0) {
+            continue;
+        }
+        const ElementRecord xe1(run.XE1.Read(e));
+        const ElementRecord xe2(run.XE2.Read(e));
+        const std::int16_t type = xe2.Integer(0);
+        if (type == 2 || type == 3 || type >= 30) {
+            continue;
+        }
+        const std::optional<double> stretch =
+            TautOneWayStretch(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA);
+        if (stretch && *stretch <= tolerance) {
+            atFreeLength.push_back(e);
+        }
+    }
+    if (atFreeLength.empty()) {
+        return;
+    }
+    std::sort(atFreeLength.begin(), atFreeLength.end());
+    for (const std::int32_t e : atFreeLength) {
+        run.el.HeldOut = {e};
+        try {
+            SolvePass(run, con, MODE, iter);
+        } catch (const SlackMechanism& unheld) {
+            run.el.HeldOut.clear();
+            run.el.KeptTaut.clear();
+            throw PlaceNotUnique(unheld.what() + std::string(" without element ") + std::to_string(e), e);
+        } catch (const PDeltaInstability&) {
+            // Not a place left free by the member: the next one is tried.
+        }
+    }
+    run.el.HeldOut.clear();
+    SolvePass(run, con, MODE, iter);
+}
+
+// Whether this pass's displacements (FRONTA(1 ...)) are those of `earlier`
+// within `tolerance` each; false when there are none.
+bool RepeatsPass(const SolverRun& run, const std::vector<double>& earlier, double tolerance)
+{
+    if (earlier.empty()) {
+        return false;
+    }
+    const double* a = run.FRONTA.Data();
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        if (!(std::fabs(a[i] - earlier[i]) <= tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
@@ -230,12 +320,25 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     // How many of the slack members a pass whose slack members leave a
     // mechanism leaves out, the most slack first.
     std::size_t leftOut = 1;
+    // The displacements of the pass before the previous one, and the
+    // mechanism of the last pass that had its slack members retried.
+    std::vector<double> twoBefore;
+    std::optional<SlackMechanism> lastRetried;
+    std::int32_t lastRetriedPass = 0;
+    const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
         const std::optional<SlackMechanism> retried = SolveOneWayPass(run, con, MODE, iter, leftOut);
+        if (retried) {
+            lastRetried = retried;
+            lastRetriedPass = iter;
+        }
         std::vector<std::int32_t> wrong;
+        bool cycle = false;
+        float convergedMaxDisp = 0.0f;
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
+            convergedMaxDisp = c.MaxDisp;
             out.Converged = c.Converged;
             con.Print(IterationLine(iter, c));
             con.Line(" ");
@@ -245,23 +348,35 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
                 wrong = KeptTautOfWrongSign(run, iter, double(run.CONTOL) * double(c.MaxDisp));
                 out.Converged = wrong.empty();
             }
+            // Passes that return to the displacements of two passes back,
+            // one of them with members kept taut, go round between sets of
+            // taut members none of which holds the case.
+            cycle = !out.Converged && lastRetried && lastRetriedPass >= iter - 1 &&
+                    RepeatsPass(run, twoBefore, double(run.CONTOL) * double(c.MaxDisp));
         }
         if (out.Converged) {
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
+            CheckPlacesHeld(run, con, MODE, iter, double(run.CONTOL) * double(convergedMaxDisp));
             break;
         }
-        if (!wrong.empty()) {
-            if (iter == limit || leftOut + 1 >= retried->BySlackness().size()) {
+        if (!wrong.empty() || cycle) {
+            if (iter == limit || leftOut + 1 >= lastRetried->BySlackness().size()) {
                 // No set of taut members is left to try: the case has no
                 // equilibrium the one-way members can carry.
                 run.el.KeptTaut.clear();
-                throw *retried;
+                throw *lastRetried;
             }
             ++leftOut;
-            con.Line(" Pass " + std::to_string(iter) + ": element " + std::to_string(wrong.front()) +
-                     ", kept taut, carries a force of the wrong sign; the next most slack member is "
-                     "left out as well");
+            con.Line(" Pass " + std::to_string(iter) +
+                     (cycle ? ": the passes repeat those of pass " + std::to_string(iter - 2)
+                            : ": element " + std::to_string(wrong.front()) +
+                                  ", kept taut, carries a force of the wrong sign") +
+                     "; the next most slack member is left out as well");
+        }
+        if (iter > 1) {
+            // What .XDAT10 holds (the pass before) becomes two passes back.
+            twoBefore.assign(run.FRONTA.Data() + run.NEQMAX, run.FRONTA.Data() + run.NEQMAX + unknowns);
         }
         if (iter == limit) {
             out.LimitReached = true;

@@ -64,7 +64,9 @@ struct IterationOutcome {
 // displacements go to .XDAT10. A tension-only pass whose slack members, all
 // left out, leave a mechanism is solved again leaving out only the most
 // slack of them (the others kept taut for that pass, ElementState::KeptTaut);
-// when that too is a mechanism, the first attempt's SlackMechanism is thrown.
+// when that too is a mechanism, or is unstable under P-delta (the members
+// kept taut carry forces of the wrong sign, which no state of the case
+// holds), the first attempt's SlackMechanism is thrown.
 // Passes that repeat while a member kept taut carries a force of the wrong
 // sign (beyond CONTOL times the largest displacement) have not converged:
 // the passes after them leave out the next most slack member as well, and

@@ -216,6 +216,10 @@ struct ElementState {
     // before has the wrong sign: set by the driver when leaving out every
     // slack member at once would leave a mechanism.
     std::vector<std::int32_t> KeptTaut;
+    // The taut members (element numbers, sorted) that a pass leaves out as
+    // if slack: set by the driver to find whether a node of a solved case is
+    // held by members that carry no force alone.
+    std::vector<std::int32_t> HeldOut;
     Table2<float> XYZ;  // (NNODE, 3) global node co-ordinates
 
     // ---- element being formed ----

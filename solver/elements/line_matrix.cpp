@@ -43,6 +43,12 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
         strain -= s.ELUNST(e);
     }
     const double stretched = ITER > 1 ? a.delta - double(strain) * double(len) : a.delta;
+    a.stretched = stretched;
+    if (TCONLY != 0 && (kind == 10 || kind == 11) &&
+        std::binary_search(s.HeldOut.begin(), s.HeldOut.end(), e)) {
+        a.ea = 0.0f;
+        return a;
+    }
     if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0))) {
         if (std::binary_search(s.KeptTaut.begin(), s.KeptTaut.end(), e)) {
             a.keptWrong = std::fabs(stretched);
@@ -57,6 +63,11 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER)
 {
+    if (a.keptWrong > 0.0) {
+        // Kept taut for the pass with a force it cannot carry: that force
+        // stiffens or softens nothing.
+        return 0.0;
+    }
     double n = a.delta * double(a.ea) / double(len);
     if (ITER > 1) {
         n = n - double(a.ea * s.ELCASV(element, 3));
@@ -134,6 +145,17 @@ double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const 
 {
     const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
     return a && a->ea == 0.0f ? a->wrongForce : 0.0;
+}
+
+std::optional<double> TautOneWayStretch(const ElementState& s, int p, const ElementRecord& xe1,
+                                        const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                                        std::int32_t PDELTA)
+{
+    const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
+    if (!a || a->ea == 0.0f) {
+        return std::nullopt;
+    }
+    return std::fabs(a->stretched);
 }
 
 double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord& xe1,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "solver/elements/element_state.h"
 
@@ -27,6 +28,9 @@ struct LineAxial {
     // When the pass keeps the member taut against its sign (s.KeptTaut):
     // its elongation of the wrong sign beyond the free one, in magnitude.
     double keptWrong = 0;
+    // The elongation beyond the free one (from the second pass on), the
+    // sign of N.
+    double stretched = 0;
 };
 
 // Elongation along local x of the end displacements of the previous pass
@@ -41,7 +45,8 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
                          float len, std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
 // N, the axial force of the previous pass, positive in tension: delta EA / L,
-// less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)).
+// less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)); 0 for a
+// member the pass keeps taut against the sign of that force (keptWrong).
 double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
                   std::int32_t ITER);
 
@@ -80,6 +85,13 @@ double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const 
 double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord& xe1,
                                const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
                                std::int32_t PDELTA);
+
+// The elongation beyond the free one, in magnitude, of a tension-only or
+// compression-only member this pass takes as taut (from the second pass on,
+// TCONLY on); nothing for any other member.
+std::optional<double> TautOneWayStretch(const ElementState& s, int p, const ElementRecord& xe1,
+                                        const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                                        std::int32_t PDELTA);
 
 // A tension-only or compression-only member slack on this pass (TCONLY on,
 // from the second pass) carries no force, so the end loads with which the

@@ -168,10 +168,11 @@ struct Cell {
     double tolerance = 0;  // absolute
     int status = 0;
     std::vector<std::string> names;
-    std::set<int> shells;   // the elements whose stress blocks hold twelve values a node
-    std::string prepare;    // the preparation's argument; empty: case 1, default options
-    int addStatus = 0;      // the status the main program's case add ends with
-    int prepareStatus = 0;  // the status the preparation ends with before a run
+    std::vector<std::string> absent;  // texts the program's output must not hold
+    std::set<int> shells;             // the elements whose stress blocks hold twelve values a node
+    std::string prepare;              // the preparation's argument; empty: case 1, default options
+    int addStatus = 0;                // the status the main program's case add ends with
+    int prepareStatus = 0;            // the status the preparation ends with before a run
 };
 
 // A cell names itself in the test's output by its place in the matrix.
@@ -2748,8 +2749,20 @@ std::vector<Cell> Cells()
         // and the two taut members' stiffness u1 = (2.6419E-05,
         // -1.0697E-05). Pass 1 presses 2, 3 and 4; leaving all three out is
         // a mechanism, and keeping 3 and 4 taut repeats a state in which
-        // both are pressed, which is no solution.
-        const std::string netSection = "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n";
+        // both are pressed, which is no solution. Each anchor holds its
+        // member's pull: the reaction at the anchor of member e is N_e d_e
+        // (d_e the unit vector from node 1 to the anchor).
+        // The compression-only mirror (section kind 10, load (-445, 1110))
+        // passes through the same states with every sign turned: members 1
+        // and 4 pressed with N1 = -1343.43 and N4 = -214.55, u1 =
+        // (-2.6419E-05, 1.0697E-05). With P-delta as well, each pressed
+        // member softens node 1 across its axis by N / L, some N / EA =
+        // 7E-06 of its axial stiffness EA / L: the forces move by less than
+        // 0.01 and u1 by less than 2E-10, within the tolerances below.
+        const auto netSection = [](int kind) {
+            return "GTAB1,1," + std::to_string(kind) +
+                   ",USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n";
+        };
         const std::array<std::array<double, 2>, 4> anchors = {
             {{-0.65, 2.46}, {0.87, -2.48}, {3, -2.55}, {-1.38, -2.56}}};
         // The tension of member e from its end 1 forces: the member pulls
@@ -2761,88 +2774,158 @@ std::vector<Cell> Cells()
                 return -(double(r.Force(e, 1)) * x + double(r.Force(e, 2)) * y) / len;
             };
         };
+        // Component k of N d_e at the anchor of member e.
+        const auto anchorPull = [anchors](int e, double n, int k) {
+            const auto& d = anchors[std::size_t(e - 1)];
+            return n * d[std::size_t(k - 1)] / std::hypot(d[0], d[1]);
+        };
+        // Row ids of the tension net and of its mirror.
         const struct {
             const char* id;
+            const char* mirrorId;
             const char* what;
             std::function<double(const ResultFile&)> observed;
-            double expected;
+            double expected;  // in the tension net; turned in the mirror
             double tolerance;
         } net[] = {
-            {"Member1Tension", "N1 = 1343.43 by statics at node 1", tension(1), 1343.43, 0.05},
-            {"Member4Tension", "N4 = 214.55 by statics at node 1", tension(4), 214.55, 0.05},
-            {"Member2Slack", "member 2's ends close: slack, N2 = 0", tension(2), 0, 1e-6},
-            {"Member3Slack", "member 3's ends close: slack, N3 = 0", tension(3), 0, 1e-6},
-            {"Node1X", "u1 along X = 2.6419E-05 from the stiffness of members 1 and 4", Disp(1, 1), 2.6419e-5,
-             1e-9},
-            {"Node1Y", "u1 along Y = -1.0697E-05 from the stiffness of members 1 and 4", Disp(1, 2),
+            {"Member1Tension", "Member1Compression", "N1 = 1343.43 by statics at node 1", tension(1), 1343.43,
+             0.05},
+            {"Member4Tension", "Member4Compression", "N4 = 214.55 by statics at node 1", tension(4), 214.55,
+             0.05},
+            {"Member2Slack", "Member2Slack", "member 2's ends close: slack, N2 = 0", tension(2), 0, 1e-6},
+            {"Member3Slack", "Member3Slack", "member 3's ends close: slack, N3 = 0", tension(3), 0, 1e-6},
+            {"Node1X", "Node1X", "u1 along X = 2.6419E-05 from the stiffness of members 1 and 4", Disp(1, 1),
+             2.6419e-5, 1e-9},
+            {"Node1Y", "Node1Y", "u1 along Y = -1.0697E-05 from the stiffness of members 1 and 4", Disp(1, 2),
              -1.0697e-5, 1e-9},
+            {"Anchor10ReactionX", "Anchor10ReactionX", "reaction X at anchor 10, N1 d1 = -343.19 (statics)",
+             Reaction(1, 1), anchorPull(1, 1343.43, 1), 0.05},
+            {"Anchor10ReactionY", "Anchor10ReactionY", "reaction Y at anchor 10, N1 d1 = 1298.85 (statics)",
+             Reaction(1, 2), anchorPull(1, 1343.43, 2), 0.05},
+            {"Anchor13ReactionX", "Anchor13ReactionX", "reaction X at anchor 13, N4 d4 = -101.81 (statics)",
+             Reaction(4, 1), anchorPull(4, 214.55, 1), 0.05},
+            {"Anchor13ReactionY", "Anchor13ReactionY", "reaction Y at anchor 13, N4 d4 = -188.86 (statics)",
+             Reaction(4, 2), anchorPull(4, 214.55, 2), 0.05},
+            {"Anchor11ReactionY", "Anchor11ReactionY", "the anchor of slack member 2 holds nothing",
+             Reaction(2, 2), 0, 1e-6},
+        };
+        const struct {
+            const char* id;
+            int kind;
+            double sign;
+            const char* load;
+            const char* options;
+            const char* cell;
+        } netKinds[] = {
+            {"TensionOnlyNetOfFourTwoTaut", 11, 1, "NF,1,445,-1110,0,0,0,0,0", kTensionOnly,
+             ", section type 11 tension only | four members from one node | NF (445, -1110), three pressed "
+             "on pass 1 | tension-only"},
+            {"CompressionOnlyNetOfFourTwoTaut", 10, -1, "NF,1,-445,1110,0,0,0,0,0", kTensionOnly,
+             ", section type 10 compression only | four members from one node | NF (-445, 1110), three "
+             "stretched on pass 1 | tension-only"},
+            {"CompressionOnlyNetOfFourTwoTautPDelta", 10, -1, "NF,1,-445,1110,0,0,0,0,0",
+             tensionOnlyPDelta.c_str(),
+             ", section type 10 compression only | four members from one node | NF (-445, 1110), three "
+             "stretched on pass 1 | P-delta and tension-only"},
         };
         for (const auto& [id, type, release] :
              {std::tuple{"Type15", 15, 0}, std::tuple{"Type0Released3", 0, 3}}) {
-            std::vector<std::string> records = {"N,1,0,0,0", "REST,1,0,0,1,1,1,1"};
-            for (int e = 1; e <= 4; ++e) {
-                const int anchor = 9 + e;
-                records.push_back("N," + std::to_string(anchor) + "," +
-                                  Decimal(anchors[std::size_t(e - 1)][0]) + "," +
-                                  Decimal(anchors[std::size_t(e - 1)][1]) + ",0");
-                records.push_back("REST," + std::to_string(anchor) + ",1,1,1,1,1,1");
-                records.push_back(Element(e, 1, anchor, release, release, type));
-            }
-            const std::string model = Model(netSection, records);
-            for (const auto& n : net) {
-                Cell c = Figure(std::string(id) + "TensionOnlyNetOfFourTwoTaut" + n.id,
-                                std::string(id == std::string("Type15") ? "type 15" : "type 0 released 3/3") +
-                                    ", section type 11 tension only | four members from one node | NF (445, "
-                                    "-1110), three pressed on pass 1 | tension-only",
-                                std::string(n.what) + "; no member in compression is listed; tolerance " +
-                                    Decimal(n.tolerance),
-                                model, {"NF,1,445,-1110,0,0,0,0,0"}, n.observed, n.expected, n.tolerance);
-                c.options = kTensionOnly;
-                cells.push_back(c);
+            const std::string member = id == std::string("Type15") ? "type 15" : "type 0 released 3/3";
+            for (const auto& kind : netKinds) {
+                std::vector<std::string> records = {"N,1,0,0,0", "REST,1,0,0,1,1,1,1"};
+                for (int e = 1; e <= 4; ++e) {
+                    const int anchor = 9 + e;
+                    records.push_back("N," + std::to_string(anchor) + "," +
+                                      Decimal(anchors[std::size_t(e - 1)][0]) + "," +
+                                      Decimal(anchors[std::size_t(e - 1)][1]) + ",0");
+                    records.push_back("REST," + std::to_string(anchor) + ",1,1,1,1,1,1");
+                    records.push_back(Element(e, 1, anchor, release, release, type));
+                }
+                const std::string model = Model(netSection(kind.kind), records);
+                const bool mirror = kind.sign < 0;
+                for (const auto& n : net) {
+                    Cell c = Figure(
+                        std::string(id) + kind.id + (mirror ? n.mirrorId : n.id), member + kind.cell,
+                        (mirror ? "the mirror of the tension net, every sign turned: " : "") +
+                            std::string(n.what) + "; no member of the wrong sign is listed; tolerance " +
+                            Decimal(n.tolerance),
+                        model, {kind.load}, n.observed, kind.sign * n.expected, n.tolerance);
+                    c.options = kind.options;
+                    cells.push_back(c);
+                }
             }
             // Three members from node 1 to anchors above it, (-1, 1), (1, 1)
             // and (2, 1), and 1000 up at node 1: every member's ends close,
-            // none can be in tension, and no equilibrium exists.
+            // none can be in tension, and no equilibrium exists. With P-delta
+            // as well, the case is named for its slack members as without
+            // it, not for a buckling load: the pressed members it keeps taut
+            // on the way carry forces no state of the case holds.
             const std::string pushed =
-                Model(netSection,
+                Model(netSection(11),
                       {"N,1,0,0,0", "N,2,-1,1,0", "N,3,1,1,0", "N,4,2,1,0", "REST,1,0,0,1,1,1,1",
                        "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
                        Element(1, 1, 2, release, release, type), Element(2, 1, 3, release, release, type),
                        Element(3, 1, 4, release, release, type)});
-            Cell none =
-                Refusal(std::string(id) + "TensionOnlyMembersPushedTowardsAnchorsNotSolved",
-                        std::string(id == std::string("Type15") ? "type 15" : "type 0 released 3/3") +
-                            ", section type 11 tension only | three members from one node | NF "
-                            "towards the anchors | tension-only after a linear run",
-                        "the load presses every member: no tension-only equilibrium exists; the case is "
-                        "named not solved and the linear run's results of it are removed",
-                        Stage::Rerun, pushed, {"NF,1,0,1000,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
-                        {"was not solved"});
-            none.options = kTensionOnly;
-            cells.push_back(none);
+            for (const auto& [suffix, options, option] :
+                 {std::tuple{"", kTensionOnly, "tension-only"},
+                  std::tuple{"PDelta", tensionOnlyPDelta.c_str(), "P-delta and tension-only"}}) {
+                Cell none = Refusal(
+                    std::string(id) + "TensionOnlyMembersPushedTowardsAnchors" + suffix + "NotSolved",
+                    member +
+                        ", section type 11 tension only | three members from one node | NF "
+                        "towards the anchors | " +
+                        option + " after a linear run",
+                    "the load presses every member: no tension-only equilibrium exists; the case is "
+                    "named not solved for its slack members and the linear run's results of it are removed",
+                    Stage::Rerun, pushed, {"NF,1,0,1000,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+                    {"was not solved", "leaves the tension-only or compression-only elements",
+                     "and without them the structure is a mechanism"});
+                none.options = options;
+                none.absent = {"buckling load"};
+                cells.push_back(none);
+            }
         }
 
         // Two cables along X, held at nodes 1 (0) and 3 (4), node 2 (2)
         // free along X alone, under ESTR +1E-04 each: a positive initial
         // strain lengthens a member free (N = delta EA / L - EA eps0), so
         // the held ends press each cable with EA eps0 = 2E+05, which a
-        // tension-only cable does not carry: both go slack on pass 2 and
-        // nothing holds node 2 along X. The loss is slackness, not buckling.
+        // tension-only cable does not carry: both go slack. The loss is
+        // slackness, not buckling. Every force is 0 in any equilibrium, but
+        // node 2 is in equilibrium anywhere between -2E-04 and 2E-04 along X
+        // (both cables no longer than free): its place is not unique, and
+        // the run names the node and the direction rather than give one of
+        // them as the case's solution.
         const std::string held =
             Model(tensionSection,
                   {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
                    "REST,2,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
-        Cell pressed = Figure(
+        Cell pressed = Refusal(
             "Type15HeldTensionOnlyCablesLengtheningStrainSlackNotBuckling",
             "type 15, section type 11 tension only | held at both ends, middle node free along X | ESTR "
             "+1E-04 lengthening | P-delta and tension-only",
             "N = -EA eps0 = -2E+05 in each cable, compression a tension-only cable does not carry; no axial "
-            "load reaches the buckling load. Leaving both out on pass 2 is a mechanism, so the pass leaves "
-            "out cable 1 alone; cable 2 then lengthens free (N = 0) and cable 1 stays slack: every force is "
-            "0, the reaction at node 1 too (statics); tolerance 1E-2 (N)",
-            held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, Reaction(0, 1), 0, 1e-2);
+            "load reaches the buckling load. Both cables slack, node 2 is held along X by nothing that "
+            "carries a force: u2 may be anywhere in [-eps0 L, eps0 L] = [-2E-04, 2E-04] (statics and "
+            "free lengths); the case is named not solved for node 2 along X",
+            Stage::Solve, held, {"ESTR,1,1E-04", "ESTR,2,1E-04"}, common::kCaseNotSolvedStatus,
+            {"Node 2 in direction X", "carries no force (it is at its free length)", "not unique"});
         pressed.options = tensionOnlyPDelta;
+        pressed.absent = {"buckling load"};
         cells.push_back(pressed);
+        // The same cables without a strain, loaded across at node 2, which
+        // is held there: both at their free length with no force, each holds
+        // node 2 along X against the other's slackening, so its place is
+        // unique (u2 = 0) and the case is solved: no cable carries a force.
+        Cell free = Figure("Type15HeldTensionOnlyCablesAtFreeLengthPlaceHeld",
+                           "type 15, section type 11 tension only | held at both ends, middle node free "
+                           "along X | NF across at the held middle node | tension-only",
+                           "either cable slackens as node 2 moves towards its anchor and the other is "
+                           "stretched: u2 = 0 is the one place in equilibrium, N1 = 0 (statics); "
+                           "tolerance 1E-6 (N)",
+                           held, {"NF,2,0,-1000,0,0,0,0,0"}, Force(1, 1), 0, 1e-6);
+        free.options = kTensionOnly;
+        cells.push_back(free);
 
         // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
         // (0, 0) and 3 (4, 0), node 2 held along Z alone: each member is
@@ -2939,6 +3022,9 @@ void ExpectEndsNaming(const ProgramOutput& o, const Cell& c)
     EXPECT_EQ(o.status, c.status) << o.out << o.err;
     for (const std::string& n : c.names) {
         EXPECT_NE((o.out + o.err).find(n), std::string::npos) << o.out << o.err;
+    }
+    for (const std::string& n : c.absent) {
+        EXPECT_EQ((o.out + o.err).find(n), std::string::npos) << o.out << o.err;
     }
 }
 
