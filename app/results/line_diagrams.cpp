@@ -805,6 +805,11 @@ void LineDiagrams::PlacePendingLabels()
         if (!placed && r.rank < 0) {
             placed = PlaceNearest(r);
         }
+        // The caption's own figure is refused only where the window holds
+        // no room for it at all (a member seen end-on says so instead).
+        if (!placed && !namedPlaced && i == *named && !r.endOn) {
+            placed = PlaceInOpenRoom(r);
+        }
         // (The same value beside another member that holds it reads as well.)
         namedPlaced = namedPlaced || (placed && r.text == queue[*named].text);
     }
@@ -1212,6 +1217,60 @@ bool LineDiagrams::PlaceNearest(const LabelRequest& r)
         }
     }
     return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
+}
+
+bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
+{
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    Placing p = PlacingOf(true, true);
+    const gfx::Rect& area = room_.Area();
+    p.size = Extent(dc, r.text);
+    const std::int32_t left = area.left + p.margin, right = area.right - p.margin - p.size.cx;
+    const std::int32_t top = area.top + p.margin, bottom = area.bottom - p.margin - p.size.cy;
+    // A point outside the window (the view zoomed or panned off it) has no
+    // place in it that reads as its own.
+    if (right < left || bottom < top || r.x < area.left || r.x >= area.right || r.y < area.top ||
+        r.y >= area.bottom) {
+        return false;
+    }
+    // Every box clear of the lines and the boxes taken, by its gap to the
+    // point (squared); of boxes as near, the first met row by row. Boxes a
+    // quarter line apart: open room is wide, and a page has many pixels.
+    struct Open {
+        std::int64_t gap2;
+        gfx::Point at;
+    };
+    std::vector<Open> open;
+    const std::int32_t step = std::max(1, p.ch / 4);
+    for (std::int32_t y = top; y <= bottom; y += step) {
+        for (std::int32_t x = left; x <= right; x += step) {
+            const gfx::Rect box{x, y, x + p.size.cx, y + p.size.cy};
+            if (room_.CrossesLine(box, 1) || !room_.Free(box, p.gapX, p.gapY)) {
+                continue;
+            }
+            const std::int64_t dx = std::max({std::int64_t(x) - r.x, std::int64_t(0),
+                                              std::int64_t(r.x) - (std::int64_t(x) + p.size.cx - 1)});
+            const std::int64_t dy = std::max({std::int64_t(y) - r.y, std::int64_t(0),
+                                              std::int64_t(r.y) - (std::int64_t(y) + p.size.cy - 1)});
+            open.push_back({dx * dx + dy * dy, {x, y}});
+        }
+    }
+    if (open.empty()) {
+        return false;
+    }
+    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.gap2 < b.gap2; });
+    // The nearest that stands nearer its own member than any other (a
+    // figure nearer another member reads as that one's), among the nearest
+    // few thousand: each asked costs a look round it.
+    constexpr std::size_t kAsked = 4000;
+    const gfx::Point point{r.x, r.y};
+    for (std::size_t k = 0; k < std::min(open.size(), kAsked); ++k) {
+        const gfx::Point at = open[k].at;
+        if (room_.NearestIs({at.x + p.size.cx / 2, at.y + p.size.cy / 2}, r.owner)) {
+            return DrawLabelAt(p, at, point, point, r.text, r.colour);
+        }
+    }
+    return false;
 }
 
 void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour, const std::string& words)

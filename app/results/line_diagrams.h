@@ -359,6 +359,12 @@ private:
     // lines of it, that passes every test (a joint crowded by supports and
     // a triad may leave room only between the places tried).
     bool PlaceNearest(const LabelRequest& r);
+    // The value the caption names with no room within four lines of its
+    // point: the box nearest its point anywhere in the window that is clear
+    // of the lines, the symbols and the labels placed, and nearer its own
+    // member than any other. A narrow view may leave room only above or below the
+    // model, farther out than the places around a point reach.
+    bool PlaceInOpenRoom(const LabelRequest& r);
     // Writes, where the window is clear, why the value its caption names is
     // not labelled: the view is too small for it, or (words given) the
     // member holding it is seen end-on.

@@ -705,7 +705,7 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
     return fit;
 }
 
-double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
+double ResultPlot::StationRoom(const DiagramStation& d, bool vector)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
     const views::ViewRecord& v = g.View();
@@ -714,9 +714,9 @@ double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
     // The plot area in pixels, y upward, less the margin and the caption
     // strip, and at the top a line for the label that stands above an
     // ordinate's end (beside it, the label may go either way).
-    const double left = v.PlotLeft + 2 * u, right = v.PlotRight - 2 * u;
-    const double bottom = v.PlotBottom + g.CharHeight + 3 * u, top = v.PlotTop - 2 * u - g.CharHeight;
-    if (!(vs > 0) || !(right > left) || !(top > bottom)) {
+    double left = v.PlotLeft + 2 * u, right = v.PlotRight - 2 * u;
+    double bottom = v.PlotBottom + g.CharHeight + 3 * u, top = v.PlotTop - 2 * u - g.CharHeight;
+    if (!(vs > 0) || !(v.PlotRight > v.PlotLeft) || !(v.PlotTop > v.PlotBottom)) {
         return kNone;  // no view laid out yet: nothing to keep inside
     }
     // A short step along each ordinate gives its direction on the screen
@@ -747,6 +747,21 @@ double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
     if (!(size > 0) || !pixel(b[0], b[1], b[2], bx, by)) {
         return kNone;
     }
+    // A vector at a node within the margins (the model fitted to a tile
+    // lower or narrower than they are) is kept inside the window that way,
+    // a symbol unit from its edges where the node stands farther in (the
+    // head is wider than the line): drawn as long as in a larger view it
+    // would leave the tile.
+    if (vector && bx > v.PlotLeft && bx < v.PlotRight && by > v.PlotBottom && by < v.PlotTop) {
+        auto edges = [u](double at, double from, double to, double& lo, double& hi) {
+            if (!(at > lo && at < hi)) {
+                lo = at > from + u ? from + u : from;
+                hi = at < to - u ? to - u : to;
+            }
+        };
+        edges(bx, v.PlotLeft, v.PlotRight, left, right);
+        edges(by, v.PlotBottom, v.PlotTop, bottom, top);
+    }
     if (!(bx > left && bx < right && by > bottom && by < top)) {
         return kNone;  // drawn where the window does not show it anyway
     }
@@ -767,7 +782,7 @@ double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
     } else if (dy < 0) {
         fit = std::min(fit, (bottom - by) / dy);
     }
-    if (clearOfTriad && (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1)) {
+    if (vector && (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1)) {
         // The corner the triad takes, below left, as the labels keep it.
         const double cl = v.PlotLeft, cr = v.PlotLeft + 45 * u;
         const double cb = v.PlotBottom, ct = v.PlotBottom + 45 * u;

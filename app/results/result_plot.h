@@ -254,10 +254,11 @@ public:
     // more room, clear of the axis triad's corner.
     double ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments);
     // The largest scale at which one point of a plot (its base and offset per
-    // unit of scale) stays inside that area; with clearOfTriad also out of
-    // the axis triad's corner when a triad is shown and the base lies outside
-    // it. Infinity for a point without offset or whose base lies outside.
-    double StationRoom(const DiagramStation& d, bool clearOfTriad);
+    // unit of scale) stays inside that area; for a vector also out of the
+    // axis triad's corner when a triad is shown and the base lies outside
+    // it, and inside the window where its base lies within the margins.
+    // Infinity for a point without offset or whose base lies outside.
+    double StationRoom(const DiagramStation& d, bool vector);
 
     // Before a plot is drawn: when the active view was moved, turned, zoomed
     // or resized since the automatic scales were fitted (by the range scan or

@@ -965,6 +965,35 @@ TEST(PlotFigures, TheCaptionsFigureIsLabelledInNarrowAndShortWideViews)
     }
 }
 
+// A tall narrow view of a wide frame of twelve members leaves hundreds of
+// pixels empty above and below the model while every place within four
+// lines of the caption's member is crossed by a line, or nearer another
+// member or its joint: the caption's figure stands in the nearest open
+// room nearer its member than any other, inside the view and over no other
+// label, never "too small".
+TEST(PlotFigures, TheCaptionsFigureTakesOpenRoomFarFromACrowdedMember)
+{
+    const struct {
+        std::int16_t view, kind, item;
+    } plots[] = {{14, 1, 1}, {14, 1, 2}, {14, 3, 1}, {14, 2, 2}};
+    Generated gen({{1, "--random 5 --members 12"}});
+    ASSERT_EQ(gen.status, 0);
+    for (const auto& plot : plots) {
+        ResultRedraw m(gen, plot.view, {280, 920});
+        m.session.plot.ShowMagnitudes = 1;
+        for (const std::int16_t points : {3, 4, 9}) {
+            m.session.plot.DiagramPoints = points;
+            const std::string where = "view " + std::to_string(plot.view) + ", " + std::to_string(points) +
+                                      " points, kind " + std::to_string(plot.kind) + " item " +
+                                      std::to_string(plot.item);
+            m.Draw(plot.kind, plot.item);
+            const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
+            EXPECT_FALSE(SaysWhyUnlabelled(texts)) << where;
+            ExpectReadable(m, where);
+        }
+    }
+}
+
 // A view of 600x600 is no small view: where the caption's value is not
 // labelled there, the member holding it is seen end-on (the frame's columns
 // in the X-Z view), and the view names that member and that cause, as the

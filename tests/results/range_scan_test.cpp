@@ -1509,6 +1509,66 @@ TEST(PlotFit, ReactionVectorsAreLongEnoughAndDrawnWhereTheyCanBeSeen)
     }
 }
 
+// Full fits the frame and its reaction vectors inside a view of any size:
+// tiles a few lines tall across the screen (one lower than the margins the
+// plot keeps, its caption strip included: the 30 px here are what 42 px are
+// in a window's larger font), and one a few characters wide. Each node and
+// each vector's line lies inside the window.
+TEST(PlotFit, FullFitsTheFrameAndItsVectorsInAVeryWideOrVeryNarrowTile)
+{
+    for (const char* fixture : {"--sway", "--frame"}) {
+        Generated gen({{1, fixture}});
+        ASSERT_EQ(gen.status, 0);
+        for (const gfx::Size size : {gfx::Size{860, 42}, gfx::Size{860, 30}, gfx::Size{88, 595}}) {
+            for (const std::int16_t view : {15, 14}) {
+                for (const std::int16_t reaction : {0, 1}) {  // X and Y force
+                    const std::string what = std::string(fixture) + " at " + std::to_string(size.cx) + "x" +
+                                             std::to_string(size.cy) + ", view " + std::to_string(view) +
+                                             ", reaction " + std::to_string(reaction);
+                    ResultRedraw m(gen, view, size);
+                    m.session.TaskMode = shell::kTaskOutputResults;
+                    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, reaction)) << what;
+                    m.Draw(12, 1);
+                    m.canvas.Clear();
+                    m.g.ViewCommand(2);
+                    const views::ViewRecord& v = m.session.views[0];
+                    const gfx::Rect window{v.PlotLeft, -v.PlotTop, v.PlotRight, -v.PlotBottom};
+                    auto inside = [&](gfx::Point p) {
+                        return p.x >= window.left && p.x <= window.right && p.y >= window.top &&
+                               p.y <= window.bottom;
+                    };
+                    for (int n = 1; n <= m.store.NodeCount; ++n) {
+                        gfx::Point p;
+                        ASSERT_TRUE(m.g.ProjectToPixel(m.store.NodeX[n], m.store.NodeY[n], m.store.NodeZ[n],
+                                                       p.x, p.y));
+                        EXPECT_TRUE(inside(p)) << what << ": node " << n << " at " << p.x << "," << p.y;
+                    }
+                    const std::vector<gfx::Recorder::Entry> heads = m.canvas.OfKind("polygon");
+                    ASSERT_FALSE(heads.empty()) << what;
+                    for (const gfx::Recorder::Entry& head : heads) {
+                        EXPECT_TRUE(std::all_of(head.points.begin(), head.points.end(), inside))
+                            << what << ": " << head.line;
+                        // The vector's line ends at the tip of its head, along
+                        // the head's axis (a support's lines may end there too).
+                        const gfx::Point tip = head.points[0];
+                        const double ax = tip.x - (head.points[1].x + head.points[2].x) / 2.0;
+                        const double ay = tip.y - (head.points[1].y + head.points[2].y) / 2.0;
+                        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+                            const double dx = e.points[1].x - e.points[0].x,
+                                         dy = e.points[1].y - e.points[0].y;
+                            const double along = (ax * dx + ay * dy) / std::hypot(ax, ay);
+                            if (e.points[1] == tip && along > 0 &&
+                                std::fabs(ax * dy - ay * dx) <= along * std::hypot(ax, ay) * 0.05) {
+                                EXPECT_TRUE(inside(e.points[0])) << what << ": " << e.line;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Full given while no plot is shown fits the view for none: the portal's
 // moments chosen next are fitted as Full fits them, in every task, so that
 // a later Full leaves the picture, caption and scale as they were.
