@@ -10,6 +10,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/label_carry.h"
 #include "app/model/store/element_axes.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -211,6 +212,16 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
     if (e > st.MaxElems || e < 1) {
         CheckElemLabel(c);
         return;
+    }
+    // A new element takes the active codes: release codes its member cannot
+    // be formed with are refused before any pick or field is written.
+    if (const model::InputState& in = st.input; flag == 1 && c.s.GenTask != kMoveLine) {
+        if (const std::string why =
+                model::ReleaseCodeMisfit(e, in.ActType, in.ActGeom, in.ActRelZ, in.ActRelY);
+            !why.empty()) {
+            c.s.prompter.Message(why);
+            return;
+        }
     }
     std::int16_t& state = c.s.PickState[0];
     if (state == kFirstNode || state == kSecondNode) {
