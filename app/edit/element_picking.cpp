@@ -201,6 +201,16 @@ void GiveCoupleDefaults(EditContext& c, std::int16_t k)
     }
 }
 
+bool ActiveCodesRefused(EditContext& c, std::int16_t e)
+{
+    const model::InputState& in = c.st.input;
+    const std::string why = model::ReleaseCodeMisfit(e, in.ActType, in.ActGeom, in.ActRelZ, in.ActRelY);
+    if (!why.empty()) {
+        c.s.prompter.Message(why);
+    }
+    return !why.empty();
+}
+
 void PickBeamElement(EditContext& c, std::int16_t flag)
 {
     if (c.s.CoupleMode) {
@@ -213,15 +223,9 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         CheckElemLabel(c);
         return;
     }
-    // A new element takes the active codes: release codes its member cannot
-    // be formed with are refused before any pick or field is written.
-    if (const model::InputState& in = st.input; flag == 1 && c.s.GenTask != kMoveLine) {
-        if (const std::string why =
-                model::ReleaseCodeMisfit(e, in.ActType, in.ActGeom, in.ActRelZ, in.ActRelY);
-            !why.empty()) {
-            c.s.prompter.Message(why);
-            return;
-        }
+    // Refused before any pick or field is written.
+    if (flag == 1 && c.s.GenTask != kMoveLine && ActiveCodesRefused(c, e)) {
+        return;
     }
     std::int16_t& state = c.s.PickState[0];
     if (state == kFirstNode || state == kSecondNode) {

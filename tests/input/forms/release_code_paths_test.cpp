@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/edit/edit_services.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/generation.h"
 #include "app/input/forms/element_windows.h"
@@ -143,6 +144,19 @@ public:
         Told(from);
     }
 
+    // An element attached from node 1 to node 2, as the node window attaches
+    // one to the node it enters: the next label, 1.
+    void Attached(int code)
+    {
+        Active(code);
+        const auto installed = edit::InstallEditing(session, g, pick);
+        before = Dump();
+        line.clear();
+        const std::size_t from = prompter.Log().size();
+        session.services.AttachElement(1, 2);
+        Told(from);
+    }
+
     void Told(std::size_t from)
     {
         for (std::size_t i = from; i < prompter.Log().size(); ++i) {
@@ -198,6 +212,7 @@ TEST(ReleaseCodePaths, ACodeOutsideZeroToThreeIsRefusedOnEveryPathAndTheModelKep
         {"element window", 32, 'z', false, [](Cell& k, int c) { k.ElementWindow(32, c); }},
         {"element generation", 35, 'z', false, [](Cell& k, int c) { k.Generation(c); }},
         {"picked in a view", 37, 'z', false, [](Cell& k, int c) { k.Picked(c); }},
+        {"attached to an entered node", 1, 'z', false, [](Cell& k, int c) { k.Attached(c); }},
         {"modification window: moment releases", 33, 'z', false,
          [&](Cell& k, int c) {
              k.Lines({}, "E,33,1,2,0,0,1,1,0,0,0,0");
