@@ -10,6 +10,7 @@
 #include "app/edit/entry_checks.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_blank.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "common/errors.h"
@@ -387,10 +388,21 @@ CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
         } else if (!solved) {
             out.list.push_back("The catenary did not give a curve within the cable's length");
         }
+        // The chain's elements take the active type and release codes with
+        // the cable's geometric code: codes their members cannot be formed
+        // with are refused before anything is made.
+        const std::string misfit =
+            r.command == 1
+                ? model::ReleaseCodeMisfit(st.ElementCount + 1, st.input.ActType, st.ElemGeom[r.element],
+                                           st.input.ActRelZ, st.input.ActRelY)
+                : std::string();
         if (r.command == 1 && !solved) {
             // Nodes off any curve and tensions of no meaning would be saved.
             Say(c, "The catenary of cable element " + std::to_string(r.element) +
                        " did not converge to a curve: nothing was generated.");
+            out.refused = true;
+        } else if (!misfit.empty()) {
+            Say(c, misfit);
             out.refused = true;
         } else if (r.command == 1 && !AskChainAgain(c, r.element)) {
             out.refused = true;

@@ -328,6 +328,9 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
             PickBeamElement(*c, 1);
             return;
         }
+        if (ActiveCodesRefused(*c, e)) {
+            return;
+        }
         c->journal.JournalElement(e);
         st.ElemNode1[e] = from;
         st.ElemNode2[e] = to;

@@ -572,6 +572,9 @@ void AttachElement(EditContext& c, int n, int k)
         return;
     }
     c.s.CoupleMode = false;
+    if (ActiveCodesRefused(c, e)) {
+        return;
+    }
     c.journal.JournalElement(e);
     try {
         model::BlankElement(st, e);

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_copy.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/line_release_codes.h"
 #include "app/session/session.h"
 
 namespace edit {
@@ -173,6 +175,18 @@ void ModifyBeamElement(EditContext& c)
         return;
     }
     const model::InputState& in = st.input;
+    // The element keeps all it holds where the geometric code, releases or
+    // type given would leave release codes its member cannot be formed with.
+    model::LineCodes codes = model::StoredLineCodes(st, e);
+    codes.geom = Flag(c, 1) ? in.ActGeom : codes.geom;
+    codes.type = Flag(c, 6) ? in.ActType : codes.type;
+    if (Flag(c, 3)) {
+        codes.relZ = in.ActRelZ, codes.relY = in.ActRelY;
+    }
+    if (const std::string why = model::LineElementReleaseMisfit(st, e, codes); !why.empty()) {
+        c.s.prompter.Message(why);
+        return;
+    }
     c.journal.JournalElement(std::int16_t(e));
     if (Flag(c, 0)) {
         st.ElemNode3[e] = in.ActN3;

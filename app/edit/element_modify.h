@@ -14,6 +14,10 @@
 // the next labels from NodeCount + 1; an element whose new nodes would pass
 // the node capacity keeps its count (the groups before it stay assigned).
 //
+// A line element whose geometric code, releases or type as given would
+// leave release codes its member cannot be formed with (ReleaseCodeMisfit)
+// is named and keeps all it holds.
+//
 // The preview pass (AcceptFlag 0) only highlights; the real pass journals
 // the element and every new node first.
 #pragma once

@@ -10,6 +10,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/label_carry.h"
 #include "app/model/store/element_axes.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -200,6 +201,16 @@ void GiveCoupleDefaults(EditContext& c, std::int16_t k)
     }
 }
 
+bool ActiveCodesRefused(EditContext& c, std::int16_t e)
+{
+    const model::InputState& in = c.st.input;
+    const std::string why = model::ReleaseCodeMisfit(e, in.ActType, in.ActGeom, in.ActRelZ, in.ActRelY);
+    if (!why.empty()) {
+        c.s.prompter.Message(why);
+    }
+    return !why.empty();
+}
+
 void PickBeamElement(EditContext& c, std::int16_t flag)
 {
     if (c.s.CoupleMode) {
@@ -210,6 +221,10 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
     const std::int16_t e = c.pick.NextElemLabel;
     if (e > st.MaxElems || e < 1) {
         CheckElemLabel(c);
+        return;
+    }
+    // Refused before any pick or field is written.
+    if (flag == 1 && c.s.GenTask != kMoveLine && ActiveCodesRefused(c, e)) {
         return;
     }
     std::int16_t& state = c.s.PickState[0];

@@ -22,7 +22,14 @@ class EditContext;
 // flag 1: the second node was picked (state 12), or both end nodes were set
 // by the caller. The node is the session's PickedLabel; a pick that is not a
 // node of the model (the triad origin, a label above NodeCount) is ignored.
+// A new line element takes the active codes: with release codes its member
+// cannot be formed with (model::ReleaseCodeMisfit) it is refused, named to
+// the user, before anything is written.
 void PickBeamElement(EditContext& c, std::int16_t flag);
+
+// Whether the active codes would make line element `e` one that cannot be
+// formed: then the user is told why and true is returned.
+bool ActiveCodesRefused(EditContext& c, std::int16_t e);
 
 // The same for couples; both ends may be the same node. A couple whose two
 // ends are one node is moved (GenTask 12) with a single pick.

@@ -19,6 +19,7 @@
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -354,6 +355,15 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     // active ones, which must name properties.
     if (mode != 1 && !PropertyCodesGiven(c)) {
         return false;
+    }
+    // Their release codes too must be ones their members can be formed with.
+    if (const model::InputState& in = st.input; mode != 1 && !elems.empty()) {
+        if (const std::string why =
+                model::ReleaseCodeMisfit(int(elems.front()), in.ActType, in.ActGeom, in.ActRelZ, in.ActRelY);
+            !why.empty()) {
+            Tell(c, why);
+            return false;
+        }
     }
     // An element standing at a label the generation writes is replaced as a
     // line written over its label replaces it: what goes with it is named

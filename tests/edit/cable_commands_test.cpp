@@ -132,6 +132,51 @@ TEST_F(CableCommands, RefusalsChangeNothing)
     EXPECT_EQ(store.NodeCount, 20);
 }
 
+// The chain's pieces take the active type and release codes: codes a
+// piece of that type cannot be formed with are refused before any node or
+// element is made, as the preparation names them; a cable takes any.
+TEST_F(CableCommands, GenerateRefusesReleaseCodesItsPiecesCannotTake)
+{
+    struct Case {
+        std::int16_t type, relZ, relY;
+        const char* refusal;  // empty: generated
+    };
+    const Case cases[] = {
+        {0, 9, 0, "element 26 has release code 9 about its local z"},
+        {0, 0, -1, "element 26 has release code -1 about its local y"},
+        {15, 9, 9, ""},
+        {0, 3, 3, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " " + std::to_string(k.relZ) + " " + std::to_string(k.relY));
+        store.input.ActType = k.type;
+        store.input.ActRelZ = k.relZ;
+        store.input.ActRelY = k.relY;
+        const std::size_t from = prompter.Log().size();
+        const edit::CableOutcome out = Run(1, "10");
+        std::string said;
+        for (std::size_t i = from; i < prompter.Log().size(); ++i) {
+            said += prompter.Log()[i].text + "\n";
+        }
+        EXPECT_EQ(out.refused, *k.refusal != 0);
+        if (*k.refusal != 0) {
+            EXPECT_NE(said.find(std::string(k.refusal) +
+                                ", no release code (0 none, 1 end 1, 2 end 2, 3 both ends)"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(store.NodeCount, 20);
+            EXPECT_EQ(store.ElementCount, 25);
+            continue;
+        }
+        EXPECT_EQ(said.find("release code"), std::string::npos) << said;
+        EXPECT_EQ(store.ElementCount, 35);
+        EXPECT_EQ(store.ElemRelZ[26], k.relZ);
+        EXPECT_EQ(store.BeamType[26], k.type);
+        session.services.Operations["UndoStep"]();
+        ASSERT_EQ(store.ElementCount, 25);
+    }
+}
+
 // Lay with T0 = 50.5 kN (typed with a decimal comma), w = 10 N/m over 100 m:
 // T = T0 + w dY = 51.5 kN; on
 // Yes node 2 goes along the plan direction by the offset, height kept, in

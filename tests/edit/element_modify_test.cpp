@@ -29,7 +29,7 @@ protected:
         ctx.journal.Open(folder.Path() / "m.XLog");
         model::InputState& in = store.input;
         in.ActN3 = 9, in.ActRot = 15, in.ActGeom = 3, in.ActTaper = -2, in.ActMat = 4;
-        in.ActRelZ = 5, in.ActRelY = 6, in.ActCon = 2, in.ActType = 2, in.ActF13 = 1.5f;
+        in.ActRelZ = 1, in.ActRelY = 2, in.ActCon = 2, in.ActType = 2, in.ActF13 = 1.5f;
         in.ActFEType = 60, in.ActFENodeVal = 7, in.ActFEVal2 = 0.25f;
     }
     ~Modify() override
@@ -80,7 +80,7 @@ TEST_F(Modify, EachFlagAssignsItsGroupOnly)
         Pick(1, 1);
         Pick(1, 2);  // handed on to the finite element routine
         auto expectLine = line, expectFe = fe;
-        const std::vector<float> active = {9, 15, 3, -2, 4, 5, 6, 2, 2, 1.5f, 60, 0.25f, 0};
+        const std::vector<float> active = {9, 15, 3, -2, 4, 1, 2, 2, 2, 1.5f, 60, 0.25f, 0};
         for (int a : row.line) {
             expectLine[std::size_t(a)] = active[std::size_t(a)];
         }

@@ -9,6 +9,7 @@
 #include "app/model/save/save_stage.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/element_types.h"
+#include "app/model/store/line_release_codes.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "app/model/store/restraints.h"
@@ -147,11 +148,7 @@ std::string ReleaseCodesNamed(const ModelStore& store)
     std::string text;
     const std::string file = ModelFilePath(store, ".XEC").string();
     for (int e = 1; e <= store.ElementCount; ++e) {
-        if (store.ElemType[e] != 0 || store.ElemNode1[e] == store.ElemNode2[e]) {
-            continue;
-        }
-        const std::string why =
-            ReleaseCodeMisfit(e, store.BeamType[e], store.ElemGeom[e], store.ElemRelZ[e], store.ElemRelY[e]);
+        const std::string why = LineElementReleaseMisfit(store, e, StoredLineCodes(store, e));
         if (!why.empty()) {
             text += (text.empty() ? "" : "\n") + file + ": " + why + kMendReleaseCodeText;
         }

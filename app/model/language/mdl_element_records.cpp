@@ -18,6 +18,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/element_types.h"
 #include "app/model/store/label_removal.h"
+#include "app/model/store/line_release_codes.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
 
@@ -26,6 +27,7 @@ namespace model {
 using mdlcheck::NeedCode;
 using mdlcheck::NeedNodeRef;
 using mdlcheck::NeedRefElem;
+using mdlcheck::NeedReleaseCodes;
 
 namespace {
 
@@ -164,15 +166,6 @@ void NeedLineType(const MdlInterpreter& in, std::int16_t type)
     if (!KnownLineType(type)) {
         in.Fail("element type " + std::to_string(type) + " is no line element type: give 0 to " +
                 std::to_string(kLastLineType));
-    }
-}
-
-// Release codes 0 to 3 on a member formed with its record's codes
-// (ReleaseCodeMisfit), as the preparation takes them.
-void NeedReleaseCodes(const MdlInterpreter& in, int e, int type, int geom, int relZ, int relY)
-{
-    if (const std::string why = ReleaseCodeMisfit(e, type, geom, relZ, relY); !why.empty()) {
-        in.Fail(why);
     }
 }
 
@@ -669,6 +662,18 @@ void CmdEMOD(MdlInterpreter& in, int couples)
         NeedLineType(in, value);
     } else if (attribute == 4) {
         NeedCode(in, value, 0, "CO value");
+    }
+    // A new geometric code or type may leave an element's release codes
+    // ones its member cannot be formed with (a rigid link or a cable made a
+    // plain member): the line is refused before any label changes.
+    if (!forCouples && (attribute == 1 || attribute == 3)) {
+        for (const std::int16_t i : labels) {
+            LineCodes codes = StoredLineCodes(in.store, i);
+            (attribute == 1 ? codes.geom : codes.type) = value;
+            if (const std::string why = LineElementReleaseMisfit(in.store, i, codes); !why.empty()) {
+                in.Fail(why);
+            }
+        }
     }
 
     // Labels that hold no item are changed all the same.

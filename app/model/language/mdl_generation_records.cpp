@@ -28,6 +28,7 @@ namespace model {
 
 using mdlcheck::NeedCode;
 using mdlcheck::NeedNodeRef;
+using mdlcheck::NeedReleaseCodes;
 
 namespace {
 
@@ -343,6 +344,9 @@ void RunCopies(MdlInterpreter& in, CopyKind kind, bool newNodes)
                     e.Rot = src.Rot;
                     e.RelZ = src.RelZ;
                     e.RelY = src.RelY;
+                    // A cable's or a rigid link's codes, copied onto a label
+                    // of another type, may be ones its member cannot take.
+                    NeedReleaseCodes(in, t, s.BeamType[t], e.Geom, e.RelZ, e.RelY);
                     plan.SetElem(t, e);
                 }
             } else {
@@ -523,6 +527,7 @@ void CmdEGEN(MdlInterpreter& in)
                 std::to_string(s.MaxNodes));
     }
     NeedActiveLineDefaults(in);
+    NeedReleaseCodes(in, e0, a.ActType, a.ActGeom, a.ActRelZ, a.ActRelY);
 
     std::int32_t m = nodeA;
     for (std::int32_t e = e0; e <= eL; e += elemStep) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/element_types.h"
 
 namespace model::mdlcheck {
 
@@ -38,6 +39,16 @@ inline void NeedRefElem(const MdlInterpreter& in, std::int32_t element,
     if (element < 0 || element > in.store.MaxElems || !in.store.ElemNode1.InRange(element)) {
         in.Fail(std::string(what) + " " + std::to_string(element) + " is outside 0 to the element capacity " +
                 std::to_string(in.store.MaxElems));
+    }
+}
+
+// Refuses the line unless line element `e` of line type `type` and
+// geometric code `geom` can be formed with release codes `relZ` and `relY`
+// (ReleaseCodeMisfit), as the preparation takes them.
+inline void NeedReleaseCodes(const MdlInterpreter& in, int e, int type, int geom, int relZ, int relY)
+{
+    if (const std::string why = ReleaseCodeMisfit(e, type, geom, relZ, relY); !why.empty()) {
+        in.Fail(why);
     }
 }
 
