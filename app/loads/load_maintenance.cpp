@@ -1821,8 +1821,13 @@ std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
         return {};
     }
     std::vector<std::string> named;
-    const std::vector<std::string> files = CaseFilesInUse(s, named);
+    std::vector<std::string> files = CaseFilesInUse(s, named);
     try {
+        // The case files the index does not list hold such lines too: no
+        // save changes them, and they are named with the others.
+        for (std::string& path : UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets))) {
+            files.push_back(std::move(path));
+        }
         for (const std::string& path : files) {
             common::TextReader in(path);
             const std::string name = std::filesystem::path(path).filename().string();

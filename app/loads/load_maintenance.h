@@ -168,7 +168,8 @@ std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& store, const
 std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStore& store,
                                                           const std::vector<std::int16_t>& nodes);
 
-// The member loads (ED, EP) of the load cases in use on `members` (each as
+// The member loads (ED, EP) of the load cases in use, and of the case files
+// beside them the index does not list, on `members` (each as
 // the cases name it, with the label the model holds it at now) whose places
 // lie off the member as it stands, by the one rule of every reader
 // (common::MemberLoadPlaceFault on the member's clear span, MemberSpanOf),

@@ -6245,6 +6245,21 @@ INSTANTIATE_TEST_SUITE_P(
             ShortenedMemberRow{"DistributedStillOn", 2, "ED,2,1,.5,2,0,0,-1000,-1000,0,0", ""})),
     ShortenedMemberName);
 
+// A case file beside the model that the index does not list holds a point
+// load past the end of the beam a typed N line shortens: it is named with
+// those of the cases in use, and stays as written.
+TEST_F(LabelEditsWindow, AnUnlistedCaseFileIsNamedAtTheMove)
+{
+    const std::string unlisted = "LCASE,2\r\nEP,2,1,3,0,-700,0,0,0,0\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,3,2,3,0", false).empty());
+    EXPECT_NE(LastMessage().find("portal.L2: EP,2,1,3,0,-700,0,0,0,0 (element 2: field 3 (distance 3) lies "
+                                 "beyond the element's length of 2)"),
+              std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
 // The beam shortened past its point load by a typed N line, then reversed:
 // "Accept Changes" names the load, which has no mirror on the member, and
 // the save keeps it as written, never at a place before the member's start.
