@@ -15,6 +15,7 @@
 #include "app/edit/renumber.h"
 #include "app/edit/renumber_maps.h"
 #include "app/loads/group_sets.h"
+#include "app/loads/load_interpreter.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/coord_systems.h"
@@ -1497,7 +1498,11 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
         const std::int16_t now = r.parent;
         r.parent = FileLabel(s, false, r.parent);
         if (r.parent != 0) {
-            if (r.kind == shell::ReplacedKind::Line) {
+            // A member of no length, or of no clear length between its
+            // offsets, keeps its loads as written, and the reversal names it
+            // so itself.
+            const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, now);
+            if (r.kind == shell::ReplacedKind::Line && r.length > 0 && span && span->length > 1E-6f) {
                 lines.push_back({r.parent, now});
             }
             carry.replaced.push_back(std::move(r));
