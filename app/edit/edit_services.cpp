@@ -253,6 +253,9 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.ForgetEntryState = [c] { c->ForgetModelLabels(); };
     n.OpenUndoStep = [c] { c->journal.OpenStep(); };
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
+    n.WatchNodeMoves = [c]() -> std::function<void()> {
+        return [c, before = NodePlacesOf(c->st)] { TellLoadsOffMovedMembers(c->s, before); };
+    };
     n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
     n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
     n.JournalGroupNode = [c](std::int16_t node) { c->journal.JournalGroupNode(node); };

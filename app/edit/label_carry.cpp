@@ -15,6 +15,7 @@
 #include "app/edit/renumber.h"
 #include "app/edit/renumber_maps.h"
 #include "app/loads/group_sets.h"
+#include "app/loads/load_interpreter.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/coord_systems.h"
@@ -1416,24 +1417,112 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
         offsets);
 }
 
+NodePlaces NodePlacesOf(const model::ModelStore& st)
+{
+    NodePlaces p;
+    const int top =
+        std::min({int(st.NodeCount), st.NodeX.Hi(), st.NodeY.Hi(), st.NodeZ.Hi(), st.NodeDefined.Hi()});
+    for (int n = 0; n <= top; ++n) {
+        p.at.push_back({st.NodeX[n], st.NodeY[n], st.NodeZ[n]});
+        p.defined.push_back(char(st.NodeDefined[n] != 0));
+    }
+    return p;
+}
+
+std::vector<std::int16_t> MovedNodes(const model::ModelStore& st, const NodePlaces& before)
+{
+    std::vector<std::int16_t> moved;
+    const NodePlaces now = NodePlacesOf(st);
+    for (std::size_t n = 1; n < now.at.size() && n < before.at.size(); ++n) {
+        if (now.defined[n] && before.defined[n] && now.at[n] != before.at[n]) {
+            moved.push_back(std::int16_t(n));
+        }
+    }
+    return moved;
+}
+
+std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& moved)
+{
+    if (moved.empty()) {
+        return {};
+    }
+    const model::ModelStore& st = s.store;
+    // A member divided since the save holds its parent's loads on the
+    // parent's label until the save writes them on the pieces.
+    std::vector<std::int16_t> divided;
+    for (const shell::ElementReplacement& r : s.PendingLabelEdits.StillReplaced(st)) {
+        if (!r.reversal) {
+            divided.push_back(r.parent);
+            for (const shell::ElementPiece& p : r.pieces) {
+                divided.push_back(p.label);
+            }
+        }
+    }
+    std::vector<loads::MemberOnFile> members;
+    const int top = std::min({int(st.ElementCount), st.ElemNode1.Hi(), st.ElemNode2.Hi()});
+    for (int e = 1; e <= top; ++e) {
+        const std::int16_t n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+        const auto at = [&moved](std::int16_t n) {
+            return n != 0 && std::find(moved.begin(), moved.end(), n) != moved.end();
+        };
+        if (n1 == n2 || !(at(n1) || at(n2)) ||
+            std::find(divided.begin(), divided.end(), std::int16_t(e)) != divided.end()) {
+            continue;
+        }
+        members.push_back({FileLabel(s, false, std::int16_t(e)), std::int16_t(e)});
+    }
+    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(st, members);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(st, named);
+    }
+    return Paragraph(
+        "These loads lie off their members once the nodes are moved: the move stands and the "
+        "loads stay as written, and the analysis refuses them until they are changed:",
+        named);
+}
+
+void TellLoadsOffMovedMembers(shell::Session& s, const NodePlaces& before)
+{
+    if (const std::string told = MovedNodesNotice(s, MovedNodes(s.store, before)); !told.empty()) {
+        s.prompter.Message(told, shell::kProduct, common::Icon::Exclamation);
+    }
+}
+
 std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::ElementReplacement>& reversed,
                            const std::vector<std::pair<std::int16_t, std::array<double, 9>>>& couples)
 {
     loads::LabelCarry carry;
     carry.turnedCouples = couples;
+    std::vector<loads::MemberOnFile> lines;
     for (shell::ElementReplacement r : reversed) {
+        const std::int16_t now = r.parent;
         r.parent = FileLabel(s, false, r.parent);
         if (r.parent != 0) {
+            // A member of no length, or of no clear length between its
+            // offsets, keeps its loads as written, and the reversal names it
+            // so itself.
+            const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, now);
+            if (r.kind == shell::ReplacedKind::Line && r.length > 0 && span && span->length > 1E-6f) {
+                lines.push_back({r.parent, now});
+            }
             carry.replaced.push_back(std::move(r));
         }
     }
     const std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
+    std::vector<std::string> off = loads::MemberLoadsOffTheirMembers(s.store, lines);
+    if (!off.empty()) {
+        off = WithoutCasesOnOldLabels(s.store, off);
+    }
     return JoinedNotices(
-        Paragraph("These loads in the axes of the items reversed cannot be turned with them (a member's axes "
-                  "not found, or a couple's displacement that no one freedom gives) and are removed from "
-                  "their load cases when the model is saved:",
-                  named),
+        JoinedNotices(Paragraph("These loads in the axes of the items reversed cannot be turned with them (a "
+                                "member's axes not found, or a couple's displacement that no one freedom "
+                                "gives) and are removed from their load cases when the model is saved:",
+                                named),
+                      Paragraph("These loads lie off the members reversed, where no place on them mirrors "
+                                "theirs: they stay as written, and the analysis refuses them until they are "
+                                "changed:",
+                                off)),
         UnlistedNotice(s, carry, "reversed"));
 }
 

@@ -166,6 +166,27 @@ std::string DeletionFreedNotice(const shell::Session& s,
                                 const std::string& verb = "deleted",
                                 const std::vector<std::int16_t>& joining = {});
 
+// Where each node stands (its global co-ordinates, by label): taken before
+// an edit that may move nodes, to find those it moved.
+struct NodePlaces {
+    std::vector<std::array<float, 3>> at;
+    std::vector<char> defined;
+};
+NodePlaces NodePlacesOf(const model::ModelStore& st);
+// The nodes standing now, and before, that stand elsewhere than `before`.
+std::vector<std::int16_t> MovedNodes(const model::ModelStore& st, const NodePlaces& before);
+// The message after nodes were moved (`moved`): the member loads of the load
+// cases in use on the members that end at them that now lie off their
+// member (the case file, the line, the element and the field, as
+// loads::MemberLoadsOffTheirMembers names them). The move stands and the
+// loads stay as written, for the user to change: the analysis refuses them
+// until then. Empty when none is. Members a division replaced since the
+// save are judged once the save has written their pieces' loads.
+std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& moved);
+// The same told to the user at once as a message, for an edit that moved
+// nodes since `before`.
+void TellLoadsOffMovedMembers(shell::Session& s, const NodePlaces& before);
+
 // The same for members about to be reversed (`reversed`: each as its loads
 // would lie on it reversed, labels as the model holds them): where a
 // member's axes are not found, its loads in its own axes, which cannot be

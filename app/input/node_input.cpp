@@ -26,6 +26,8 @@ EnterResult EnterNode(shell::Session& s, const NodeEntry& entry)
         return EnterResult::OutOfRange;
     }
     const auto n = std::int16_t(entry.label);
+    // A node moved is told of the member loads it leaves off their members.
+    const shell::NodeMovesTold told(s);
     const std::int16_t active = store.input.ActCsys;
     if (entry.asStored && store.NodeDefined[n] != 0) {
         // The node entered again as shown: the datum and the attach node

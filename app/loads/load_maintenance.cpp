@@ -627,6 +627,21 @@ std::vector<std::string> OnMemberOfNoLength(const std::string& keyword, const st
     return out;
 }
 
+// Whether the place of a member load (ED, EP: fields from the label on) lies
+// off the parent of `r`, by the one rule of every reader.
+bool OffTheMember(const std::string& upper, const std::vector<std::string>& f,
+                  const shell::ElementReplacement& r)
+{
+    if (upper != "ED" && upper != "EP") {
+        return false;
+    }
+    const auto given = [&f](std::size_t k) {
+        return k < f.size() && !common::Trim(f[k]).empty() ? std::optional<double>(FieldValue(f, k))
+                                                           : std::nullopt;
+    };
+    return !common::MemberLoadPlaceFault(upper, given(2), given(3), r.length).empty();
+}
+
 // Every piece takes the record as it stands, under its own label.
 std::vector<std::string> ToEveryPiece(const std::string& keyword, std::vector<std::string> f,
                                       const shell::ElementReplacement& r)
@@ -1213,6 +1228,11 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
             if (!(r.length > 0)) {
                 return OnMemberOfNoLength(keyword, upper, f, r);
             }
+            if (r.reversal && OffTheMember(upper, f, r)) {
+                // A place off the member has no mirror on it: the line stays
+                // as written, named when the reversal is asked.
+                return ToEveryPiece(keyword, f, r);
+            }
             if (upper == "UDL") {
                 return SplitUniform(keyword, f, r, line, dropped);
             }
@@ -1784,6 +1804,61 @@ std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStor
         }
     } catch (const std::exception& e) {
         everywhere(e.what());
+    }
+    return named;
+}
+
+std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
+                                                    const std::vector<MemberOnFile>& members)
+{
+    std::map<long, std::int16_t> now;
+    for (const MemberOnFile& m : members) {
+        if (m.file != 0 && m.now != 0) {
+            now.emplace(m.file, m.now);
+        }
+    }
+    if (now.empty()) {
+        return {};
+    }
+    std::vector<std::string> named;
+    std::vector<std::string> files = CaseFilesInUse(s, named);
+    try {
+        // The case files the index does not list hold such lines too: no
+        // save changes them, and they are named with the others.
+        for (std::string& path : UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets))) {
+            files.push_back(std::move(path));
+        }
+        for (const std::string& path : files) {
+            common::TextReader in(path);
+            const std::string name = std::filesystem::path(path).filename().string();
+            while (auto line = in.ReadLine()) {
+                const std::string text = common::Trim(*line);
+                if (common::KindOfLoadLine(text) != common::LoadLineKind::Record) {
+                    continue;
+                }
+                common::LoadRecordFields fields;
+                if (!common::ReadLoadRecordFields(text, fields).empty() ||
+                    (fields.Keyword != "ED" && fields.Keyword != "EP") || !fields.Value[1]) {
+                    continue;
+                }
+                const auto member = now.find(long(*fields.Value[1]));
+                if (member == now.end()) {
+                    continue;
+                }
+                const std::optional<model::ClearSpan> span = MemberSpanOf(s, member->second);
+                if (!span) {
+                    continue;
+                }
+                const std::string why = common::MemberLoadPlaceFault(
+                    fields.Keyword, fields.Value[3], fields.Value[4], span->length, span->shift);
+                if (!why.empty()) {
+                    named.push_back(name + ": " + text + " (element " + std::to_string(member->second) +
+                                    ": " + why + ")");
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
     }
     return named;
 }

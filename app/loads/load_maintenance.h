@@ -168,6 +168,20 @@ std::vector<std::string> LoadsLeftUnlisted(const model::ModelStore& store, const
 std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStore& store,
                                                           const std::vector<std::int16_t>& nodes);
 
+// The member loads (ED, EP) of the load cases in use, and of the case files
+// beside them the index does not list, on `members` (each as
+// the cases name it, with the label the model holds it at now) whose places
+// lie off the member as it stands, by the one rule of every reader
+// (common::MemberLoadPlaceFault on the member's clear span, MemberSpanOf),
+// as "<file>: <line> (element <e>: <why, naming the field>)" texts, after
+// the problems of reading the cases. Nothing is changed: what an edit that
+// moves a member's end names.
+struct MemberOnFile {
+    std::int16_t file = 0, now = 0;
+};
+std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& store,
+                                                    const std::vector<MemberOnFile>& members);
+
 // Rewrites every load case in use under `carry`, except the files of
 // `leaveAlone` (those still on old labels), which are rewritten under
 // `onOldLabels` instead (the edits as those files name their items) and keep

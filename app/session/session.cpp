@@ -1,5 +1,7 @@
 #include "app/session/session.h"
 
+#include <exception>
+
 #include "common/errors.h"
 
 namespace shell {
@@ -110,8 +112,29 @@ bool Session::RunOperation(std::string_view name, const std::string& what)
         NotAvailable(what);
         return false;
     }
+    const NodeMovesTold told(*this);
     it->second();
     return true;
+}
+
+NodeMovesTold::NodeMovesTold(Session& s) : s_(s)
+{
+    if (s_.watchingNodeMoves_++ == 0 && s_.services.WatchNodeMoves) {
+        tell_ = s_.services.WatchNodeMoves();
+    }
+}
+
+NodeMovesTold::~NodeMovesTold()
+{
+    --s_.watchingNodeMoves_;
+    if (tell_ && std::uncaught_exceptions() == 0) {
+        try {
+            tell_();
+        } catch (const std::exception&) {
+            // The message is the command's word after it is done: a case
+            // that cannot be read is named by the next command that reads it.
+        }
+    }
 }
 
 std::filesystem::path Session::UserFile(const std::string& name) const

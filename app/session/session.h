@@ -184,6 +184,10 @@ struct Neighbours {
     // model in memory (the editing's own; the session's are cleared beside it).
     std::function<void()> ForgetEntryState;
     std::function<void(std::int16_t node)> JournalNode;
+    // Called before a command that may move nodes: the function it returns,
+    // called once the command is done, tells the user of the member loads
+    // the nodes it moved left off their members (NodeMovesTold).
+    std::function<std::function<void()>()> WatchNodeMoves;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
     // The same for an item whose group alone changes (see JournalGroupItem).
@@ -587,6 +591,24 @@ public:
 
 private:
     std::unique_ptr<model::MdlInterpreter> interpreter_;
+    int watchingNodeMoves_ = 0;
+    friend class NodeMovesTold;
+};
+
+// While it lives, the commands run are watched for nodes they move
+// (Neighbours::WatchNodeMoves); at its end the user is told of the member
+// loads those moves left off their members. Nested scopes tell once, at the
+// outermost's end.
+class NodeMovesTold {
+public:
+    explicit NodeMovesTold(Session& s);
+    ~NodeMovesTold();
+    NodeMovesTold(const NodeMovesTold&) = delete;
+    NodeMovesTold& operator=(const NodeMovesTold&) = delete;
+
+private:
+    Session& s_;
+    std::function<void()> tell_;
 };
 
 // The definition language's GRPSET: set `set` becomes the current one and is

@@ -323,6 +323,7 @@ enum class TextInto {
 // could not be read, or was refused (told to the user).
 bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto into)
 {
+    const NodeMovesTold told(s);
     // The text writes the model's offset scratch file and pipe parameters:
     // no other program's interpretation or save of the model runs meanwhile.
     std::optional<model::ModelWriteLock> writing;
@@ -886,6 +887,9 @@ void InterpretCommandWindow(Session& s)
 
 std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text, bool redraw)
 {
+    // A line that moves a node is told of the member loads it leaves off
+    // their members, once every line is read.
+    const NodeMovesTold told(s);
     std::vector<std::string> pieces;
     std::string piece;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -43,6 +43,7 @@ void ViewPickServices::Call(std::string_view name, std::initializer_list<int> li
 {
     const std::vector<int> a(list);
     if (auto it = Calls.find(name); it != Calls.end()) {
+        const shell::NodeMovesTold told(s_);
         it->second(a);
         return;
     }

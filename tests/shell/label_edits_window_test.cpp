@@ -24,7 +24,9 @@
 
 #include "app/input/element_input.h"
 #include "app/input/forms/frm_copy.h"
+#include "app/input/forms/frm_nodein.h"
 #include "app/input/forms/generation_forms.h"
+#include "app/input/forms/input_windows.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/language/mdl_writer.h"
@@ -6129,6 +6131,157 @@ INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, ReversalsUndone,
                          [](const ::testing::TestParamInfo<ReversalsUndoneRow>& i) {
                              return std::string(i.param.name);
                          });
+
+// Node 3, the beam's end 2, moved to x (the beam 2 from x = 0 then that
+// long) by each command that moves a node: a typed N line, the node window,
+// an Undo back to a place the node window gave it, a Re-do of the node
+// window's move. A member load whose place the beam no longer reaches is
+// named at the move with its case file, its line, the element and the field
+// beyond the end; the load stays as written (the user changes it). A load
+// the beam still holds is named by nothing.
+enum class NodeMoveBy { TypedLine, NodeWindow, Undo, Redo };
+
+struct ShortenedMemberRow {
+    const char* name;
+    float x;
+    const char* line;
+    const char* named;  // what names the place off the member; empty: nothing
+};
+
+void PrintTo(const ShortenedMemberRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ShortenedMember : public LabelEditsWindow,
+                        public ::testing::WithParamInterface<std::tuple<NodeMoveBy, ShortenedMemberRow>> {
+protected:
+    // Node 3 entered at (x, 3, 0) in the node window.
+    void EnterNode3(float x)
+    {
+        Trigger(Indexed("mnuNodes", 0));
+        inputforms::FrmNODEIN* d = mdi->inputs().NodeInput();
+        ASSERT_NE(d, nullptr);
+        Type(d, "txtNODE(0)", "3");
+        Type(d, "txtNODCORD(0)", common::ShortFormSingle(x).c_str());
+        Type(d, "txtNODCORD(1)", "3");
+        Type(d, "txtNODCORD(2)", "0");
+        d->findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+        QApplication::processEvents();
+        ASSERT_FLOAT_EQ(mdiStore.NodeX[3], x);
+    }
+};
+
+std::string ShortenedMemberName(const ::testing::TestParamInfo<std::tuple<NodeMoveBy, ShortenedMemberRow>>& i)
+{
+    static const char* const kBy[] = {"TypedLine", "NodeWindow", "Undo", "Redo"};
+    return std::string(kBy[int(std::get<0>(i.param))]) + "_" + std::get<1>(i.param).name;
+}
+
+TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
+{
+    const auto& [by, row] = GetParam();
+    const std::string lcase = std::string("LCASE,1\r\n") + row.line + "\r\nEND OF FILE\r\n";
+    std::size_t from = prompter.Messages().size();
+    switch (by) {
+        case NodeMoveBy::TypedLine:
+            WriteText(modelPath + ".L1", lcase);
+            ASSERT_TRUE(
+                shell::InterpretTypedLines(s(), "N,3," + common::ShortFormSingle(row.x) + ",3,0", false)
+                    .empty());
+            break;
+        case NodeMoveBy::NodeWindow:
+            WriteText(modelPath + ".L1", lcase);
+            EnterNode3(row.x);
+            break;
+        case NodeMoveBy::Undo:
+            EnterNode3(row.x);
+            EnterNode3(6);
+            WriteText(modelPath + ".L1", lcase);
+            from = prompter.Messages().size();
+            s().RunOperation("UndoStep", "Undo");
+            break;
+        case NodeMoveBy::Redo:
+            EnterNode3(row.x);
+            s().RunOperation("UndoStep", "Undo");
+            WriteText(modelPath + ".L1", lcase);
+            from = prompter.Messages().size();
+            s().RunOperation("RedoStep", "Redo");
+            break;
+    }
+    ASSERT_FLOAT_EQ(mdiStore.NodeX[3], row.x);
+    std::string told;
+    const std::vector<std::string> messages = prompter.Messages();
+    for (std::size_t k = from; k < messages.size(); ++k) {
+        if (messages[k].find("lie off their members") != std::string::npos) {
+            told = messages[k];
+        }
+    }
+    if (*row.named == 0) {
+        EXPECT_EQ(told, "");
+    } else {
+        EXPECT_NE(told.find(std::string("portal.L1: ") + row.line + " (element 2: " + row.named + ")"),
+                  std::string::npos)
+            << told;
+    }
+    // Nothing is lost or changed: the load stays as written.
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, ShortenedMember,
+    ::testing::Combine(
+        ::testing::Values(NodeMoveBy::TypedLine, NodeMoveBy::NodeWindow, NodeMoveBy::Undo, NodeMoveBy::Redo),
+        ::testing::Values(
+            ShortenedMemberRow{"PastThePointLoad", 2, "EP,2,1,3,0,-700,0,0,0,0",
+                               "field 3 (distance 3) lies beyond the element's length of 2"},
+            ShortenedMemberRow{"PastTheDistributedEnd", 2, "ED,2,1,.5,3,0,0,-1000,-1000,0,0",
+                               "field 4 (end 3) lies beyond the element's length of 2"},
+            ShortenedMemberRow{"PastTheDistributedStart", 1, "ED,2,1,1.5,3,0,0,-1000,-1000,0,0",
+                               "field 3 (start 1.5) lies beyond the element's length of 1"},
+            ShortenedMemberRow{"OntoTheOtherEnd", 0, "EP,2,1,1,0,-700,0,0,0,0",
+                               "field 3 (distance 1) lies beyond the element's length of 1E-10"},
+            ShortenedMemberRow{"StillOn", 2, "EP,2,1,1.5,0,-700,0,0,0,0", ""},
+            ShortenedMemberRow{"DistributedStillOn", 2, "ED,2,1,.5,2,0,0,-1000,-1000,0,0", ""})),
+    ShortenedMemberName);
+
+// A case file beside the model that the index does not list holds a point
+// load past the end of the beam a typed N line shortens: it is named with
+// those of the cases in use, and stays as written.
+TEST_F(LabelEditsWindow, AnUnlistedCaseFileIsNamedAtTheMove)
+{
+    const std::string unlisted = "LCASE,2\r\nEP,2,1,3,0,-700,0,0,0,0\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L2", unlisted);
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,3,2,3,0", false).empty());
+    EXPECT_NE(LastMessage().find("portal.L2: EP,2,1,3,0,-700,0,0,0,0 (element 2: field 3 (distance 3) lies "
+                                 "beyond the element's length of 2)"),
+              std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
+}
+
+// The beam shortened past its point load by a typed N line, then reversed:
+// "Accept Changes" names the load, which has no mirror on the member, and
+// the save keeps it as written, never at a place before the member's start.
+TEST_F(LabelEditsWindow, AReversalLeavesAPlaceOffTheMemberAsWritten)
+{
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nEP,2,1,3,0,-700,0,0,0,0\r\nEP,2,1,.5,0,-300,0,0,0,0\r\nEND OF FILE\r\n");
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,3,2,3,0", false).empty());
+    ReverseConnectivity(2);
+    ASSERT_EQ(mdiStore.ElemNode1[2], 3);
+    EXPECT_NE(LastAsk("Accept Changes")
+                  .find("lie off the members reversed, where no place on them mirrors theirs: they stay as "
+                        "written, and the analysis refuses them until they are changed:\rportal.L1: "
+                        "EP,2,1,3,0,-700,0,0,0,0 (element 2: field 3 (distance 3) lies beyond the element's "
+                        "length of 2)"),
+              std::string::npos)
+        << LastAsk("Accept Changes");
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nEP,2,1,3,0,-700,0,0,0,0\r\nEP,2,1,1.5,0,-300,0,0,0,0\r\nEND OF FILE\r\n");
+}
 
 // A 3 m member with a point load 2 m along it, its piece holding the load
 // divided into 3 again and again (each division saved, or all held for one
