@@ -2,6 +2,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "common/text.h"
@@ -29,14 +30,22 @@ bool NamedNodesDefined(EditContext& c, const std::vector<std::int16_t>& nodes)
     return true;
 }
 
-bool PropertyCodesGiven(EditContext& c)
+bool PropertyCodesGiven(EditContext& c, int label)
 {
     const model::InputState& in = c.st.input;
-    if (in.ActGeom != 0 && in.ActMat != 0) {
-        return true;
+    if (in.ActGeom == 0 || in.ActMat == 0) {
+        c.s.prompter.Message(kLabelOutOfRange);
+        return false;
     }
-    c.s.prompter.Message(kLabelOutOfRange);
-    return false;
+    // The value the element already holds is left to it: an element read
+    // with it is still changed in its other values.
+    const bool held = label > 0 && c.st.ElemCon.InRange(label) && c.st.ElemCon[label] == in.ActCon;
+    if (const std::string why = model::UndefinedConstantSet(in.ActCon, c.st.IntConstCount);
+        !why.empty() && !held) {
+        c.s.prompter.Message(why + ": nothing was entered", shell::kProduct, common::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 bool SameStored(float stored, float entered)

@@ -25,8 +25,11 @@ std::string NodeNotDefinedText(std::int32_t n);
 bool NamedNodesDefined(EditContext& c, const std::vector<std::int16_t>& nodes);
 // An element made with the active geometric and material codes: a code 0
 // names no property, so it is refused with "Label Out of Range" rather than
-// stored without properties. True when both codes are given.
-bool PropertyCodesGiven(EditContext& c);
+// stored without properties; a CO value that names no integer constant set
+// (model::UndefinedConstantSet) is refused naming it. True when both codes
+// are given and the CO value is 0, a set the model holds or the value element
+// `label` (0: none) holds already.
+bool PropertyCodesGiven(EditContext& c, int label = 0);
 // Whether an entered value is the stored one to the bit: an entry that
 // changes nothing stores nothing and marks nothing.
 bool SameStored(float stored, float entered);

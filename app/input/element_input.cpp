@@ -168,7 +168,7 @@ bool ArmCreationPick(edit::EditContext& c, std::string_view labelText,
     if (applyDefaults) {
         applyDefaults();
     }
-    if (!PropertyCodesGiven(c)) {
+    if (!PropertyCodesGiven(c, e)) {
         c.s.SetStatus("");
         c.s.PickState[0] = 0;
         return false;
@@ -296,7 +296,7 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     if (!NamedNodesDefined(c, {node1, node2, st.input.ActN3})) {
         return EntryResult::Refused;
     }
-    if (!PropertyCodesGiven(c)) {
+    if (!PropertyCodesGiven(c, e)) {
         return EntryResult::Refused;
     }
     // Release codes 0 to 3 only, as the preparation takes them.
@@ -441,7 +441,7 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     if (!NamedNodesDefined(c, conn.nodes)) {
         return EntryResult::Refused;
     }
-    if (!PropertyCodesGiven(c)) {
+    if (!PropertyCodesGiven(c, e)) {
         return EntryResult::Refused;
     }
     const bool wasLine = IsLineElement(st, e);

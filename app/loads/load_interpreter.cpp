@@ -1520,6 +1520,9 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const std::vector<common::CaseLine> verdicts = common::ReadCaseLines(lines, CaseView(s, &finiteNodes));
     bool absent = false, misfit = false, other = false;
     std::size_t lineNo = 0;
+    // Why an open stopped at line lineNo by an error other than a full list:
+    // the lines before it stay, as read.
+    std::optional<std::string> stoppedBy;
     try {
         for (std::string& l : lines) {
             ++lineNo;
@@ -1577,11 +1580,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         if (merge) {
             s.RestoreLoadCase(std::move(*beforeMerge));
             RestoreCurrentCase(s, ses, true);
-        } else {
-            s.RefusedReads.Note(ses.LoadFilePath,
-                                fileName + " line " + std::to_string(lineNo) + ": " + e.what());
+            throw;
         }
-        throw;
+        stoppedBy = e.what();
+        // Only the lines read are named as passed over.
+        std::erase_if(passedOver,
+                      [lineNo](const common::PassedOverLine& p) { return std::size_t(p.Line) >= lineNo; });
     }
     if (!notApplied.empty()) {
         // Never lost: an open case keeps such lines as written for its save;
@@ -1651,8 +1655,29 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
 
     if (!merge) {
         ses.SavedLoadDesc = s.LoadDesc;
-        s.RefusedReads.Forget(ses.LoadFilePath);
         NoteCaseOnDisc(s, ses, *caseNo);
+        if (stoppedBy) {
+            // The lines from the failing one on are not held: named, and a
+            // save asks before it writes the case over its file.
+            const std::string notHeld = fileName +
+                                        (lineNo < lines.size() ? " lines " + std::to_string(lineNo) + " to " +
+                                                                     std::to_string(lines.size())
+                                                               : " line " + std::to_string(lineNo)) +
+                                        " (line " + std::to_string(lineNo) + ": " +
+                                        common::Trim(lines[lineNo - 1]) + " - " + *stoppedBy + ")";
+            s.RefusedReads.Note(ses.LoadFilePath, notHeld, common::Held::AllButNamed);
+            ctx.prompter.Message("Load Case " + caseText + " read only in part - " + fileName + " line " +
+                                     std::to_string(lineNo) + ": " + *stoppedBy + "\n" +
+                                     (lineNo > 1 ? "Lines 1 to " + std::to_string(lineNo - 1) + " are held; "
+                                                 : std::string("No line is held; ")) +
+                                     (lineNo < lines.size() ? "line " + std::to_string(lineNo) +
+                                                                  " and the lines after it are not"
+                                                            : "line " + std::to_string(lineNo) + " is not") +
+                                     ". Mend " + fileName + " and open the case again; a save asks first.",
+                                 "Load Case " + caseText, common::Icon::Exclamation);
+        } else {
+            s.RefusedReads.Forget(ses.LoadFilePath);
+        }
     }
     if (ses.hooks.ShowCaseText) {
         ses.hooks.ShowCaseText(common::Trim(s.LoadCaseText));
@@ -1662,7 +1687,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             "L" + caseText + "  LF=" + common::PlainFormSingle(ses.LoadFactor) + "  " + s.LoadDesc;
         RestoreCurrentCase(s, ses, true);
     }
-    return OpenResult::Opened;
+    return stoppedBy ? OpenResult::ReadInPart : OpenResult::Opened;
 }
 
 bool StepLoadCase(LoadContext& ctx, int direction)

@@ -149,6 +149,8 @@ enum class OpenResult {
     CapacityError,  // a load list was full: reported; nothing of the case is kept
     Refused,        // a line LoadTextLineRefusal refuses, or a merge of a record no combination
                     // carries: reported, nothing changed
+    ReadInPart,     // an open stopped at a line by another error: reported; the lines before it
+                    // are held, and a save asks before it writes the case over its file
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:
@@ -163,7 +165,10 @@ enum class OpenResult {
 // not fit, with a code their record does not take, an ETPR whose profile is
 // missing) are named and kept in store.KeptLoadLines for the case's save:
 // an open keeps them as written, a merge carries them times the case's
-// factor (common::CarriedLoadLine).
+// factor (common::CarriedLoadLine). An open stopped at a line by an error
+// other than a full list keeps the lines before it, says which lines are
+// held and which are not, and notes the file as read in part
+// (common::Held::AllButNamed); a merge so stopped is undone and rethrows.
 OpenResult OpenLoadCase(LoadContext& ctx);
 // The same with the mode given (0, 1 or 2; any other throws std::invalid_argument).
 OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode);

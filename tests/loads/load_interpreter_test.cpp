@@ -15,6 +15,7 @@
 #include "common/load_case_lines.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "load_fixture.h"
 #include "tests/common/face_load_rows.h"
 #include "tests/common/refused_fields.h"
@@ -525,6 +526,81 @@ TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
     EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::CapacityError);
     EXPECT_EQ(store.NodeForceCount, 0);
     EXPECT_EQ(store.LoadCaseNo, -1);
+}
+
+// A prompter that fails as the ETPR line shows its line's length: an error
+// other than a full list in the middle of a case read.
+class FailingAtProfile : public common::ScriptedPrompter {
+public:
+    void Message(const std::string& text, const std::string& title, common::Icon icon) override
+    {
+        if (text.rfind("Total length of line", 0) == 0) {
+            throw std::runtime_error("the window could not be shown");
+        }
+        ScriptedPrompter::Message(text, title, icon);
+    }
+};
+
+// An open stopped at a line by an error other than a full list keeps the
+// lines before it and
+// says which lines are held and which are not; the file is noted as read in
+// part, so that a save asks before it writes the case over it, naming the
+// lines it would lose.
+TEST_F(MergeTest, AnOpenStoppedAtALineHoldsTheLinesBeforeItAndSaysSo)
+{
+    for (int e = 1; e <= 3; ++e) {
+        store.ElemGroup[e] = 7;  // the line the ETPR lines name
+    }
+    folder.Write("frame.UTP1", "2\r\n0,20\r\n10,100\r\n");
+    FailingAtProfile failing;
+    struct Row {
+        std::vector<const char*> lines;
+        const char *said, *notHeld;
+        int forces;
+    };
+    const Row rows[] = {
+        {{"LCASE,9", "NF,5,0,-10,0,0,0,0,0", "ETPR,1,7,1", "NF,2,1,0,0,0,0,0,0", "END OF FILE"},
+         "Lines 1 to 2 are held; line 3 and the lines after it are not",
+         "frame.L9 lines 3 to 5 (line 3: ETPR,1,7,1 - ",
+         1},
+        {{"ETPR,1,7,1", "NF,2,1,0,0,0,0,0,0"},
+         "No line is held; line 1 and the lines after it are not",
+         "frame.L9 lines 1 to 2 (line 1: ETPR,1,7,1 - ",
+         0},
+        {{"LCASE,9", "NF,5,0,-10,0,0,0,0,0", "ETPR,1,7,1"},
+         "Lines 1 to 2 are held; line 3 is not",
+         "frame.L9 line 3 (line 3: ETPR,1,7,1 - ",
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.notHeld);
+        std::string text;
+        for (const char* l : row.lines) {
+            text += std::string(l) + "\r\n";
+        }
+        folder.Write("frame.L9", text);
+        store.LoadCaseText = "9";
+        loads::LoadContext ctx{store, session, failing};
+        ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::ReadInPart)
+            << testing::PrintToString(failing.Messages());
+        EXPECT_EQ(store.NodeForceCount, row.forces);
+        EXPECT_EQ(store.LoadCaseNo, 9);
+        const std::string said = failing.Messages().back();
+        EXPECT_EQ(said.rfind("Load Case 9 read only in part - frame.L9 line ", 0), 0u) << said;
+        EXPECT_NE(said.find(row.said), std::string::npos) << said;
+        EXPECT_EQ(store.RefusedReads.HeldOf(File(".L9")), common::Held::AllButNamed);
+        EXPECT_EQ(store.RefusedReads.Why(File(".L9")).rfind(row.notHeld, 0), 0u)
+            << store.RefusedReads.Why(File(".L9"));
+        // The save's question names what it would lose; No keeps the file.
+        prompter.QueueAnswer(common::Answer::No);
+        EXPECT_FALSE(common::AgreedToWriteOver(store.RefusedReads, prompter, File(".L9"),
+                                               "the load case in hand", "Save Load Case",
+                                               [] { return std::string(); }));
+        const std::string asked = prompter.Log().back().text;
+        EXPECT_NE(asked.find("was read only in part"), std::string::npos) << asked;
+        EXPECT_NE(asked.find(row.notHeld), std::string::npos) << asked;
+        EXPECT_EQ(Read(File(".L9")), text);
+    }
 }
 
 TEST_F(MergeTest, MissingOrBadCaseLeavesTheCurrentCase)

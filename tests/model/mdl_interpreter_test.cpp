@@ -610,6 +610,9 @@ TEST_F(MdlInterpreterTest, TypedLinesNamingWhatDoesNotExistAreRefusedAtEntry)
         {"E,11,3", "does not exist"},  // the second node would be the current one + 1
         {"E,12,1,3,0,0,9,9", "geometric code 9 is not defined: the model has codes 1 to 2"},
         {"E,12,1,3,0,0,1,9", "material code 9 is not defined: the model has codes 1 to 1"},
+        {"E,12,1,3,0,0,1,1,0,0,0,0,1",
+         "CO value 1 names no integer constant set: the model has none (define it under Prop > IC "
+         "(Constants))"},
         {"N,-3,1,1,1", "field 1 is a label below 0: \"-3\""},
         {"E,-2,1,3", "field 1 is a label below 0: \"-2\""},
     };
@@ -624,6 +627,10 @@ TEST_F(MdlInterpreterTest, TypedLinesNamingWhatDoesNotExistAreRefusedAtEntry)
     EXPECT_TRUE(Run("E,1,1,3,0,0,2,1"));
     EXPECT_TRUE(Run("N,0,5,0,0"));  // 0 is the next label
     EXPECT_EQ(store.NodeCount, 4);
+    // A set the model defines is taken.
+    EXPECT_TRUE(Run("IC,1,0,0,0,0,0,0,0"));
+    EXPECT_TRUE(Run("E,2,1,3,0,0,1,1,0,0,0,0,1")) << LastReason();
+    EXPECT_EQ(store.ElemCon[2], 1);
 }
 
 }  // namespace

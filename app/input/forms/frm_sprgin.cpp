@@ -166,7 +166,9 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         QWidget::close();
     });
 
-    // Loading: the proposed label and nodes, the couple defaults.
+    // Loading: the proposed label and nodes, the couple defaults (the
+    // coordinate system too: a box opened at 0 would reset the default the
+    // user set at the first field left, and store couples in another system).
     kind_ = std::clamp<int>(s.DialogMode, 0, 2);
     Put(box_[kLabel], std::to_string(s.DialogResult));
     const std::int16_t n1 = c.NextCoupleNode1;
@@ -175,7 +177,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     Put(box_[kRefElem], std::to_string(c.ActCoupleRefElem));
     Put(rotation_, RotationText(c.ActCoupleRot));
     Put(box_[kStiff], std::to_string(st.input.ActCoupleCsys));
-    Put(box_[kCsys], "0");
+    Put(box_[kCsys], std::to_string(c.ActCoupleProp));
     upDown_->SetRange(1, st.CoupleCount + 1);
     option_[std::size_t(kind_)]->setChecked(true);
     SetKind(kind_);

@@ -329,6 +329,9 @@ void CmdE(MdlInterpreter& in)
         if (in.Given(7) && in.Field(7) >= 1) {
             named.emplace_back([&s, m] { return UndefinedCode(m, s.MatCount, "material code"); });
         }
+        if (in.Given(12) && in.Field(12) >= 1) {
+            named.emplace_back([&s, con] { return model::UndefinedConstantSet(con, s.IntConstCount); });
+        }
     }
     if (in.TypedEntry) {
         for (const auto& reason : named) {

@@ -98,6 +98,20 @@ inline std::string ReleaseCodeMisfit(int element, int type, int geom, int relZ, 
     return {};
 }
 
+// Why an element cannot take CO value `con` (its integer constant set) in a
+// model of `setCount` sets: a set the model does not define, which the save
+// would write as a reference to nothing. 0 (no set) and a defined set are
+// taken: empty then.
+inline std::string UndefinedConstantSet(int con, int setCount)
+{
+    if (con < 1 || con <= setCount) {
+        return {};
+    }
+    return "CO value " + std::to_string(con) + " names no integer constant set: the model has " +
+           (setCount < 1 ? std::string("none") : "sets 1 to " + std::to_string(setCount)) +
+           " (define it under Prop > IC (Constants))";
+}
+
 // What the readers of a model add to ReleaseCodeMisfit.
 inline constexpr const char* kMendReleaseCodeText = ": mend its E record and save the model again";
 

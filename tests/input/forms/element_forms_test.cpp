@@ -121,6 +121,52 @@ TEST_F(ElementForms, BeamEnterContinuesTheNodeChain)
     EXPECT_EQ(store.ElemNode2[1], 7);
 }
 
+// A CO value that names no integer constant set is refused by Enter, naming
+// it, and nothing is stored; 0 and a set the model defines are stored.
+TEST_F(ElementForms, BeamEnterTakesOnlyACoValueTheModelDefines)
+{
+    FrmELEMIN* d = OpenBeam();
+    ASSERT_NE(d, nullptr);
+    struct Row {
+        const char* co;
+        std::int16_t sets;
+        const char* told;  // nullptr: stored
+    };
+    const Row rows[] = {
+        {"1", 0, "CO value 1 names no integer constant set: the model has none"},
+        {"3", 2, "CO value 3 names no integer constant set: the model has sets 1 to 2"},
+        {"0", 0, nullptr},
+        {"2", 2, nullptr},
+    };
+    int label = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.co);
+        store.IntConstCount = r.sets;
+        ++label;
+        const std::size_t before = prompter.Log().size();
+        TypeAndLeave(d, "txtNODE(0)", std::to_string(label).c_str());
+        TypeAndLeave(d, "txtNODE(1)", "3");
+        TypeAndLeave(d, "txtNODE(2)", "7");
+        TypeAndLeave(d, "txtNODE(9)", r.co);
+        Press(d, "Command2(0)");
+        std::string told;
+        for (std::size_t k = before; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind != "status") {
+                told += prompter.Log()[k].text + "\n";
+            }
+        }
+        if (r.told != nullptr) {
+            EXPECT_NE(told.find(r.told), std::string::npos) << told;
+            EXPECT_NE(told.find("nothing was entered"), std::string::npos) << told;
+            EXPECT_EQ(store.ElemNode1[label], 0);
+        } else {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(store.ElemNode1[label], 3);
+            EXPECT_EQ(store.ElemCon[label], std::stoi(r.co));
+        }
+    }
+}
+
 TEST_F(ElementForms, BeamFieldsAndBrowse)
 {
     FrmELEMIN* d = OpenBeam();

@@ -747,3 +747,33 @@ TEST_F(SupportForms, CoupleListRowsAndEdit)
 }
 
 }  // namespace
+
+// The window opens with every couple default, its coordinate system too:
+// Enter on what it shows stores that system and leaves the default as set.
+TEST_F(SupportForms, CoupleWindowOpensWithTheDefaultCoordinateSystem)
+{
+    struct Row {
+        std::int16_t kind, csys;
+    };
+    for (const Row& row : {Row{0, 3}, Row{1, 3}, Row{0, 0}, Row{1, 12}}) {
+        SCOPED_TRACE(std::to_string(row.kind) + " csys " + std::to_string(row.csys));
+        ctx.ActCoupleProp = row.csys;
+        store.input.ActCoupleCsys = 2;
+        const std::int16_t label = std::int16_t(store.CoupleCount + 1);
+        inputforms::FrmSPRGIN* d = OpenCouples(row.kind, label);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(TextOf(d, "txtNODE(5)"), std::to_string(row.csys));
+        EXPECT_EQ(TextOf(d, "txtNODE(4)"), "2");
+        TypeAndLeave(d, "txtNODE(1)", "7");
+        if (row.kind == 0) {
+            TypeAndLeave(d, "txtNODE(2)", "8");
+        }
+        Press(d, "Command2(0)");
+        EXPECT_EQ(store.CoupleNode1[label], 7);
+        EXPECT_EQ(store.CoupleF2[label], row.csys);
+        EXPECT_EQ(store.CoupleProp[label], 2);
+        EXPECT_EQ(ctx.ActCoupleProp, row.csys);
+        d->close();
+        QApplication::processEvents();
+    }
+}
