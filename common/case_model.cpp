@@ -64,19 +64,12 @@ bool GivesPressure(const LoadRecordFields& f, std::size_t in, std::size_t out)
     return f.Value[in].value_or(0.0) != 0.0 || f.Value[out].value_or(0.0) != 0.0;
 }
 
-// Whether an ED line's piece has no length as the preparation places it on
-// element `label` (PieceWithoutLength). A piece placed off its member is
-// judged by its ends as given: each reader refuses it.
-bool EmptyPiece(const LoadRecordFields& f, const CaseModelView& m, int label)
+// The readers' words for an ED line's piece on element `label` when it
+// loads nothing (EmptyPieceFault), else empty.
+std::string EmptyPiece(const LoadRecordFields& f, const CaseModelView& m, int label)
 {
-    const float start = float(f.Value[3].value_or(0.0)), end = float(f.Value[4].value_or(0.0));
     const CaseModelView::Span span = m.MemberSpan ? m.MemberSpan(label) : CaseModelView::Span{};
-    if (!(span.Length > 0.0) ||
-        !MemberLoadPlaceFault("ED", f.Value[3], f.Value[4], span.Length, span.Shift).empty()) {
-        return end != 0.0f && start == end;
-    }
-    return PieceWithoutLength(PlaceMemberPiece(start, end, float(span.Length), float(span.Shift)),
-                              float(span.Length));
+    return EmptyPieceFault(f.Value[3].value_or(0.0), f.Value[4].value_or(0.0), span.Length, span.Shift);
 }
 
 // The verdict on a record line read without refusal, against the model;
@@ -150,11 +143,13 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
             }
             // The piece's ends as they act: in single precision, as the
             // analysis stores them.
-            if (key == "ED" && EmptyPiece(c.Fields, m, label)) {
-                c.Verdict = CaseVerdict::NotActing;
-                c.Cause = NotActingCause::EmptyPiece;
-                c.Why = "its piece ends where it starts: a piece of no length loads nothing";
-                return;
+            if (key == "ED") {
+                if (std::string why = EmptyPiece(c.Fields, m, label); !why.empty()) {
+                    c.Verdict = CaseVerdict::NotActing;
+                    c.Cause = NotActingCause::EmptyPiece;
+                    c.Why = std::move(why);
+                    return;
+                }
             }
             if (key == "TEPR") {
                 // Its temperatures act; a difference or pressures its

@@ -471,6 +471,19 @@ bool PieceWithoutLength(const PlacedPiece& piece, float length)
     return piece.From == piece.To || std::fabs(double(piece.To) - double(piece.From)) <= PlaceSlack(length);
 }
 
+std::string EmptyPieceFault(double start, double end, double length, double shift)
+{
+    // The ends as they act: in single precision, as the analysis stores them.
+    const float a = float(start), b = float(end);
+    bool empty = false;
+    if (!(length > 0.0) || !MemberLoadPlaceFault("ED", start, end, length, shift).empty()) {
+        empty = b != 0.0f && a == b;
+    } else {
+        empty = PieceWithoutLength(PlaceMemberPiece(a, b, float(length), float(shift)), float(length));
+    }
+    return empty ? "its piece ends where it starts: a piece of no length loads nothing" : std::string();
+}
+
 double MemberPlaceShift(const std::array<double, 3>& axis, const std::array<double, 3>& ownNode1,
                         const std::array<double, 3>& standIn, double filedShift)
 {

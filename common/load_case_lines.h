@@ -243,6 +243,13 @@ PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift);
 // which a place typed at the member's end matches its length
 // (MemberLoadPlaceFault). It loads nothing, and every reader names it.
 bool PieceWithoutLength(const PlacedPiece& piece, float length);
+// Every reader's verdict on an ED piece from `start` to `end` of a member of
+// clear length `length` (0 when it has none) and place shift `shift`: the
+// words it is named with when it loads nothing, else empty. On its member
+// the piece as placed loads nothing when it has no length
+// (PieceWithoutLength); off it (MemberLoadPlaceFault), or on a member
+// without clear length, when its two ends given are one place.
+std::string EmptyPieceFault(double start, double end, double length, double shift);
 
 // The shift of a member's load places (MemberLoadPlaceFault): where the
 // member's own node 1 lies along its clear span, measured from the clear

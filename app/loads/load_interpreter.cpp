@@ -1175,6 +1175,10 @@ bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const 
     if (const std::string reversed = fault(a, b); !reversed.empty()) {
         return refuse(reversed);
     }
+    // So is a piece of no length as it would be stored: it loads nothing.
+    if (const std::string empty = common::EmptyPieceFault(a, b, span->length, span->shift); !empty.empty()) {
+        return refuse(why.empty() ? empty : why + "; set to the element's end (distance 0), " + empty);
+    }
     if (!why.empty()) {
         ctx.prompter.Message("Distributed Load on Element" + common::Str(std::int32_t(e)) +
                                  " set to the element's end (distance 0): " + why,

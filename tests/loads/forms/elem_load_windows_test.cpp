@@ -431,6 +431,11 @@ TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
     const std::string beyond = "field 3 (start 4.4) lies beyond the element's length of 4.3";
     const std::string reversed = "field 3 (start .5) lies after field 4 (end .4)";
     const std::string endBeyond = "field 4 (end 4.5) lies beyond the element's length of 4.3";
+    const std::string noLength = "its piece ends where it starts: a piece of no length loads nothing";
+    const std::string endSet =
+        "field 4 (end 4.1) lies beyond the element's length of 4.3; set to the element's end (distance 0), ";
+    const std::string startSet =
+        "field 3 (start -.4) lies before the element's start; set to the element's end (distance 0), ";
     const Row rows[] = {
         {"wholly beyond the member", "4.4", "4.5", beyond, "", beyond},
         {"wholly before the member", "-0.5", "-0.4", "field 4 (end -.4) lies before the element's start", "",
@@ -438,6 +443,15 @@ TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
         {"reversed", "0.5", "0.4", reversed, "", reversed},
         {"its end beyond the member", "1", "4.5", "", "1,0", endBeyond, endBeyond},
         {"on the member", "1", "2", "", "1,2", ""},
+        // A piece of no length loads nothing, whichever way it came to be;
+        // an ED line of one is kept in the case, and named by every reader.
+        {"of no length inside the member", "1", "1", noLength, "1,1", ""},
+        {"of no length at the member's end", "4", "4", noLength, "4,4", ""},
+        {"a start at the member's end, its end 0", "4.00001", "0", noLength, "4.00001,0", ""},
+        {"its end set to the member's end where it starts", "4", "4.1", endSet + noLength, "",
+         "field 4 (end 4.1) lies beyond the element's length of 4.3"},
+        {"its start set to the member's start where it ends", "-0.4", "-0.3", startSet + noLength, "",
+         "field 3 (start -.4) lies before the element's start"},
     };
     const auto edLine = [](const std::string& distances) {
         return "ED,2,1," + distances + ",0,0,-1000,-1000,0,0";
