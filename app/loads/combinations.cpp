@@ -367,7 +367,7 @@ std::string BatchExtension(const std::string& modelPath)
     return ext;
 }
 
-bool AppendBatchCommand(LoadContext& ctx, std::string& line)
+bool AppendBatchCommand(LoadContext& ctx, std::string& line, const std::function<bool()>& beforeAppend)
 {
     const std::string ext = BatchExtension(ctx.store.ModelPath);
     if (line == "-") {
@@ -376,6 +376,9 @@ bool AppendBatchCommand(LoadContext& ctx, std::string& line)
     }
     if (ctx.prompter.Ask(line, "Append Command Line to Batch File", common::Buttons::OkCancel) !=
         common::Answer::Ok) {
+        return false;
+    }
+    if (beforeAppend && !beforeAppend()) {
         return false;
     }
     common::TextWriter out(ctx.store.ModelPath + "." + ext, common::TextWriter::Mode::Append);

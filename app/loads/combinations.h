@@ -79,8 +79,11 @@ std::string BatchExtension(const std::string& modelPath);
 // Appends line to the batch file (model path, ".", batch extension), created
 // when missing, after the user confirms it under "Append Command Line to Batch
 // File". A line of "-" is replaced by the batch extension and nothing is
-// written. Returns true when the line was appended. Throws common::FileError
-// when the batch file cannot be written.
-bool AppendBatchCommand(LoadContext& ctx, std::string& line);
+// written. `beforeAppend`, when given, runs after the OK and before the line
+// is appended (it writes what the line runs on); its false appends nothing.
+// Returns true when the line was appended. Throws common::FileError when the
+// batch file cannot be written.
+bool AppendBatchCommand(LoadContext& ctx, std::string& line,
+                        const std::function<bool()>& beforeAppend = nullptr);
 
 }  // namespace loads

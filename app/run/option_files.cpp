@@ -54,17 +54,39 @@ std::string OptionFileExtension(std::int32_t type)
     return type == kNonLinear3D ? ".UPI" : ".UPT";
 }
 
-std::string OptionFileText(const NonLinOptions& o)
+std::vector<std::string> OptionFileLines(const NonLinOptions& o)
+{
+    return {WholeNumber(o.pDelta ? 1 : 0),
+            WholeNumber(o.tensionOnly ? 1 : 0),
+            o.tolerance,
+            o.iterations,
+            o.loadSteps,
+            WholeNumber(o.method),
+            WholeNumber(o.criterion),
+            o.softSpring,
+            std::string("0"),
+            std::string("0"),
+            std::string("0"),
+            std::string("0")};
+}
+
+namespace {
+
+std::string CrLfText(const std::vector<std::string>& lines)
 {
     std::string t;
-    for (const std::string& line :
-         {WholeNumber(o.pDelta ? 1 : 0), WholeNumber(o.tensionOnly ? 1 : 0), o.tolerance, o.iterations,
-          o.loadSteps, WholeNumber(o.method), WholeNumber(o.criterion), o.softSpring, std::string("0"),
-          std::string("0"), std::string("0"), std::string("0")}) {
+    for (const std::string& line : lines) {
         t += line;
         t += "\r\n";
     }
     return t;
+}
+
+}  // namespace
+
+std::string OptionFileText(const NonLinOptions& o)
+{
+    return CrLfText(OptionFileLines(o));
 }
 
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type)
@@ -88,13 +110,14 @@ std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t ty
     return std::nullopt;
 }
 
-void WriteOptionFile(const std::string& path, const NonLinOptions& o)
+void WriteOptionFile(const std::string& path, const NonLinOptions& o, const LinesAsRead* asRead)
 {
-    common::WriteFileAtomic(path, OptionFileText(o));
+    const std::vector<std::string> lines = OptionFileLines(o);
+    common::WriteFileAtomic(path, CrLfText(asRead == nullptr ? lines : asRead->Keep(lines)));
 }
 
 std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
-                           common::Held* held)
+                           common::Held* held, LinesAsRead* asRead)
 {
     if (held != nullptr) {
         *held = common::Held::AllButNamed;
@@ -118,9 +141,21 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
     }
     const std::size_t wanted = type == kNonLinear3D ? 8 : 4;
     std::string refused;
+    std::vector<std::size_t> unread;
     const auto refuse = [&](std::size_t k, const char* why) {
         refused += (refused.empty() ? "" : "\n") + name + " line " + std::to_string(k + 1) + ": " + why +
                    ": \"" + common::Trim(lines[k]) + "\"";
+        unread.push_back(k);
+    };
+    // A number the line holds with more after it: the value is taken, the
+    // rest is not kept by a save, so the line is named.
+    const auto textAfter = [&](std::size_t k, bool whole) {
+        const std::string t = common::Trim(lines[k]);
+        const bool alone = t.empty() || (whole ? common::ReadWholeNumber(t).has_value()
+                                               : common::ReadSingleNumber(t).has_value());
+        if (!alone) {
+            refuse(k, "text after the number is not kept");
+        }
     };
     // Each line is read on its own: one refused keeps its value as it was
     // and is named, and the lines around it are still read. Lines 5 to 8 are
@@ -138,6 +173,7 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                     break;
                 }
                 (k == 0 ? into.pDelta : into.tensionOnly) = *v != 0;
+                textAfter(k, true);
                 break;
             }
             case 2:
@@ -149,8 +185,15 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                     refuse(k, "not a number");
                 } else if (k == 2) {
                     into.tolerance = common::ParseSingle(t) == v ? t : common::ExactPlainFormSingle(*v);
+                    textAfter(k, false);
                 } else {
-                    into.softSpring = common::FormatSingle(*v == 0 ? 1e-6f : *v, "0.0E-0");
+                    // Shown in the form "0.0E-0" where that reads back to the
+                    // value, else in the fewest digits that do.
+                    const float stiffness = *v == 0 ? 1e-6f : *v;
+                    const std::string shown = common::FormatSingle(stiffness, "0.0E-0");
+                    into.softSpring =
+                        common::ParseSingle(shown) == stiffness ? shown : common::ExactFormSingle(stiffness);
+                    textAfter(k, false);
                 }
                 break;
             }
@@ -169,6 +212,7 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                     break;
                 }
                 into.method = *v == 0 ? std::int16_t(1) : *v;
+                textAfter(k, true);
                 break;
             }
             case 6: {
@@ -178,6 +222,7 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                     break;
                 }
                 into.criterion = *v;
+                textAfter(k, true);
                 break;
             }
             case 8:
@@ -186,12 +231,17 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
             case 11:
                 if (WholeOf(line) != 0) {
                     refuse(k, "a spare line holds 0");
+                } else {
+                    textAfter(k, true);
                 }
                 break;
             default:
                 refuse(k, "past the 12 lines of the file");
                 break;
         }
+    }
+    if (asRead != nullptr) {
+        *asRead = {lines, unread, {}};
     }
     if (lines.size() < wanted) {
         refused += (refused.empty() ? "" : "\n") + name + " holds " + std::to_string(lines.size()) +

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/run/output_controls.h"
 #include "common/refused_files.h"
 
 namespace run {
@@ -34,7 +36,8 @@ NonLinOptions DefaultNonLinOptions(std::int32_t type);
 // The option file of the type: ".UPI" for type 3, ".UPT" otherwise.
 std::string OptionFileExtension(std::int32_t type);
 
-// The twelve lines, CR LF ended.
+// The twelve lines, and the same CR LF ended.
+std::vector<std::string> OptionFileLines(const NonLinOptions& o);
 std::string OptionFileText(const NonLinOptions& o);
 
 // The caption of the first value the solver could not read: the tolerance
@@ -43,14 +46,17 @@ std::string OptionFileText(const NonLinOptions& o);
 // steps and soft spring stiffness count for type 3 only.
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type);
 
-// Writes the file whole through a temporary name. Throws common::FileError.
-void WriteOptionFile(const std::string& path, const NonLinOptions& o);
+// Writes the file whole through a temporary name, each line as `asRead`
+// (when given) keeps it. Throws common::FileError.
+void WriteOptionFile(const std::string& path, const NonLinOptions& o, const LinesAsRead* asRead = nullptr);
 
 // Reads a file back over `into` (which holds the defaults): lines 1 to 8 (a
 // method 0 reads as 1; a stiffness of 0 as 1E-6), lines 5 to 8 into the
 // values a type other than 3 does not show, so that they are written back
-// as they stand. The soft spring stiffness is shown in the form "0.0E-0". A
-// missing file leaves the defaults. Each line is read on its own: a line that
+// as they stand. The soft spring stiffness is shown in the form "0.0E-0"
+// where that reads back to it, else in the fewest digits that do. A
+// missing file leaves the defaults. A number with text after it is taken
+// and its line named, as a save would not keep the text. Each line is read on its own: a line that
 // cannot be taken (a switch other than 0 or 1, a method outside 0..3, a
 // criterion outside 0 and 1, a value the solver could not read, a spare line
 // 9 to 12 other than 0, a line past the twelfth) keeps the value `into` held
@@ -59,8 +65,9 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 // one a line, or an empty text when the file was read whole. `held` (when
 // given) tells what a named refusal leaves held: nothing for a file that
 // cannot be read, all but the lines named otherwise.
+// `asRead` (when given) gets the lines and those named, for the save.
 std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
-                           common::Held* held = nullptr);
+                           common::Held* held = nullptr, LinesAsRead* asRead = nullptr);
 
 // Key filters of the option boxes (key = 0 swallows the key): the real boxes
 // turn "e" into "E" and refuse every character above "9" but "E"; the

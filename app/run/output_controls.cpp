@@ -819,6 +819,16 @@ std::string UnreadLinesText(std::string_view file, const std::vector<std::string
     return text;
 }
 
+std::vector<std::string> LinesAsRead::Keep(std::vector<std::string> lines) const
+{
+    for (std::size_t i = 0; i < lines.size() && i < read.size() && i < shown.size(); ++i) {
+        if (lines[i] == shown[i] && std::find(unread.begin(), unread.end(), i) == unread.end()) {
+            lines[i] = read[i];
+        }
+    }
+    return lines;
+}
+
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file)
 {
     std::vector<std::string> lines;

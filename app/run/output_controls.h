@@ -204,6 +204,20 @@ std::string UnreadLines(std::string_view file, const std::vector<std::string>& l
 std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
                             const std::vector<std::size_t>& unread);
 
+// The lines of a settings file as a window read them, and the lines the
+// window would write for what it showed from them: a line whose setting is
+// written as it was shown (the user left it, or the window does not show
+// it) goes back as it was read, so that a window passed through with OK
+// changes no byte of it. A line not read (`unread`) is written as the
+// window shows it, after the question that names it.
+struct LinesAsRead {
+    std::vector<std::string> read;
+    std::vector<std::size_t> unread;
+    std::vector<std::string> shown;
+    // `lines` with each line that is as shown replaced by the line read.
+    std::vector<std::string> Keep(std::vector<std::string> lines) const;
+};
+
 // The lines of a control file (CR LF or LF); empty when it is missing.
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file);
 // Writes the lines whole, with CR LF, through a temporary name. Throws

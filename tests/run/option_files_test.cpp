@@ -72,9 +72,11 @@ TEST(OptionFiles, ReadBack)
          "1E-6"},
         {" 1 \r\n 0 \r\n.02\r\n 2.5 \r\n", 5, "c.UPT line 4: not a whole number from 1 to 32767: \"2.5\"",
          true, ".02", "20", 3, "1E-6"},
-        // "1,5" is two items to the solver: its tolerance is 1, shown so.
-        {" 2 \r\n 0 \r\n1,5\r\n30\r\n", 5, "c.UPT line 1: a switch is 0 or 1: \"2\"", false, "1", "30", 3,
-         "1E-6"},
+        // "1,5" is two items to the solver: its tolerance is 1, shown so,
+        // and the line is named, as a save keeps no ",5".
+        {" 2 \r\n 0 \r\n1,5\r\n30\r\n", 5,
+         "c.UPT line 1: a switch is 0 or 1: \"2\"\nc.UPT line 3: text after the number is not kept: \"1,5\"",
+         false, "1", "30", 3, "1E-6"},
         {" 0 \r\n 0 \r\n.5x\r\n30\r\n", 5, "c.UPT line 3: not a number: \".5x\"", false, "0.005", "30", 3,
          "1E-6"},
         {" 0 \r\n 0 \r\n.04\r\n20\r\n5\r\n 7 \r\n 0 \r\n2E-3\r\n", 3,
@@ -163,7 +165,9 @@ TEST(OptionFiles, EveryLineIsReadAsTheSolverReadsIt)
         const std::string refused = ReadOptionFile((dir / "w.UPT").string(), 5, o);
         const bool isSwitch = r.value && (*r.value == 0 || *r.value == 1);
         const bool isCount = r.value && *r.value >= 1 && *r.value <= 32767;
-        EXPECT_EQ(refused.find("line 1:") == std::string::npos, isSwitch) << refused;
+        // A switch with more after it is taken, and named: a save drops the rest.
+        const bool alone = common::ReadWholeNumber(common::Trim(r.line)).has_value();
+        EXPECT_EQ(refused.find("line 1:") == std::string::npos, isSwitch && alone) << refused;
         EXPECT_EQ(o.pDelta, isSwitch ? *r.value == 1 : true);
         EXPECT_EQ(refused.find("line 4:") == std::string::npos, isCount) << refused;
         // The dialog's check of a typed count.
@@ -207,7 +211,9 @@ TEST(OptionFiles, TheToleranceLineIsReadAsTheSolverReadsIt)
         NonLinOptions o = DefaultNonLinOptions(5);
         o.tolerance = "0.25";
         const std::string refused = ReadOptionFile((dir / "w.UPT").string(), 5, o);
-        EXPECT_EQ(refused.find("line 3:") == std::string::npos, r.value.has_value()) << refused;
+        // A number with more after it is taken, and named: a save drops the rest.
+        const bool alone = common::ReadSingleNumber(common::Trim(r.line)).has_value();
+        EXPECT_EQ(refused.find("line 3:") == std::string::npos, r.value.has_value() && alone) << refused;
         EXPECT_EQ(common::ParseSingle(o.tolerance), r.value ? *r.value : 0.25f) << o.tolerance;
         EXPECT_EQ(InvalidOption(o, 5), std::nullopt);
         // The dialog's check of a typed tolerance.

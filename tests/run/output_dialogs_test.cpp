@@ -90,12 +90,12 @@ TEST_F(OutputDialogs, FormatterWritesItsFileAndStartsWithoutArguments)
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(session->DialogMode, 8);
 
-    // Cancel in the batch box: the control file rewritten, no batch file.
+    // Cancel in the batch box: the control file as it stood, no batch file.
     d.REACT->setChecked(false);
     prompter.QueueAnswer(common::Answer::Cancel);
     d.Command1->click();
     EXPECT_EQ(Control("OUT.CNT"),
-              "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 0 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n");
+              "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n");
     EXPECT_FALSE(fs::exists(store.ModelPath + ".BRM"));
     prompter.QueueAnswer(common::Answer::Ok);
     d.Command1->click();
@@ -404,7 +404,7 @@ TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)
         prompter.QueueAnswer(common::Answer::Cancel);
         d.Option1[1]->setChecked(true);
         d.Command1->click();
-        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 2 \r\n3");
+        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 1 \r\n3");
         EXPECT_FALSE(fs::exists(store.ModelPath + ".BRM"));
         d.EXE[1]->click();
         EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 3 \r\n3");
@@ -490,6 +490,136 @@ TEST_F(OutputDialogs, EveryBoxIsNamedInItsRefusal)
             EXPECT_FALSE(b->Caption().isEmpty());
             EXPECT_TRUE(names.insert(b->Caption()).second) << b->Caption().toStdString();
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using OutputDialogsKeep = OutputDialogs;
+
+// A settings file in the program's own form, passed through its window
+// with nothing touched, is written back byte for byte: values the window
+// hides, a figure finer than the box's form, a limit and its flag in the
+// other of their two spellings.
+TEST_F(OutputDialogsKeep, AWindowPassedThroughUntouchedWritesTheFileBackAsItWasRead)
+{
+    session->views[0].ViewResultCase = 12;
+    const std::string twelve0 = "0\r\n0\r\n0\r\n0\r\n";
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::function<void()> pass;
+    } rows[] = {
+        // Max-and-mins of forces and stresses, set in the multiple-case
+        // window, and a limit of 5 with its restriction flag.
+        {"OUT.CNT", "-12\r\nNone\r\n 1 \r\n 1 \r\n-5 \r\n 1 \r\n 1 \r\n 1 \r\n-3 \r\n.4\r\n\r\n5\r\n 1 \r\n",
+         [this] { Formatter()->EXE[0]->click(); }},
+        // The 3-D non-linear options: a stiffness in three figures, method 0.
+        {"frame.UPI", " 0 \r\n 1 \r\n0.005\r\n100\r\n5\r\n 0 \r\n 0 \r\n1.25E-6\r\n" + twelve0,
+         [this] {
+             session->AnalysisType = run::kNonLinear3D;
+             FrmNONLIN1 d(*session, nullptr);
+             EXPECT_EQ(common::ParseSingle(d.txtCONVERGE[1]->Bytes()), 1.25e-6f);
+             d.cmdACCEPT->click();
+         }},
+        // The standard options: lines 5 to 8 are hidden.
+        {"frame.UPT", " 1 \r\n 0 \r\n0.005\r\n20\r\n7\r\n 0 \r\n 1 \r\n1.25E-6\r\n" + twelve0,
+         [this] {
+             session->AnalysisType = run::kStandard3D;
+             FrmNONLIN1 d(*session, nullptr);
+             d.cmdACCEPT->click();
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        WriteText(user / r.file, r.bytes);
+        const std::size_t before = prompter.Log().size();
+        r.pass();
+        EXPECT_EQ(Control(r.file), r.bytes);
+        for (std::size_t i = before; i < prompter.Log().size(); ++i) {
+            EXPECT_EQ(prompter.Log()[i].text.find(r.file), std::string::npos) << prompter.Log()[i].text;
+        }
+    }
+}
+
+// Cancel at "Append Command Line to Batch File" leaves the control file as
+// it stood (here: not there) and the batch file unwritten.
+TEST_F(OutputDialogsKeep, CancelAtTheBatchQuestionWritesNothing)
+{
+    session->views[0].ViewResultCase = 3;
+    const struct {
+        const char* file;
+        std::int16_t mode;
+        std::function<bool()> batch;
+    } rows[] = {
+        {"OUT.CNT", 8,
+         [this] {
+             FrmFERRIXF d(*session, ctx, nullptr);
+             d.txtRESULTS->setText(QStringLiteral("3"));
+             return d.Run(2);
+         }},
+        {"Clavent.CNT", 4,
+         [this] {
+             FrmCLAVENT d(*session, ctx, nullptr);
+             d.txtGU->setText(QStringLiteral("3"));
+             return d.Run(1);
+         }},
+        {"PRAVEL.CNT", 0,
+         [this] {
+             FrmINPUT d(*session, ctx, nullptr);
+             return d.Run(2);
+         }},
+        {"codes.CNT", 1,
+         [this] {
+             FrmCODECHK d(*session, ctx, nullptr);
+             d.txtRESULTS->setText(QStringLiteral("3"));
+             return d.Batch();
+         }},
+    };
+    const fs::path batchFile = store.ModelPath + ".BRM";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        fs::remove(user / r.file);
+        session->DialogMode = r.mode;
+        prompter.QueueAnswer(common::Answer::Cancel);
+        const std::size_t before = prompter.Log().size();
+        EXPECT_FALSE(r.batch());
+        ASSERT_GT(prompter.Log().size(), before);
+        EXPECT_EQ(prompter.Log()[before].title, "Append Command Line to Batch File");
+        EXPECT_FALSE(fs::exists(user / r.file));
+        EXPECT_FALSE(fs::exists(batchFile));
+    }
+}
+
+// A number with text after it is taken, and the line is named: OK asks
+// before a save drops the text, and No keeps every byte.
+TEST_F(OutputDialogsKeep, TextAfterAnOptionIsNamedBeforeItIsWrittenOver)
+{
+    session->AnalysisType = run::kNonLinear3D;
+    const std::string rest = "100\r\n5\r\n 3 \r\n 0 \r\n1E-6\r\n0\r\n0\r\n0\r\n0\r\n";
+    const struct {
+        std::string bytes;
+        const char* named;
+    } rows[] = {
+        {" 1 ! P-delta\r\n 0 \r\n0.005\r\n" + rest, "frame.UPI line 1"},
+        {" 0 \r\n 0 \r\n0.01 tol\r\n" + rest, "frame.UPI line 3"},
+        {" 0 \r\n 0 \r\n0.005\r\n100\r\n5\r\n 3 \r\n 0 \r\n1E-6 soft\r\n0\r\n0\r\n0\r\n0\r\n",
+         "frame.UPI line 8"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.named);
+        WriteText(user / "frame.UPI", r.bytes);
+        FrmNONLIN1 d(*session, nullptr);
+        ASSERT_FALSE(prompter.Log().empty());
+        EXPECT_NE(prompter.Log().back().text.find(r.named), std::string::npos) << prompter.Log().back().text;
+        prompter.QueueAnswer(common::Answer::No);
+        const std::size_t before = prompter.Log().size();
+        d.cmdACCEPT->click();
+        ASSERT_EQ(prompter.Log().size(), before + 1);
+        EXPECT_NE(prompter.Log().back().text.find(r.named), std::string::npos) << prompter.Log().back().text;
+        EXPECT_EQ(Control("frame.UPI"), r.bytes);
     }
 }
 

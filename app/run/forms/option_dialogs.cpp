@@ -142,7 +142,7 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     // A line that cannot be read is named, and the dialog opens with the
     // values of the others: nothing the user set is replaced unsaid.
     common::Held held = common::Held::Nothing;
-    if (const std::string refused = run::ReadOptionFile(path_, type, o, &held); !refused.empty()) {
+    if (const std::string refused = run::ReadOptionFile(path_, type, o, &held, &asRead_); !refused.empty()) {
         // Noted: OK asks before it writes the defaults over what was not read.
         s_.store.RefusedReads.Note(path_, refused, held);
         s_.prompter.Message(refused +
@@ -160,6 +160,8 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     soft->setText(ui::FromWindows1252(o.softSpring));
     Option1[std::size_t(o.method)]->setChecked(true);
     Option2[std::size_t(o.criterion)]->setChecked(true);
+    // A value left as shown, or hidden, is written back as it was read.
+    asRead_.shown = run::OptionFileLines(Options());
 
     Connect(cmdACCEPT, [this] { Accept(); });
     Connect(cmdQUIT, [this] { reject(); });
@@ -228,7 +230,7 @@ void FrmNONLIN1::Accept()
         return;
     }
     try {
-        run::WriteOptionFile(path_, o);
+        run::WriteOptionFile(path_, o, &asRead_);
         s_.store.RefusedReads.Forget(path_);
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), "Non-Linear Options", common::Icon::Exclamation);

@@ -60,6 +60,7 @@ private:
 
     shell::Session& s_;
     std::string path_;
+    run::LinesAsRead asRead_;
 };
 
 }  // namespace runforms

@@ -207,7 +207,8 @@ void OutputControlDialog::SayUnread(const char* file, const std::vector<std::str
     }
 }
 
-bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::string>& lines)
+bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::string>& lines,
+                                       const std::string* batchLine)
 {
     const std::filesystem::path path = s_.UserFile(file);
     if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path, "the values shown",
@@ -217,15 +218,28 @@ bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::
                                    })) {
         return false;
     }
+    const auto write = [&] {
+        try {
+            std::error_code ec;
+            const bool stood = std::filesystem::exists(path, ec);
+            const std::vector<std::string> kept = asRead_.Keep(lines);
+            run::WriteControlLines(path, kept);
+            s_.store.RefusedReads.Forget(path);
+            shell::NoteControlFileWritten(s_, path, stood);
+            asRead_ = {kept, {}, lines};
+            return true;
+        } catch (const common::FileError& e) {
+            s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+            return false;
+        }
+    };
+    if (batchLine == nullptr) {
+        return write();
+    }
     try {
-        std::error_code ec;
-        const bool stood = std::filesystem::exists(path, ec);
-        run::WriteControlLines(path, lines);
-        s_.store.RefusedReads.Forget(path);
-        shell::NoteControlFileWritten(s_, path, stood);
-        return true;
-
-    } catch (const common::FileError& e) {
+        std::string line = *batchLine;
+        return loads::AppendBatchCommand(ctx_, line, write);
+    } catch (const std::exception& e) {
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         return false;
     }
@@ -237,15 +251,6 @@ void OutputControlDialog::StartProgram(const char* name)
     if (!common::ProgramPresent(line.Program) || !shell::StartDetached(line)) {
         s_.prompter.Message(shell::ProgramNotFoundMessage(line.Program), shell::kProduct,
                             common::Icon::Exclamation);
-    }
-}
-
-void OutputControlDialog::AppendBatch(std::string line)
-{
-    try {
-        loads::AppendBatchCommand(ctx_, line);
-    } catch (const std::exception& e) {
-        s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
     }
 }
 
@@ -391,6 +396,7 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
 
     // Readback, then the case of the view in focus.
     Apply(ReadControl(run::kOutControlFile, Settings(), &run::ReadOutLines));
+    NoteShown(run::OutLines(Settings()));
     txtRESULTS->clear();
     if (!multiple_ && s.CurView >= 0 && std::size_t(s.CurView) < s.views.size() &&
         s.views[std::size_t(s.CurView)].ViewResultCase >= 0) {
@@ -411,14 +417,16 @@ run::OutSettings FrmFERRIXF::Settings() const
     o.dispMaxOnly = Option1[1]->isChecked();
     o.forces = FORCES->isChecked();
     o.forceLocs = B(AFORCELOC->text());
-    o.forceMaxMin = multiple_ && Check1[0]->isChecked();
+    // The single-case window hides the max-and-min switches: they keep what
+    // the file held.
+    o.forceMaxMin = Check1[0]->isChecked();
     o.spring = SPRING->isChecked();
     o.react = REACT->isChecked();
     o.stress = STRESS->isChecked();
     o.allPoints = ALLPTS->isChecked();
     o.stressLocs = B(ASTRESLOC->text());
     o.stressLimit = B(ASTRESLIM->text());
-    o.stressMaxMin = multiple_ && Check1[1]->isChecked();
+    o.stressMaxMin = Check1[1]->isChecked();
     o.groupSet = B(Sort->txtGRFILE->text());
     o.sort = Sort->Sort();
     return o;
@@ -448,13 +456,14 @@ void FrmFERRIXF::Apply(const run::OutSettings& o)
 bool FrmFERRIXF::Run(int index)
 {
     const run::OutSettings o = Settings();
-    if (Refused(run::CheckOut(o, s_.store.MaxNamedSets)) ||
-        !WriteControl(run::kOutControlFile, run::OutLines(o))) {
+    if (Refused(run::CheckOut(o, s_.store.MaxNamedSets))) {
         return false;
     }
-    if (index == 2) {
-        AppendBatch(run::FormatterBatchLine(o, multiple_));
-    } else {
+    const std::string batch = run::FormatterBatchLine(o, multiple_);
+    if (!WriteControl(run::kOutControlFile, run::OutLines(o), index == 2 ? &batch : nullptr)) {
+        return false;
+    }
+    if (index != 2) {
         StartProgram(multiple_ ? "Galdor" : "Ferrix");
     }
     return true;
@@ -623,13 +632,14 @@ bool FrmCLAVENT::Run(int index)
 {
     SelOpt();
     const run::ClaventSettings c = Settings();
-    if (Refused(run::CheckClavent(c, s_.store.MaxNamedSets)) ||
-        !WriteControl(run::kClaventControlFile, run::ClaventLines(c))) {
+    if (Refused(run::CheckClavent(c, s_.store.MaxNamedSets))) {
         return false;
     }
-    if (index == 1) {
-        AppendBatch(run::ClaventBatchLine(c));
-    } else {
+    const std::string batch = run::ClaventBatchLine(c);
+    if (!WriteControl(run::kClaventControlFile, run::ClaventLines(c), index == 1 ? &batch : nullptr)) {
+        return false;
+    }
+    if (index != 1) {
         StartProgram("Clavent");
     }
     return true;
@@ -739,13 +749,14 @@ void FrmINPUT::Apply(const run::PravelSettings& p)
 bool FrmINPUT::Run(int index)
 {
     const run::PravelSettings p = Settings();
-    if (Refused(run::CheckPravel(p, s_.store.MaxNamedSets)) ||
-        !WriteControl(run::kPravelControlFile, run::PravelLines(p))) {
+    if (Refused(run::CheckPravel(p, s_.store.MaxNamedSets))) {
         return false;
     }
-    if (index == 2) {
-        AppendBatch(run::PravelBatchLine(p));
-    } else {
+    const std::string batch = run::PravelBatchLine(p);
+    if (!WriteControl(run::kPravelControlFile, run::PravelLines(p), index == 2 ? &batch : nullptr)) {
+        return false;
+    }
+    if (index != 2) {
         StartProgram("Pravel");
     }
     if (mainWindow_ != nullptr) {
@@ -932,12 +943,11 @@ bool FrmCODECHK::Batch()
     }
     const run::CodeCheckSettings c = Settings();
     const int kind = run::CodeOutputKind(c, false);
-    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets)) ||
-        !WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind))) {
+    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets))) {
         return false;
     }
-    AppendBatch(run::CodeCheckBatchLine(c, kind));
-    return true;
+    const std::string batch = run::CodeCheckBatchLine(c, kind);
+    return WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind), &batch);
 }
 
 }  // namespace runforms

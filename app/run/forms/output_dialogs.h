@@ -81,19 +81,26 @@ protected:
         std::vector<std::size_t> unread;
         Settings got = read(lines, start, &unread);
         SayUnread(file, lines, unread);
+        asRead_ = {lines, unread, {}};
         return got;
     }
+    // The lines the window writes for what it shows once the file is read:
+    // a line still so at a run is written back as it was read.
+    void NoteShown(std::vector<std::string> lines) { asRead_.shown = std::move(lines); }
     bool ReadControlText(const char* file, std::vector<std::string>& lines);
     void SayUnread(const char* file, const std::vector<std::string>& lines,
                    const std::vector<std::size_t>& unread);
-    // Writes the control file; false when the user keeps a file whose read
-    // was refused or was read in part (asked first), or (told) when it could
-    // not be written.
-    bool WriteControl(const char* file, const std::vector<std::string>& lines);
+    // Writes the control file, each line the window leaves as it was read
+    // as read; false when the user keeps a file whose read was refused or
+    // was read in part (asked first), or (told) when it could not be written.
+    // With a batch line, that line is asked about first, and the file is
+    // written and the line appended only after its OK: a Cancel leaves both
+    // files as they stand.
+    bool WriteControl(const char* file, const std::vector<std::string>& lines,
+                      const std::string* batchLine = nullptr);
     // Starts the program of the program folder; "Application NOT Found" and
     // its file when it is not there.
     void StartProgram(const char* name);
-    void AppendBatch(std::string line);
     // Closes the dialog and shows the output file viewer.
     void View();
     // The chooser under request (8 cases, 9 SETs, 0 group SETs): the box gets
@@ -107,6 +114,7 @@ protected:
     shell::Session& s_;
     loads::LoadContext& ctx_;
     QWidget* mainWindow_;
+    run::LinesAsRead asRead_;
 };
 
 // "Results Output Options": mode 8 the single-case formatter, 9 the
