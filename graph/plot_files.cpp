@@ -168,6 +168,12 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         bool placed = false;  // the cause names the line itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
+            // A UTF-16 text holds a NUL in every other byte of its values:
+            // it is refused whole, before a field of it is read.
+            if (bytes.size() >= 2 &&
+                ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+                throw common::FormatError("a UTF-16 file: save it in the code page or UTF-8");
+            }
             // Byte-order marks show nothing: the one an editor puts first and
             // those of files joined end to end are passed over where they
             // stand at the edge of a title or value. One inside a value joins

@@ -319,6 +319,23 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "",
          "",
          {"Data Error - Check format\nFILE: line 6: field 1 is not a number: \"-<U+FEFF>1\""}},
+        // A UTF-16 file, of either byte order, is refused whole.
+        {"a UTF-16 file, low byte first",
+         std::string("\xFF\xFEH\0\r\0\n\0", 8),
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: a UTF-16 file: save it in the code page or UTF-8"}},
+        {"a UTF-16 file, high byte first",
+         std::string("\xFE\xFF\0H\0\r\0\n", 8),
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: a UTF-16 file: save it in the code page or UTF-8"}},
     };
     UserFolder folder("files");
     for (const Case& c : cases) {
