@@ -115,7 +115,10 @@ CodePageText Utf8ToWindows1252(std::string_view utf8)
     return out;
 }
 
-std::string WithoutUtf8Marks(std::string_view text)
+namespace {
+
+// The text with each byte-order mark written as shown.
+std::string Utf8MarksAs(std::string_view text, std::string_view shown)
 {
     std::string out;
     out.reserve(text.size());
@@ -125,9 +128,49 @@ std::string WithoutUtf8Marks(std::string_view text)
         if (mark == std::string_view::npos) {
             break;
         }
+        out += shown;
         at = mark + kUtf8Mark.size();
     }
     return out;
+}
+
+}  // namespace
+
+std::string WithoutUtf8Marks(std::string_view text)
+{
+    return Utf8MarksAs(text, "");
+}
+
+std::string WithoutLooseUtf8Marks(std::string_view text)
+{
+    const auto edge = [](char c) {
+        return c == '\r' || c == '\n' || c == ',' || c == ' ' || c == '\t' || c == '\x1a';
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = text.find(kUtf8Mark, at);
+        if (mark == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, mark - at));
+        std::size_t end = mark;  // the end of the run of marks
+        while (text.substr(end).starts_with(kUtf8Mark)) {
+            end += kUtf8Mark.size();
+        }
+        const bool loose = mark == 0 || end == text.size() || edge(text[mark - 1]) || edge(text[end]);
+        if (!loose) {
+            out.append(text.substr(mark, end - mark));
+        }
+        at = end;
+    }
+    return out;
+}
+
+std::string ShownUtf8Marks(std::string_view text)
+{
+    return Utf8MarksAs(text, "<U+FEFF>");
 }
 
 CodePageText InCodePage(std::string_view text)

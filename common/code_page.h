@@ -23,6 +23,16 @@ inline std::string_view WithoutUtf8Mark(std::string_view text)
 // mark shows nothing, and the code page holds none.
 std::string WithoutUtf8Marks(std::string_view text);
 
+// The text with the byte-order marks taken out that stand at the edge of an
+// item: at the start or end of the text or of a line, or beside a blank or a
+// comma. A mark between two other characters joins nothing either: it stays,
+// so that a number it splits reads as no number (1<mark>2 is never 12).
+std::string WithoutLooseUtf8Marks(std::string_view text);
+
+// The text with each byte-order mark written as <U+FEFF>, so that a message
+// shows the mark a line holds.
+std::string ShownUtf8Marks(std::string_view text);
+
 // The Unicode code point of a Windows-1252 byte. 0x80-0x9F are the code page's
 // printable characters (euro sign, curly quotes, dashes...); its five
 // unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) and every other byte keep

@@ -168,9 +168,17 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         bool placed = false;  // the cause names the line itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
-            // Byte-order marks show nothing: neither the one an editor puts
-            // first nor those of files joined end to end stay in a title.
-            std::string text = common::WithoutUtf8Marks(
+            // A UTF-16 text holds a NUL in every other byte of its values:
+            // it is refused whole, before a field of it is read.
+            if (bytes.size() >= 2 &&
+                ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+                throw common::FormatError("a UTF-16 file: save it in the code page or UTF-8");
+            }
+            // Byte-order marks show nothing: the one an editor puts first and
+            // those of files joined end to end are passed over where they
+            // stand at the edge of a title or value. One inside a value joins
+            // nothing: the value is refused, the mark shown.
+            std::string text = common::WithoutLooseUtf8Marks(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             // A DOS end-of-file mark (Ctrl-Z) ends the text.
             if (const std::size_t eof = text.find('\x1a'); eof != std::string::npos) {
@@ -194,12 +202,12 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                 }
                 if (in.FieldInLine() == 1 && HoldsPairs(LineValues(std::string(in.LineOfField())))) {
                     placed = true;
-                    throw common::FormatError("line " + std::to_string(in.Line()) + " holds X, Y pairs (\"" +
-                                              common::Trim(std::string(in.LineOfField())) + "\") where the " +
-                                              name +
-                                              " title stands: the file has fewer than four title lines");
+                    throw common::FormatError(
+                        "line " + std::to_string(in.Line()) + " holds X, Y pairs (\"" +
+                        common::ShownUtf8Marks(common::Trim(std::string(in.LineOfField()))) +
+                        "\") where the " + name + " title stands: the file has fewer than four title lines");
                 }
-                *title = *field;
+                *title = common::WithoutUtf8Marks(*field);  // a mark inside a title shows nothing
             }
             if (in.LineGoesOn()) {
                 in.WholeLine();
@@ -219,10 +227,10 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                 }
                 if (fields.size() % 2 != 0) {
                     placed = true;
-                    throw common::FormatError("line " + std::to_string(in.Line()) + " holds " +
-                                              std::to_string(fields.size()) +
-                                              (fields.size() == 1 ? " value" : " values") + " (\"" +
-                                              common::Trim(*line) + "\"), not X, Y pairs");
+                    throw common::FormatError(
+                        "line " + std::to_string(in.Line()) + " holds " + std::to_string(fields.size()) +
+                        (fields.size() == 1 ? " value" : " values") + " (\"" +
+                        common::ShownUtf8Marks(common::Trim(*line)) + "\"), not X, Y pairs");
                 }
                 for (std::size_t k = 0; k < fields.size() && n < capacity; k += 2) {
                     const std::optional<float> x = NumberOf(fields[k]);
@@ -234,7 +242,7 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                         throw common::FormatError(
                             "line " + std::to_string(in.Line()) + ": field " + std::to_string(bad + 1) +
                             (number ? " is beyond the single range" : " is not a number") + ": \"" +
-                            fields[bad] + "\"");
+                            common::ShownUtf8Marks(fields[bad]) + "\"");
                     }
                     ++n;
                     st.PlotData.X(n, 0) = *x;

@@ -76,6 +76,27 @@ TEST(CodePage, ByteOrderMarksAreTakenOut)
     }
 }
 
+// A mark at the edge of an item is taken out; one between two characters
+// stays, so that it joins nothing, and a message shows it.
+TEST(CodePage, LooseByteOrderMarksAreTakenOut)
+{
+    const std::string m(common::kUtf8Mark);
+    const struct {
+        std::string text, without, shown;
+    } cases[] = {
+        {m + m, "", ""},
+        {m + "1," + m + "2" + m + "\r" + m + "\n", "1,2\r\n", "1,2\r\n"},
+        {"1 " + m + "\t" + m + " 2", "1 \t 2", "1 \t 2"},
+        {"1" + m + m + "2,3", "1" + m + m + "2,3", "1<U+FEFF><U+FEFF>2,3"},
+        {"-" + m + "1", "-" + m + "1", "-<U+FEFF>1"},
+    };
+    for (const auto& c : cases) {
+        const std::string without = common::WithoutLooseUtf8Marks(c.text);
+        EXPECT_EQ(without, c.without) << c.shown;
+        EXPECT_EQ(common::ShownUtf8Marks(without), c.shown) << c.shown;
+    }
+}
+
 // Every byte of the code page maps to its character and back; its five
 // unassigned bytes keep their own value.
 TEST(CodePage, EveryByteRoundTrips)

@@ -22,6 +22,7 @@ std::string Pairs(int n)
 }
 
 const std::string kTitles = "Head\r\nX axis\r\nY axis\r\nBottom\r\n";
+const std::string kMark(common::kUtf8Mark);
 
 TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
 {
@@ -269,6 +270,72 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {},
          3},
+        // A mark at the edge of a title or value is passed over: alone as a
+        // title or a line, at either end of a title or a pair, between the
+        // fields, repeated, between CR and LF; one inside a title shows
+        // nothing.
+        {"byte-order marks at the edges of titles and values",
+         "Head" + kMark + "\r\n" + kMark + "\r\nY" + kMark + kMark + "axis\r\nBot" + kMark + "tom\r\n" +
+             kMark + "1,1" + kMark + "\r\n" + kMark + "\r\n2" + kMark + "," + kMark + "3\r" + kMark + "\n" +
+             kMark + kMark + "\r\n",
+         2,
+         3.5f,
+         "Head",
+         "",
+         "Bottom",
+         {},
+         3},
+        // A mark inside a number joins nothing: the value is refused, the
+        // mark shown.
+        {"a byte-order mark between digits",
+         kTitles + "0,0\r\n1" + kMark + "2,3\r\n",
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: line 6: field 1 is not a number: \"1<U+FEFF>2\""}},
+        {"a byte-order mark in an exponent",
+         kTitles + "0,0\r\n1E" + kMark + "3,2\r\n",
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: line 6: field 1 is not a number: \"1E<U+FEFF>3\""}},
+        {"a byte-order mark before a decimal point",
+         kTitles + "0,0\r\n1" + kMark + ".5,2\r\n",
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: line 6: field 1 is not a number: \"1<U+FEFF>.5\""}},
+        {"a byte-order mark after a sign",
+         kTitles + "0,0\r\n-" + kMark + "1,2\r\n",
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: line 6: field 1 is not a number: \"-<U+FEFF>1\""}},
+        // A UTF-16 file, of either byte order, is refused whole.
+        {"a UTF-16 file, low byte first",
+         std::string("\xFF\xFEH\0\r\0\n\0", 8),
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: a UTF-16 file: save it in the code page or UTF-8"}},
+        {"a UTF-16 file, high byte first",
+         std::string("\xFE\xFF\0H\0\r\0\n", 8),
+         0,
+         0,
+         "",
+         "",
+         "",
+         {"Data Error - Check format\nFILE: a UTF-16 file: save it in the code page or UTF-8"}},
     };
     UserFolder folder("files");
     for (const Case& c : cases) {
