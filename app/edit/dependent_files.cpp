@@ -304,12 +304,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
             // A replaced parent the renumbering took away keeps its loads,
             // group entries and member design entry on its holding label,
             // for the carry to hand to its pieces.
-            LabelMap loadMap = *map;
-            for (const auto& [file, hold] : what.elementLoadHolds) {
-                if (file >= 1 && file <= loadMap.Hi() && loadMap[file] == 0) {
-                    loadMap[file] = hold;
-                }
-            }
+            const LabelMap loadMap = WithHeldParents(*map, what.elementLoadHolds);
             Add(report.failed,
                 loads::RenumberGroupFiles(store, 1, loadMap, savedSince(what.elementMapStarted),
                                           &report.leftAlone, &report.dropped));

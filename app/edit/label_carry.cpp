@@ -1417,6 +1417,135 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
         offsets);
 }
 
+namespace {
+
+// The edits the next save carries into the load cases, read from `pending`
+// (nothing is changed): the carry of the files on the labels now, the
+// replacements held for the files still on the labels before a renumbering
+// (`staleElements`: those that name elements so), and the parents no longer
+// held for them, which the map drops.
+struct SaveCarry {
+    loads::LabelCarry carry;
+    std::vector<shell::LabelEdits::Replaced> waiting;
+    std::vector<std::int16_t> letGo;
+};
+
+SaveCarry CarryOfSave(const shell::Session& s, const shell::LabelEdits& pending,
+                      const std::vector<std::string>& staleElements)
+{
+    const model::ModelStore& st = s.store;
+    SaveCarry out;
+    loads::LabelCarry& carry = out.carry;
+    std::vector<shell::LabelEdits::Replaced>& waiting = out.waiting;
+    std::vector<std::int16_t>& letGo = out.letGo;
+    carry.deletedNodes = pending.StillDeleted(st, true);
+    carry.deletedElements = pending.StillDeleted(st, false);
+    carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
+    carry.replaced = pending.StillReplaced(st);
+    // A replacement an earlier save carried into the files on the current
+    // labels waits for those still on the labels before a renumbering.
+    if (!staleElements.empty()) {
+        std::erase_if(carry.replaced, [&pending](const shell::ElementReplacement& r) {
+            return std::any_of(pending.replaced.begin(), pending.replaced.end(),
+                               [&r](const shell::LabelEdits::Replaced& h) {
+                                   return h.onOldLabelsOnly && h.carry.order == r.order;
+                               });
+        });
+    }
+    // The files left on the labels before a renumbering take this save's
+    // replacements only once the map brings them up: those whose parent
+    // the files can name are held for that save.
+    if (!staleElements.empty()) {
+        for (shell::LabelEdits::Replaced r : pending.replaced) {
+            const bool still =
+                r.carry.parent == 0 ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&r](const shell::ElementReplacement& c) { return c.order == r.carry.order; });
+            // A piece divided again follows the division that made it, by
+            // its label or, once a renumbering took that away, by the link
+            // the piece keeps to this replacement.
+            const bool ofPiece =
+                std::any_of(waiting.begin(), waiting.end(), [&r](const shell::LabelEdits::Replaced& h) {
+                    return h.carry.order < r.carry.order &&
+                           std::any_of(h.carry.pieces.begin(), h.carry.pieces.end(),
+                                       [&r](const shell::ElementPiece& p) {
+                                           return r.carry.parent != 0 ? p.label == r.carry.parent
+                                                                      : p.dividedBy == r.carry.order;
+                                       });
+                });
+            // One of its pieces taken away since: this save forgets that, so
+            // the replacement is not held either (the map drops the
+            // parent's loads and names them).
+            bool pieceTaken = false;
+            for (const shell::ElementPiece& p : r.carry.pieces) {
+                for (std::size_t k = 0; k < carry.deletedElements.size(); ++k) {
+                    pieceTaken = pieceTaken || (carry.deletedElements[k] == p.label &&
+                                                k < carry.deletedElementOrders.size() &&
+                                                carry.deletedElementOrders[k] > r.carry.order);
+                }
+                for (const auto& m : pending.StillMerged(st, false)) {
+                    pieceTaken = pieceTaken || m.first == p.label;
+                }
+            }
+            // A member deleted, or written over, before the element then at
+            // its label was divided: this save takes the member out of the
+            // map, which drops what the files hold on its label; the pieces
+            // of the other element take none of it, now or once a later
+            // renumbering takes the parent's label away.
+            if (pending.ParentDeletedBefore(r)) {
+                r.fileParent = 0;
+            }
+            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
+                r.onOldLabelsOnly = true;
+                waiting.push_back(r);
+            } else if (r.onOldLabelsOnly && r.carry.parent != 0) {
+                // Held for those files until now: the map drops the parent.
+                letGo.push_back(r.carry.parent);
+            }
+        }
+    }
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        if (r.unloadedNode != 0) {
+            carry.unloadedNodes.push_back(r.unloadedNode);
+        }
+    }
+    carry.mergedNodes = pending.StillMerged(st, true);
+    carry.mergedElements = pending.StillMerged(st, false);
+    carry.mergedElementOrders = pending.StillMergedOrders(st, false);
+    carry.mergedOnto = pending.StillMergedOnto(st);
+    // A piece that stands nowhere, though no deletion or merge held now
+    // took it away (one an earlier save carried while the replacement was
+    // held for the files on the labels before a renumbering), takes no
+    // share: it goes, named, as a piece a renumbering took away.
+    for (shell::ElementReplacement& r : carry.replaced) {
+        for (shell::ElementPiece& p : r.pieces) {
+            const auto gone = [&p](const auto& m) { return m.first == p.label; };
+            const bool held =
+                p.label == 0 || p.label == r.parent ||
+                std::find(carry.deletedElements.begin(), carry.deletedElements.end(), p.label) !=
+                    carry.deletedElements.end() ||
+                std::any_of(carry.mergedElements.begin(), carry.mergedElements.end(), gone) ||
+                std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                            [&p](const shell::ElementReplacement& q) { return q.parent == p.label; });
+            if (!held && !model::Stands(shell::ElementPrint(st, p.label))) {
+                p.label = 0;
+            }
+        }
+    }
+    carry.couples = pending.couples;
+    for (const shell::LabelEdits::CoupleTurned& t : pending.StillTurnedCouples(st)) {
+        carry.turnedCouples.emplace_back(t.fileLabel, t.turn);
+    }
+    for (const std::int16_t k : pending.StillDeletedCouples(st)) {
+        if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
+            carry.deletedCouples.push_back(inCases);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 NodePlaces NodePlacesOf(const model::ModelStore& st)
 {
     NodePlaces p;
@@ -1447,8 +1576,8 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
         return {};
     }
     const model::ModelStore& st = s.store;
-    // A member divided since the save holds its parent's loads on the
-    // parent's label until the save writes them on the pieces.
+    // The case files the index does not list keep their lines as written: a
+    // member divided since the save holds none there under its label now.
     std::vector<std::int16_t> divided;
     for (const shell::ElementReplacement& r : s.PendingLabelEdits.StillReplaced(st)) {
         if (!r.reversal) {
@@ -1465,13 +1594,38 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
         const auto at = [&moved](std::int16_t n) {
             return n != 0 && std::find(moved.begin(), moved.end(), n) != moved.end();
         };
-        if (n1 == n2 || !(at(n1) || at(n2)) ||
-            std::find(divided.begin(), divided.end(), std::int16_t(e)) != divided.end()) {
+        if (n1 == n2 || !(at(n1) || at(n2))) {
             continue;
         }
-        members.push_back({FileLabel(s, false, std::int16_t(e)), std::int16_t(e)});
+        const bool pieceOrParent =
+            std::find(divided.begin(), divided.end(), std::int16_t(e)) != divided.end();
+        members.push_back(
+            {pieceOrParent ? std::int16_t(0) : FileLabel(s, false, std::int16_t(e)), std::int16_t(e)});
     }
-    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(st, members);
+    if (members.empty()) {
+        return {};
+    }
+    // The cases in use are judged as the next save writes them (its
+    // renumbering followed): the element map, with the parents it takes
+    // away held for their pieces, then the edits since the last save.
+    loads::CasesAsSaved save;
+    shell::LabelEdits pending = s.PendingLabelEdits;
+    const bool renumbered = s.NodesRenumbered == 1 || s.ElementsRenumbered == 1;
+    if (const std::string map = common::ModelFile(st.ModelPath, kElementMapExt);
+        renumbered && common::FileExistsNoCase(map)) {
+        try {
+            save.elementMap = WithHeldParents(
+                ReadMapFile(map), pending.HoldRenumberedParents(int(st.MaxElems) + int(st.MaxCouples)));
+        } catch (const std::exception& e) {
+            return Paragraph("The loads on the members at the nodes moved could not be checked:", {e.what()});
+        }
+    }
+    // A save that follows a renumbering brings every case up to the labels
+    // now; one that does not leaves those on the labels before it alone.
+    const std::vector<std::string> stale =
+        renumbered ? std::vector<std::string>{} : common::FilesWithOldLabels(st.ModelPath);
+    save.carry = CarryOfSave(s, pending, ElementLabelsCurrent(st) ? std::vector<std::string>{} : stale).carry;
+    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(st, members, &save);
     if (!named.empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
@@ -1914,114 +2068,12 @@ std::vector<shell::NamedRemoval> CarryPendingLabelEdits(shell::Session& s)
     // Each file on old labels keeps its time whatever this carry writes to
     // it, so that it still reads as older than the list and the map.
     const common::FileWriteTimes staleTimes = common::WriteTimesOf(stale);
-    loads::LabelCarry carry;
-    carry.deletedNodes = pending.StillDeleted(st, true);
-    carry.deletedElements = pending.StillDeleted(st, false);
-    carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
-    carry.replaced = pending.StillReplaced(st);
-    // A replacement an earlier save carried into the files on the current
-    // labels waits for those still on the labels before a renumbering.
-    if (!staleElements.empty()) {
-        std::erase_if(carry.replaced, [&pending](const shell::ElementReplacement& r) {
-            return std::any_of(pending.replaced.begin(), pending.replaced.end(),
-                               [&r](const shell::LabelEdits::Replaced& h) {
-                                   return h.onOldLabelsOnly && h.carry.order == r.order;
-                               });
-        });
-    }
-    // The files left on the labels before a renumbering take this save's
-    // replacements only once the map brings them up: those whose parent
-    // the files can name are held for that save.
-    std::vector<shell::LabelEdits::Replaced> waiting;
-    std::vector<std::int16_t> letGo;
-    if (!staleElements.empty()) {
-        for (shell::LabelEdits::Replaced r : pending.replaced) {
-            const bool still =
-                r.carry.parent == 0 ||
-                std::any_of(carry.replaced.begin(), carry.replaced.end(),
-                            [&r](const shell::ElementReplacement& c) { return c.order == r.carry.order; });
-            // A piece divided again follows the division that made it, by
-            // its label or, once a renumbering took that away, by the link
-            // the piece keeps to this replacement.
-            const bool ofPiece =
-                std::any_of(waiting.begin(), waiting.end(), [&r](const shell::LabelEdits::Replaced& h) {
-                    return h.carry.order < r.carry.order &&
-                           std::any_of(h.carry.pieces.begin(), h.carry.pieces.end(),
-                                       [&r](const shell::ElementPiece& p) {
-                                           return r.carry.parent != 0 ? p.label == r.carry.parent
-                                                                      : p.dividedBy == r.carry.order;
-                                       });
-                });
-            // One of its pieces taken away since: this save forgets that, so
-            // the replacement is not held either (the map drops the
-            // parent's loads and names them).
-            bool pieceTaken = false;
-            for (const shell::ElementPiece& p : r.carry.pieces) {
-                for (std::size_t k = 0; k < carry.deletedElements.size(); ++k) {
-                    pieceTaken = pieceTaken || (carry.deletedElements[k] == p.label &&
-                                                k < carry.deletedElementOrders.size() &&
-                                                carry.deletedElementOrders[k] > r.carry.order);
-                }
-                for (const auto& m : pending.StillMerged(st, false)) {
-                    pieceTaken = pieceTaken || m.first == p.label;
-                }
-            }
-            // A member deleted, or written over, before the element then at
-            // its label was divided: this save takes the member out of the
-            // map, which drops what the files hold on its label; the pieces
-            // of the other element take none of it, now or once a later
-            // renumbering takes the parent's label away.
-            if (pending.ParentDeletedBefore(r)) {
-                r.fileParent = 0;
-            }
-            if ((r.fileParent != 0 || ofPiece) && (still || r.onOldLabelsOnly) && !pieceTaken) {
-                r.onOldLabelsOnly = true;
-                waiting.push_back(r);
-            } else if (r.onOldLabelsOnly && r.carry.parent != 0) {
-                // Held for those files until now: the map drops the parent.
-                letGo.push_back(r.carry.parent);
-            }
-        }
-    }
-    for (const shell::ElementReplacement& r : carry.replaced) {
-        if (r.unloadedNode != 0) {
-            carry.unloadedNodes.push_back(r.unloadedNode);
-        }
-    }
+    SaveCarry built = CarryOfSave(s, pending, staleElements);
+    const loads::LabelCarry& carry = built.carry;
+    const std::vector<shell::LabelEdits::Replaced>& waiting = built.waiting;
+    const std::vector<std::int16_t>& letGo = built.letGo;
     const std::vector<shell::LabelEdits::GroupTaken> takenNodes = pending.StillTaken(st, true),
                                                      takenElements = pending.StillTaken(st, false);
-    carry.mergedNodes = pending.StillMerged(st, true);
-    carry.mergedElements = pending.StillMerged(st, false);
-    carry.mergedElementOrders = pending.StillMergedOrders(st, false);
-    carry.mergedOnto = pending.StillMergedOnto(st);
-    // A piece that stands nowhere, though no deletion or merge held now
-    // took it away (one an earlier save carried while the replacement was
-    // held for the files on the labels before a renumbering), takes no
-    // share: it goes, named, as a piece a renumbering took away.
-    for (shell::ElementReplacement& r : carry.replaced) {
-        for (shell::ElementPiece& p : r.pieces) {
-            const auto gone = [&p](const auto& m) { return m.first == p.label; };
-            const bool held =
-                p.label == 0 || p.label == r.parent ||
-                std::find(carry.deletedElements.begin(), carry.deletedElements.end(), p.label) !=
-                    carry.deletedElements.end() ||
-                std::any_of(carry.mergedElements.begin(), carry.mergedElements.end(), gone) ||
-                std::any_of(carry.replaced.begin(), carry.replaced.end(),
-                            [&p](const shell::ElementReplacement& q) { return q.parent == p.label; });
-            if (!held && !model::Stands(shell::ElementPrint(st, p.label))) {
-                p.label = 0;
-            }
-        }
-    }
-    carry.couples = pending.couples;
-    for (const shell::LabelEdits::CoupleTurned& t : pending.StillTurnedCouples(st)) {
-        carry.turnedCouples.emplace_back(t.fileLabel, t.turn);
-    }
-    for (const std::int16_t k : pending.StillDeletedCouples(st)) {
-        if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
-            carry.deletedCouples.push_back(inCases);
-        }
-    }
     pending.Clear();
     pending.replaced = waiting;
 

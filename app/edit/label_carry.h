@@ -178,10 +178,12 @@ std::vector<std::int16_t> MovedNodes(const model::ModelStore& st, const NodePlac
 // The message after nodes were moved (`moved`): the member loads of the load
 // cases in use on the members that end at them that now lie off their
 // member (the case file, the line, the element and the field, as
-// loads::MemberLoadsOffTheirMembers names them). The move stands and the
-// loads stay as written, for the user to change: the analysis refuses them
-// until then. Empty when none is. Members a division replaced since the
-// save are judged once the save has written their pieces' loads.
+// loads::MemberLoadsOffTheirMembers names them). Each line is judged and
+// named as the next save writes it, by the save's own carry (a renumbering
+// followed, then the reversals, divisions and other edits since the last
+// save), on the element that holds it then. The move stands and the loads
+// stay as written, for the user to change: the analysis refuses them until
+// then. Empty when none is.
 std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& moved);
 // The same told to the user at once as a message, for an edit that moved
 // nodes since `before`.

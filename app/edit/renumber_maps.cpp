@@ -105,6 +105,16 @@ LabelMap ReadMapFile(const std::string& path)
     return map;
 }
 
+LabelMap WithHeldParents(LabelMap map, const std::vector<std::pair<std::int16_t, std::int16_t>>& holds)
+{
+    for (const auto& [file, hold] : holds) {
+        if (file >= 1 && file <= map.Hi() && map[file] == 0) {
+            map[file] = hold;
+        }
+    }
+    return map;
+}
+
 LabelMap StartingMap(const std::string& path, std::int32_t highest)
 {
     if (common::FileExistsNoCase(path)) {

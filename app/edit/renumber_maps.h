@@ -32,6 +32,11 @@ std::string MapFileText(const LabelMap& map, std::int32_t count);
 // file ending before base label n).
 LabelMap ReadMapFile(const std::string& path);
 
+// The element map as the load cases take it: a replaced parent the
+// renumbering took away (`holds`: its base label, its holding label) keeps
+// its loads on the holding label, for the carry to hand to its pieces.
+LabelMap WithHeldParents(LabelMap map, const std::vector<std::pair<std::int16_t, std::int16_t>>& holds);
+
 // The map to compose with: the file's when it exists (read as above), else
 // the identity over 1..highest.
 LabelMap StartingMap(const std::string& path, std::int32_t highest);

@@ -1808,52 +1808,116 @@ std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStor
     return named;
 }
 
-std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
-                                                    const std::vector<MemberOnFile>& members)
+namespace {
+
+// The lines the save writes for `line` under `onSaved` (a carry measured on
+// the saved lengths, OnSavedLengths); the lines it drops are added to `gone`.
+std::vector<std::string> SavedLines(const std::string& line, const LabelCarry& onSaved,
+                                    std::vector<std::string>& gone)
 {
-    std::map<long, std::int16_t> now;
+    std::vector<std::string> now = CarryLoadLine(line, onSaved, gone);
+    if (now != std::vector<std::string>{line}) {
+        // The share of a piece a renumbering took away since (deleted, its
+        // label gone with the map) has no label: it goes, named.
+        const auto unlabelled = [](const std::string& l) {
+            const std::vector<std::string> f = FieldsOf(common::Trim(l));
+            return !f.empty() && common::ReadNumberField(f[0]) == 0.0;
+        };
+        std::copy_if(now.begin(), now.end(), std::back_inserter(gone), unlabelled);
+        now.erase(std::remove_if(now.begin(), now.end(), unlabelled), now.end());
+    }
+    return now;
+}
+
+// "<file>: <line> (element <e>: <why>)" when the member load `text` lies off
+// element `e` as it stands; empty otherwise.
+std::string OffTheMemberNow(const model::ModelStore& s, const std::string& name, const std::string& text,
+                            const std::map<long, std::int16_t>& members)
+{
+    if (common::KindOfLoadLine(text) != common::LoadLineKind::Record) {
+        return {};
+    }
+    common::LoadRecordFields fields;
+    if (!common::ReadLoadRecordFields(text, fields).empty() ||
+        (fields.Keyword != "ED" && fields.Keyword != "EP") || !fields.Value[1]) {
+        return {};
+    }
+    const auto member = members.find(long(*fields.Value[1]));
+    if (member == members.end()) {
+        return {};
+    }
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, member->second);
+    if (!span) {
+        return {};
+    }
+    const std::string why = common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4],
+                                                         span->length, span->shift);
+    return why.empty()
+               ? std::string()
+               : name + ": " + text + " (element " + std::to_string(member->second) + ": " + why + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
+                                                    const std::vector<MemberOnFile>& members,
+                                                    const CasesAsSaved* save)
+{
+    std::map<long, std::int16_t> onFile, now;
     for (const MemberOnFile& m : members) {
         if (m.file != 0 && m.now != 0) {
-            now.emplace(m.file, m.now);
+            onFile.emplace(m.file, m.now);
+        }
+        if (m.now != 0) {
+            now.emplace(m.now, m.now);
         }
     }
-    if (now.empty()) {
+    if (save == nullptr ? onFile.empty() : now.empty()) {
         return {};
     }
     std::vector<std::string> named;
-    std::vector<std::string> files = CaseFilesInUse(s, named);
+    const std::vector<std::string> inUse = CaseFilesInUse(s, named);
+    const std::vector<const char*> elementKeywords = RenumberedKeywords(1);
+    const LabelCarry onSaved = save == nullptr ? LabelCarry{} : OnSavedLengths(s, save->carry);
     try {
         // The case files the index does not list hold such lines too: no
-        // save changes them, and they are named with the others.
-        for (std::string& path : UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets))) {
-            files.push_back(std::move(path));
+        // save changes them, and they are named with the others as written.
+        std::vector<std::pair<std::string, bool>> files;
+        for (const std::string& path : inUse) {
+            files.emplace_back(path, save != nullptr);
         }
-        for (const std::string& path : files) {
+        for (std::string& path : UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets))) {
+            files.emplace_back(std::move(path), false);
+        }
+        for (const auto& [path, asSaved] : files) {
             common::TextReader in(path);
             const std::string name = std::filesystem::path(path).filename().string();
             while (auto line = in.ReadLine()) {
-                const std::string text = common::Trim(*line);
-                if (common::KindOfLoadLine(text) != common::LoadLineKind::Record) {
+                if (!asSaved) {
+                    if (std::string off = OffTheMemberNow(s, name, common::Trim(*line), onFile);
+                        !off.empty()) {
+                        named.push_back(std::move(off));
+                    }
                     continue;
                 }
-                common::LoadRecordFields fields;
-                if (!common::ReadLoadRecordFields(text, fields).empty() ||
-                    (fields.Keyword != "ED" && fields.Keyword != "EP") || !fields.Value[1]) {
-                    continue;
+                // The line as the save writes it: the element map first,
+                // then the edits since the last save, each on its label then.
+                std::string mapped = *line;
+                if (save->elementMap) {
+                    bool gone = false;
+                    mapped = RenumberLine(*line, elementKeywords, *save->elementMap, gone);
+                    if (gone) {
+                        continue;
+                    }
                 }
-                const auto member = now.find(long(*fields.Value[1]));
-                if (member == now.end()) {
-                    continue;
-                }
-                const std::optional<model::ClearSpan> span = MemberSpanOf(s, member->second);
-                if (!span) {
-                    continue;
-                }
-                const std::string why = common::MemberLoadPlaceFault(
-                    fields.Keyword, fields.Value[3], fields.Value[4], span->length, span->shift);
-                if (!why.empty()) {
-                    named.push_back(name + ": " + text + " (element " + std::to_string(member->second) +
-                                    ": " + why + ")");
+                std::vector<std::string> gone;
+                const std::vector<std::string> written = save->carry.Empty()
+                                                             ? std::vector<std::string>{mapped}
+                                                             : SavedLines(mapped, onSaved, gone);
+                for (const std::string& w : written) {
+                    if (std::string off = OffTheMemberNow(s, name, common::Trim(w), now); !off.empty()) {
+                        named.push_back(std::move(off));
+                    }
                 }
             }
         }
@@ -1890,18 +1954,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
             path,
             [&](const std::string& line) {
                 std::vector<std::string> gone;
-                std::vector<std::string> now = CarryLoadLine(line, lines, gone);
-                if (now != std::vector<std::string>{line}) {
-                    // The share of a piece a renumbering took away since
-                    // (deleted, its label gone with the map) has no label:
-                    // it goes, named.
-                    const auto unlabelled = [](const std::string& l) {
-                        const std::vector<std::string> f = FieldsOf(common::Trim(l));
-                        return !f.empty() && common::ReadNumberField(f[0]) == 0.0;
-                    };
-                    std::copy_if(now.begin(), now.end(), std::back_inserter(gone), unlabelled);
-                    now.erase(std::remove_if(now.begin(), now.end(), unlabelled), now.end());
-                }
+                std::vector<std::string> now = SavedLines(line, lines, gone);
                 for (const std::string& g : gone) {
                     dropped.push_back(name + ": " + g);
                 }

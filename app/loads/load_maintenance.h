@@ -176,11 +176,23 @@ std::vector<std::vector<std::string>> NodeLoadsNotCarried(const model::ModelStor
 // as "<file>: <line> (element <e>: <why, naming the field>)" texts, after
 // the problems of reading the cases. Nothing is changed: what an edit that
 // moves a member's end names.
+//
+// With `save`, the lines of the cases in use are judged as that save writes
+// them (its element map, then its carry, each line as CarryLoadFiles writes
+// it) on the members by their labels now, and named as written then; the
+// unlisted files, which no save changes, as they stand.
 struct MemberOnFile {
     std::int16_t file = 0, now = 0;
 };
+struct CasesAsSaved {
+    // The element map the save applies first (a renumbering it follows).
+    std::optional<common::Array1<std::int16_t>> elementMap;
+    // Then the edits since the last save.
+    LabelCarry carry;
+};
 std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& store,
-                                                    const std::vector<MemberOnFile>& members);
+                                                    const std::vector<MemberOnFile>& members,
+                                                    const CasesAsSaved* save = nullptr);
 
 // Rewrites every load case in use under `carry`, except the files of
 // `leaveAlone` (those still on old labels), which are rewritten under

@@ -6138,14 +6138,22 @@ INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, ReversalsUndone,
 // window's move. A member load whose place the beam no longer reaches is
 // named at the move with its case file, its line, the element and the field
 // beyond the end; the load stays as written (the user changes it). A load
-// the beam still holds is named by nothing.
+// the beam still holds is named by nothing. An edit made before the move
+// and not saved yet (a reversal of the beam, a renumbering that gives it
+// label 1 after the column 1 is deleted, a division into two pieces of 2 m,
+// 4 and 5) changes the line the save writes: the line is judged and named
+// as the save will write it, on the element that holds it then.
 enum class NodeMoveBy { TypedLine, NodeWindow, Undo, Redo };
+enum class EditBefore { None, Reversal, Renumbering, Division };
 
 struct ShortenedMemberRow {
     const char* name;
     float x;
     const char* line;
     const char* named;  // what names the place off the member; empty: nothing
+    EditBefore before = EditBefore::None;
+    const char* written = nullptr;  // the line the save writes; null: `line`
+    int element = 2;                // the element that holds it then
 };
 
 void PrintTo(const ShortenedMemberRow& row, std::ostream* os)
@@ -6182,6 +6190,23 @@ TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
 {
     const auto& [by, row] = GetParam();
     const std::string lcase = std::string("LCASE,1\r\n") + row.line + "\r\nEND OF FILE\r\n";
+    switch (row.before) {
+        case EditBefore::None:
+            break;
+        case EditBefore::Reversal:
+            ReverseConnectivity(2);
+            ASSERT_EQ(mdiStore.ElemNode1[2], 3);
+            break;
+        case EditBefore::Renumbering:
+            DeleteElements(1, 1);
+            RenumberElements(1, 3);
+            ASSERT_EQ(mdiStore.ElemNode2[1], 3);
+            break;
+        case EditBefore::Division:
+            SubMeshMember(2, "2");
+            ASSERT_EQ(mdiStore.ElementCount, 5);
+            break;
+    }
     std::size_t from = prompter.Messages().size();
     switch (by) {
         case NodeMoveBy::TypedLine:
@@ -6220,7 +6245,8 @@ TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
     if (*row.named == 0) {
         EXPECT_EQ(told, "");
     } else {
-        EXPECT_NE(told.find(std::string("portal.L1: ") + row.line + " (element 2: " + row.named + ")"),
+        EXPECT_NE(told.find(std::string("portal.L1: ") + (row.written != nullptr ? row.written : row.line) +
+                            " (element " + std::to_string(row.element) + ": " + row.named + ")"),
                   std::string::npos)
             << told;
     }
@@ -6232,17 +6258,28 @@ INSTANTIATE_TEST_SUITE_P(
     LabelEditsWindow, ShortenedMember,
     ::testing::Combine(
         ::testing::Values(NodeMoveBy::TypedLine, NodeMoveBy::NodeWindow, NodeMoveBy::Undo, NodeMoveBy::Redo),
-        ::testing::Values(
-            ShortenedMemberRow{"PastThePointLoad", 2, "EP,2,1,3,0,-700,0,0,0,0",
-                               "field 3 (distance 3) lies beyond the element's length of 2"},
-            ShortenedMemberRow{"PastTheDistributedEnd", 2, "ED,2,1,.5,3,0,0,-1000,-1000,0,0",
-                               "field 4 (end 3) lies beyond the element's length of 2"},
-            ShortenedMemberRow{"PastTheDistributedStart", 1, "ED,2,1,1.5,3,0,0,-1000,-1000,0,0",
-                               "field 3 (start 1.5) lies beyond the element's length of 1"},
-            ShortenedMemberRow{"OntoTheOtherEnd", 0, "EP,2,1,1,0,-700,0,0,0,0",
-                               "field 3 (distance 1) lies beyond the element's length of 1E-10"},
-            ShortenedMemberRow{"StillOn", 2, "EP,2,1,1.5,0,-700,0,0,0,0", ""},
-            ShortenedMemberRow{"DistributedStillOn", 2, "ED,2,1,.5,2,0,0,-1000,-1000,0,0", ""})),
+        ::testing::Values(ShortenedMemberRow{"PastThePointLoad", 2, "EP,2,1,3,0,-700,0,0,0,0",
+                                             "field 3 (distance 3) lies beyond the element's length of 2"},
+                          ShortenedMemberRow{"PastTheDistributedEnd", 2, "ED,2,1,.5,3,0,0,-1000,-1000,0,0",
+                                             "field 4 (end 3) lies beyond the element's length of 2"},
+                          ShortenedMemberRow{"PastTheDistributedStart", 1, "ED,2,1,1.5,3,0,0,-1000,-1000,0,0",
+                                             "field 3 (start 1.5) lies beyond the element's length of 1"},
+                          ShortenedMemberRow{
+                              "OntoTheOtherEnd", 0, "EP,2,1,1,0,-700,0,0,0,0",
+                              "field 3 (distance 1) lies beyond the element's length of 1E-10"},
+                          ShortenedMemberRow{"StillOn", 2, "EP,2,1,1.5,0,-700,0,0,0,0", ""},
+                          ShortenedMemberRow{"DistributedStillOn", 2, "ED,2,1,.5,2,0,0,-1000,-1000,0,0", ""},
+                          ShortenedMemberRow{"ReversedBefore", 2, "EP,2,1,1,0,-700,0,0,0,0",
+                                             "field 3 (distance 3) lies beyond the element's length of 2",
+                                             EditBefore::Reversal, "EP,2,1,3,0,-700,0,0,0,0"},
+                          ShortenedMemberRow{"ReversedBeforeStillOn", 2, "EP,2,1,3.5,0,-700,0,0,0,0", "",
+                                             EditBefore::Reversal},
+                          ShortenedMemberRow{"RenumberedBefore", 2, "EP,2,1,3,0,-700,0,0,0,0",
+                                             "field 3 (distance 3) lies beyond the element's length of 2",
+                                             EditBefore::Renumbering, "EP,1,1,3,0,-700,0,0,0,0", 1},
+                          ShortenedMemberRow{"DividedBefore", 3, "EP,2,1,3.5,0,-700,0,0,0,0",
+                                             "field 3 (distance 1.5) lies beyond the element's length of 1",
+                                             EditBefore::Division, "EP,5,1,1.5,0,-700,0,0,0,0", 5})),
     ShortenedMemberName);
 
 // A case file beside the model that the index does not list holds a point
