@@ -96,20 +96,63 @@ private:
     bool armed_ = true;
 };
 
+// The file a whole-file write of `path` replaces: path itself, or the file a
+// symbolic link at path leads to (through further links), so that the link
+// stays a link. A link whose file is missing leads to where that file is made.
+fs::path WrittenFile(const fs::path& path)
+{
+    fs::path p = path;
+    for (int links = 0;; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            return p;
+        }
+        if (links == 40) {
+            throw FileError(FileErrorText("write", path, ELOOP));
+        }
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) {
+            throw FileError(FileErrorText("write", path, ec.value()));
+        }
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+}
+
+// Throws FileError when the file a write would replace exists and this
+// process may not write it: a file with no write permission for this user,
+// or with none for anyone (which the super-user could otherwise write).
+void RefuseReadOnly(const fs::path& file, const fs::path& named)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        throw FileError(FileErrorText("write", named, errno));
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        throw FileError(FileErrorText("write", named, EACCES));
+    }
+}
+
 // Writes target whole through a temporary file of its folder: `fill` writes the
 // contents into the descriptor it is given (throwing on failure); the file is
-// then synced and renamed over target. Other spellings stay.
-void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill)
+// then synced and renamed over target. Other spellings stay. A target that
+// may not be written is refused before anything is written; a symbolic link
+// is written through, to the file it leads to.
+void AtomicWrite(const fs::path& named, const std::function<void(int fd)>& fill)
 {
-    const std::string name = target.filename().string();
+    const std::string name = named.filename().string();
     if (name.empty() || name == "." || name == "..") {
-        throw FileError("Cannot write " + target.string() + ": not a file name");
+        throw FileError("Cannot write " + named.string() + ": not a file name");
     }
+    const fs::path target = WrittenFile(named);
+    RefuseReadOnly(target, named);
     static std::atomic<unsigned> counter{0};
     // A leading point keeps the temporary name out of the wild-card deletes of
     // the model files; the base is cut so that long names stay within limits.
-    const std::string base =
-        std::string(kTempLead) + name.substr(0, 180) + "." + std::to_string(::getpid()) + "-";
+    const std::string base = std::string(kTempLead) + target.filename().string().substr(0, 180) + "." +
+                             std::to_string(::getpid()) + "-";
     FileHandle f;
     fs::path temp;
     for (int attempt = 0; !f.Valid(); ++attempt) {
@@ -118,9 +161,9 @@ void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill
         if (fd >= 0) {
             f = FileHandle(fd);
         } else if (errno != EEXIST && errno != EINTR) {
-            throw FileError(FileErrorText("write", target, errno));
+            throw FileError(FileErrorText("write", named, errno));
         } else if (attempt > 1000) {
-            throw FileError(FileErrorText("write", target, EEXIST));
+            throw FileError(FileErrorText("write", named, EEXIST));
         }
     }
     TempFileGuard guard(temp);
@@ -132,13 +175,13 @@ void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill
         (void)::fchmod(f.Get(), st.st_mode & 07777);
     }
     if (::fsync(f.Get()) != 0) {
-        throw FileError(FileErrorText("write", target, errno));
+        throw FileError(FileErrorText("write", named, errno));
     }
     if (const int err = f.Close()) {
-        throw FileError(FileErrorText("write", target, err));
+        throw FileError(FileErrorText("write", named, err));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        throw FileError(FileErrorText("write", target, errno));
+        throw FileError(FileErrorText("write", named, errno));
     }
     guard.Disarm();
 

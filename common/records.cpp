@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/code_page.h"
 #include "common/errors.h"
 #include "common/files.h"
 
@@ -394,16 +395,20 @@ std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path)
 
 // ---- TextReader -------------------------------------------------------------
 
+// The byte-order mark an editor may put before a text is no part of its first
+// line: a reader starts past it.
 TextReader::TextReader(const std::filesystem::path& path) : path_(path)
 {
     const auto bytes = ReadAllBytes(path);
     text_.assign(bytes.begin(), bytes.end());
+    pos_ = text_.size() - WithoutUtf8Mark(text_).size();
 }
 
 TextReader TextReader::FromString(std::string text)
 {
     TextReader r;
     r.text_ = std::move(text);
+    r.pos_ = r.text_.size() - WithoutUtf8Mark(r.text_).size();
     return r;
 }
 

@@ -96,6 +96,14 @@ bool Within(const common::Array1<T>& a, long item, long count)
     return item >= 1 && item <= a.Hi() && item <= count;
 }
 
+// The last group whose colour a set file holds: groups from 1 to
+// MaxNamedSets, below 1000, get a colour line. A colour line for any other
+// group would not be written back, so it is not read either.
+int LastColouredGroup(const model::ModelStore& s)
+{
+    return std::min({int(s.MaxNamedSets), 999, s.GroupColour.Hi()});
+}
+
 // A save the user declined at its question: nothing is written, and nothing
 // more is said.
 struct SaveDeclined {};
@@ -172,7 +180,7 @@ bool ReadSet(GroupSetContext& c)
                     return Within(s.ElemColour, item, s.ElementCount) &&
                            put(s.ElemColour, std::uint8_t(value), kGroupElement);
                 default:
-                    return item >= 1 && item <= s.GroupColour.Hi() &&
+                    return item >= 1 && item <= LastColouredGroup(s) &&
                            (s.GroupColour[int(item)] = std::uint8_t(value), true);
             }
         }();
@@ -185,8 +193,9 @@ bool ReadSet(GroupSetContext& c)
         // this set asks before it writes the set without them.
         const std::string said =
             in->Path().string() + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-            " naming no item of this model, of a kind outside 1 to 5, with a negative group or "
-            "with a colour outside 0 to 255 skipped";
+            " naming no item of this model, of a kind outside 1 to 5, with a negative group, "
+            "with a colour outside 0 to 255 or colouring a group outside 1 to " +
+            std::to_string(LastColouredGroup(s)) + " skipped";
         s.RefusedReads.Note(path, said, common::Held::AllButNamed);
         c.prompter.Message(said, kGroupsTitle, common::Icon::Exclamation);
     } else {
@@ -247,18 +256,22 @@ void WriteSet(GroupSetContext& c)
     common::TextWriter out(stage.Stage(path));
     out.Line(c.CurGroupSetTitle);
     for (int e = 1; e <= s.ElementCount; ++e) {
+        // A deleted element keeps neither group nor colour; any other keeps
+        // its colour whatever its group.
         if (s.ElemNode1[e] == 0 && s.ElemNode2[e] == 0 && s.ElemType[e] < 30) {
             s.ElemGroup[e] = 0;
-        }
-        const int g = s.ElemGroup[e];
-        if (g == 0) {
             continue;
         }
-        out.Line(GroupLine(kGroupElement, e, g));
+        const int g = s.ElemGroup[e];
+        if (g != 0) {
+            out.Line(GroupLine(kGroupElement, e, g));
+        }
         if (s.ElemColour[e] != 0) {
             out.Line(GroupLine(kGroupElementColour, e, s.ElemColour[e]));
         }
-        descriptions.DescribeWhenFree(g, [&] { return ElementGroupDescription(c, e, g); });
+        if (g != 0) {
+            descriptions.DescribeWhenFree(g, [&] { return ElementGroupDescription(c, e, g); });
+        }
     }
     for (int k = 1; k <= s.CoupleCount; ++k) {
         if (s.CoupleNode1[k] == 0 && s.CoupleNode2[k] == 0) {
@@ -271,7 +284,7 @@ void WriteSet(GroupSetContext& c)
         out.Line(GroupLine(kGroupCouple, k, g));
         descriptions.DescribeWhenFree(g, [g] { return "SC-Group" + common::Str(std::int32_t(g)); });
     }
-    for (int g = 1; g <= max && g < 1000 && g <= s.GroupColour.Hi(); ++g) {
+    for (int g = 1; g <= LastColouredGroup(s); ++g) {
         if (s.GroupColour[g] != 0) {
             out.Line(GroupLine(kGroupColourLine, g, s.GroupColour[g]));
         }

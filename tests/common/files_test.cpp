@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/records.h"
+#include "common/settings.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -139,6 +145,111 @@ TEST(WriteFileAtomicTest, FailuresLeaveTheOldStateAndNoTemporaryFile)
     ExpectFailureNamesTarget(dir / "A.XSZ", "new data");
     EXPECT_TRUE(fs::is_directory(dir / "A.XSZ"));
     EXPECT_EQ(dir.Names(), (Names{"A.XSZ", "A.XSZ.keep"}));
+}
+
+// Every whole-file writer goes through one rule: a file this process may not
+// write (no write permission for this user, or none for anyone, which even
+// the super-user is refused) is not replaced; it is refused by name and left
+// as it was. A symbolic link is written through to its file and stays a link.
+TEST(WriteFileAtomicTest, EveryWriterRefusesAReadOnlyFileAndWritesThroughALink)
+{
+    using Writer = std::function<void(const fs::path&)>;
+    const std::string old = "[Setup]\nFiles1=old\n";
+    const struct {
+        const char* name;
+        Writer write;
+    } writers[] = {
+        {"bytes",
+         [](const fs::path& p) {
+             common::WriteFileAtomic(p, std::vector<std::uint8_t>{'n', 0, 'w'});
+         }},
+        {"text", [](const fs::path& p) { common::WriteFileAtomic(p, std::string_view("new text")); }},
+        {"copy",
+         [](const fs::path& p) {
+             const fs::path from = p.parent_path().parent_path() / "source";
+             std::ofstream(from, std::ios::binary) << "copied";
+             common::CopyFileReplace(from, p);
+         }},
+        {"text writer", [](const fs::path& p) { common::TextWriter(p).Line("a line").Commit(); }},
+        {"settings",
+         [](const fs::path& p) {
+             common::IniFile ini(p);
+             ini.Set("Setup", "Files1", "new");
+             ini.Save();
+         }},
+        {"snapshot",
+         [](const fs::path& p) {
+             common::FileSnapshot{p, std::string("restored")}.Restore();
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempFolder dir;
+        fs::create_directory(dir / "own");
+        fs::create_directory(dir / "shared");
+        // What the writer writes over a plain file.
+        const fs::path plain = dir.Write("own/plain.ini", old);
+        w.write(plain);
+        const std::string written = TempFolder::Read(plain);
+        ASSERT_NE(written, old);
+
+        // A read-only file: refused, untouched.
+        const fs::path locked = dir.Write("own/locked.ini", old);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        struct stat before {};
+        ASSERT_EQ(::stat(locked.c_str(), &before), 0);
+        try {
+            w.write(locked);
+            ADD_FAILURE() << "a read-only file was written";
+        } catch (const common::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + locked.string() + ": Permission denied");
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(locked.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(TempFolder::Read(locked), old);
+
+        // A link (relative, through a second link) to a file of another
+        // folder: the file is written, the links stay.
+        const fs::path target = dir.Write("shared/target.ini", old);
+        fs::create_symlink("target.ini", dir / "shared" / "hop.ini");
+        const fs::path link = dir / "own" / "link.ini";
+        fs::create_symlink("../shared/hop.ini", link);
+        w.write(link);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_symlink(dir / "shared" / "hop.ini"));
+        EXPECT_EQ(fs::read_symlink(link), fs::path("../shared/hop.ini"));
+        EXPECT_EQ(TempFolder::Read(target), written);
+
+        // A link to a read-only file: refused by the link's name.
+        fs::permissions(target, fs::perms::owner_read);
+        try {
+            w.write(link);
+            ADD_FAILURE() << "a read-only file was written through a link";
+        } catch (const common::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + link.string() + ": Permission denied");
+        }
+        EXPECT_EQ(TempFolder::Read(target), written);
+        EXPECT_TRUE(fs::is_symlink(link));
+
+        std::vector<std::string> names;
+        for (const char* sub : {"own", "shared"}) {
+            for (const auto& e : fs::directory_iterator(dir / sub)) {
+                names.push_back(e.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Names{"hop.ini", "link.ini", "locked.ini", "plain.ini", "target.ini"}))
+            << "no temporary file is left";
+    }
+
+    // A link whose file is missing: the file is made where the link leads.
+    TempFolder dir;
+    fs::create_symlink("made.txt", dir / "link.txt");
+    common::WriteFileAtomic(dir / "link.txt", std::string_view("made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(TempFolder::Read(dir / "made.txt"), "made");
 }
 
 // A write that fails part-way (here: the file-size limit of the process is

@@ -360,6 +360,64 @@ TEST_F(GroupSets, LabelsPastTheModelsCountsAreSkipped)
     EXPECT_NE(m[0].find("frame.G1: 4 lines naming no item of this model"), std::string::npos) << m[0];
 }
 
+// Every line a read takes is written back by a save of the set, byte for
+// byte; a line a save could not write back is not taken: the read names it,
+// and the save asks before it writes the set without it (No keeps the file).
+TEST_F(GroupSets, ASaveWritesBackEveryLineTheReadTook)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::string> lines;  // in the order a save writes them
+        bool taken;
+    };
+    // The fixture's store: MaxNamedSets 10, group colours held up to 12.
+    const Row rows[] = {
+        {"the colour of an element in no group", {" 4  2  200 "}, true},
+        {"an element's group and colour", {" 1  2  3 ", " 4  2  200 "}, true},
+        {"a coloured element between grouped ones", {" 1  1  3 ", " 4  2  9 ", " 1  3  3 "}, true},
+        {"the colour of the last group a save colours", {" 5  10  12 "}, true},
+        {"the colour of a group past MaxNamedSets", {" 1  1  11 ", " 5  11  12 "}, false},
+        {"the colour of the last group the store holds", {" 5  12  4 "}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ++set;
+        ClearGroups();
+        for (auto* a : {&store.ElemColour, &store.GroupColour}) {
+            for (int i = a->Lo(); i <= a->Hi(); ++i) {
+                (*a)[i] = 0;
+            }
+        }
+        std::string text = "Set " + std::to_string(set) + "\r\n";
+        for (const std::string& l : row.lines) {
+            text += l + "\r\n";
+        }
+        const std::string name = "frame.G" + std::to_string(set);
+        folder.Write(name, text);
+        const std::size_t shown = prompter.Log().size();
+
+        ASSERT_TRUE(Run(0));
+        const std::size_t read = prompter.Log().size();
+        if (row.taken) {
+            EXPECT_EQ(read, shown) << "nothing is named at the read";
+            EXPECT_TRUE(Run(1));
+            EXPECT_EQ(prompter.Log().size(), read) << "the save asks nothing";
+        } else {
+            ASSERT_EQ(read, shown + 1);
+            EXPECT_NE(prompter.Log()[shown].text.find(name + ": 1 line naming"), std::string::npos)
+                << prompter.Log()[shown].text;
+            EXPECT_NE(prompter.Log()[shown].text.find("colouring a group outside 1 to 10"),
+                      std::string::npos);
+            EXPECT_EQ(store.GroupColour[11] + store.GroupColour[12], 0);
+            prompter.QueueAnswer(common::Answer::No);
+            EXPECT_FALSE(Run(1));
+            ASSERT_GT(prompter.Log().size(), read);
+            EXPECT_EQ(prompter.Log()[read].kind, "ask");
+        }
+        EXPECT_EQ(Read(File(".G" + std::to_string(set))), text);
+    }
+}
+
 TEST_F(GroupSets, GeneratedItemJoinsEverySetHoldingItsSource)
 {
     WriteLines(".G2", {"Two", " 1  4  3 ", " 2  4  1 ", " 2  4  2 "});

@@ -387,6 +387,51 @@ TEST_F(OutputDialogs, ARunAsksBeforeItWritesOverALineNotRead)
     }
 }
 
+// A control file the user made read-only is not written by a run: the run
+// says so and stops, the file as it was, no run line appended. A control
+// file that is a link is written through the link, which stays.
+TEST_F(OutputDialogs, ARunLeavesAReadOnlyControlFileAndWritesThroughALink)
+{
+    const std::string before =
+        "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n";
+    const std::string after =
+        "-7\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n";
+    const fs::path control = user / "OUT.CNT";
+    const fs::path shared = root / "shared" / "OUT.CNT";
+    const fs::path batchFile = store.ModelPath + ".BRM";
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "read-only");
+        fs::remove(control);
+        fs::remove(batchFile);
+        if (link) {
+            fs::create_directories(shared.parent_path());
+            WriteText(shared, before);
+            fs::create_symlink(shared, control);
+        } else {
+            WriteText(control, before);
+            fs::permissions(control, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        const std::unique_ptr<FrmFERRIXF> d = Formatter();
+        d->txtRESULTS->setText("7");
+        prompter.QueueAnswer(common::Answer::Ok);
+        const std::size_t shown = prompter.Log().size();
+        d->Command1->click();
+        if (link) {
+            EXPECT_TRUE(fs::is_symlink(control));
+            EXPECT_EQ(ReadText(shared), after);
+            EXPECT_EQ(ReadText(batchFile), "FERRIX -7/1/1/3/1/1/1/3/.4/0/0/0/\r\n");
+        } else {
+            ASSERT_EQ(prompter.Log().size(), shown + 1);
+            EXPECT_EQ(prompter.Log().back().text, "Cannot write " + control.string() + ": Permission denied");
+            EXPECT_EQ(ReadText(control), before);
+            EXPECT_EQ(fs::status(control).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            EXPECT_FALSE(fs::exists(batchFile));
+            prompter.Forget();
+        }
+    }
+}
+
 TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)
 {
     Stub("Zembra");
