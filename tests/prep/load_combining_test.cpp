@@ -478,6 +478,8 @@ TEST_F(LoadCombiningTest, AnOffMemberPlaceOfACaseOfFactorZeroIsNotRefused)
                 store.AllocLoadTables();
                 store.LoadCaseNo = -1;
                 session.CombCount = 2;
+                store.CombCases.Resize(0, 2);
+                store.CombFactors.Resize(0, 2);
                 store.CombFactors[1] = factor;
                 store.CombFactors[2] = 1;
                 const std::size_t from = prompter.Messages().size();
