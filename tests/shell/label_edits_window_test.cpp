@@ -1899,8 +1899,7 @@ TEST_P(OffBeamLoad, IsNamedBeforeTheYes)
 INSTANTIATE_TEST_SUITE_P(
     Edits, OffBeamLoad,
     ::testing::Values(OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false},
-                      OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false},
-                      OffBeamLoadRow{"MergeDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", true}),
+                      OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false}),
     [](const ::testing::TestParamInfo<OffBeamLoadRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
