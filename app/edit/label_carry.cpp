@@ -1284,6 +1284,16 @@ std::string SubMeshNotice(const shell::Session& s,
         r.length = 3.0E38f;
         r.pieces.emplace_back().label = parent;
         r.pieces.back().to = 3.0E38f;
+        // A member's pieces fill its span and no more: a load placed off it
+        // has no piece to go to.
+        if (kind == shell::ReplacedKind::Line) {
+            const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, parent);
+            if (span && span->length > 0 && span->shift == 0) {
+                r.length = span->length;
+                r.pieces.back().to = span->length;
+                r.pieces.back().length = span->length;
+            }
+        }
         // The pieces' family tells which face loads they can take.
         if (kind != shell::ReplacedKind::Line && s.store.ElemType.InRange(parent)) {
             r.parentType = s.store.ElemType[parent];

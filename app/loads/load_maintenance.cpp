@@ -486,6 +486,21 @@ bool WholeParent(const shell::ElementPiece& p, const shell::ElementReplacement& 
     return p.from <= 0 && p.to >= r.length && p.length == 0 && p.at == 0;
 }
 
+// Whether the place of a member load (ED, EP: fields from the label on) lies
+// off the parent of `r`, by the one rule of every reader.
+bool OffTheMember(const std::string& upper, const std::vector<std::string>& f,
+                  const shell::ElementReplacement& r)
+{
+    if (upper != "ED" && upper != "EP") {
+        return false;
+    }
+    const auto given = [&f](std::size_t k) {
+        return k < f.size() && !common::Trim(f[k]).empty() ? std::optional<double>(FieldValue(f, k))
+                                                           : std::nullopt;
+    };
+    return !common::MemberLoadPlaceFault(upper, given(2), given(3), r.length).empty();
+}
+
 // A distributed load (fields: label, code, start, end, then the start and
 // end values of three directions) over the pieces that hold part of it, each
 // with its own start, end and values at them; on a piece longer or shorter
@@ -557,6 +572,10 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
     if (lost && !out.empty()) {
         dropped.push_back(line + " (its part on the bend)");
     }
+    // The pieces fill the member: a part that lay off it has none to go to.
+    if (!out.empty() && OffTheMember("ED", f, r)) {
+        dropped.push_back(line + " (its part off its member)");
+    }
     return out;
 }
 
@@ -625,21 +644,6 @@ std::vector<std::string> OnMemberOfNoLength(const std::string& keyword, const st
         }
     }
     return out;
-}
-
-// Whether the place of a member load (ED, EP: fields from the label on) lies
-// off the parent of `r`, by the one rule of every reader.
-bool OffTheMember(const std::string& upper, const std::vector<std::string>& f,
-                  const shell::ElementReplacement& r)
-{
-    if (upper != "ED" && upper != "EP") {
-        return false;
-    }
-    const auto given = [&f](std::size_t k) {
-        return k < f.size() && !common::Trim(f[k]).empty() ? std::optional<double>(FieldValue(f, k))
-                                                           : std::nullopt;
-    };
-    return !common::MemberLoadPlaceFault(upper, given(2), given(3), r.length).empty();
 }
 
 // Every piece takes the record as it stands, under its own label.

@@ -341,6 +341,48 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
     }
 }
 
+// A member load that lies partly or wholly off its 5 m member (as a node
+// move leaves it) when the member is divided (0-2, 2-3, 3-5) or merged into
+// another on the same nodes: what lies on it goes to the pieces, and what
+// lay off it is named, never cut away unsaid; a point load the merged
+// member takes whole stays as written, for the analysis to refuse.
+TEST(CarryLoadLine, WhatLiesOffTheMemberIsNamed)
+{
+    shell::ElementReplacement divided;
+    divided.parent = 1;
+    divided.kind = shell::ReplacedKind::Line;
+    divided.length = 5;
+    divided.pieces = {{11, 0, 2}, {12, 2, 3}, {13, 3, 5}};
+    shell::ElementReplacement merged = divided;
+    merged.parent = 9;
+    merged.pieces = {{8, 0, 5}};
+    loads::LabelCarry carry;
+    carry.replaced = {divided};
+    carry.mergedElements = {{9, 8}};
+    carry.mergedOnto = {merged};
+    struct Case {
+        const char* line;
+        std::vector<std::string> after;
+        bool named = true;
+    } cases[] = {
+        {"EP,1,1,6,0,-3000,0,0,0,0", {}},
+        {"ED,1,1,4,6,0,0,-20,-40,0,0", {"ED,13,1,1,2,0,0,-20,-30,0,0"}},
+        {"ED,1,1,5.5,6,0,0,-20,-40,0,0", {}},
+        {"ED,9,1,4,6,0,0,-20,-40,0,0", {"ED,8,1,4,5,0,0,-20,-30,0,0"}},
+        {"EP,9,1,6,0,-3000,0,0,0,0", {"EP,8,1,6,0,-3000,0,0,0,0"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> dropped;
+        EXPECT_EQ(loads::CarryLoadLine(c.line, carry, dropped), c.after) << c.line;
+        if (!c.named) {
+            EXPECT_TRUE(dropped.empty()) << c.line;
+            continue;
+        }
+        ASSERT_FALSE(dropped.empty()) << c.line;
+        EXPECT_EQ(dropped[0].rfind(c.line, 0), 0u) << dropped[0];
+    }
+}
+
 // A line the case's reader refuses is left as written by every edit that
 // carries loads, for that reader to name when the case is read: a typo in its
 // label is not read as the label it starts with (moved, dropped or written

@@ -1868,6 +1868,40 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditsBeforeASave,
                              return std::string(info.param.name);
                          });
 
+// A load that lies partly or wholly beyond the 4 m beam, as a move of its
+// node leaves it: Sub Mesh of the beam, or its merge into the column, names
+// it at "Accept Changes", before the Yes, never only at the save.
+struct OffBeamLoadRow {
+    const char* name;
+    const char* line;
+    bool merge;
+};
+
+void PrintTo(const OffBeamLoadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class OffBeamLoad : public LabelEditsWindow, public ::testing::WithParamInterface<OffBeamLoadRow> {};
+
+TEST_P(OffBeamLoad, IsNamedBeforeTheYes)
+{
+    const OffBeamLoadRow& row = GetParam();
+    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.line + "\r\nEND OF FILE\r\n");
+    if (row.merge) {
+        ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(SubMeshMember(2, "3"));
+    }
+    EXPECT_NE(LastAsk("Accept Changes").find(row.line), std::string::npos) << LastAsk("Accept Changes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, OffBeamLoad,
+    ::testing::Values(OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false},
+                      OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false}),
+    [](const ::testing::TestParamInfo<OffBeamLoadRow>& info) { return std::string(info.param.name); });
+
 // Column 1 deleted and the elements renumbered, then the model saved under
 // another name carrying the renumbering, by Save As itself and through the
 // model copy program (a stand-in that copies the entries anew): the copy of
