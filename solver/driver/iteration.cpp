@@ -261,7 +261,8 @@ double LargestLoadForce(SolverRun& run)
 // a node against the members carrying force leaves that node free to move,
 // slackening it. A member is at its free length when its axial force is
 // zero to within CONTOL times the case's own force scale: the largest of
-// its load components and of the one-way members' forces (never a
+// its load components, of the forces its line members' strains put in them
+// when held and of the one-way members' forces (never a
 // displacement elsewhere, which a stiff member's stretch under a real force
 // may lie far below). Each such member is left out of the last pass in turn
 // (ElementState::HeldOut); the first whose absence is a mechanism ends the
@@ -285,6 +286,12 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
         if (type == 2 || type == 3 || type >= 30) {
             continue;
         }
+        // The forces the member's own strains put in it when held count
+        // among the case's forces: a case loaded by strains alone has no
+        // other scale.
+        const double ea = std::fabs(double(xe2.Single(4)));
+        scale = std::max({scale, ea * std::fabs(double(run.el.ELCASV(e, 1))),
+                          ea * std::fabs(double(run.el.ELCASV(e, 3)))});
         const std::optional<double> n = TautOneWayForce(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA);
         if (n) {
             taut.emplace_back(e, *n);
