@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/records.h"
@@ -235,20 +236,45 @@ std::vector<std::int32_t> KeptTautOfWrongSign(SolverRun& run, std::int32_t iter,
     return wrong;
 }
 
+// The largest force component of the case's loads (.~T7, every node slot of
+// every processing position).
+double LargestLoadForce(SolverRun& run)
+{
+    double largest = 0.0;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::vector<std::uint8_t> rec = run.T7.Read(p);
+        common::RecordReader in(rec, run.T7.Path().string());
+        for (std::int32_t s = 1; s <= run.el.MAXNN; ++s) {
+            for (std::int32_t k = 0; k < run.el.NDOF; ++k) {
+                const double v = double(in.F32());
+                if (k < 3) {
+                    largest = std::max(largest, std::fabs(v));
+                }
+            }
+        }
+    }
+    return largest;
+}
+
 // A tension-only case whose passes agree is solved only where every node's
-// place is fixed: a one-way member taut at its free length (its elongation
-// beyond the free one within `tolerance`) that alone holds a node against
-// the members carrying force leaves that node free to move, slackening it.
-// Each such member is left out of the last pass in turn (ElementState::
-// HeldOut); the first whose absence is a mechanism ends the case naming the
-// node and the direction. The last pass is then solved again as it was, so
-// that FRONTA and .~T3 hold its solution.
-void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter, double tolerance)
+// place is fixed: a one-way member taut at its free length that alone holds
+// a node against the members carrying force leaves that node free to move,
+// slackening it. A member is at its free length when its axial force is
+// zero to within CONTOL times the case's own force scale: the largest of
+// its load components, of the forces its line members' strains put in them
+// when held and of the one-way members' forces (never a
+// displacement elsewhere, which a stiff member's stretch under a real force
+// may lie far below). Each such member is left out of the last pass in turn
+// (ElementState::HeldOut); the first whose absence is a mechanism ends the
+// case naming the node and the direction. The last pass is then solved
+// again as it was, so that FRONTA and .~T3 hold its solution.
+void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter)
 {
     if (run.TCONLY == 0) {
         return;
     }
-    std::vector<std::int32_t> atFreeLength;
+    std::vector<std::pair<std::int32_t, double>> taut;
+    double scale = LargestLoadForce(run);
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         const std::int32_t e = run.el.ELORD(p, 2);
         if (e > run.NE || run.el.ELCONT(e) != 0) {
@@ -260,9 +286,22 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
         if (type == 2 || type == 3 || type >= 30) {
             continue;
         }
-        const std::optional<double> stretch =
-            TautOneWayStretch(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA);
-        if (stretch && *stretch <= tolerance) {
+        // The forces the member's own strains put in it when held count
+        // among the case's forces: a case loaded by strains alone has no
+        // other scale.
+        const double ea = std::fabs(double(xe2.Single(4)));
+        scale = std::max({scale, ea * std::fabs(double(run.el.ELCASV(e, 1))),
+                          ea * std::fabs(double(run.el.ELCASV(e, 3)))});
+        const std::optional<double> n = TautOneWayForce(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA);
+        if (n) {
+            taut.emplace_back(e, *n);
+            scale = std::max(scale, *n);
+        }
+    }
+    const double tolerance = double(run.CONTOL) * scale;
+    std::vector<std::int32_t> atFreeLength;
+    for (const auto& [e, n] : taut) {
+        if (n <= tolerance) {
             atFreeLength.push_back(e);
         }
     }
@@ -335,10 +374,8 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
         }
         std::vector<std::int32_t> wrong;
         bool cycle = false;
-        float convergedMaxDisp = 0.0f;
         if (iter > 1) {
             const ConvergenceCheck c = ConvergenceTest(run);
-            convergedMaxDisp = c.MaxDisp;
             out.Converged = c.Converged;
             con.Print(IterationLine(iter, c));
             con.Line(" ");
@@ -357,7 +394,7 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
         if (out.Converged) {
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
-            CheckPlacesHeld(run, con, MODE, iter, double(run.CONTOL) * double(convergedMaxDisp));
+            CheckPlacesHeld(run, con, MODE, iter);
             break;
         }
         if (!wrong.empty() || cycle) {

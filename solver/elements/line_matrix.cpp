@@ -147,15 +147,15 @@ double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const 
     return a && a->ea == 0.0f ? a->wrongForce : 0.0;
 }
 
-std::optional<double> TautOneWayStretch(const ElementState& s, int p, const ElementRecord& xe1,
-                                        const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
-                                        std::int32_t PDELTA)
+std::optional<double> TautOneWayForce(const ElementState& s, int p, const ElementRecord& xe1,
+                                      const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                                      std::int32_t PDELTA)
 {
     const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
     if (!a || a->ea == 0.0f) {
         return std::nullopt;
     }
-    return std::fabs(a->stretched);
+    return std::fabs(a->stretched) * double(a->ea) / double(xe1.Single(0));
 }
 
 double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord& xe1,

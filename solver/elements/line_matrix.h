@@ -86,12 +86,13 @@ double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord
                                const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
                                std::int32_t PDELTA);
 
-// The elongation beyond the free one, in magnitude, of a tension-only or
-// compression-only member this pass takes as taut (from the second pass on,
-// TCONLY on); nothing for any other member.
-std::optional<double> TautOneWayStretch(const ElementState& s, int p, const ElementRecord& xe1,
-                                        const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
-                                        std::int32_t PDELTA);
+// The axial force, in magnitude, of a tension-only or compression-only
+// member this pass takes as taut (EA over the length times its elongation
+// beyond the free one, from the second pass on, TCONLY on); nothing for any
+// other member.
+std::optional<double> TautOneWayForce(const ElementState& s, int p, const ElementRecord& xe1,
+                                      const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
+                                      std::int32_t PDELTA);
 
 // A tension-only or compression-only member slack on this pass (TCONLY on,
 // from the second pass) carries no force, so the end loads with which the

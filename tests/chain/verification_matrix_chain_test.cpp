@@ -2927,6 +2927,51 @@ std::vector<Cell> Cells()
         free.options = kTensionOnly;
         cells.push_back(free);
 
+        // Node 1 (0, 0) held along X by a stiff tension-only tie 1 from
+        // node 2 (-3, 0) (EA 2E+09) and along Y by a slender bar 2 from
+        // node 3 (0, -3) (EA 2E+05, k = 6.667E+04), both pinned; load
+        // (1000, -300). The tie carries 1000 with a stretch of 1.5E-06, far
+        // below CONTOL times the bar's 4.5E-03: a member is at its free
+        // length by its force against the case's forces, not by its stretch
+        // against a displacement elsewhere. Under P-delta the tie at 1000
+        // stiffens node 1 along the bar by N / L.
+        const std::string tieBeside = Model(
+            "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n"
+            "GTAB1,2,1,USD,-2,I, 0, 0\r\nGTAB2,2,0,0,1E-06,1E-10,1E-10,2E-10\r\n",
+            {"N,1,0,0,0", "N,2,-3,0,0", "N,3,0,-3,0", "REST,1,0,0,1,1,1,1", "REST,2,1,1,1,1,1,1",
+             "REST,3,1,1,1,1,1,1", "E,1,2,1,0,0,1,1,3,3,0,0", "E,2,3,1,0,0,2,1,3,3,0,0"});
+        for (const auto& [suffix, options, option, sway] :
+             {std::tuple{"", "0\r\n1\r\n1E-03\r\n30\r\n", "tension-only, CONTOL 1E-3", -4.5e-3},
+              std::tuple{"PDelta", "1\r\n1\r\n1E-03\r\n30\r\n", "P-delta and tension-only, CONTOL 1E-3",
+                         -300.0 / (2e11 * 1e-6 / 3 + 1000.0 / 3)}}) {
+            Cell c =
+                Figure(std::string("Type0StiffTensionOnlyTieBesideDeflectingBar") + suffix,
+                       std::string("type 0, section type 11 tension only beside an ordinary bar | pinned, "
+                                   "one node free in X and Y | NF at the free node | ") +
+                           option,
+                       "N1 = 1000 (statics), stretch 1.5E-06; u1y = -300 / (EA2 / L + N1 / L) "
+                       "(-4.5E-03 without P-delta, -4.4776E-03 with it); tolerance 1E-7",
+                       tieBeside, {"NF,1,1000,-300,0,0,0,0,0"}, Disp(1, 2), sway, 1e-7);
+            c.options = options;
+            cells.push_back(c);
+        }
+        // Node 1 (0, 0) on tension-only ties to node 2 (-3, 0) and node 3
+        // (0, 3); load (1000, 700) shortens tie 2, which goes slack, and
+        // tie 1 at 1000 holds node 1 along Y by its geometric stiffness
+        // N / L alone: v = 700 L / N = 2.1.
+        const std::string twoTies =
+            Model(tensionSection,
+                  {"N,1,0,0,0", "N,2,-3,0,0", "N,3,0,3,0", "REST,1,0,0,1,1,1,1", "REST,2,1,1,1,1,1,1",
+                   "REST,3,1,1,1,1,1,1", "E,1,2,1,0,0,1,1,3,3,0,0", "E,2,1,3,0,0,1,1,3,3,0,0"});
+        Cell sway = Figure("Type0TensionOnlyTieHoldsNodeByGeometricStiffnessPDelta",
+                           "type 0, section type 11 tension only | two ties, one slack | NF along both | "
+                           "P-delta and tension-only, CONTOL 1E-6",
+                           "tie 2 slack, tie 1 at N = 1000 holds node 1 along Y by N / L: v = 700 x 3 / 1000 "
+                           "= 2.1 (statics of the linearised P-delta step); tolerance 1E-4",
+                           twoTies, {"NF,1,1000,700,0,0,0,0,0"}, Disp(1, 2), 2.1, 1e-4);
+        sway.options = "1\r\n1\r\n1E-06\r\n30\r\n";
+        cells.push_back(sway);
+
         // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
         // (0, 0) and 3 (4, 0), node 2 held along Z alone: each member is
         // pinned at node 2 (a cable, or a member released at both ends
