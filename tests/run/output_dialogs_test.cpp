@@ -421,7 +421,10 @@ TEST_F(OutputDialogs, ARunLeavesAReadOnlyControlFileAndWritesThroughALink)
             EXPECT_EQ(ReadText(shared), after);
             EXPECT_EQ(ReadText(batchFile), "FERRIX -7/1/1/3/1/1/1/3/.4/0/0/0/\r\n");
         } else {
-            ASSERT_EQ(prompter.Log().size(), shown + 1);
+            // The run asks about its batch line first, then finds the file
+            // cannot be written and appends nothing.
+            ASSERT_EQ(prompter.Log().size(), shown + 2);
+            EXPECT_EQ(prompter.Log()[shown].title, "Append Command Line to Batch File");
             EXPECT_EQ(prompter.Log().back().text, "Cannot write " + control.string() + ": Permission denied");
             EXPECT_EQ(ReadText(control), before);
             EXPECT_EQ(fs::status(control).permissions() & fs::perms::all,
