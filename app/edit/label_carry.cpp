@@ -19,6 +19,7 @@
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/element_axes.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
@@ -1288,7 +1289,12 @@ std::string SubMeshNotice(const shell::Session& s,
         // has no piece to go to.
         if (kind == shell::ReplacedKind::Line) {
             const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, parent);
-            if (span && span->length > 0 && span->shift == 0) {
+            // A member whose nodes stand at one place has no span to measure
+            // (its held length may be from before a node moved onto the other).
+            const model::Vec3 a = model::NodePoint(s.store, s.store.ElemNode1[parent]);
+            const model::Vec3 b = model::NodePoint(s.store, s.store.ElemNode2[parent]);
+            const bool apart = a.X != b.X || a.Y != b.Y || a.Z != b.Z;
+            if (span && apart && span->length > 0 && span->shift == 0) {
                 r.length = span->length;
                 r.pieces.back().to = span->length;
                 r.pieces.back().length = span->length;
