@@ -35,6 +35,23 @@ QRect OutlineBox(const gfx::Rect& r)
     return QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
 }
 
+// The text as drawn and measured: the no-break, thin and other fixed-width
+// spaces (a figure's thousands written "12 345", a unit kept with its
+// number) as the plain space. Many faces hold no glyph for them, and the
+// face a drawing falls back on then lays the whole run out in another font
+// or leaves it blank; the text itself is not changed.
+QString DrawnText(std::string_view text)
+{
+    QString qs = FromShownText(text);
+    for (QChar& c : qs) {
+        const char16_t u = c.unicode();
+        if (u == 0x00A0 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F) {
+            c = QChar(u' ');
+        }
+    }
+    return qs;
+}
+
 }  // namespace
 
 PainterCanvas::PainterCanvas(gfx::Size size, int dpiY) : size_(size), dpiY_(dpiY > 0 ? dpiY : 96)
@@ -569,7 +586,7 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     const State& s = Current();
     // A drawn text may join the code page's text with a path in the file
     // system's bytes (the model row of a printed sheet): read as a caption is.
-    const QString qs = FromShownText(text);
+    const QString qs = DrawnText(text);
     EnsureMetrics();
     const int ascent = fonts_.front().ascent, descent = fonts_.front().descent;
     // The width is measured only where the placing or the background needs it.
@@ -610,7 +627,7 @@ gfx::Size PainterCanvas::MeasureText(std::string_view text, const gfx::Font& fon
 {
     const QFont f = font == Current().font ? font_ : QtFont(font);
     const QFontMetrics fm = painter_.isActive() ? QFontMetrics(f, painter_.device()) : QFontMetrics(f);
-    return {fm.horizontalAdvance(FromShownText(text)), fm.ascent() + fm.descent()};
+    return {fm.horizontalAdvance(DrawnText(text)), fm.ascent() + fm.descent()};
 }
 
 void EnsureApplication()

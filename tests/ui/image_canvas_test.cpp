@@ -7,7 +7,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -202,6 +204,43 @@ TEST_F(ImageCanvasTest, FontsAreTheLiberationFacesWhenInstalled)
     EXPECT_LT(c.TextExtent("iii").cx, c.TextExtent("WWW").cx);
     EXPECT_EQ(c.TextExtent("").cx, 0);
     EXPECT_GT(c.TextExtent("").cy, 12);
+}
+
+// A text holding a no-break, thin or narrow no-break space (as UTF-8, or the
+// code page's no-break space) draws and measures as the same text with a
+// plain space in every face, the first time it is drawn and again (a text
+// met again is drawn from its layout kept).
+TEST_F(ImageCanvasTest, FixedWidthSpacesDrawAsPlainSpaces)
+{
+    const std::string plain = "Elem 12 seen end-on";
+    const char* spaces[] = {"\xC2\xA0", "\xA0", "\xE2\x80\x89", "\xE2\x80\xAF", "\xE2\x80\x87"};
+    const gfx::Font faces[] = {
+        {gfx::kFaceDefault, 13}, {gfx::kFaceSans, 13}, {gfx::kFaceMono, 13}, {gfx::kFaceMono, 13, true}};
+    auto draw = [](const gfx::Font& font, const std::string& text, gfx::Size& extent) {
+        auto c = std::make_unique<ImageCanvas>(300, 60);
+        c->SetFont(font);
+        extent = c->TextExtent(text);
+        for (const int y : {5, 30}) {
+            c->TextOut(5, y, text);
+        }
+        return c;
+    };
+    for (const gfx::Font& font : faces) {
+        gfx::Size want{};
+        const std::unique_ptr<ImageCanvas> expected = draw(font, plain, want);
+        ASSERT_FALSE(Ink(*expected).Empty());
+        for (const char* space : spaces) {
+            std::string text = plain;
+            text.replace(text.find(' '), 1, space);
+            const std::string where = "face \"" + font.face + "\" bold " + std::to_string(font.bold) +
+                                      ", space " + std::to_string(std::strlen(space)) + " bytes";
+            gfx::Size got{};
+            const std::unique_ptr<ImageCanvas> drawn = draw(font, text, got);
+            EXPECT_EQ(got.cx, want.cx) << where;
+            EXPECT_TRUE(drawn->Image() == expected->Image())
+                << where << ": drawn otherwise than a plain space";
+        }
+    }
 }
 
 TEST_F(ImageCanvasTest, SavePngFailsCleanlyWhereItCannotWrite)
