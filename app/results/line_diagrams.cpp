@@ -819,8 +819,10 @@ void LineDiagrams::PlacePendingLabels()
     if (!namedPlaced) {
         const LabelRequest& r = queue[*named];
         dc.SetFont(requestFonts_[r.font]);
-        WriteTooSmall(r.colour, r.endOn ? "Max not labelled: Elem " + std::to_string(r.owner) + " seen end-on"
-                                        : "View too small to label Max");
+        WriteTooSmall(r.colour,
+                      r.endOn ? std::vector<std::string>{"Max not labelled:",
+                                                         "Elem " + std::to_string(r.owner) + " seen end-on"}
+                              : std::vector<std::string>{"View too small", "to label Max"});
     }
     paths_.clear();
     if (!(dc.Current().font == before)) {
@@ -1273,33 +1275,75 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
     return false;
 }
 
-void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour, const std::string& words)
+void LineDiagrams::WriteTooSmall(std::optional<shell::Colour> colour, const std::vector<std::string>& parts)
 {
     gfx::Canvas& dc = *plot_.g.DrawDC;
     Placing p = PlacingOf(true, true);
     const gfx::Rect& area = room_.Area();
-    p.size = Extent(dc, words);
-    // The first clear room from the window's top left corner, row by row;
-    // where there is none, the corner itself over a cleared patch.
-    const std::int32_t step = std::max(1, p.ch / 4);
-    gfx::Point at{area.left + p.margin, area.top + p.margin};
-    bool clear = false;
-    for (std::int32_t y = area.top + p.margin; !clear && y + p.size.cy <= area.bottom - p.margin; y += step) {
-        for (std::int32_t x = area.left + p.margin; x + p.size.cx <= area.right - p.margin; x += step) {
-            const gfx::Rect box{x, y, x + p.size.cx, y + p.size.cy};
-            if (!room_.CrossesLine(box, 1) && room_.Free(box, p.gapX, p.gapY)) {
-                at = {x, y};
-                clear = true;
-                break;
-            }
+    // On one line where the window is wide enough; else each part on a line
+    // of its own, a part still too wide broken at its spaces: never cut at
+    // the window's edge.
+    const std::int32_t width = area.right - area.left - 2 * p.margin;
+    std::string whole;
+    for (const std::string& part : parts) {
+        whole += (whole.empty() ? "" : " ") + part;
+    }
+    std::vector<std::string> lines;
+    if (Extent(dc, whole).cx <= width) {
+        lines.push_back(whole);
+    } else {
+        for (const std::string& part : parts) {
+            const std::vector<std::string> broken = CaptionLines(dc, part, width);
+            lines.insert(lines.end(), broken.begin(), broken.end());
         }
     }
-    const gfx::Rect box{at.x, at.y, at.x + p.size.cx, at.y + p.size.cy};
+    std::vector<std::int32_t> heights;
+    for (const std::string& line : lines) {
+        const gfx::Size e = Extent(dc, line);
+        p.size.cx = std::max(p.size.cx, e.cx);
+        p.size.cy += e.cy;
+        heights.push_back(e.cy);
+    }
+    // The first room from the window's top left corner, row by row: clear
+    // of the lines and of everything taken; else over lines, on a cleared
+    // patch, but clear of the labels, the symbols, the legend and the
+    // caption strip; else clear of the labels at least.
+    const std::int32_t step = std::max(1, p.ch / 4);
+    auto first = [&](auto clear) -> std::optional<gfx::Point> {
+        for (std::int32_t y = area.top + p.margin; y + p.size.cy <= area.bottom - p.margin; y += step) {
+            for (std::int32_t x = area.left + p.margin; x + p.size.cx <= area.right - p.margin; x += step) {
+                if (clear(gfx::Rect{x, y, x + p.size.cx, y + p.size.cy})) {
+                    return gfx::Point{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<gfx::Point> at = first(
+        [&](const gfx::Rect& box) { return !room_.CrossesLine(box, 1) && room_.Free(box, p.gapX, p.gapY); });
+    const bool clear = at.has_value();
+    if (!at) {
+        at = first([&](const gfx::Rect& box) { return room_.Free(box, 1, 1); });
+    }
+    if (!at) {
+        at = first([&](const gfx::Rect& box) {
+            return std::none_of(labels_.begin(), labels_.end(),
+                                [&](const PlacedLabel& l) { return Overlap(box, l.box); });
+        });
+    }
+    if (!at) {
+        at = gfx::Point{area.left + p.margin, area.top + p.margin};
+    }
+    const gfx::Rect box{at->x, at->y, at->x + p.size.cx, at->y + p.size.cy};
     if (!clear) {
         dc.FillRect(box, gfx::Brush::Solid(draw::DeviceColour(plot_.s.colours.BackColour)));
     }
     dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
-    dc.TextOut(at.x, at.y, words);
+    std::int32_t y = at->y;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        dc.TextOut(at->x, y, lines[k]);
+        y += heights[k];
+    }
     room_.Take(box);
 }
 

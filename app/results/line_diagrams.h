@@ -367,8 +367,10 @@ private:
     bool PlaceInOpenRoom(const LabelRequest& r);
     // Writes, where the window is clear, why the value its caption names is
     // not labelled: the view is too small for it, or (words given) the
-    // member holding it is seen end-on.
-    void WriteTooSmall(std::optional<shell::Colour> colour, const std::string& words);
+    // member holding it is seen end-on. The words are the parts joined by a
+    // space, on one line or, in a narrow window, on lines as wide as it
+    // holds; they never stand over a label placed.
+    void WriteTooSmall(std::optional<shell::Colour> colour, const std::vector<std::string>& parts);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.

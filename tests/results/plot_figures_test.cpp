@@ -915,13 +915,49 @@ TEST(PlotFigures, ThePagesLegendStandsInsideThePicturesFrame)
 // What a view with no room for the caption's value writes in its place.
 const std::string kTooSmall = "View too small to label Max";
 
+bool IsWhyUnlabelled(const std::string& t)
+{
+    return t == kTooSmall || (t.rfind("Max not labelled: Elem ", 0) == 0 && t.ends_with(" seen end-on"));
+}
+
+// The words a view writes where the caption's value is not labelled (that
+// it is too small, or that the member holding it is seen end-on), joined
+// from the lines a narrow view writes them on, and the box they cover.
+struct WhyUnlabelled {
+    std::string words;
+    gfx::Rect box;
+    std::size_t lines = 1;
+};
+std::optional<WhyUnlabelled> WhyUnlabelledOf(const gfx::Recorder& canvas)
+{
+    const std::vector<gfx::Recorder::Entry> texts = canvas.OfKind("text");
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        WhyUnlabelled why{texts[k].text, {}, 1};
+        for (std::size_t j = k; j < std::min(texts.size(), k + 4); ++j) {
+            const gfx::Recorder::Entry& e = texts[j];
+            if (j > k) {
+                why.words += " " + e.text;
+            }
+            const gfx::Rect box{e.points[0].x, e.points[0].y, e.points[0].x + e.extent.cx,
+                                e.points[0].y + e.extent.cy};
+            why.box =
+                j == k ? box
+                       : gfx::Rect{std::min(why.box.left, box.left), std::min(why.box.top, box.top),
+                                   std::max(why.box.right, box.right), std::max(why.box.bottom, box.bottom)};
+            if (IsWhyUnlabelled(why.words)) {
+                why.lines = j - k + 1;
+                return why;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // True when the view says why the caption's value is not labelled: it is too
 // small, or the member holding the value is seen end-on.
-bool SaysWhyUnlabelled(const std::vector<std::string>& texts)
+bool SaysWhyUnlabelled(const gfx::Recorder& canvas)
 {
-    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-        return t == kTooSmall || (t.rfind("Max not labelled: Elem ", 0) == 0 && t.ends_with(" seen end-on"));
-    });
+    return WhyUnlabelledOf(canvas).has_value();
 }
 
 // The caption's figure in narrow and short, wide views of a frame of
@@ -957,8 +993,7 @@ TEST(PlotFigures, TheCaptionsFigureIsLabelledInNarrowAndShortWideViews)
                         std::to_string(plot.item);
                     m.g.results.BeamStressContours = plot.contours;
                     m.Draw(plot.kind, plot.item);
-                    const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
-                    ExpectReadable(m, where, !SaysWhyUnlabelled(texts));
+                    ExpectReadable(m, where, !SaysWhyUnlabelled(m.canvas));
                 }
             }
         }
@@ -987,8 +1022,7 @@ TEST(PlotFigures, TheCaptionsFigureTakesOpenRoomFarFromACrowdedMember)
                                       " points, kind " + std::to_string(plot.kind) + " item " +
                                       std::to_string(plot.item);
             m.Draw(plot.kind, plot.item);
-            const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
-            EXPECT_FALSE(SaysWhyUnlabelled(texts)) << where;
+            EXPECT_FALSE(SaysWhyUnlabelled(m.canvas)) << where;
             ExpectReadable(m, where);
         }
     }
@@ -1031,6 +1065,55 @@ TEST(PlotFigures, AnUnlabelledMaxOfAMemberSeenEndOnSaysSo)
         }
     }
     EXPECT_GT(endOn, 0) << "no view met a member seen end-on";
+}
+
+// Small views (200 to 333 pixels) of frames whose caption's member is seen
+// end-on or crowded: the words saying why the caption's value is not
+// labelled stand whole inside the view, on as many lines as it takes, and
+// over no value label.
+TEST(PlotFigures, TheWordsWhyMaxIsUnlabelledFitSmallViewsOverNoLabel)
+{
+    const struct {
+        std::int16_t kind, item;
+    } plots[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {3, 2}, {4, 2}};
+    int said = 0, wrapped = 0;
+    for (const char* fixture : {"--frame", "--random 21 --members 7", "--random 30 --members 12"}) {
+        Generated gen({{1, fixture}});
+        ASSERT_EQ(gen.status, 0);
+        for (const gfx::Size size : {gfx::Size{200, 200}, gfx::Size{333, 333}, gfx::Size{200, 333}}) {
+            for (const std::int16_t view : {14, 15, 16, 17}) {
+                ResultRedraw m(gen, view, size);
+                m.session.plot.ShowMagnitudes = 1;
+                m.session.plot.DiagramPoints = 3;
+                for (const auto& plot : plots) {
+                    const std::string where = std::string(fixture) + " at " + std::to_string(size.cx) + "x" +
+                                              std::to_string(size.cy) + ", view " + std::to_string(view) +
+                                              ", kind " + std::to_string(plot.kind) + " item " +
+                                              std::to_string(plot.item);
+                    m.Draw(plot.kind, plot.item);
+                    const std::optional<WhyUnlabelled> why = WhyUnlabelledOf(m.canvas);
+                    if (!why) {
+                        continue;
+                    }
+                    ++said;
+                    wrapped += why->lines > 1 ? 1 : 0;
+                    const views::ViewRecord& v = m.session.views[0];
+                    const gfx::Rect& b = why->box;
+                    EXPECT_TRUE(b.left >= v.PlotLeft && b.right <= v.PlotRight && b.top >= -v.PlotTop &&
+                                b.bottom <= -v.PlotBottom)
+                        << where << ": \"" << why->words << "\" at " << b.left << "," << b.top << " to "
+                        << b.right << "," << b.bottom << " leaves the view";
+                    for (const Label& l : Labels(m.canvas, m.session)) {
+                        EXPECT_FALSE(Overlap(l.box, b))
+                            << where << ": \"" << why->words << "\" over the label " << l.text << " at "
+                            << l.box.left << "," << l.box.top;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(said, 0) << "no small view said why its Max is unlabelled";
+    EXPECT_GT(wrapped, 0) << "no small view took the words on more than one line";
 }
 
 // A view holding fewer lines than its caption needs says it is too small
@@ -1226,7 +1309,7 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             const std::vector<Label> drawn = Labels(m.canvas, m.session);
             const std::vector<Segment> lines = Segments(m.canvas);
             const std::vector<std::string> texts = drawtest::RecordedTexts(m.canvas);
-            const bool tooSmall = SaysWhyUnlabelled(texts);
+            const bool tooSmall = SaysWhyUnlabelled(m.canvas);
             const std::string captionValue = CaptionValue(m.canvas);
             const bool named = std::any_of(drawn.begin(), drawn.end(),
                                            [&](const Label& l) { return Unsigned(l.text) == captionValue; });
