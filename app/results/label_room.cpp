@@ -523,6 +523,25 @@ double Distance(gfx::Point p, const gfx::Rect& box)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The distance from the segment a-b to the nearest pixel of box (0 where it
+// passes through one).
+double Distance(gfx::Point a, gfx::Point b, const gfx::Rect& box)
+{
+    const double left = box.left, top = box.top, right = box.right - 1, bottom = box.bottom - 1;
+    double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    if (ClipSegment(x0, y0, x1, y1, left, top, right, bottom)) {
+        return 0;
+    }
+    double d2 = std::min(Distance(a, box), Distance(b, box));
+    d2 *= d2;
+    for (const double x : {left, right}) {
+        for (const double y : {top, bottom}) {
+            d2 = std::min(d2, Distance2(x, y, a, b));
+        }
+    }
+    return std::sqrt(d2);
+}
+
 }  // namespace
 
 std::span<const std::int32_t> LabelRoom::LinesOf(std::int32_t owner) const
@@ -593,6 +612,36 @@ bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int3
                            });
 }
 
+// Whether member `other` meets `owner` (an end of one of its lines lies on
+// one of owner's): each member is asked once, though many of its lines pass
+// near.
+class LabelRoom::Meeting {
+public:
+    Meeting(const LabelRoom& room, std::int32_t owner) : room_(room), owner_(owner) {}
+    bool operator()(std::int32_t other)
+    {
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (known_[i].first == other) {
+                return known_[i].second;
+            }
+        }
+        const bool met = std::ranges::any_of(room_.LinesOf(other), [&](std::int32_t k) {
+            const Line& b = room_.lines_[std::size_t(k)];
+            return room_.NearLineOf(b.a, owner_, 2.25) || room_.NearLineOf(b.b, owner_, 2.25);
+        });
+        known_[next_] = {other, met};
+        next_ = (next_ + 1) % known_.size();
+        count_ = std::min(count_ + 1, known_.size());
+        return met;
+    }
+
+private:
+    const LabelRoom& room_;
+    std::int32_t owner_;
+    std::array<std::pair<std::int32_t, bool>, 8> known_{};
+    std::size_t count_ = 0, next_ = 0;
+};
+
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
 {
     const std::span<const std::int32_t> mine = LinesOf(owner);
@@ -610,29 +659,36 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
     // the two it reads as the joint's.
     const double reach = std::sqrt(own) + kTie;
     const double within = reach * reach;
-    // Each other member is asked once, though many of its lines pass near.
-    std::array<std::pair<std::int32_t, bool>, 8> known{};
-    std::size_t knownCount = 0;
-    auto meets = [&](std::int32_t other) {
-        for (std::size_t i = 0; i < knownCount; ++i) {
-            if (known[i].first == other) {
-                return known[i].second;
-            }
-        }
-        const bool met = std::ranges::any_of(LinesOf(other), [&](std::int32_t k) {
-            const Line& b = lines_[std::size_t(k)];
-            return NearLineOf(b.a, owner, 2.25) || NearLineOf(b.b, owner, 2.25);
-        });
-        known[knownCount % known.size()] = {other, met};
-        knownCount = std::min(knownCount + 1, known.size());
-        return met;
-    };
+    Meeting meets(*this, owner);
     const gfx::Rect round{int(std::floor(px - reach)), int(std::floor(py - reach)),
                           int(std::ceil(px + reach)) + 1, int(std::ceil(py + reach)) + 1};
     return EachOtherLineIn(round, owner, [&](const Line& l) {
         const double d = Distance2(px, py, l.a, l.b);
         return !(d < own - 1E-9 || (d < within && !meets(l.owner)));
     });
+}
+
+bool LabelRoom::NearestToBox(const gfx::Rect& box, std::int32_t owner) const
+{
+    const std::span<const std::int32_t> mine = LinesOf(owner);
+    if (mine.empty()) {
+        return true;
+    }
+    double own = 1E300;
+    for (const std::int32_t k : mine) {
+        const Line& l = lines_[std::size_t(k)];
+        own = std::min(own, Distance(l.a, l.b, box));
+    }
+    Meeting meets(*this, owner);
+    const int reach = int(std::ceil(own)) + 1;
+    return EachOtherLineIn({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, owner,
+                           [&](const Line& l) {
+                               if (l.owner <= 0) {
+                                   return true;  // an element's mark, a symbol: no member's
+                               }
+                               const double d = Distance(l.a, l.b, box);
+                               return !(d < own || (d <= own && !meets(l.owner)));
+                           });
 }
 
 }  // namespace results

@@ -56,6 +56,12 @@ public:
     // near two members apart reads as either's.
     static constexpr double kTie = 2.0;
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
+    // True when box lies nearer (by the gap from its nearest pixel) a line of
+    // member owner than a line of any member that does not meet it, and no
+    // nearer a line of one that does (at a joint of the two, as near both):
+    // a label's edge as near another member's diagram as its own reads as
+    // that member's.
+    bool NearestToBox(const gfx::Rect& box, std::int32_t owner) const;
     // True when a corner of box lies within distance pixels of a line of
     // member owner.
     bool CornerNear(const gfx::Rect& box, std::int32_t owner, int distance) const;
@@ -87,6 +93,7 @@ private:
         int width = 1;
         std::int32_t owner = 0;
     };
+    class Meeting;
     // Cell ranges over area_ of a box, clamped; false when it lies outside.
     bool Cells(const gfx::Rect& box, int& c0, int& r0, int& c1, int& r1) const;
     // The indices into lines_ of member owner's lines (none for no member).

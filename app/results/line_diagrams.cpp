@@ -925,7 +925,7 @@ bool LineDiagrams::Fits(const Placing& p, gfx::Point at, gfx::Point anchor, std:
         return false;
     }
     return !p.lines || (room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner) &&
-                        room_.NoNearerPoint(box, anchor, owner));
+                        room_.NoNearerPoint(box, anchor, owner) && room_.NearestToBox(box, owner));
 }
 
 std::optional<gfx::Point> LineDiagrams::PlaceAround(const Placing& p, gfx::Point point,

@@ -158,6 +158,100 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
     EXPECT_EQ(wrong, 0);
 }
 
+// The gap from segment a-b to the nearest pixel of box, 0 where it passes
+// through one: the nearer of its ends to the box and the box's corners to it.
+double Gap(gfx::Point a, gfx::Point b, const gfx::Rect& box)
+{
+    const double left = box.left, top = box.top, right = box.right - 1, bottom = box.bottom - 1;
+    for (double k = 0; k <= 400; ++k) {
+        const double x = a.x + (b.x - a.x) * k / 400, y = a.y + (b.y - a.y) * k / 400;
+        if (x >= left && x <= right && y >= top && y <= bottom) {
+            return 0;
+        }
+    }
+    auto toBox = [&](gfx::Point p) {
+        return std::hypot(std::max({left - p.x, 0.0, p.x - right}), std::max({top - p.y, 0.0, p.y - bottom}));
+    };
+    double d = std::min(toBox(a), toBox(b));
+    for (const double x : {left, right}) {
+        for (const double y : {top, bottom}) {
+            d = std::min(d, std::sqrt(Distance2(x, y, a, b)));
+        }
+    }
+    return d;
+}
+
+TEST(LabelRoom, ALabelsBoxIsNearerItsOwnMemberThanAnyOther)
+{
+    // Members of a few lines each, some meeting at joints: a box the room
+    // gives member m stands nearer m's lines by its edge than any line of a
+    // member apart, and no nearer the lines of a member meeting m; every
+    // other box is refused.
+    const gfx::Rect area{0, 0, 240, 180};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(0, 240), y(0, 180), step(-50, 50), member(1, 8);
+    std::vector<std::pair<TestLine, int>> lines;
+    results::LabelRoom room;
+    room.Reset(area, 24);
+    gfx::Point joint{120, 90};
+    for (int i = 0; i < 40; ++i) {
+        // Every fourth line starts at the end of the line before: a joint.
+        const gfx::Point a = i % 4 == 0 ? joint : gfx::Point{x(random), y(random)};
+        const TestLine l{a, {a.x + step(random), a.y + step(random)}, 1};
+        joint = l.b;
+        const int owner = member(random);
+        lines.push_back({l, owner});
+        room.AddLine(l.a, l.b, l.width, owner);
+    }
+    room.Freeze();
+    auto meet = [&](int m1, int m2) {
+        for (const auto& [a, oa] : lines) {
+            for (const auto& [b, ob] : lines) {
+                if (oa == m1 && ob == m2 &&
+                    (Distance2(b.a.x, b.a.y, a.a, a.b) < 2.25 || Distance2(b.b.x, b.b.y, a.a, a.b) < 2.25)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int wrong = 0, given = 0, refused = 0;
+    for (const gfx::Size size : {gfx::Size{30, 12}, gfx::Size{9, 9}}) {
+        for (int top = 0; top + size.cy <= area.bottom; top += 5) {
+            for (int left = 0; left + size.cx <= area.right; left += 4) {
+                const gfx::Rect box{left, top, left + size.cx, top + size.cy};
+                // (A label never stands on a line.)
+                if (std::any_of(lines.begin(), lines.end(),
+                                [&](const auto& l) { return Gap(l.first.a, l.first.b, box) < 1.0; })) {
+                    continue;
+                }
+                for (int owner = 1; owner <= 8; ++owner) {
+                    double own = 1E300;
+                    for (const auto& [l, o] : lines) {
+                        own = o == owner ? std::min(own, Gap(l.a, l.b, box)) : own;
+                    }
+                    bool want = true;
+                    for (const auto& [l, o] : lines) {
+                        if (o != owner && own < 1E300) {
+                            const double d = Gap(l.a, l.b, box);
+                            want = want && !(d < own || (d <= own && !meet(owner, o)));
+                        }
+                    }
+                    const bool got = room.NearestToBox(box, owner);
+                    (got ? given : refused) += 1;
+                    if (got != want && ++wrong <= 3) {
+                        ADD_FAILURE() << "box " << left << "," << top << " " << size.cx << "x" << size.cy
+                                      << " member " << owner << " want " << want << " own gap " << own;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(given, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
 {
     // A label is given up at once when the region of all its places holds

@@ -423,6 +423,38 @@ MembersRead ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& lab
                 }
             }
         }
+        // By the gap from its box's edge as well, a label stands nearer a
+        // member whose figure it reads than any member apart from that
+        // one, and no nearer one that meets it.
+        std::vector<double> gap(members.size(), 1E300);
+        for (std::size_t e = 0; e < members.size(); ++e) {
+            for (const Segment& s : lines[e]) {
+                gap[e] = std::min(gap[e], Distance(s, l.box));
+            }
+        }
+        auto meet = [&](std::size_t e, std::size_t f) {
+            return std::any_of(lines[f].begin(), lines[f].end(), [&](const Segment& o) {
+                return std::any_of(lines[e].begin(), lines[e].end(), [&](const Segment& s) {
+                    return Distance(o.a.x, o.a.y, s) < 1.5 || Distance(o.b.x, o.b.y, s) < 1.5;
+                });
+            });
+        };
+        bool edgeNearest = false;
+        std::string gaps;
+        for (std::size_t e = 0; e < members.size(); ++e) {
+            gaps += " member " + std::to_string(e + 1) + " " + std::to_string(gap[e]) + " px;";
+            const bool figure =
+                std::any_of(members[e].figures.begin(), members[e].figures.end(),
+                            [&](double f) { return std::fabs(l.value - f) <= l.unit + 1E-5 * std::fabs(f); });
+            bool nearer = figure;
+            for (std::size_t f = 0; f < members.size() && nearer; ++f) {
+                nearer = f == e || !(gap[f] < gap[e] || (gap[f] <= gap[e] && !meet(e, f)));
+            }
+            edgeNearest = edgeNearest || nearer;
+        }
+        EXPECT_TRUE(edgeNearest) << where << ": " << l.text << " at " << l.box.left << "," << l.box.top
+                                 << " stands by its box's edge as near another member as one it reads:"
+                                 << gaps;
         EXPECT_TRUE(reads) << where << ": " << l.text << " at " << l.box.left << "," << l.box.top
                            << " stands beside member " << nearest + 1 << " (the nearest point of member "
                            << nearestByPoint + 1 << ", " << int(nearestPoint)
