@@ -49,6 +49,21 @@ double Distance2(double px, double py, gfx::Point a, gfx::Point b)
     return ex * ex + ey * ey;
 }
 
+// Members m1 and m2 meet where an end of a line of m2 lies on a line of m1
+// (within a pixel and a half).
+bool Meet(const std::vector<std::pair<TestLine, int>>& lines, int m1, int m2)
+{
+    for (const auto& [a, oa] : lines) {
+        for (const auto& [b, ob] : lines) {
+            if (oa == m1 && ob == m2 &&
+                (Distance2(b.a.x, b.a.y, a.a, a.b) < 2.25 || Distance2(b.b.x, b.b.y, a.a, a.b) < 2.25)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST(LabelRoom, EveryPixelALineSteppedThroughIsCrossedAndNoOther)
 {
     // Lines wholly inside a window whose corner lies left of and above the
@@ -116,17 +131,7 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
     // (within a pixel and a half): there a point as near both reads as the
     // joint's; a point within two pixels as near a member apart reads as
     // either's.
-    auto meet = [&](int m1, int m2) {
-        for (const auto& [a, oa] : lines) {
-            for (const auto& [b, ob] : lines) {
-                if (oa == m1 && ob == m2 &&
-                    (Distance2(b.a.x, b.a.y, a.a, a.b) < 2.25 || Distance2(b.b.x, b.b.y, a.a, a.b) < 2.25)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    auto meet = [&](int m1, int m2) { return Meet(lines, m1, m2); };
     int wrong = 0;
     for (int py = area.top; py < area.bottom; py += 7) {
         for (int px = area.left; px < area.right; px += 5) {
@@ -204,17 +209,7 @@ TEST(LabelRoom, ALabelsBoxIsNearerItsOwnMemberThanAnyOther)
         room.AddLine(l.a, l.b, l.width, owner);
     }
     room.Freeze();
-    auto meet = [&](int m1, int m2) {
-        for (const auto& [a, oa] : lines) {
-            for (const auto& [b, ob] : lines) {
-                if (oa == m1 && ob == m2 &&
-                    (Distance2(b.a.x, b.a.y, a.a, a.b) < 2.25 || Distance2(b.b.x, b.b.y, a.a, a.b) < 2.25)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    auto meet = [&](int m1, int m2) { return Meet(lines, m1, m2); };
     int wrong = 0, given = 0, refused = 0;
     for (const gfx::Size size : {gfx::Size{30, 12}, gfx::Size{9, 9}}) {
         for (int top = 0; top + size.cy <= area.bottom; top += 5) {
