@@ -324,6 +324,18 @@ protected:
         view->Calls.at("IntersectElements")({2, brace});
         QApplication::processEvents();
     }
+    // The questions asked since entry `from` of the prompter's log, one
+    // after the other.
+    std::string AskedSince(std::size_t from) const
+    {
+        std::string asked;
+        for (std::size_t k = from; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind == "ask") {
+                asked += prompter.Log()[k].text;
+            }
+        }
+        return asked;
+    }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
@@ -6380,12 +6392,7 @@ TEST_P(OffMemberThenEdited, TheEditNamesTheLoadOnItsElementNow)
     } else {
         SubMeshMember(e, "2");
     }
-    std::string asked;
-    for (std::size_t k = from; k < prompter.Log().size(); ++k) {
-        if (prompter.Log()[k].kind == "ask") {
-            asked += prompter.Log()[k].text;
-        }
-    }
+    const std::string asked = AskedSince(from);
     EXPECT_NE(asked.find("portal.L1: " + written + " (element " + label + ": field 3 (distance " +
                          (row.dividedBefore ? "1.5" : "3.5") + ") lies beyond the element's length of " +
                          (row.dividedBefore ? "1" : "2") + ")"),
@@ -6426,12 +6433,7 @@ TEST_F(LabelEditsWindow, DeletingAPieceNamesItsShareOfTheMembersLoads)
     const std::size_t from = prompter.Log().size();
     DeleteElements(5, 5);
     ASSERT_EQ(mdiStore.ElemNode1[5], 0);
-    std::string asked;
-    for (std::size_t k = from; k < prompter.Log().size(); ++k) {
-        if (prompter.Log()[k].kind == "ask") {
-            asked += prompter.Log()[k].text;
-        }
-    }
+    const std::string asked = AskedSince(from);
     EXPECT_NE(asked.find("portal.L1: EP,5,1,1,0,-700,0,0,0,0"), std::string::npos) << asked;
     EXPECT_NE(asked.find("portal.L1: ED,5,1,0,1,0,0,-100,-100,0,0"), std::string::npos) << asked;
     EXPECT_EQ(asked.find("ED,4,"), std::string::npos) << asked;
