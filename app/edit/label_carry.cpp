@@ -921,6 +921,28 @@ std::vector<std::string> GoingWith(const shell::Session& s,
     if (ElementLabelsCurrent(st)) {
         onOld.deletedElements = carry.deletedElements;
     }
+    // A piece of a member divided since the save holds its share of the
+    // member's loads only once the save writes them: named as written then.
+    std::vector<std::int16_t> pieces;
+    const std::vector<shell::ElementReplacement> divided = s.PendingLabelEdits.StillReplaced(st);
+    for (const std::int16_t e : elements) {
+        const auto pieceOf = [e](const shell::ElementReplacement& r) {
+            return !r.reversal && r.parent != e &&
+                   std::any_of(r.pieces.begin(), r.pieces.end(),
+                               [e](const shell::ElementPiece& p) { return p.label == e; });
+        };
+        if (std::any_of(divided.begin(), divided.end(), pieceOf)) {
+            pieces.push_back(e);
+        }
+    }
+    if (!pieces.empty()) {
+        std::string problem;
+        if (const std::optional<loads::CasesAsSaved> save = CasesAsNextSaved(s, problem)) {
+            Append(named, loads::LoadsOnAsSaved(st, pieces, *save));
+        } else {
+            named.push_back(problem);
+        }
+    }
     const std::vector<std::string> going = loads::LoadsNotCarried(st, onOld);
     if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named, going);
@@ -1265,6 +1287,8 @@ std::string SubMeshNotice(const shell::Session& s,
 {
     loads::LabelCarry carry;
     std::vector<std::int16_t> elements, inFiles, surfaces;
+    const std::vector<std::int16_t> divided = DividedSinceSave(s);
+    std::vector<loads::MemberOnFile> asSaved;
     for (std::size_t i = 0; i < parents.size(); ++i) {
         const auto& [parent, kind] = parents[i];
         elements.push_back(parent);
@@ -1273,6 +1297,19 @@ std::string SubMeshNotice(const shell::Session& s,
             if (const std::int16_t l = FileLabel(s, false, parent); l != 0) {
                 surfaces.push_back(l);
             }
+        }
+        // A piece of a member divided since the save, or an element the
+        // cases name by another label until the save (a renumbering waits
+        // for it), holds the lines the save writes for it, named as written
+        // then: those judged off it there have no piece to go to.
+        if (const std::int16_t l = FileLabel(s, false, parent);
+            kind == shell::ReplacedKind::Line &&
+            (std::find(divided.begin(), divided.end(), parent) != divided.end() || l != parent)) {
+            asSaved.push_back({0, parent});
+            if (l != 0) {
+                inFiles.push_back(l);
+            }
+            continue;
         }
         // One piece over the whole parent: only what no piece can take is named.
         shell::ElementReplacement r;
@@ -1308,8 +1345,9 @@ std::string SubMeshNotice(const shell::Session& s,
         }
         carry.replaced.push_back(r);
     }
-    const std::vector<std::string> named =
+    std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
+    Append(named, LoadsOffAsSaved(s, asSaved));
     // The files the index does not list keep their lines on the parents,
     // whose labels the pieces do not take.
     loads::LabelCarry parentsGone;
@@ -1586,6 +1624,44 @@ std::vector<std::int16_t> MovedNodes(const model::ModelStore& st, const NodePlac
     return moved;
 }
 
+std::optional<loads::CasesAsSaved> CasesAsNextSaved(const shell::Session& s, std::string& problem)
+{
+    const model::ModelStore& st = s.store;
+    loads::CasesAsSaved save;
+    shell::LabelEdits pending = s.PendingLabelEdits;
+    const bool renumbered = s.NodesRenumbered == 1 || s.ElementsRenumbered == 1;
+    if (const std::string map = common::ModelFile(st.ModelPath, kElementMapExt);
+        renumbered && common::FileExistsNoCase(map)) {
+        try {
+            save.elementMap = WithHeldParents(
+                ReadMapFile(map), pending.HoldRenumberedParents(int(st.MaxElems) + int(st.MaxCouples)));
+        } catch (const std::exception& e) {
+            problem = e.what();
+            return std::nullopt;
+        }
+    }
+    // A save that follows a renumbering brings every case up to the labels
+    // now; one that does not leaves those on the labels before it alone.
+    const std::vector<std::string> stale =
+        renumbered ? std::vector<std::string>{} : common::FilesWithOldLabels(st.ModelPath);
+    save.carry = CarryOfSave(s, pending, ElementLabelsCurrent(st) ? std::vector<std::string>{} : stale).carry;
+    return save;
+}
+
+std::vector<std::int16_t> DividedSinceSave(const shell::Session& s)
+{
+    std::vector<std::int16_t> divided;
+    for (const shell::ElementReplacement& r : s.PendingLabelEdits.StillReplaced(s.store)) {
+        if (!r.reversal) {
+            divided.push_back(r.parent);
+            for (const shell::ElementPiece& p : r.pieces) {
+                divided.push_back(p.label);
+            }
+        }
+    }
+    return divided;
+}
+
 std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& moved)
 {
     if (moved.empty()) {
@@ -1594,15 +1670,7 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
     const model::ModelStore& st = s.store;
     // The case files the index does not list keep their lines as written: a
     // member divided since the save holds none there under its label now.
-    std::vector<std::int16_t> divided;
-    for (const shell::ElementReplacement& r : s.PendingLabelEdits.StillReplaced(st)) {
-        if (!r.reversal) {
-            divided.push_back(r.parent);
-            for (const shell::ElementPiece& p : r.pieces) {
-                divided.push_back(p.label);
-            }
-        }
-    }
+    const std::vector<std::int16_t> divided = DividedSinceSave(s);
     std::vector<loads::MemberOnFile> members;
     const int top = std::min({int(st.ElementCount), st.ElemNode1.Hi(), st.ElemNode2.Hi()});
     for (int e = 1; e <= top; ++e) {
@@ -1621,27 +1689,13 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
     if (members.empty()) {
         return {};
     }
-    // The cases in use are judged as the next save writes them (its
-    // renumbering followed): the element map, with the parents it takes
-    // away held for their pieces, then the edits since the last save.
-    loads::CasesAsSaved save;
-    shell::LabelEdits pending = s.PendingLabelEdits;
-    const bool renumbered = s.NodesRenumbered == 1 || s.ElementsRenumbered == 1;
-    if (const std::string map = common::ModelFile(st.ModelPath, kElementMapExt);
-        renumbered && common::FileExistsNoCase(map)) {
-        try {
-            save.elementMap = WithHeldParents(
-                ReadMapFile(map), pending.HoldRenumberedParents(int(st.MaxElems) + int(st.MaxCouples)));
-        } catch (const std::exception& e) {
-            return Paragraph("The loads on the members at the nodes moved could not be checked:", {e.what()});
-        }
+    // The cases in use are judged as the next save writes them.
+    std::string problem;
+    const std::optional<loads::CasesAsSaved> save = CasesAsNextSaved(s, problem);
+    if (!save) {
+        return Paragraph("The loads on the members at the nodes moved could not be checked:", {problem});
     }
-    // A save that follows a renumbering brings every case up to the labels
-    // now; one that does not leaves those on the labels before it alone.
-    const std::vector<std::string> stale =
-        renumbered ? std::vector<std::string>{} : common::FilesWithOldLabels(st.ModelPath);
-    save.carry = CarryOfSave(s, pending, ElementLabelsCurrent(st) ? std::vector<std::string>{} : stale).carry;
-    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(st, members, &save);
+    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(st, members, &*save);
     if (!named.empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
@@ -1649,6 +1703,24 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
         "These loads lie off their members once the nodes are moved: the move stands and the "
         "loads stay as written, and the analysis refuses them until they are changed:",
         named);
+}
+
+std::vector<std::string> LoadsOffAsSaved(const shell::Session& s,
+                                         const std::vector<loads::MemberOnFile>& members)
+{
+    if (members.empty()) {
+        return {};
+    }
+    std::string problem;
+    const std::optional<loads::CasesAsSaved> save = CasesAsNextSaved(s, problem);
+    if (!save) {
+        return {problem};
+    }
+    std::vector<std::string> named = loads::MemberLoadsOffTheirMembers(s.store, members, &*save);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
+    }
+    return named;
 }
 
 void TellLoadsOffMovedMembers(shell::Session& s, const NodePlaces& before)
@@ -1664,26 +1736,26 @@ std::string UnturnedNotice(const shell::Session& s, const std::vector<shell::Ele
     loads::LabelCarry carry;
     carry.turnedCouples = couples;
     std::vector<loads::MemberOnFile> lines;
+    const std::vector<std::int16_t> divided = DividedSinceSave(s);
     for (shell::ElementReplacement r : reversed) {
         const std::int16_t now = r.parent;
         r.parent = FileLabel(s, false, r.parent);
+        // A member of no length, or of no clear length between its offsets,
+        // keeps its loads as written, and the reversal names it so itself.
+        // The lines are judged as the save writes them (a piece of a member
+        // divided since holds none under its label in the files).
+        const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, now);
+        if (r.kind == shell::ReplacedKind::Line && r.length > 0 && span && span->length > 1E-6f) {
+            const bool pieceOrParent = std::find(divided.begin(), divided.end(), now) != divided.end();
+            lines.push_back({pieceOrParent ? std::int16_t(0) : r.parent, now});
+        }
         if (r.parent != 0) {
-            // A member of no length, or of no clear length between its
-            // offsets, keeps its loads as written, and the reversal names it
-            // so itself.
-            const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, now);
-            if (r.kind == shell::ReplacedKind::Line && r.length > 0 && span && span->length > 1E-6f) {
-                lines.push_back({r.parent, now});
-            }
             carry.replaced.push_back(std::move(r));
         }
     }
     const std::vector<std::string> named =
         NamedBesideCasesOnOldLabels(s, loads::LoadsNotCarried(s.store, carry), carry);
-    std::vector<std::string> off = loads::MemberLoadsOffTheirMembers(s.store, lines);
-    if (!off.empty()) {
-        off = WithoutCasesOnOldLabels(s.store, off);
-    }
+    const std::vector<std::string> off = LoadsOffAsSaved(s, lines);
     return JoinedNotices(
         JoinedNotices(Paragraph("These loads in the axes of the items reversed cannot be turned with them (a "
                                 "member's axes not found, or a couple's displacement that no one freedom "

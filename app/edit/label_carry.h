@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/loads/load_maintenance.h"
 #include "app/model/store/element_axes.h"
 #include "app/session/label_edits.h"
 
@@ -185,6 +186,19 @@ std::vector<std::int16_t> MovedNodes(const model::ModelStore& st, const NodePlac
 // stay as written, for the user to change: the analysis refuses them until
 // then. Empty when none is.
 std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& moved);
+// The load cases in use as the next save writes them: the element map of a
+// renumbering it follows (with the parents it takes away held for their
+// pieces), then the edits since the last save. Without it (the map cannot
+// be read), `problem` says why.
+std::optional<loads::CasesAsSaved> CasesAsNextSaved(const shell::Session& s, std::string& problem);
+// The members divided since the last save and their pieces, by their labels
+// now: the cases name none of them by those labels until the save.
+std::vector<std::int16_t> DividedSinceSave(const shell::Session& s);
+// The member loads that lie off `members` once the next save has written
+// them (CasesAsNextSaved), named as loads::MemberLoadsOffTheirMembers names
+// them, but those of the cases left on the labels before a renumbering.
+std::vector<std::string> LoadsOffAsSaved(const shell::Session& s,
+                                         const std::vector<loads::MemberOnFile>& members);
 // The same told to the user at once as a message, for an edit that moved
 // nodes since `before`.
 void TellLoadsOffMovedMembers(shell::Session& s, const NodePlaces& before);

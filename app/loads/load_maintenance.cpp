@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -1861,6 +1862,37 @@ std::string OffTheMemberNow(const model::ModelStore& s, const std::string& name,
                : name + ": " + text + " (element " + std::to_string(member->second) + ": " + why + ")";
 }
 
+// Each line the save `save` writes for the case files `paths` (the element
+// map first, then the edits since the last save, each on its label then),
+// handed to `take` with its file's name.
+void EachLineAsSaved(const model::ModelStore& s, const std::vector<std::string>& paths,
+                     const CasesAsSaved& save,
+                     const std::function<void(const std::string& name, const std::string& line)>& take)
+{
+    const std::vector<const char*> elementKeywords = RenumberedKeywords(1);
+    const LabelCarry onSaved = OnSavedLengths(s, save.carry);
+    for (const std::string& path : paths) {
+        common::TextReader in(path);
+        const std::string name = std::filesystem::path(path).filename().string();
+        while (auto line = in.ReadLine()) {
+            std::string mapped = *line;
+            if (save.elementMap) {
+                bool gone = false;
+                mapped = RenumberLine(*line, elementKeywords, *save.elementMap, gone);
+                if (gone) {
+                    continue;
+                }
+            }
+            std::vector<std::string> gone;
+            const std::vector<std::string> written =
+                save.carry.Empty() ? std::vector<std::string>{mapped} : SavedLines(mapped, onSaved, gone);
+            for (const std::string& w : written) {
+                take(name, common::Trim(w));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
@@ -1881,50 +1913,55 @@ std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& s,
     }
     std::vector<std::string> named;
     const std::vector<std::string> inUse = CaseFilesInUse(s, named);
-    const std::vector<const char*> elementKeywords = RenumberedKeywords(1);
-    const LabelCarry onSaved = save == nullptr ? LabelCarry{} : OnSavedLengths(s, save->carry);
     try {
+        if (save != nullptr) {
+            EachLineAsSaved(s, inUse, *save, [&](const std::string& name, const std::string& w) {
+                if (std::string off = OffTheMemberNow(s, name, w, now); !off.empty()) {
+                    named.push_back(std::move(off));
+                }
+            });
+        }
         // The case files the index does not list hold such lines too: no
         // save changes them, and they are named with the others as written.
-        std::vector<std::pair<std::string, bool>> files;
-        for (const std::string& path : inUse) {
-            files.emplace_back(path, save != nullptr);
+        std::vector<std::string> files = UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets));
+        if (save == nullptr) {
+            files.insert(files.begin(), inUse.begin(), inUse.end());
         }
-        for (std::string& path : UnlistedCaseFiles(s.ModelPath, int(s.MaxNamedSets))) {
-            files.emplace_back(std::move(path), false);
-        }
-        for (const auto& [path, asSaved] : files) {
+        for (const std::string& path : files) {
             common::TextReader in(path);
             const std::string name = std::filesystem::path(path).filename().string();
             while (auto line = in.ReadLine()) {
-                if (!asSaved) {
-                    if (std::string off = OffTheMemberNow(s, name, common::Trim(*line), onFile);
-                        !off.empty()) {
-                        named.push_back(std::move(off));
-                    }
-                    continue;
-                }
-                // The line as the save writes it: the element map first,
-                // then the edits since the last save, each on its label then.
-                std::string mapped = *line;
-                if (save->elementMap) {
-                    bool gone = false;
-                    mapped = RenumberLine(*line, elementKeywords, *save->elementMap, gone);
-                    if (gone) {
-                        continue;
-                    }
-                }
-                std::vector<std::string> gone;
-                const std::vector<std::string> written = save->carry.Empty()
-                                                             ? std::vector<std::string>{mapped}
-                                                             : SavedLines(mapped, onSaved, gone);
-                for (const std::string& w : written) {
-                    if (std::string off = OffTheMemberNow(s, name, common::Trim(w), now); !off.empty()) {
-                        named.push_back(std::move(off));
-                    }
+                if (std::string off = OffTheMemberNow(s, name, common::Trim(*line), onFile); !off.empty()) {
+                    named.push_back(std::move(off));
                 }
             }
         }
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
+    }
+    return named;
+}
+
+std::vector<std::string> LoadsOnAsSaved(const model::ModelStore& s, const std::vector<std::int16_t>& elements,
+                                        const CasesAsSaved& save)
+{
+    std::vector<std::string> named;
+    const std::vector<std::string> inUse = CaseFilesInUse(s, named);
+    const std::vector<const char*> keywords = RenumberedKeywords(1);
+    try {
+        EachLineAsSaved(s, inUse, save, [&](const std::string& name, const std::string& w) {
+            const std::size_t c = w.find(',');
+            if (c == std::string::npos ||
+                std::find(keywords.begin(), keywords.end(), common::UCase(common::Trim(w.substr(0, c)))) ==
+                    keywords.end()) {
+                return;
+            }
+            const std::vector<std::string> f = FieldsOf(w);
+            const std::optional<double> label = f.empty() ? std::nullopt : common::ReadNumberField(f[0]);
+            if (label && std::find(elements.begin(), elements.end(), *label) != elements.end()) {
+                named.push_back(name + ": " + w);
+            }
+        });
     } catch (const std::exception& e) {
         named.push_back(e.what());
     }

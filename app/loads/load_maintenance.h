@@ -193,6 +193,11 @@ struct CasesAsSaved {
 std::vector<std::string> MemberLoadsOffTheirMembers(const model::ModelStore& store,
                                                     const std::vector<MemberOnFile>& members,
                                                     const CasesAsSaved* save = nullptr);
+// The element loads the save `save` writes on `elements` (labels now), as
+// "<file>: <line>" texts as it writes them: what goes with those elements
+// when they are taken away before that save.
+std::vector<std::string> LoadsOnAsSaved(const model::ModelStore& store,
+                                        const std::vector<std::int16_t>& elements, const CasesAsSaved& save);
 
 // Rewrites every load case in use under `carry`, except the files of
 // `leaveAlone` (those still on old labels), which are rewritten under

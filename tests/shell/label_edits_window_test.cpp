@@ -324,6 +324,18 @@ protected:
         view->Calls.at("IntersectElements")({2, brace});
         QApplication::processEvents();
     }
+    // The questions asked since entry `from` of the prompter's log, one
+    // after the other.
+    std::string AskedSince(std::size_t from) const
+    {
+        std::string asked;
+        for (std::size_t k = from; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind == "ask") {
+                asked += prompter.Log()[k].text;
+            }
+        }
+        return asked;
+    }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
@@ -6315,6 +6327,120 @@ INSTANTIATE_TEST_SUITE_P(
                                              "field 3 (distance 1.5) lies beyond the element's length of 1",
                                              EditBefore::Division, "EP,5,1,1.5,0,-700,0,0,0,0", 5})),
     ShortenedMemberName);
+
+// A point load the move of node 3 left past the end of the beam's piece it
+// stands on (the beam divided into two pieces of 2 m before, node 3 then
+// typed at x = 3: 1.5 m along a piece of 1 m), or past the end of the beam
+// itself (node 3 at x = 2), then an edit of that piece or beam after the
+// move, with a renumbering between them or not: the edit's "Accept Changes"
+// names the load on the element that holds it then, as the save will write
+// it. A reversal keeps it as written on the reversed element; a division,
+// whose pieces fill the element, has no piece to take it, and the save
+// removes it.
+enum class EditAfter { Reversal, Division };
+
+struct OffAfterMoveRow {
+    const char* name;
+    bool dividedBefore;  // the beam divided before the move
+    bool renumbered;     // the column 1 deleted and the elements renumbered after the move
+    EditAfter edit;
+};
+
+void PrintTo(const OffAfterMoveRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class OffMemberThenEdited : public LabelEditsWindow, public ::testing::WithParamInterface<OffAfterMoveRow> {
+protected:
+    // The element along the beam that ends at node 3.
+    std::int16_t BeamAtNode3()
+    {
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            if (mdiStore.ElemNode1[e] != mdiStore.ElemNode2[e] && mdiStore.ElemNode2[e] == 3 &&
+                mdiStore.NodeY[mdiStore.ElemNode1[e]] == 3) {
+                return std::int16_t(e);
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_P(OffMemberThenEdited, TheEditNamesTheLoadOnItsElementNow)
+{
+    const OffAfterMoveRow& row = GetParam();
+    WriteText(modelPath + ".L1", "LCASE,1\r\nEP,2,1,3.5,0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+    if (row.dividedBefore) {
+        SubMeshMember(2, "2");
+        ASSERT_EQ(mdiStore.ElementCount, 5);
+    }
+    ASSERT_TRUE(
+        shell::InterpretTypedLines(s(), row.dividedBefore ? "N,3,3,3,0" : "N,3,2,3,0", false).empty());
+    ASSERT_NE(LastMessage().find("lie off their members"), std::string::npos) << LastMessage();
+    if (row.renumbered) {
+        DeleteElements(1, 1);
+        RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+    }
+    const std::int16_t e = BeamAtNode3();
+    ASSERT_NE(e, 0);
+    const std::string label = std::to_string(e);
+    const std::string written =
+        "EP," + label + ",1," + (row.dividedBefore ? "1.5" : "3.5") + ",0,-700,0,0,0,0";
+    const std::size_t from = prompter.Log().size();
+    if (row.edit == EditAfter::Reversal) {
+        ReverseConnectivity(e);
+    } else {
+        SubMeshMember(e, "2");
+    }
+    const std::string asked = AskedSince(from);
+    EXPECT_NE(asked.find("portal.L1: " + written + " (element " + label + ": field 3 (distance " +
+                         (row.dividedBefore ? "1.5" : "3.5") + ") lies beyond the element's length of " +
+                         (row.dividedBefore ? "1" : "2") + ")"),
+              std::string::npos)
+        << asked;
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    const std::string saved = ReadText(modelPath + ".L1");
+    if (row.edit == EditAfter::Reversal) {
+        EXPECT_NE(saved.find(written + "\r\n"), std::string::npos) << saved;
+    } else {
+        EXPECT_EQ(saved.find("-700"), std::string::npos) << saved;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, OffMemberThenEdited,
+    ::testing::Values(OffAfterMoveRow{"PieceReversed", true, false, EditAfter::Reversal},
+                      OffAfterMoveRow{"PieceDivided", true, false, EditAfter::Division},
+                      OffAfterMoveRow{"PieceRenumberedThenReversed", true, true, EditAfter::Reversal},
+                      OffAfterMoveRow{"PieceRenumberedThenDivided", true, true, EditAfter::Division},
+                      OffAfterMoveRow{"BeamRenumberedThenReversed", false, true, EditAfter::Reversal},
+                      OffAfterMoveRow{"BeamRenumberedThenDivided", false, true, EditAfter::Division}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A piece of the beam divided since the save, deleted before the next save:
+// its share of the beam's loads, which the case names by the beam's label
+// until the save, is named at the deletion's "Accept Changes" as the save
+// would write it, and the save removes that share alone.
+TEST_F(LabelEditsWindow, DeletingAPieceNamesItsShareOfTheMembersLoads)
+{
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nEP,2,1,3,0,-700,0,0,0,0\r\nED,2,1,1,3,0,0,-100,-100,0,0\r\n"
+              "END OF FILE\r\n");
+    SubMeshMember(2, "2");
+    ASSERT_EQ(mdiStore.ElementCount, 5);
+    ASSERT_EQ(mdiStore.ElemNode2[5], 3);
+    const std::size_t from = prompter.Log().size();
+    DeleteElements(5, 5);
+    ASSERT_EQ(mdiStore.ElemNode1[5], 0);
+    const std::string asked = AskedSince(from);
+    EXPECT_NE(asked.find("portal.L1: EP,5,1,1,0,-700,0,0,0,0"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("portal.L1: ED,5,1,0,1,0,0,-100,-100,0,0"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("ED,4,"), std::string::npos) << asked;
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nED,4,1,1,2,0,0,-100,-100,0,0\r\nEND OF FILE\r\n");
+}
 
 // A case file beside the model that the index does not list holds a point
 // load past the end of the beam a typed N line shortens: it is named with
