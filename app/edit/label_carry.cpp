@@ -1726,7 +1726,8 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes;
     // Elements whose ends met: their loads go too; and elements kept on a
     // member that runs the other way or on other axes: the loads that
-    // cannot be turned onto it go.
+    // cannot be turned onto it go, and the part of a load that lay off the
+    // merged member, which the member kept has no place for.
     loads::LabelCarry shrunk;
     for (const shell::LabelEdits::Deleted& d : edits) {
         // The files left on the labels before a node renumbering name a
@@ -1739,7 +1740,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
             (d.node ? nodes : elements).push_back(inFiles);
             if (!d.node && d.into == 0) {
                 shrunk.deletedElements.push_back(inFiles);
-            } else if (!d.node && d.onto && d.onto->pieces.size() == 1 && !d.onto->pieces.front().turn) {
+            } else if (!d.node && d.onto && d.onto->pieces.size() == 1) {
                 shell::ElementReplacement onto = *d.onto;
                 onto.parent = inFiles;
                 shrunk.mergedElements.emplace_back(inFiles, d.into);

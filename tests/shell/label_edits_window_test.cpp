@@ -1869,12 +1869,20 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditsBeforeASave,
                          });
 
 // A load that lies partly or wholly beyond the 4 m beam, as a move of its
-// node leaves it: Sub Mesh of the beam, or its merge into the column, names
-// it at "Accept Changes", before the Yes, never only at the save.
+// node leaves it: Sub Mesh of the beam into three, or its merge into the
+// column laid on its nodes the other way, names it at "Accept Changes",
+// before the Yes, never only at the save; so does Sub Mesh of the beam with
+// a 0.2 m offset along it at end 1, whose places are measured from node 2
+// and reach its clear end 4 m from it (a place short of that is on it and
+// named by nothing). The save then writes the part on the
+// beam to the piece or member that holds it, and keeps the column's load.
 struct OffBeamLoadRow {
     const char* name;
     const char* line;
     bool merge;
+    std::vector<std::string> kept;  // the beam's lines the save writes
+    const char* offset = nullptr;   // typed and saved before the case
+    bool named = true;              // false: the beam holds it, nothing is named
 };
 
 void PrintTo(const OffBeamLoadRow& row, std::ostream* os)
@@ -1887,19 +1895,43 @@ class OffBeamLoad : public LabelEditsWindow, public ::testing::WithParamInterfac
 TEST_P(OffBeamLoad, IsNamedBeforeTheYes)
 {
     const OffBeamLoadRow& row = GetParam();
-    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.line + "\r\nEND OF FILE\r\n");
+    if (row.offset != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offset, false).empty());
+        Trigger(shell::kSave);
+    }
+    constexpr const char* kColumnLoad = "UDL,3,0,-1000,0,1";
+    WriteText(modelPath + ".L1",
+              std::string("LCASE,1\r\n") + row.line + "\r\n" + kColumnLoad + "\r\nEND OF FILE\r\n");
     if (row.merge) {
         ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
     } else {
         ASSERT_NO_FATAL_FAILURE(SubMeshMember(2, "3"));
     }
-    EXPECT_NE(LastAsk("Accept Changes").find(row.line), std::string::npos) << LastAsk("Accept Changes");
+    EXPECT_EQ(LastAsk("Accept Changes").find(row.line) != std::string::npos, row.named)
+        << LastAsk("Accept Changes");
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    std::vector<std::string> want = {"LCASE,1"};
+    want.insert(want.end(), row.kept.begin(), row.kept.end());
+    want.push_back(kColumnLoad);
+    want.push_back("END OF FILE");
+    EXPECT_EQ(SavedLines(ReadText(modelPath + ".L1")), want);
 }
+
+// The part of the load from 3 to 4 m on the last third (piece 6), from its
+// node 1 as every place is measured, at the saved nodes' 4 decimals: its
+// 25 N kept.
+constexpr const char* kOnLastThird = "ED,6,1,.333325,1.3333001,0,0,-20.0005,-30.00075,0,0";
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, OffBeamLoad,
-    ::testing::Values(OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false},
-                      OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false}),
+    ::testing::Values(
+        OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false, {}},
+        OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false, {kOnLastThird}},
+        OffBeamLoadRow{"MergeDistributedPartlyBeyond",
+                       "ED,2,1,3,5,0,0,-20,-40,0,0",
+                       true,
+                       {"ED,1,1,0,1,0,0,-30,-20,0,0"}}),
     [](const ::testing::TestParamInfo<OffBeamLoadRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
