@@ -1286,7 +1286,9 @@ std::string SubMeshNotice(const shell::Session& s,
         r.pieces.emplace_back().label = parent;
         r.pieces.back().to = 3.0E38f;
         // A member's pieces fill its span and no more: a load placed off it
-        // has no piece to go to.
+        // has no piece to go to. Places are measured from node 1, so the
+        // pieces reach the clear end 2 that far from it (past an end-1
+        // offset along the member, as the save measures its pieces).
         if (kind == shell::ReplacedKind::Line) {
             const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, parent);
             // A member whose nodes stand at one place has no span to measure
@@ -1294,10 +1296,11 @@ std::string SubMeshNotice(const shell::Session& s,
             const model::Vec3 a = model::NodePoint(s.store, s.store.ElemNode1[parent]);
             const model::Vec3 b = model::NodePoint(s.store, s.store.ElemNode2[parent]);
             const bool apart = a.X != b.X || a.Y != b.Y || a.Z != b.Z;
-            if (span && apart && span->length > 0 && span->shift == 0) {
-                r.length = span->length;
-                r.pieces.back().to = span->length;
-                r.pieces.back().length = span->length;
+            const float reach = span ? span->length - span->shift : 0.0f;
+            if (span && apart && span->length > 0 && reach > 0) {
+                r.length = reach;
+                r.pieces.back().to = reach;
+                r.pieces.back().length = reach;
             }
         }
         // The pieces' family tells which face loads they can take.

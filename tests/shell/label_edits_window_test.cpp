@@ -1931,7 +1931,21 @@ INSTANTIATE_TEST_SUITE_P(
         OffBeamLoadRow{"MergeDistributedPartlyBeyond",
                        "ED,2,1,3,5,0,0,-20,-40,0,0",
                        true,
-                       {"ED,1,1,0,1,0,0,-30,-20,0,0"}}),
+                       {"ED,1,1,0,1,0,0,-30,-20,0,0"}},
+        OffBeamLoadRow{
+            "ShiftedSubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false, {}, "EOF,2,1,2,.2,0,0"},
+        OffBeamLoadRow{"ShiftedSubMeshDistributedPartlyBeyond",
+                       "ED,2,1,3,5,0,0,-20,-40,0,0",
+                       false,
+                       {kOnLastThird},
+                       "EOF,2,1,2,.2,0,0"},
+        // 0.1 m short of the clear end, which lies 3.8 m from the clear start.
+        OffBeamLoadRow{"ShiftedSubMeshPointOnTheClearSpan",
+                       "EP,2,1,3.9,0,-3000,0,0,0,0",
+                       false,
+                       {"EP,6,1,1.233303,0,-3000,0,0,0,0"},
+                       "EOF,2,1,2,.2,0,0",
+                       false}),
     [](const ::testing::TestParamInfo<OffBeamLoadRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
