@@ -1323,7 +1323,9 @@ std::string SubMeshNotice(const shell::Session& s,
         r.pieces.emplace_back().label = parent;
         r.pieces.back().to = 3.0E38f;
         // A member's pieces fill its span and no more: a load placed off it
-        // has no piece to go to.
+        // has no piece to go to. Places are measured from node 1, so the
+        // pieces reach the clear end 2 that far from it (past an end-1
+        // offset along the member, as the save measures its pieces).
         if (kind == shell::ReplacedKind::Line) {
             const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s.store, parent);
             // A member whose nodes stand at one place has no span to measure
@@ -1331,10 +1333,11 @@ std::string SubMeshNotice(const shell::Session& s,
             const model::Vec3 a = model::NodePoint(s.store, s.store.ElemNode1[parent]);
             const model::Vec3 b = model::NodePoint(s.store, s.store.ElemNode2[parent]);
             const bool apart = a.X != b.X || a.Y != b.Y || a.Z != b.Z;
-            if (span && apart && span->length > 0 && span->shift == 0) {
-                r.length = span->length;
-                r.pieces.back().to = span->length;
-                r.pieces.back().length = span->length;
+            const float reach = span ? span->length - span->shift : 0.0f;
+            if (span && apart && span->length > 0 && reach > 0) {
+                r.length = reach;
+                r.pieces.back().to = reach;
+                r.pieces.back().length = reach;
             }
         }
         // The pieces' family tells which face loads they can take.
@@ -1798,7 +1801,8 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes;
     // Elements whose ends met: their loads go too; and elements kept on a
     // member that runs the other way or on other axes: the loads that
-    // cannot be turned onto it go.
+    // cannot be turned onto it go, and the part of a load that lay off the
+    // merged member, which the member kept has no place for.
     loads::LabelCarry shrunk;
     for (const shell::LabelEdits::Deleted& d : edits) {
         // The files left on the labels before a node renumbering name a
@@ -1811,7 +1815,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
             (d.node ? nodes : elements).push_back(inFiles);
             if (!d.node && d.into == 0) {
                 shrunk.deletedElements.push_back(inFiles);
-            } else if (!d.node && d.onto && d.onto->pieces.size() == 1 && !d.onto->pieces.front().turn) {
+            } else if (!d.node && d.onto && d.onto->pieces.size() == 1) {
                 shell::ElementReplacement onto = *d.onto;
                 onto.parent = inFiles;
                 shrunk.mergedElements.emplace_back(inFiles, d.into);

@@ -360,26 +360,25 @@ TEST(CarryLoadLine, WhatLiesOffTheMemberIsNamed)
     carry.replaced = {divided};
     carry.mergedElements = {{9, 8}};
     carry.mergedOnto = {merged};
+    constexpr const char* kPartOff = " (its part off its member)";
     struct Case {
         const char* line;
         std::vector<std::string> after;
-        bool named = true;
+        const char* named = "";  // after the line in what is named; null: nothing
     } cases[] = {
         {"EP,1,1,6,0,-3000,0,0,0,0", {}},
-        {"ED,1,1,4,6,0,0,-20,-40,0,0", {"ED,13,1,1,2,0,0,-20,-30,0,0"}},
+        {"ED,1,1,4,6,0,0,-20,-40,0,0", {"ED,13,1,1,2,0,0,-20,-30,0,0"}, kPartOff},
         {"ED,1,1,5.5,6,0,0,-20,-40,0,0", {}},
-        {"ED,9,1,4,6,0,0,-20,-40,0,0", {"ED,8,1,4,5,0,0,-20,-30,0,0"}},
-        {"EP,9,1,6,0,-3000,0,0,0,0", {"EP,8,1,6,0,-3000,0,0,0,0"}, false},
+        {"ED,9,1,4,6,0,0,-20,-40,0,0", {"ED,8,1,4,5,0,0,-20,-30,0,0"}, kPartOff},
+        {"EP,9,1,6,0,-3000,0,0,0,0", {"EP,8,1,6,0,-3000,0,0,0,0"}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<std::string> dropped;
         EXPECT_EQ(loads::CarryLoadLine(c.line, carry, dropped), c.after) << c.line;
-        if (!c.named) {
-            EXPECT_TRUE(dropped.empty()) << c.line;
-            continue;
-        }
-        ASSERT_FALSE(dropped.empty()) << c.line;
-        EXPECT_EQ(dropped[0].rfind(c.line, 0), 0u) << dropped[0];
+        const std::vector<std::string> named = c.named == nullptr
+                                                   ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.line + std::string(c.named)};
+        EXPECT_EQ(dropped, named) << c.line;
     }
 }
 

@@ -1881,12 +1881,20 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditsBeforeASave,
                          });
 
 // A load that lies partly or wholly beyond the 4 m beam, as a move of its
-// node leaves it: Sub Mesh of the beam, or its merge into the column, names
-// it at "Accept Changes", before the Yes, never only at the save.
+// node leaves it: Sub Mesh of the beam into three, or its merge into the
+// column laid on its nodes the other way, names it at "Accept Changes",
+// before the Yes, never only at the save; so does Sub Mesh of the beam with
+// a 0.2 m offset along it at end 1, whose places are measured from node 2
+// and reach its clear end 4 m from it (a place short of that is on it and
+// named by nothing). The save then writes the part on the
+// beam to the piece or member that holds it, and keeps the column's load.
 struct OffBeamLoadRow {
     const char* name;
     const char* line;
     bool merge;
+    std::vector<std::string> kept;  // the beam's lines the save writes
+    const char* offset = nullptr;   // typed and saved before the case
+    bool named = true;              // false: the beam holds it, nothing is named
 };
 
 void PrintTo(const OffBeamLoadRow& row, std::ostream* os)
@@ -1899,19 +1907,57 @@ class OffBeamLoad : public LabelEditsWindow, public ::testing::WithParamInterfac
 TEST_P(OffBeamLoad, IsNamedBeforeTheYes)
 {
     const OffBeamLoadRow& row = GetParam();
-    WriteText(modelPath + ".L1", std::string("LCASE,1\r\n") + row.line + "\r\nEND OF FILE\r\n");
+    if (row.offset != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offset, false).empty());
+        Trigger(shell::kSave);
+    }
+    constexpr const char* kColumnLoad = "UDL,3,0,-1000,0,1";
+    WriteText(modelPath + ".L1",
+              std::string("LCASE,1\r\n") + row.line + "\r\n" + kColumnLoad + "\r\nEND OF FILE\r\n");
     if (row.merge) {
         ASSERT_NO_FATAL_FAILURE(MergeBeamIntoColumn(Answer::Ok));
     } else {
         ASSERT_NO_FATAL_FAILURE(SubMeshMember(2, "3"));
     }
-    EXPECT_NE(LastAsk("Accept Changes").find(row.line), std::string::npos) << LastAsk("Accept Changes");
+    EXPECT_EQ(LastAsk("Accept Changes").find(row.line) != std::string::npos, row.named)
+        << LastAsk("Accept Changes");
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    std::vector<std::string> want = {"LCASE,1"};
+    want.insert(want.end(), row.kept.begin(), row.kept.end());
+    want.push_back(kColumnLoad);
+    want.push_back("END OF FILE");
+    EXPECT_EQ(SavedLines(ReadText(modelPath + ".L1")), want);
 }
+
+// The part of the load from 3 to 4 m on the last third (piece 6), from its
+// node 1 as every place is measured, at the saved nodes' 4 decimals: its
+// 25 N kept.
+constexpr const char* kOnLastThird = "ED,6,1,.333325,1.3333001,0,0,-20.0005,-30.00075,0,0";
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, OffBeamLoad,
-    ::testing::Values(OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false},
-                      OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false}),
+    ::testing::Values(
+        OffBeamLoadRow{"SubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false, {}},
+        OffBeamLoadRow{"SubMeshDistributedPartlyBeyond", "ED,2,1,3,5,0,0,-20,-40,0,0", false, {kOnLastThird}},
+        OffBeamLoadRow{"MergeDistributedPartlyBeyond",
+                       "ED,2,1,3,5,0,0,-20,-40,0,0",
+                       true,
+                       {"ED,1,1,0,1,0,0,-30,-20,0,0"}},
+        OffBeamLoadRow{
+            "ShiftedSubMeshPointBeyond", "EP,2,1,5,0,-3000,0,0,0,0", false, {}, "EOF,2,1,2,.2,0,0"},
+        OffBeamLoadRow{"ShiftedSubMeshDistributedPartlyBeyond",
+                       "ED,2,1,3,5,0,0,-20,-40,0,0",
+                       false,
+                       {kOnLastThird},
+                       "EOF,2,1,2,.2,0,0"},
+        // 0.1 m short of the clear end, which lies 3.8 m from the clear start.
+        OffBeamLoadRow{"ShiftedSubMeshPointOnTheClearSpan",
+                       "EP,2,1,3.9,0,-3000,0,0,0,0",
+                       false,
+                       {"EP,6,1,1.233303,0,-3000,0,0,0,0"},
+                       "EOF,2,1,2,.2,0,0",
+                       false}),
     [](const ::testing::TestParamInfo<OffBeamLoadRow>& info) { return std::string(info.param.name); });
 
 // Column 1 deleted and the elements renumbered, then the model saved under
@@ -6181,7 +6227,9 @@ INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, ReversalsUndone,
 // Node 3, the beam's end 2, moved to x (the beam 2 from x = 0 then that
 // long) by each command that moves a node: a typed N line, the node window,
 // an Undo back to a place the node window gave it, a Re-do of the node
-// window's move. A member load whose place the beam no longer reaches is
+// window's move, a command file of Interpret File. A Paste of that line
+// moves nothing: the buffer's node takes a label past the model's, and
+// nothing is named. A member load whose place the beam no longer reaches is
 // named at the move with its case file, its line, the element and the field
 // beyond the end; the load stays as written (the user changes it). A load
 // the beam still holds is named by nothing. An edit made before the move
@@ -6189,7 +6237,7 @@ INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, ReversalsUndone,
 // label 1 after the column 1 is deleted, a division into two pieces of 2 m,
 // 4 and 5) changes the line the save writes: the line is judged and named
 // as the save will write it, on the element that holds it then.
-enum class NodeMoveBy { TypedLine, NodeWindow, Undo, Redo };
+enum class NodeMoveBy { TypedLine, NodeWindow, Undo, Redo, InterpretFile, Paste };
 enum class EditBefore { None, Reversal, Renumbering, Division };
 
 struct ShortenedMemberRow {
@@ -6228,7 +6276,7 @@ protected:
 
 std::string ShortenedMemberName(const ::testing::TestParamInfo<std::tuple<NodeMoveBy, ShortenedMemberRow>>& i)
 {
-    static const char* const kBy[] = {"TypedLine", "NodeWindow", "Undo", "Redo"};
+    static const char* const kBy[] = {"TypedLine", "NodeWindow", "Undo", "Redo", "InterpretFile", "Paste"};
     return std::string(kBy[int(std::get<0>(i.param))]) + "_" + std::get<1>(i.param).name;
 }
 
@@ -6279,8 +6327,32 @@ TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
             from = prompter.Messages().size();
             s().RunOperation("RedoStep", "Redo");
             break;
+        case NodeMoveBy::InterpretFile: {
+            WriteText(modelPath + ".L1", lcase);
+            const std::string file = modelPath + "_move.UM1";
+            WriteText(file, "N,3," + common::ShortFormSingle(row.x) + ",3,0\r\n");
+            mdi->SetFileDialogHook(
+                [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+            shell::InterpretFile(s());
+            mdi->SetFileDialogHook({});
+            break;
+        }
+        case NodeMoveBy::Paste: {
+            WriteText(modelPath + ".L1", lcase);
+            WriteText(shell::ClipboardFile(s()).string(),
+                      "N,3," + common::ShortFormSingle(row.x) + ",3,0\r\n");
+            prompter.QueueAnswer(Answer::Yes);  // Model Exists in Clipboard - Recover
+            prompter.QueueAnswer(Answer::No);   // Assign Property Codes in paste buffer
+            auto& groupsWindow = s().services.Forms["frmGROUPACT"];
+            const auto shown = groupsWindow;
+            groupsWindow = [] {};
+            shell::Paste(s());
+            s().services.Forms["frmGROUPACT"] = shown;
+            break;
+        }
     }
-    ASSERT_FLOAT_EQ(mdiStore.NodeX[3], row.x);
+    const bool moved = by != NodeMoveBy::Paste;
+    ASSERT_FLOAT_EQ(mdiStore.NodeX[3], moved ? row.x : 4.0f);
     std::string told;
     const std::vector<std::string> messages = prompter.Messages();
     for (std::size_t k = from; k < messages.size(); ++k) {
@@ -6288,7 +6360,7 @@ TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
             told = messages[k];
         }
     }
-    if (*row.named == 0) {
+    if (*row.named == 0 || !moved) {
         EXPECT_EQ(told, "");
     } else {
         EXPECT_NE(told.find(std::string("portal.L1: ") + (row.written != nullptr ? row.written : row.line) +
@@ -6303,7 +6375,8 @@ TEST_P(ShortenedMember, ALoadOffTheMemberIsNamedAtTheMove)
 INSTANTIATE_TEST_SUITE_P(
     LabelEditsWindow, ShortenedMember,
     ::testing::Combine(
-        ::testing::Values(NodeMoveBy::TypedLine, NodeMoveBy::NodeWindow, NodeMoveBy::Undo, NodeMoveBy::Redo),
+        ::testing::Values(NodeMoveBy::TypedLine, NodeMoveBy::NodeWindow, NodeMoveBy::Undo, NodeMoveBy::Redo,
+                          NodeMoveBy::InterpretFile, NodeMoveBy::Paste),
         ::testing::Values(ShortenedMemberRow{"PastThePointLoad", 2, "EP,2,1,3,0,-700,0,0,0,0",
                                              "field 3 (distance 3) lies beyond the element's length of 2"},
                           ShortenedMemberRow{"PastTheDistributedEnd", 2, "ED,2,1,.5,3,0,0,-1000,-1000,0,0",
@@ -6456,6 +6529,87 @@ TEST_F(LabelEditsWindow, AnUnlistedCaseFileIsNamedAtTheMove)
         << LastMessage();
     EXPECT_EQ(ReadText(modelPath + ".L2"), unlisted);
 }
+
+// Interpret File of a whole definition text (.MDL, "Initialise Model
+// Definition" answered Yes) that gives node 3 another place, shortening the
+// beam past its point load: the load is named once the text is read, and
+// stays as written.
+TEST_F(LabelEditsWindow, AWholeDefinitionTextNamesTheLoadItLeavesOff)
+{
+    const std::string lcase = "LCASE,1\r\nEP,2,1,3,0,-700,0,0,0,0\r\nEND OF FILE\r\n";
+    WriteText(modelPath + ".L1", lcase);
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests" / "shell" / "fixtures" / "portal.mdl");
+    const std::size_t at = text.find("N,3,4,3,0");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "N,3,2,3,0");
+    const std::string file = modelPath + "_whole.MDL";
+    WriteText(file, text);
+    mdi->SetFileDialogHook(
+        [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+    prompter.QueueAnswer(Answer::Yes);  // Initialise Model Definition
+    shell::InterpretFile(s());
+    mdi->SetFileDialogHook({});
+    ASSERT_FLOAT_EQ(mdiStore.NodeX[3], 2);
+    EXPECT_TRUE(
+        Asked("portal.L1: EP,2,1,3,0,-700,0,0,0,0 (element 2: field 3 (distance 3) lies beyond the "
+              "element's length of 2)"));
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
+// The beam shortened to 2 m by a typed N line, past its point load, then
+// the model saved under another name by Save As, alone or after a Sub Mesh
+// of the beam into two: the load is named before any Yes (at the move, and
+// at "Accept Changes" of the division, which has no piece for it), and the
+// copy's case keeps every other load with its total: after the move alone
+// the load too, as written; after the division the beam's own on each piece.
+struct SavedAsAfterMoveRow {
+    const char* name;
+    bool divided;
+    std::vector<std::string> saved;
+};
+
+void PrintTo(const SavedAsAfterMoveRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SavedAsAfterMove : public LabelEditsWindow,
+                         public ::testing::WithParamInterface<SavedAsAfterMoveRow> {};
+
+TEST_P(SavedAsAfterMove, KeepsEveryOtherLoad)
+{
+    const SavedAsAfterMoveRow& row = GetParam();
+    constexpr const char* kOff = "EP,2,1,3,0,-700,0,0,0,0";
+    WriteText(modelPath + ".L1", std::string("LCASE,1\r\nUDL,2,0,-3000,0,1\r\n") + kOff +
+                                     "\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,3,2,3,0", false).empty());
+    EXPECT_NE(LastMessage().find(kOff), std::string::npos) << LastMessage();
+    if (row.divided) {
+        ASSERT_NO_FATAL_FAILURE(SubMeshMember(2, "2"));
+        EXPECT_NE(LastAsk("Accept Changes").find(kOff), std::string::npos) << LastAsk("Accept Changes");
+    }
+    const std::string copy = (fs::path(modelPath).parent_path() / "copy").string();
+    mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(copy + ".XYZ");
+    });
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSaveAs);
+    mdi->SetFileDialogHook({});
+    ASSERT_EQ(mdiStore.ModelPath, copy);
+    EXPECT_EQ(SavedLines(ReadText(copy + ".L1")), row.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelEditsWindow, SavedAsAfterMove,
+    ::testing::Values(SavedAsAfterMoveRow{"Moved",
+                                          false,
+                                          {"LCASE,1", "UDL,2,0,-3000,0,1", "EP,2,1,3,0,-700,0,0,0,0",
+                                           "UDL,3,0,-1000,0,1", "NF,2,1000,0,0,0,0,0,0", "END OF FILE"}},
+                      SavedAsAfterMoveRow{"MovedAndDivided",
+                                          true,
+                                          {"LCASE,1", "UDL,4,0,-3000,0,1", "UDL,5,0,-3000,0,1",
+                                           "UDL,3,0,-1000,0,1", "NF,2,1000,0,0,0,0,0,0", "END OF FILE"}}),
+    [](const ::testing::TestParamInfo<SavedAsAfterMoveRow>& i) { return std::string(i.param.name); });
 
 // The beam shortened past its point load by a typed N line, then reversed:
 // "Accept Changes" names the load, which has no mirror on the member, and
