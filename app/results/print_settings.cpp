@@ -7,31 +7,37 @@
 
 namespace results {
 
+std::vector<std::string> PrinterSetLines(const PrinterSettings& p)
+{
+    return {p.fontName,
+            p.leftMargin,
+            p.topMargin,
+            p.bottomMargin,
+            common::PrintLine().Integer(p.orientation).Str(),
+            common::PrintLine().Single(p.fontSize).Str(),
+            common::PrintLine().Integer(p.bold).Str(),
+            common::PrintLine().Integer(p.italic).Str()};
+}
+
 std::string PrinterSetText(const PrinterSettings& p)
 {
     std::string t;
-    for (const std::string& s : {p.fontName, p.leftMargin, p.topMargin, p.bottomMargin}) {
-        t += s + "\r\n";
+    for (const std::string& line : PrinterSetLines(p)) {
+        t += line + "\r\n";
     }
-    t += common::PrintLine().Integer(p.orientation).Str() + "\r\n";
-    t += common::PrintLine().Single(p.fontSize).Str() + "\r\n";
-    t += common::PrintLine().Integer(p.bold).Str() + "\r\n";
-    t += common::PrintLine().Integer(p.italic).Str() + "\r\n";
     return t;
 }
 
 std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings p,
-                                              std::string* unread)
+                                              std::string* unread, common::LinesAsRead* asRead)
 {
     const std::optional<std::filesystem::path> found = common::FindFileNoCase(file);
     if (!found) {
         return std::nullopt;
     }
-    common::TextReader in(*found);
-    std::vector<std::string> lines;
-    while (auto l = in.ReadLine()) {
-        lines.push_back(std::move(*l));
-    }
+    const common::FileLines read = common::ReadFileLines(*found);
+    const std::vector<std::string>& lines = read.lines;
+    std::vector<std::size_t> named;
     auto line = [&](std::size_t i) -> const std::string* { return i < lines.size() ? &lines[i] : nullptr; };
     std::string* texts[] = {&p.fontName, &p.leftMargin, &p.topMargin, &p.bottomMargin};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -43,11 +49,11 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
     // in hand, never rounded to another.
     // A line there that is not read is named, with the value kept.
     const auto refuse = [&](std::size_t i, const std::string& kept) {
+        named.push_back(i);
         if (unread != nullptr) {
-            *unread +=
-                (unread->empty() ? "" : "\n") + found->filename().string() + " line " +
-                std::to_string(i + 1) + ": not read: \"" + common::Trim(lines[i]) + "\"" +
-                (kept.empty() ? std::string(" (past the 8 lines of the file)") : ": " + kept + " is used");
+            *unread += (unread->empty() ? "" : "\n") + found->filename().string() + " line " +
+                       std::to_string(i + 1) + ": not read: \"" + common::Trim(lines[i]) + "\": " + kept +
+                       " is used";
         }
     };
     // A switch is 0 or 1, the orientation 1 or 2: another value would be
@@ -77,8 +83,8 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
     if (const auto v = whole(7, p.italic, 0, 1)) {
         p.italic = std::int16_t(*v);
     }
-    for (std::size_t i = 8; i < lines.size(); ++i) {
-        refuse(i, {});
+    if (asRead != nullptr) {
+        *asRead = common::LinesAsRead::Of(read, named);
     }
     return p;
 }

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "common/lines_as_read.h"
 
 namespace results {
 
@@ -20,18 +23,21 @@ struct PrinterSettings {
     std::int16_t bold = 0, italic = 0;
 };
 
-// The file's text: lines 1 to 4 as they stand, lines 5 to 8 in the numeric
-// print form (" 2 ", " 9.75 ").
+// The file's lines: 1 to 4 as they stand, 5 to 8 in the numeric print form
+// (" 2 ", " 9.75 "); its text, CR LF ended.
+std::vector<std::string> PrinterSetLines(const PrinterSettings& p);
 std::string PrinterSetText(const PrinterSettings& p);
 // Reads the file over the given values: a line that is missing or not a
 // number, or holds a value outside its set (orientation 1 or 2, bold and
 // italic 0 or 1), leaves its value, and such a line (not a missing one) is
 // named in `unread`, one a line: "printer.set line 5: not read: \"0.6\": 2 is
-// used"; so is every line past the eighth, which a save would not keep.
-// nullopt when the file is missing. Throws common::FileError when it cannot be
-// read.
+// used". A line past the eighth is none of the settings: not read, and a
+// save keeps it. `asRead` (when given) gets the lines and those named, for
+// the save. nullopt when the file is missing. Throws common::FileError when
+// it cannot be read.
 std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings start,
-                                              std::string* unread = nullptr);
+                                              std::string* unread = nullptr,
+                                              common::LinesAsRead* asRead = nullptr);
 
 // The highest saved-view number as typed is refused ("Out of Range") when it
 // exceeds maxNamedSets: false then.

@@ -110,10 +110,9 @@ std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t ty
     return std::nullopt;
 }
 
-void WriteOptionFile(const std::string& path, const NonLinOptions& o, const LinesAsRead* asRead)
+void WriteOptionFile(const std::string& path, const NonLinOptions& o)
 {
-    const std::vector<std::string> lines = OptionFileLines(o);
-    common::WriteFileAtomic(path, CrLfText(asRead == nullptr ? lines : asRead->Keep(lines)));
+    common::WriteFileAtomic(path, CrLfText(OptionFileLines(o)));
 }
 
 std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
@@ -127,18 +126,16 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
         return {};
     }
     const std::string name = found->filename().string();
-    std::vector<std::string> lines;
+    FileLines file;
     try {
-        common::TextReader in(*found);
-        while (auto l = in.ReadLine()) {
-            lines.push_back(*l);
-        }
+        file = common::ReadFileLines(*found);
     } catch (const common::FileError& e) {
         if (held != nullptr) {
             *held = common::Held::Nothing;
         }
         return e.what();
     }
+    const std::vector<std::string>& lines = file.lines;
     const std::size_t wanted = type == kNonLinear3D ? 8 : 4;
     std::string refused;
     std::vector<std::size_t> unread;
@@ -160,8 +157,9 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
     // Each line is read on its own: one refused keeps its value as it was
     // and is named, and the lines around it are still read. Lines 5 to 8 are
     // read for every type, so that a save writes back what they hold; lines 9
-    // to 12 hold 0, and a line past them is named, as a save would not keep it.
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    // to 12 hold 0; a line past them is none of the window's, and a save
+    // keeps it as it stands.
+    for (std::size_t k = 0; k < lines.size() && k < 12; ++k) {
         const std::string& line = lines[k];
         const std::string t = common::Trim(line);
         switch (k) {
@@ -235,13 +233,10 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
                     textAfter(k, true);
                 }
                 break;
-            default:
-                refuse(k, "past the 12 lines of the file");
-                break;
         }
     }
     if (asRead != nullptr) {
-        *asRead = {lines, unread, {}};
+        *asRead = LinesAsRead::Of(file, unread);
     }
     if (lines.size() < wanted) {
         refused += (refused.empty() ? "" : "\n") + name + " holds " + std::to_string(lines.size()) +

@@ -46,9 +46,9 @@ std::string OptionFileText(const NonLinOptions& o);
 // steps and soft spring stiffness count for type 3 only.
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type);
 
-// Writes the file whole through a temporary name, each line as `asRead`
-// (when given) keeps it. Throws common::FileError.
-void WriteOptionFile(const std::string& path, const NonLinOptions& o, const LinesAsRead* asRead = nullptr);
+// Writes the file whole through a temporary name, CR LF ended (a window
+// writes its lines with common::WriteLinesAsRead). Throws common::FileError.
+void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 
 // Reads a file back over `into` (which holds the defaults): lines 1 to 8 (a
 // method 0 reads as 1; a stiffness of 0 as 1E-6), lines 5 to 8 into the
@@ -59,13 +59,14 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o, const Line
 // and its line named, as a save would not keep the text. Each line is read on its own: a line that
 // cannot be taken (a switch other than 0 or 1, a method outside 0..3, a
 // criterion outside 0 and 1, a value the solver could not read, a spare line
-// 9 to 12 other than 0, a line past the twelfth) keeps the value `into` held
-// and is named, and so is a file that is short (fewer than 4 lines, or 8 for
-// type 3) or cannot be read. Returns those names ("frame.UPT line 2: a switch is 0 or 1: \"x\""),
-// one a line, or an empty text when the file was read whole. `held` (when
-// given) tells what a named refusal leaves held: nothing for a file that
-// cannot be read, all but the lines named otherwise.
-// `asRead` (when given) gets the lines and those named, for the save.
+// 9 to 12 other than 0) keeps the value `into` held and is named, and so is
+// a file that is short (fewer than 4 lines, or 8 for type 3) or cannot be
+// read; a line past the twelfth is none of the solver's: it is not read, and
+// a save keeps it. Returns those names ("frame.UPT line 2: a switch is 0 or
+// 1: \"x\""), one a line, or an empty text when the file was read whole.
+// `held` (when given) tells what a named refusal leaves held: nothing for a
+// file that cannot be read, all but the lines named otherwise. `asRead`
+// (when given) gets the lines and those named, for the save.
 std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
                            common::Held* held = nullptr, LinesAsRead* asRead = nullptr);
 

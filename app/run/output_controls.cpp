@@ -87,15 +87,6 @@ void TextIn(const std::vector<std::string>& lines, std::size_t i, std::initializ
     }
 }
 
-// Every line past the `count` lines of the file's layout is a line not
-// read: writing the file back would leave it out.
-void LinesPast(const std::vector<std::string>& lines, std::size_t count, std::vector<std::size_t>* unread)
-{
-    for (std::size_t i = count; unread != nullptr && i < lines.size(); ++i) {
-        unread->push_back(i);
-    }
-}
-
 std::string Digits(std::int32_t v)
 {
     return BatchNumber(v);
@@ -338,7 +329,6 @@ OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s,
     if (const std::string* l = Line(lines, 11)) {
         s.sort = SortFromLines(*l, ValueIn(lines, 12, {0, 1}, unread).value_or(0) == 1 ? 1 : 0);
     }
-    LinesPast(lines, 13, unread);
     return s;
 }
 
@@ -426,7 +416,6 @@ ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventS
         s.inTag = !l->empty();
         s.inTagText = *l;
     }
-    LinesPast(lines, 7, unread);
     return s;
 }
 
@@ -491,7 +480,6 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
     if (const std::string* l = Line(lines, 16)) {
         s.set = *l;
     }
-    LinesPast(lines, 17, unread);
     return s;
 }
 
@@ -709,16 +697,12 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
             s.amplify = *v == 1;
         }
     } else if (!joint) {
+        // The member checks share the file: an eleventh line, which the
+        // AISC 360 check writes there, is that check's and is kept.
         if (const std::string* l = Line(lines, 9)) {
             s.water = *l;
         }
-        // The member checks share the file: an eleventh line of the form
-        // the AISC 360 check writes there is that check's, not this one's.
-        if (Line(lines, 10) != nullptr) {
-            ValueIn(lines, 10, {0, 1}, unread);
-        }
     }
-    LinesPast(lines, 11, unread);
     return s;
 }
 
@@ -813,34 +797,15 @@ std::string UnreadLinesText(std::string_view file, const std::vector<std::string
     std::string text = UnreadLines(file, lines, unread);
     if (!text.empty()) {
         text +=
-            "\n\nThe value in hand is shown in place of each value not read, and a line past the "
-            "file's last is not kept; a run asks before it writes the file from what the boxes show.";
+            "\n\nThe value in hand is shown in place of each value not read; a run asks before it "
+            "writes the file from what the boxes show.";
     }
     return text;
 }
 
-std::vector<std::string> LinesAsRead::Keep(std::vector<std::string> lines) const
-{
-    for (std::size_t i = 0; i < lines.size() && i < read.size() && i < shown.size(); ++i) {
-        if (lines[i] == shown[i] && std::find(unread.begin(), unread.end(), i) == unread.end()) {
-            lines[i] = read[i];
-        }
-    }
-    return lines;
-}
-
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file)
 {
-    std::vector<std::string> lines;
-    const std::optional<std::filesystem::path> found = common::FindFileNoCase(file);
-    if (!found) {
-        return lines;
-    }
-    common::TextReader in(*found);
-    while (auto l = in.ReadLine()) {
-        lines.push_back(std::move(*l));
-    }
-    return lines;
+    return common::ReadFileLines(file).lines;
 }
 
 void WriteControlLines(const std::filesystem::path& file, const std::vector<std::string>& lines)

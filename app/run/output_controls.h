@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/lines_as_read.h"
+
 namespace run {
 
 inline constexpr const char* kOutControlFile = "OUT.CNT";
@@ -83,7 +85,8 @@ std::vector<std::string> OutLines(const OutSettings& s);
 // missing or unreadable value leaves its setting. Each reader below notes in
 // `unread` the lines it does not take: a value that is no number, a value
 // outside the ones its line stands for (a switch of 2), a count that is no
-// whole number, and every line past the file's layout.
+// whole number. A line past the file's layout is no setting of the window:
+// it is not read, and a write keeps it as it stands.
 OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings start,
                          std::vector<std::size_t>* unread = nullptr);
 // "FERRIX " (multiple false) or "GALDOR " and the fields.
@@ -204,21 +207,10 @@ std::string UnreadLines(std::string_view file, const std::vector<std::string>& l
 std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
                             const std::vector<std::size_t>& unread);
 
-// The lines of a settings file as a window read them, and the lines the
-// window would write for what it showed from them: a line whose setting is
-// written as it was shown (the user left it, or the window does not show
-// it) goes back as it was read, so that a window passed through with OK
-// changes no byte of it. A line not read (`unread`) is written as the
-// window shows it, after the question that names it.
-struct LinesAsRead {
-    std::vector<std::string> read;
-    std::vector<std::size_t> unread;
-    std::vector<std::string> shown;
-    // `lines` with each line that is as shown replaced by the line read.
-    std::vector<std::string> Keep(std::vector<std::string> lines) const;
-};
+using common::FileLines;
+using common::LinesAsRead;
 
-// The lines of a control file (CR LF or LF); empty when it is missing.
+// The lines of a control file (CR LF, LF or CR); empty when it is missing.
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file);
 // Writes the lines whole, with CR LF, through a temporary name. Throws
 // common::FileError.

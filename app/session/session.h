@@ -325,7 +325,10 @@ public:
     // ---- folders and per-user values ---------------------------------------
 
     common::IniFile settings;  // the per-user settings (user.ini)
-    std::string UserFolder;    // MODEL.NAM, BATCH.NAM, config.ini, control files
+    // The per-user settings as the start-up values were taken from them: a
+    // value the session did not change is not written back at exit.
+    common::IniFile SettingsAsRead;
+    std::string UserFolder;  // MODEL.NAM, BATCH.NAM, config.ini, control files
     // The companion programs' control files of the user folder that this
     // session wrote, with the bytes it wrote: only those are its own to
     // remove (another window writes the same names).

@@ -1,9 +1,13 @@
 #include "app/shell/shell_settings.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "app/views/view_windows.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/text.h"
@@ -22,9 +26,73 @@ std::string SettingText(float value)
     return common::Trim(common::StrSingle(value));
 }
 
+namespace {
+
+// A font whose size reads as 0 takes the default name and size.
+void FontDefault(std::string& name, float& size, const char* defaultName, float defaultSize)
+{
+    if (size == 0) {
+        size = defaultSize;
+        name = defaultName;
+    }
+}
+
+// A setting the exit writes: its place, its text and what it stands for
+// (a palette flag is read by its first character: "N" hidden, else shown).
+struct ExitValue {
+    const char* section;
+    const char* key;
+    std::string text;
+    std::string meaning = text;
+};
+
+// The values the exit writes, each as it is written.
+std::vector<ExitValue> ExitValues(const std::string& run, const std::string& fontN, float fontS,
+                                  const std::string& pFontN, float pFontS, const std::string& fFontN,
+                                  float fFontS, float snap, const std::array<std::string, 2>& toolbars)
+{
+    const auto shown = [](const std::string& flag) {
+        return std::string(flag.substr(0, 1) == "N" ? "N" : "V");
+    };
+    return {{kStartUpSection, "Run", run},
+            {kStartUpSection, "FontN", fontN},
+            {kStartUpSection, "FontS", SettingText(fontS)},
+            {kStartUpSection, "PFontN", pFontN},
+            {kStartUpSection, "PFontS", SettingText(pFontS)},
+            {kStartUpSection, "FFontN", fFontN},
+            {kStartUpSection, "FFontS", SettingText(fFontS)},
+            {kViewEntsSection, "Snap", SettingText(snap)},
+            {kStartUpSection, "ToolB0", toolbars[0], shown(toolbars[0])},
+            {kStartUpSection, "ToolB1", toolbars[1], shown(toolbars[1])}};
+}
+
+// The values the exit writes as the session took them from `ini` at the
+// start, with the defaults of a size that reads as 0 and of a snap step
+// that does not read.
+std::vector<ExitValue> ExitValuesTaken(const common::IniFile& ini)
+{
+    const auto size = [&](const char* key, const char* deflt) {
+        return SettingNumber(ini.Get(kStartUpSection, key, deflt));
+    };
+    std::string pFontN = ini.Get(kStartUpSection, "PFontN", "Arial");
+    float pFontS = size("PFontS", "5");
+    FontDefault(pFontN, pFontS, "Arial", 5);
+    std::string fFontN = ini.Get(kStartUpSection, "FFontN", "LinePrinter");
+    float fFontS = size("FFontS", "8");
+    FontDefault(fFontN, fFontS, "LinePrinter", 8);
+    const float snap =
+        float(views::NumericSetting(ini, kViewEntsSection, "Snap").value_or(model::InputState{}.SnapSetting));
+    return ExitValues(ini.Get(kStartUpSection, "Run", ""), ini.Get(kStartUpSection, "FontN", ""),
+                      size("FontS", ""), pFontN, pFontS, fFontN, fFontS, snap,
+                      {ini.Get("Startup", "ToolB0", ""), ini.Get("Startup", "ToolB1", "")});
+}
+
+}  // namespace
+
 std::string ReadStartUpValues(Session& s)
 {
     const common::IniFile& ini = s.settings;
+    s.SettingsAsRead = ini;
     std::string unread;
     // A size kept that is no number is said: the font then takes its default.
     const auto size = [&](const char* key, const char* deflt, const char* taken) {
@@ -49,14 +117,8 @@ std::string ReadStartUpValues(Session& s)
 
 void ApplyFontDefaults(Session& s)
 {
-    if (s.PrinterFontSize == 0) {
-        s.PrinterFontSize = 5;
-        s.PrinterFontName = "Arial";
-    }
-    if (s.ListFontSize == 0) {
-        s.ListFontSize = 8;
-        s.ListFontName = "LinePrinter";
-    }
+    FontDefault(s.PrinterFontName, s.PrinterFontSize, "Arial", 5);
+    FontDefault(s.ListFontName, s.ListFontSize, "LinePrinter", 8);
 }
 
 void ReadToolbarFlags(Session& s)
@@ -82,17 +144,20 @@ void WriteViewGeometry(Session& s, const ViewWindowGeometry& g)
 void WriteExitSettings(Session& s)
 {
     common::IniFile& ini = s.settings;
+    // A value the session did not change keeps the text the file holds for
+    // it, one the program could not read included ("FontS=abc" stays, where
+    // its default is used); a key the file lacks is written.
+    const std::vector<ExitValue> taken = ExitValuesTaken(s.SettingsAsRead);
+    const std::vector<ExitValue> values =
+        ExitValues(s.RunCommandLine, s.LabelFontName, s.LabelFontSize, s.PrinterFontName, s.PrinterFontSize,
+                   s.ListFontName, s.ListFontSize, s.store.input.SnapSetting, s.ToolbarFlags);
     try {
-        ini.Set(kStartUpSection, "Run", s.RunCommandLine);
-        ini.Set(kStartUpSection, "FontN", s.LabelFontName);
-        ini.Set(kStartUpSection, "FontS", SettingText(s.LabelFontSize));
-        ini.Set(kStartUpSection, "PFontN", s.PrinterFontName);
-        ini.Set(kStartUpSection, "PFontS", SettingText(s.PrinterFontSize));
-        ini.Set(kStartUpSection, "FFontN", s.ListFontName);
-        ini.Set(kStartUpSection, "FFontS", SettingText(s.ListFontSize));
-        ini.Set(kViewEntsSection, "Snap", SettingText(s.store.input.SnapSetting));
-        ini.Set(kStartUpSection, "ToolB0", s.ToolbarFlags[0]);
-        ini.Set(kStartUpSection, "ToolB1", s.ToolbarFlags[1]);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const ExitValue& v = values[i];
+            if (v.meaning != taken[i].meaning || !s.SettingsAsRead.Get(v.section, v.key)) {
+                ini.Set(v.section, v.key, v.text);
+            }
+        }
     } catch (const std::invalid_argument& e) {
         s.prompter.Message(std::string("A setting could not be stored: ") + e.what(), kProduct,
                            common::Icon::Exclamation);

@@ -672,3 +672,78 @@ TEST_F(OutputDialogsKeep, TextAfterAnOptionIsNamedBeforeItIsWrittenOver)
 }
 
 }  // namespace
+
+namespace {
+
+using ControlFileRoundTrip = OutputDialogs;
+
+// A line that the run itself sets, not a box, is written as the run gives
+// it, whatever the file held: the output kind of a batch run over a file of
+// an interactive one, the ratio kind of the menu over a file of another.
+TEST_F(ControlFileRoundTrip, ALineTheRunSetsIsWrittenAsTheRunGivesIt)
+{
+    session->views[0].ViewResultCase = 3;
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::function<bool()> batch;
+        std::string written;
+    } rows[] = {
+        {"codes.CNT", "3\n3\n3\n 1\n .4\n0\n0\n 0 \nNone\n0\n",
+         [this] {
+             session->DialogMode = 1;
+             return FrmCODECHK(*session, ctx, nullptr).Batch();
+         },
+         "3\n 1 \n3\n 1\n .4\n0\n0\n 0 \nNone\n0\n"},
+        {"Clavent.CNT", "MR\nS3\n 1 \n .4\n\n\n\n",
+         [this] {
+             session->DialogMode = 4;
+             return FrmCLAVENT(*session, ctx, nullptr).Run(1);
+         },
+         "VM\nS3\n 1 \n .4\n\n\n\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        WriteText(user / r.file, r.bytes);
+        prompter.QueueAnswer(common::Answer::Ok);
+        EXPECT_TRUE(r.batch());
+        EXPECT_EQ(Control(r.file), r.written);
+    }
+}
+
+// A line another program adds or changes while the window is open stays
+// where the window leaves its setting as shown; where the window changes
+// the same line, the run names it, and No writes nothing and appends no
+// run line.
+TEST_F(ControlFileRoundTrip, ALineChangedByAnotherProgramWhileTheWindowIsOpenIsKeptOrNamed)
+{
+    session->views[0].ViewResultCase = 12;
+    const fs::path batchFile = store.ModelPath + ".BRM";
+    WriteText(user / "OUT.CNT", "-12\nNone\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.4\n0\n0\n 0 \n");
+    const std::unique_ptr<FrmFERRIXF> d = Formatter();
+    WriteText(user / "OUT.CNT", "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.4\n0\n0\n 0 \nmore\n");
+    d->ASTRESLIM->setText(QStringLiteral("0.5"));
+    prompter.QueueAnswer(common::Answer::Ok);
+    EXPECT_TRUE(d->Run(2));
+    EXPECT_EQ(Control("OUT.CNT"), "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.5\n0\n0\n 0 \nmore\n");
+
+    const std::string changed = "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.6\n0\n0\n 0 \nmore\n";
+    WriteText(user / "OUT.CNT", changed);
+    const std::string batch = ReadText(batchFile);
+    d->ASTRESLIM->setText(QStringLiteral("0.7"));
+    prompter.QueueAnswer(common::Answer::Ok);
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_FALSE(d->Run(2));
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_NE(prompter.Log().back().text.find("line 10: \".6\" by \".7\""), std::string::npos)
+        << prompter.Log().back().text;
+    EXPECT_EQ(Control("OUT.CNT"), changed);
+    EXPECT_EQ(ReadText(batchFile), batch);
+
+    prompter.QueueAnswer(common::Answer::Ok);
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_TRUE(d->Run(2));
+    EXPECT_EQ(Control("OUT.CNT"), "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.7\n0\n0\n 0 \nmore\n");
+}
+
+}  // namespace

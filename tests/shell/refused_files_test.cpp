@@ -259,12 +259,12 @@ TEST_F(RefusedFiles, ASaveNeverWritesOverARefusedFileAndAMendedOneIsReadAgain)
     }
 }
 
-// A control or settings file holding a line past its layout, or a value
-// outside the ones its line stands for (a switch of 2), is read only in part:
-// its write asks, No leaves the file byte for byte, Yes writes what the
-// window shows. A file of the layout's lines, each in its set, is written as
-// it stands, without a question. One table over the files and the three kinds
-// of file.
+// A control or settings file holding a value outside the ones its line
+// stands for (a switch of 2) is read only in part: its write asks, No leaves
+// the file byte for byte, Yes writes the window's value in that line alone.
+// What the window does not change is written as it stands, without a
+// question: a line past the layout, LF line ends. One table over the files
+// and the kinds of file; each file written is written again unchanged.
 TEST_F(RefusedFiles, AControlFileWithALineNotReadIsWrittenOverOnlyAfterAYes)
 {
     ui::EnsureApplication();
@@ -349,27 +349,29 @@ TEST_F(RefusedFiles, AControlFileWithALineNotReadIsWrittenOverOnlyAfterAYes)
         }
         return out;
     };
-    const auto lineCount = [](const std::string& text) {
-        std::size_t n = 0;
-        for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
-            ++n;
-        }
-        return int(n);
+    const auto lf = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
     };
     for (const File& f : files) {
         struct Case {
             const char* kind;
             std::string bytes;
-            std::string named;  // the line the question names; empty: no question
+            std::string named;    // the line the question names; empty: no question
+            std::string written;  // after Yes
         };
+        const std::string past = withLine(f.exact, f.lines + 1, "my note: keep");
         std::vector<Case> cases = {
-            {"a line past the last", withLine(f.exact, f.lines + 1, "my note: keep"), "\"my note: keep\""},
+            {"a line past the last", past, ""},
             {"the exact file", f.exact, ""},
+            {"LF ends and a line past the last", lf(past), ""},
         };
         if (const auto it = outOfSet.find(f.name); it != outOfSet.end()) {
-            cases.push_back({"a value outside its set",
-                             withLine(f.exact, it->second.first, it->second.second),
-                             "line " + std::to_string(it->second.first) + ": "});
+            const auto [line, value] = it->second;
+            const std::string named = "line " + std::to_string(line) + ": ";
+            cases.push_back({"a value outside its set", withLine(f.exact, line, value), named, f.exact});
+            cases.push_back({"LF ends, a line past the last and a value outside its set",
+                             lf(withLine(past, line, value)), named, lf(past)});
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(f.name) + ", " + c.kind);
@@ -396,9 +398,12 @@ TEST_F(RefusedFiles, AControlFileWithALineNotReadIsWrittenOverOnlyAfterAYes)
             prompter.QueueAnswer(Answer::Yes);
             f.write();
             prompter.Forget();
-            const std::string written = ReadText(f.path);
-            EXPECT_NE(written, c.bytes);
-            EXPECT_EQ(lineCount(written), f.lines) << written;
+            EXPECT_EQ(ReadText(f.path), c.written);
+
+            const std::size_t atAgain = prompter.Log().size();
+            f.write();
+            EXPECT_EQ(QuestionsSince(atAgain).size(), 0u);
+            EXPECT_EQ(ReadText(f.path), c.written);
         }
     }
 }

@@ -338,5 +338,33 @@ TEST_F(Startup, ExitPromptKeepsEditsUnlessSaved)
     EXPECT_EQ(saved.Get("ViewEnts", "Snap", ""), "1E-05");
 }
 
+// At exit a setting the session did not change keeps the text user.ini
+// holds for it, one the program could not read or read in part included;
+// a setting changed is written, and so is one the file lacks.
+TEST_F(Startup, AnExitKeepsEverySettingTheSessionDidNotChange)
+{
+    WriteText(config / "user.ini", "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() +
+                                       "\n[StartUp]\nFontS=abc\nPFontN=Courier\nPFontS=abc\nFFontN=Mono\n"
+                                       "FFontS=9.0\nToolB0=Nope\n[ViewEnts]\nSnap=1E-5x\n");
+    Start();
+    shell::ApplyFontDefaults(*session);
+    EXPECT_EQ(session->PrinterFontName, "Arial");
+    session->ListFontSize = 11;
+    shell::Shutdown(*session);
+    const common::IniFile saved(config / "user.ini");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* text;
+    } rows[] = {
+        {"StartUp", "FontS", "abc"},   {"StartUp", "PFontN", "Courier"}, {"StartUp", "PFontS", "abc"},
+        {"StartUp", "FFontN", "Mono"}, {"StartUp", "FFontS", "11"},      {"StartUp", "ToolB0", "Nope"},
+        {"ViewEnts", "Snap", "1E-5x"}, {"StartUp", "ToolB1", "N"},       {"StartUp", "FontN", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(saved.Get(r.section, r.key), r.text) << r.key;
+    }
+}
+
 }  // namespace
 }  // namespace shelltest

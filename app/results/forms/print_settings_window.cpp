@@ -11,6 +11,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/lines_as_read.h"
 #include "common/refused_files.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -123,7 +124,7 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     const std::filesystem::path file = s.UserFile(results::kPrinterSetFile);
     try {
         std::string unread;
-        if (const auto read = results::ReadPrinterSet(file, p_, &unread)) {
+        if (const auto read = results::ReadPrinterSet(file, p_, &unread, &asRead_)) {
             p_ = *read;
         }
         if (!unread.empty()) {
@@ -136,6 +137,8 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
         s.store.RefusedReads.Note(file, e.what());
         s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
     }
+    // A setting left as shown is written back as the file holds it.
+    asRead_.shown = results::PrinterSetLines(p_);
     txtVAL[0]->setText(ui::FromWindows1252(p_.leftMargin));
     txtVAL[1]->setText(ui::FromWindows1252(p_.topMargin));
     txtVAL[2]->setText(ui::FromWindows1252(p_.bottomMargin));
@@ -241,6 +244,9 @@ void FrmPRINTSET::Save()
     p_.bottomMargin = ui::ToWindows1252(txtVAL[2]->text());
     p_.orientation = Option1[0]->isChecked() ? 1 : 2;
     const std::filesystem::path file = s_.UserFile(results::kPrinterSetFile);
+    // A file whose read was refused is written once the user agrees to
+    // replace it with what the window shows: nothing more is asked.
+    const bool agreed = s_.store.RefusedReads.Check(file) != common::RefusedFiles::State::NotRefused;
     if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, file, "the settings shown",
                                    shell::kProduct, [&file] {
                                        std::string unread;
@@ -253,7 +259,10 @@ void FrmPRINTSET::Save()
         return;
     }
     try {
-        common::WriteFileAtomic(file, results::PrinterSetText(p_));
+        if (!common::WriteLinesAsRead(file, asRead_, results::PrinterSetLines(p_), s_.prompter,
+                                      shell::kProduct, agreed)) {
+            return;
+        }
         s_.store.RefusedReads.Forget(file);
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);

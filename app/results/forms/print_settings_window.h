@@ -75,6 +75,7 @@ private:
     std::uint8_t& orientation_;
     QWidget* mainWindow_;
     results::PrinterSettings p_;
+    common::LinesAsRead asRead_;
 };
 
 }  // namespace resultsforms

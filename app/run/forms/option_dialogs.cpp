@@ -11,6 +11,7 @@
 #include "app/run/run_commands.h"
 #include "app/session/session.h"
 #include "common/errors.h"
+#include "common/lines_as_read.h"
 #include "common/model_names.h"
 #include "common/refused_files.h"
 #include "common/text.h"
@@ -146,8 +147,8 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
         // Noted: OK asks before it writes the defaults over what was not read.
         s_.store.RefusedReads.Note(path_, refused, held);
         s_.prompter.Message(refused +
-                                "\n\nThe default is shown in place of each value not read, and a line past "
-                                "the twelfth is not kept; OK asks before it writes what the boxes show.",
+                                "\n\nThe default is shown in place of each value not read; OK asks before it "
+                                "writes what the boxes show.",
                             "Non-Linear Options", common::Icon::Exclamation);
     } else {
         s_.store.RefusedReads.Forget(path_);
@@ -213,6 +214,9 @@ void FrmNONLIN1::Accept()
     }
     const std::int32_t type = s_.AnalysisType;
     const std::string path = path_;
+    // A file whose read was refused is written once the user agrees to
+    // replace it with what the window shows: nothing more is asked.
+    const bool agreed = s_.store.RefusedReads.Check(path_) != common::RefusedFiles::State::NotRefused;
     if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path_, "the values shown",
                                    "Non-Linear Options", [type, path] {
                                        run::NonLinOptions again = run::DefaultNonLinOptions(type);
@@ -230,7 +234,10 @@ void FrmNONLIN1::Accept()
         return;
     }
     try {
-        run::WriteOptionFile(path_, o, &asRead_);
+        if (!common::WriteLinesAsRead(path_, asRead_, run::OptionFileLines(o), s_.prompter,
+                                      "Non-Linear Options", agreed)) {
+            return;
+        }
         s_.store.RefusedReads.Forget(path_);
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), "Non-Linear Options", common::Icon::Exclamation);

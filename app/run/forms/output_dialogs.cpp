@@ -9,6 +9,7 @@
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
 #include "common/errors.h"
+#include "common/lines_as_read.h"
 #include "common/process.h"
 #include "common/refused_files.h"
 #include "common/text.h"
@@ -179,10 +180,10 @@ bool OutputControlDialog::TakeSelNumber(const ui::NumberBox* box, const char* ca
     return true;
 }
 
-bool OutputControlDialog::ReadControlText(const char* file, std::vector<std::string>& lines)
+bool OutputControlDialog::ReadControlText(const char* file, run::FileLines& got)
 {
     try {
-        lines = run::ReadControlLines(s_.UserFile(file));
+        got = common::ReadFileLines(s_.UserFile(file));
         return true;
     } catch (const common::FileError& e) {
         // Noted: a run asks before it writes the designed values over it.
@@ -211,6 +212,9 @@ bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::
                                        const std::string* batchLine)
 {
     const std::filesystem::path path = s_.UserFile(file);
+    // A file whose read was refused is written once the user agrees to
+    // replace it with what the window shows: nothing more is asked.
+    const bool agreed = s_.store.RefusedReads.Check(path) != common::RefusedFiles::State::NotRefused;
     if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path, "the values shown",
                                    shell::kProduct, [&path] {
                                        const std::size_t n = run::ReadControlLines(path).size();
@@ -222,11 +226,11 @@ bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::
         try {
             std::error_code ec;
             const bool stood = std::filesystem::exists(path, ec);
-            const std::vector<std::string> kept = asRead_.Keep(lines);
-            run::WriteControlLines(path, kept);
+            if (!common::WriteLinesAsRead(path, asRead_, lines, s_.prompter, shell::kProduct, agreed)) {
+                return false;
+            }
             s_.store.RefusedReads.Forget(path);
             shell::NoteControlFileWritten(s_, path, stood);
-            asRead_ = {kept, {}, lines};
             return true;
         } catch (const common::FileError& e) {
             s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
@@ -554,7 +558,9 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     });
     Connect(cmdQUIT, [this] { reject(); });
 
-    Apply(ReadControl(run::kClaventControlFile, Settings(), &run::ReadClaventLines));
+    const run::ClaventSettings read =
+        ReadControl(run::kClaventControlFile, Settings(), &run::ReadClaventLines);
+    Apply(read);
     // The ratio kind comes from the menu, never from the file.
     if (design) {
         optMR->setChecked(true);
@@ -564,6 +570,11 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
         optMR->hide();
         optJR->hide();
     }
+    // The kind is shown as the file holds it: a menu of another kind
+    // changes its line.
+    run::ClaventSettings shown = Settings();
+    shown.kind = read.kind;
+    NoteShown(run::ClaventLines(shown));
     setFixedSize(TwipsToPixels(6600), TwipsToPixels(4200));
     ui::PlaceModalDialog(this, mainWindow);
 }
@@ -579,24 +590,21 @@ void FrmCLAVENT::done(int r)
     OutputControlDialog::done(r);
 }
 
+std::string FrmCLAVENT::Kind() const
+{
+    return optMR->isChecked() ? "MR" : optJR->isChecked() ? "JR" : "VM";
+}
+
 void FrmCLAVENT::SelOpt()
 {
-    if (optMR->isChecked()) {
-        kind_ = "MR";
-        s_.DialogFileName = "MR";
-    } else if (optJR->isChecked()) {
-        kind_ = "JR";
-        s_.DialogFileName = "JR";
-    } else {
-        kind_ = "VM";
-        s_.DialogFileName = "STD";
-    }
+    const std::string kind = Kind();
+    s_.DialogFileName = kind == "VM" ? "STD" : kind;
 }
 
 run::ClaventSettings FrmCLAVENT::Settings() const
 {
     run::ClaventSettings c;
-    c.kind = kind_;
+    c.kind = Kind();
     c.number = B(txtGU->text());
     c.set = optCASE[1]->isChecked();
     for (int i = 0; i < 3; ++i) {
@@ -712,6 +720,7 @@ FrmINPUT::FrmINPUT(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     Connect(cmdQUIT, [this] { reject(); });
 
     Apply(ReadControl(run::kPravelControlFile, Settings(), &run::ReadPravelLines));
+    NoteShown(run::PravelLines(Settings()));
     setFixedSize(TwipsToPixels(8600), TwipsToPixels(5050));
     ui::PlaceModalDialog(this, mainWindow);
 }
@@ -864,13 +873,19 @@ FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     });
     Connect(cmdQUIT, [this] { reject(); });
 
-    std::vector<std::string> lines;
-    const bool read = ReadControlText(run::CodeControlFile(mode_), lines);
+    run::FileLines got;
+    const bool read = ReadControlText(run::CodeControlFile(mode_), got);
     if (read) {
         std::vector<std::size_t> unread;
-        Apply(run::ReadCodeCheckLines(lines, Settings(), &unread));
-        SayUnread(run::CodeControlFile(mode_), lines, unread);
+        Apply(run::ReadCodeCheckLines(got.lines, Settings(), &unread));
+        SayUnread(run::CodeControlFile(mode_), got.lines, unread);
+        asRead_ = run::LinesAsRead::Of(got, unread);
     }
+    // Its lines depend on the run's output kind, noted at each run; the
+    // kind shown is the one the file holds.
+    shown_ = Settings();
+    const std::size_t kindLine = run::IsJointCheck(mode_) ? 2 : 1;
+    shownKind_ = kindLine < got.lines.size() ? run::IntegerValue(got.lines[kindLine]).value_or(0) : 0;
     // The case of the view in focus; the file's case is not taken.
     txtRESULTS->clear();
     if (read && s.CurView >= 0 && std::size_t(s.CurView) < s.views.size() &&
@@ -927,11 +942,16 @@ bool FrmCODECHK::Run(bool interactive)
         AFORCELOC->setText(QStringLiteral("3"));
     }
     const run::CodeCheckSettings c = Settings();
-    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets)) ||
-        !WriteControl(run::CodeControlFile(mode_),
-                      run::CodeCheckLines(c, run::CodeOutputKind(c, interactive)))) {
+    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets))) {
         return false;
     }
+    const int kind = run::CodeOutputKind(c, interactive);
+    NoteShown(run::CodeCheckLines(shown_, shownKind_));
+    if (!WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind))) {
+        return false;
+    }
+    shown_ = c;
+    shownKind_ = kind;
     StartProgram(run::CodeCheckOf(mode_)->program);
     return true;
 }
@@ -947,7 +967,13 @@ bool FrmCODECHK::Batch()
         return false;
     }
     const std::string batch = run::CodeCheckBatchLine(c, kind);
-    return WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind), &batch);
+    NoteShown(run::CodeCheckLines(shown_, shownKind_));
+    if (!WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind), &batch)) {
+        return false;
+    }
+    shown_ = c;
+    shownKind_ = kind;
+    return true;
 }
 
 }  // namespace runforms

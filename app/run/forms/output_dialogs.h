@@ -74,25 +74,29 @@ protected:
     template <class Settings, class Reader>
     Settings ReadControl(const char* file, Settings start, Reader read)
     {
-        std::vector<std::string> lines;
-        if (!ReadControlText(file, lines)) {
+        run::FileLines got;
+        if (!ReadControlText(file, got)) {
             return start;
         }
         std::vector<std::size_t> unread;
-        Settings got = read(lines, start, &unread);
-        SayUnread(file, lines, unread);
-        asRead_ = {lines, unread, {}};
-        return got;
+        Settings settings = read(got.lines, start, &unread);
+        SayUnread(file, got.lines, unread);
+        asRead_ = run::LinesAsRead::Of(got, unread);
+        return settings;
     }
     // The lines the window writes for what it shows once the file is read:
-    // a line still so at a run is written back as it was read.
+    // a line still so at a run is written back as it stands in the file.
     void NoteShown(std::vector<std::string> lines) { asRead_.shown = std::move(lines); }
-    bool ReadControlText(const char* file, std::vector<std::string>& lines);
+    bool ReadControlText(const char* file, run::FileLines& got);
     void SayUnread(const char* file, const std::vector<std::string>& lines,
                    const std::vector<std::size_t>& unread);
-    // Writes the control file, each line the window leaves as it was read
-    // as read; false when the user keeps a file whose read was refused or
-    // was read in part (asked first), or (told) when it could not be written.
+    // Writes the control file, each line the window leaves as it showed it
+    // as the file holds it when written (read again first), and every line
+    // past the window's lines as it stands; false when the user keeps a
+    // file whose read was refused or was read in part, or one whose lines
+    // another program changed since the read where the window writes its
+    // own (asked first, naming them), or (told) when it could not be
+    // written.
     // With a batch line, that line is asked about first, and the file is
     // written and the line appended only after its OK: a Cancel leaves both
     // files as they stand.
@@ -184,15 +188,14 @@ public:
 
     // SelOpt: the ratio kind code and the viewer's output kind.
     void SelOpt();
+    // The ratio kind of the option ticked ("VM", "MR", "JR").
+    std::string Kind() const;
     run::ClaventSettings Settings() const;
     void Apply(const run::ClaventSettings& s);
     bool Run(int index);  // 0 Create Output, 1 Batch
 
 protected:
     void done(int r) override;
-
-private:
-    std::string kind_ = "VM";
 };
 
 // "Definition Data - Formatted Output File".
@@ -254,6 +257,10 @@ public:
 
 private:
     int mode_;
+    // What the window showed of the file when it read it, or wrote last,
+    // and the output kind the file held then.
+    run::CodeCheckSettings shown_;
+    int shownKind_ = 0;
 };
 
 }  // namespace runforms
