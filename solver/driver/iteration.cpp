@@ -256,6 +256,20 @@ double LargestLoadForce(SolverRun& run)
     return largest;
 }
 
+// Whether position p holds a straight line member (not a couple, a bend or
+// an element with a node list), its records read into xe1 and xe2.
+bool StraightMemberAt(SolverRun& run, std::int32_t p, ElementRecord& xe1, ElementRecord& xe2)
+{
+    const std::int32_t e = run.el.ELORD(p, 2);
+    if (e > run.NE || run.el.ELCONT(e) != 0) {
+        return false;
+    }
+    xe1 = ElementRecord(run.XE1.Read(e));
+    xe2 = ElementRecord(run.XE2.Read(e));
+    const std::int16_t type = xe2.Integer(0);
+    return type != 2 && type != 3 && type < 30;
+}
+
 // A tension-only case whose passes agree is solved only where every node's
 // place is fixed: a one-way member taut at its free length that alone holds
 // a node against the members carrying force leaves that node free to move,
@@ -277,13 +291,8 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
     double scale = LargestLoadForce(run);
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         const std::int32_t e = run.el.ELORD(p, 2);
-        if (e > run.NE || run.el.ELCONT(e) != 0) {
-            continue;
-        }
-        const ElementRecord xe1(run.XE1.Read(e));
-        const ElementRecord xe2(run.XE2.Read(e));
-        const std::int16_t type = xe2.Integer(0);
-        if (type == 2 || type == 3 || type >= 30) {
+        ElementRecord xe1, xe2;
+        if (!StraightMemberAt(run, p, xe1, xe2)) {
             continue;
         }
         // The forces the member's own strains put in it when held count
@@ -361,13 +370,8 @@ std::vector<OneWayMember> OneWayMembers(SolverRun& run)
     std::vector<OneWayMember> members;
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         const std::int32_t e = run.el.ELORD(p, 2);
-        if (e > run.NE || run.el.ELCONT(e) != 0) {
-            continue;
-        }
-        const ElementRecord xe1(run.XE1.Read(e));
-        const ElementRecord xe2(run.XE2.Read(e));
-        const std::int16_t type = xe2.Integer(0);
-        if (type == 2 || type == 3 || type >= 30) {
+        ElementRecord xe1, xe2;
+        if (!StraightMemberAt(run, p, xe1, xe2)) {
             continue;
         }
         if (const std::optional<OneWayStretch> s =
