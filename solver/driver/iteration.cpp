@@ -256,6 +256,20 @@ double LargestLoadForce(SolverRun& run)
     return largest;
 }
 
+// Whether position p holds a straight line member (not a couple, a bend or
+// an element with a node list), its records read into xe1 and xe2.
+bool StraightMemberAt(SolverRun& run, std::int32_t p, ElementRecord& xe1, ElementRecord& xe2)
+{
+    const std::int32_t e = run.el.ELORD(p, 2);
+    if (e > run.NE || run.el.ELCONT(e) != 0) {
+        return false;
+    }
+    xe1 = ElementRecord(run.XE1.Read(e));
+    xe2 = ElementRecord(run.XE2.Read(e));
+    const std::int16_t type = xe2.Integer(0);
+    return type != 2 && type != 3 && type < 30;
+}
+
 // A tension-only case whose passes agree is solved only where every node's
 // place is fixed: a one-way member taut at its free length that alone holds
 // a node against the members carrying force leaves that node free to move,
@@ -277,13 +291,8 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
     double scale = LargestLoadForce(run);
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         const std::int32_t e = run.el.ELORD(p, 2);
-        if (e > run.NE || run.el.ELCONT(e) != 0) {
-            continue;
-        }
-        const ElementRecord xe1(run.XE1.Read(e));
-        const ElementRecord xe2(run.XE2.Read(e));
-        const std::int16_t type = xe2.Integer(0);
-        if (type == 2 || type == 3 || type >= 30) {
+        ElementRecord xe1, xe2;
+        if (!StraightMemberAt(run, p, xe1, xe2)) {
             continue;
         }
         // The forces the member's own strains put in it when held count
@@ -309,8 +318,11 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
         return;
     }
     std::sort(atFreeLength.begin(), atFreeLength.end());
+    // The members the pass leaves out already stay out.
+    const std::vector<std::int32_t> heldOut = run.el.HeldOut;
     for (const std::int32_t e : atFreeLength) {
-        run.el.HeldOut = {e};
+        run.el.HeldOut = heldOut;
+        run.el.HeldOut.insert(std::upper_bound(run.el.HeldOut.begin(), run.el.HeldOut.end(), e), e);
         try {
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism& unheld) {
@@ -321,7 +333,7 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
             // Not a place left free by the member: the next one is tried.
         }
     }
-    run.el.HeldOut.clear();
+    run.el.HeldOut = heldOut;
     SolvePass(run, con, MODE, iter);
 }
 
@@ -341,17 +353,195 @@ bool RepeatsPass(const SolverRun& run, const std::vector<double>& earlier, doubl
     return true;
 }
 
-}  // namespace
+// The share of EA that the passes searching the taut members leave a slack
+// member: small enough that the forces it leaves in slack members change
+// the taut ones' by a millionth, large enough that no pass is a mechanism.
+constexpr float kSearchSlackShare = 1e-6f;
 
-IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
+// A tension-only or compression-only straight member of the model.
+struct OneWayMember {
+    std::int32_t position = 0;
+    std::int32_t element = 0;
+    double stiffness = 0;  // EA / L
+};
+
+std::vector<OneWayMember> OneWayMembers(SolverRun& run)
+{
+    std::vector<OneWayMember> members;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = run.el.ELORD(p, 2);
+        ElementRecord xe1, xe2;
+        if (!StraightMemberAt(run, p, xe1, xe2)) {
+            continue;
+        }
+        if (const std::optional<OneWayStretch> s =
+                OneWayStretchOf(run.el, p, xe1, xe2, run.TCONLY, run.PDELTA)) {
+            members.push_back({p, e, s->stiffness});
+        }
+    }
+    return members;
+}
+
+// The members' elongations beyond their free ones, signed as the force each
+// carries, of the pass's displacements (written to .XDAT10 for it).
+std::vector<double> CarryingStretches(SolverRun& run, const std::vector<OneWayMember>& members)
+{
+    WritePreviousDisplacements(run);
+    std::vector<double> t;
+    for (const OneWayMember& m : members) {
+        const ElementRecord xe1(run.XE1.Read(m.element));
+        const ElementRecord xe2(run.XE2.Read(m.element));
+        t.push_back(OneWayStretchOf(run.el, m.position, xe1, xe2, run.TCONLY, run.PDELTA)->carrying);
+    }
+    return t;
+}
+
+// A tension-only case without P-delta whose passes, each leaving out the
+// members of the wrong sign, leave a mechanism: its equilibrium is the least
+// of the potential energy in which each one-way member adds its strain
+// energy only when it carries, one convex whole, and the set of taut members
+// is sought for it one member at a time. Each step leaves slack the taut
+// member most pressed; a pass of that set that stretches members left slack
+// goes only so far towards its displacements that the first of them comes
+// back to its free length, and that one is taken back taut (an active-set
+// search of non-negative least squares, which lowers the energy at every
+// step and so never returns to a set). The members left slack keep a small
+// share of EA during the search, so that no set of it is a mechanism; the
+// set found is solved with them left out entirely and taken only when every
+// taut member carries and no slack one is stretched; otherwise, or when that
+// pass is a mechanism, the case ends on `refused` or on that pass's
+// mechanism. Leaves the solution, with the passes' members set for the
+// member forces, as IterateCase does.
+IterationOutcome SearchTautMembers(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter,
+                                   const std::vector<OneWayMember>& members,
+                                   const std::optional<SlackMechanism>& refused)
+{
+    const std::size_t count = members.size();
+    std::vector<bool> slack(count, false);
+    std::int32_t pass = iter;
+    const auto solve = [&](float share) {
+        run.el.HeldOut.clear();
+        run.el.KeptTaut.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            (slack[i] ? run.el.HeldOut : run.el.KeptTaut).push_back(members[i].element);
+        }
+        std::sort(run.el.HeldOut.begin(), run.el.HeldOut.end());
+        std::sort(run.el.KeptTaut.begin(), run.el.KeptTaut.end());
+        run.el.HeldOutShare = share;
+        ++pass;
+        try {
+            SolvePass(run, con, MODE, pass);
+        } catch (...) {
+            run.el.HeldOutShare = 0.0f;
+            throw;
+        }
+        run.el.HeldOutShare = 0.0f;
+        return CarryingStretches(run, members);
+    };
+    const auto fail = [&]() {
+        std::vector<std::int32_t> left = run.el.HeldOut;
+        run.el.HeldOut.clear();
+        run.el.KeptTaut.clear();
+        if (refused) {
+            throw *refused;
+        }
+        throw SlackMechanism("no set of taut members carries the loads", pass, left, left);
+    };
+    con.Line(" Pass " + std::to_string(iter) +
+             (refused ? ": the members slack on it leave a mechanism" : ": the passes have not settled") +
+             "; the taut members are sought one at a time");
+    // Every member taut: the linear solution.
+    std::vector<double> t = solve(kSearchSlackShare);
+    double scale = LargestLoadForce(run);
+    for (std::size_t i = 0; i < count; ++i) {
+        scale = std::max(scale, members[i].stiffness * std::fabs(t[i]));
+    }
+    const double tolerance = double(run.CONTOL) * scale;
+    // How far each slack member is shorter than its free length, as the
+    // search's own variable (0 for a taut one).
+    const double c = double(kSearchSlackShare) / (1.0 - double(kSearchSlackShare));
+    std::vector<double> shorter(count, 0.0);
+    const std::size_t steps = 10 * count + 10;
+    std::size_t step = 0;
+    for (;;) {
+        std::size_t pressed = count;
+        double least = -tolerance;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double n = members[i].stiffness * t[i];
+            if (!slack[i] && n < least) {
+                least = n;
+                pressed = i;
+            }
+        }
+        if (pressed == count) {
+            break;
+        }
+        slack[pressed] = true;
+        shorter[pressed] = 0.0;
+        for (;;) {
+            if (++step > steps) {
+                fail();
+            }
+            const std::vector<double> tc = solve(kSearchSlackShare);
+            double alpha = 1.0;
+            std::size_t back = count;
+            for (std::size_t i = 0; i < count; ++i) {
+                const double sc = -tc[i] / (1.0 + c);
+                if (slack[i] && members[i].stiffness * tc[i] > tolerance) {
+                    const double a = shorter[i] / (shorter[i] - sc);
+                    if (a < alpha) {
+                        alpha = a;
+                        back = i;
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                t[i] += alpha * (tc[i] - t[i]);
+                if (slack[i]) {
+                    shorter[i] += alpha * (-tc[i] / (1.0 + c) - shorter[i]);
+                }
+            }
+            if (back == count) {
+                break;
+            }
+            slack[back] = false;
+            shorter[back] = 0.0;
+        }
+    }
+    // The set found, its slack members left out entirely: solved twice, so
+    // that the second pass forms its members from the first one's
+    // displacements as any pass does.
+    IterationOutcome out;
+    try {
+        t = solve(0.0f);
+    } catch (const SlackMechanism&) {
+        fail();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double n = members[i].stiffness * t[i];
+        if (slack[i] ? n > tolerance : n < -tolerance) {
+            fail();
+        }
+    }
+    ++pass;
+    SolvePass(run, con, MODE, pass);
+    const ConvergenceCheck check = ConvergenceTest(run);
+    con.Print(IterationLine(pass, check));
+    con.Line(" ");
+    if (!check.Converged) {
+        fail();
+    }
+    CheckPlacesHeld(run, con, MODE, pass);
+    out.ITER = pass;
+    out.Converged = true;
+    return out;
+}
+
+// The passes of a non-linear case as IterateCase describes them, the
+// number of the pass on in ITER.
+IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t& ITER)
 {
     IterationOutcome out;
-    run.el.KeptTaut.clear();
-    if (!NonLinearRun(run)) {
-        SolvePass(run, con, MODE, 0);
-        // The single pass is the solution: nothing is iterated.
-        return out;
-    }
     // The first pass is linear and convergence is tested from the second:
     // a limit below 2 is taken as 2, so that a run can converge.
     const std::int32_t limit = std::max(run.MAXIT, 2);
@@ -367,6 +557,7 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
+        ITER = iter;
         const std::optional<SlackMechanism> retried = SolveOneWayPass(run, con, MODE, iter, leftOut);
         if (retried) {
             lastRetried = retried;
@@ -420,6 +611,39 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
             break;
         }
         WritePreviousDisplacements(run);
+    }
+    return out;
+}
+
+}  // namespace
+
+IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
+{
+    IterationOutcome out;
+    run.el.KeptTaut.clear();
+    run.el.HeldOut.clear();
+    if (!NonLinearRun(run)) {
+        SolvePass(run, con, MODE, 0);
+        // The single pass is the solution: nothing is iterated.
+        return out;
+    }
+    // Without P-delta the case is a tension-only one alone: where its passes
+    // leave a mechanism, or go round to their limit, the set of taut members
+    // is sought one member at a time.
+    std::int32_t iter = 0;
+    try {
+        out = PassesLeavingSlack(run, con, MODE, iter);
+    } catch (const SlackMechanism& refused) {
+        if (run.PDELTA != 0) {
+            throw;
+        }
+        return SearchTautMembers(run, con, MODE, iter, OneWayMembers(run), refused);
+    }
+    if (out.LimitReached && run.PDELTA == 0) {
+        const std::vector<OneWayMember> members = OneWayMembers(run);
+        if (!members.empty()) {
+            return SearchTautMembers(run, con, MODE, iter, members, std::nullopt);
+        }
     }
     return out;
 }

@@ -72,6 +72,13 @@ struct IterationOutcome {
 // the passes after them leave out the next most slack member as well, and
 // where none is left to keep taut, or the limit is reached so, that
 // SlackMechanism is thrown.
+// Without P-delta, a case that would end so, or whose passes reach the
+// limit, has its set of taut members sought one member at a time instead
+// (an active-set search on the potential energy: the most pressed taut
+// member left slack, the first slack one stretched taken back); the set
+// found is solved with its slack members left out and taken only when every
+// taut member carries its own sign of force and no slack one is stretched,
+// otherwise the case ends on a SlackMechanism naming the slack members.
 // Leaves the last pass's solution in FRONTA and its reactions on .~T3
 // (rewound). Throws as FRONT does.
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);

@@ -220,6 +220,11 @@ struct ElementState {
     // if slack: set by the driver to find whether a node of a solved case is
     // held by members that carry no force alone.
     std::vector<std::int32_t> HeldOut;
+    // The share of its EA that a member in HeldOut keeps for the pass: 0,
+    // but for the passes that search the set of taut members one member at
+    // a time, which give the members they leave slack a small share so that
+    // none of them is a mechanism.
+    float HeldOutShare = 0.0f;
     Table2<float> XYZ;  // (NNODE, 3) global node co-ordinates
 
     // ---- element being formed ----

@@ -46,7 +46,7 @@ LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::i
     a.stretched = stretched;
     if (TCONLY != 0 && (kind == 10 || kind == 11) &&
         std::binary_search(s.HeldOut.begin(), s.HeldOut.end(), e)) {
-        a.ea = 0.0f;
+        a.ea = ea * s.HeldOutShare;
         return a;
     }
     if (TCONLY != 0 && ((kind == 11 && stretched < 0.0) || (kind == 10 && stretched > 0.0))) {
@@ -158,6 +158,18 @@ std::optional<double> TautOneWayForce(const ElementState& s, int p, const Elemen
     return std::fabs(a->stretched) * double(a->ea) / double(xe1.Single(0));
 }
 
+std::optional<OneWayStretch> OneWayStretchOf(const ElementState& s, int p, const ElementRecord& xe1,
+                                             const ElementRecord& xe2, std::int32_t TCONLY,
+                                             std::int32_t PDELTA)
+{
+    const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, 2, TCONLY, PDELTA);
+    if (!a) {
+        return std::nullopt;
+    }
+    const double len = double(xe1.Single(0));
+    return OneWayStretch{xe2.Integer(2) == 11 ? a->stretched : -a->stretched, double(xe2.Single(4)) / len};
+}
+
 double KeptTautWrongElongation(const ElementState& s, int p, const ElementRecord& xe1,
                                const ElementRecord& xe2, std::int32_t ITER, std::int32_t TCONLY,
                                std::int32_t PDELTA)
@@ -170,14 +182,16 @@ bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1,
                          std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float loaded,
                          double* force)
 {
-    if (loaded == 0.0f || !SlackOnPass(s, p, xe1, xe2, ITER, TCONLY, PDELTA)) {
+    const float ea = xe2.Single(4);
+    const std::optional<LineAxial> a = OneWayState(s, p, xe1, xe2, ITER, TCONLY, PDELTA);
+    if (loaded == 0.0f || !a || a->ea == ea) {
         return false;
     }
-    const float ea = xe2.Single(4);
     const LineAxes r = BeamRotation(xe1);
     // The preparation's end loads of the strain are -EA eps along the axis at
-    // end 1 and +EA eps at end 2: these cancel them.
-    AddAxisForces(xe1, r, double(ea * loaded), force);
+    // end 1 and +EA eps at end 2: these cancel them, all but the share of
+    // EA a member held out keeps.
+    AddAxisForces(xe1, r, double((ea - a->ea) * loaded), force);
     return true;
 }
 

@@ -79,6 +79,18 @@ bool SlackOnPass(const ElementState& s, int p, const ElementRecord& xe1, const E
 double SlackForce(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                   std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
 
+// A tension-only or compression-only member's elongation beyond its free
+// one under the displacements in .XDAT10, signed as the force it carries
+// (positive: tension for section kind 11, compression for kind 10), and its
+// axial stiffness EA / L; nothing for any other member or with TCONLY off.
+struct OneWayStretch {
+    double carrying = 0;
+    double stiffness = 0;
+};
+std::optional<OneWayStretch> OneWayStretchOf(const ElementState& s, int p, const ElementRecord& xe1,
+                                             const ElementRecord& xe2, std::int32_t TCONLY,
+                                             std::int32_t PDELTA);
+
 // The elongation of the wrong sign on the pass before, in magnitude, of a
 // tension-only or compression-only member this pass keeps taut
 // (s.KeptTaut) although that elongation would leave it slack; 0 otherwise.
@@ -99,8 +111,9 @@ std::optional<double> TautOneWayForce(const ElementState& s, int p, const Elemen
 // preparation restrains its strain (`loaded`: the share of ELCASV(e, 3) that
 // section 1 carries, ELUNST excluded) do not act on the nodes: adds to
 // force(1..12) the global end forces that cancel them, EA loaded along the
-// axis (AddAxisForces), and returns true. A taut member, or one without such
-// a strain, adds nothing and returns false.
+// axis (AddAxisForces), and returns true; a member held out with a share of
+// its EA (ElementState::HeldOutShare) keeps that share of them. A taut
+// member, or one without such a strain, adds nothing and returns false.
 bool AddSlackStrainLoads(const ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2,
                          std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA, float loaded,
                          double* force);

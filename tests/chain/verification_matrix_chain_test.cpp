@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -193,6 +194,37 @@ std::function<double(const ResultFile&)> Force(int element, int i)
 std::function<double(const ResultFile&)> Disp(int node, int k)
 {
     return [=](const ResultFile& r) { return double(r.Disp(node, k)); };
+}
+
+// The solution of the square system a x = b by Gauss-Jordan elimination with
+// the largest pivot of each column.
+std::vector<double> SolveSquare(std::vector<std::vector<double>> a, std::vector<double> b)
+{
+    const std::size_t n = b.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t pivot = k;
+        for (std::size_t i = k + 1; i < n; ++i) {
+            if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) {
+                pivot = i;
+            }
+        }
+        std::swap(a[k], a[pivot]);
+        std::swap(b[k], b[pivot]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == k) {
+                continue;
+            }
+            const double m = a[i][k] / a[k][k];
+            for (std::size_t j = k; j < n; ++j) {
+                a[i][j] -= m * a[k][j];
+            }
+            b[i] -= m * b[k];
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        b[k] /= a[k][k];
+    }
+    return b;
 }
 
 // A cell held against a figure of the result file of a linear run.
@@ -1997,6 +2029,179 @@ std::vector<Cell> Cells()
             c.options = kTensionOnly;
             cells.push_back(c);
         }
+    }
+
+    // ---- tension-only nets in space whose slack members leave a mechanism -------------
+    {
+        // Ties (type 15) of a tension-only section (kind 11), EA = 2E+08,
+        // from free nodes (held in their rotations alone) to anchors held
+        // in every freedom and, in the chain, between the two free nodes.
+        // The slack members named for each net carry nothing and every
+        // other one is taut: the tensions then follow from the statics of
+        // the free nodes alone (three equations a node, as many taut
+        // members), each positive and each slack member's ends closing; no
+        // other set of taut members does so. Leaving out together every
+        // member pressed on the first pass is a mechanism, and the member
+        // most pressed is not always one of the slack ones in the end.
+        using Point3 = std::array<double, 3>;
+        struct Net {
+            const char* id;
+            const char* cell;
+            std::vector<std::pair<int, Point3>> free, anchors;
+            std::vector<std::pair<int, int>> ties;  // element e + 1 from node first to node second
+            std::vector<std::pair<int, Point3>> loads;
+            std::set<int> slack;
+        };
+        const Net nets[] = {
+            {"TensionOnlyStarOfFiveInSpaceTwoSlack",
+             "a node in space hung from five anchors | NF (413, -474, -866), ties 3 and 4 slack",
+             {{1, {0, 0, 0}}},
+             {{10, {0.43, -0.43, 0.47}},
+              {11, {-1.76, 1.88, 1.94}},
+              {12, {0.92, -2.04, 0.12}},
+              {13, {-1.03, -1.5, 2.72}},
+              {14, {2.98, -2.73, 2.16}}},
+             {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}},
+             {{1, {413, -474, -866}}},
+             {3, 4}},
+            {"TensionOnlyChainOfTwoNodesInSpaceOneSlack",
+             "two nodes in space tied together, each hung from three anchors | NF (1831, -1407, 1820) at "
+             "node "
+             "1, (1114, 2066, -987) at node 5; tie 6 slack",
+             {{1, {0, 0, 0}}, {5, {3, 0, 0}}},
+             {{12, {1.47, 1.61, -0.07}},
+              {13, {-1.19, -2.5, 0.81}},
+              {14, {-0.15, 1.3, -0.63}},
+              {15, {4.35, -1.14, 1.51}},
+              {16, {4.15, -0.43, 0.19}},
+              {17, {3.91, -1.54, 0.27}}},
+             {{1, 5}, {1, 12}, {1, 13}, {1, 14}, {5, 15}, {5, 16}, {5, 17}},
+             {{1, {1831, -1407, 1820}}, {5, {1114, 2066, -987}}},
+             {6}},
+        };
+        for (const Net& net : nets) {
+            std::map<int, Point3> place;
+            std::vector<std::string> records;
+            for (const auto& [n, q] : net.free) {
+                place[n] = q;
+                records.push_back("N," + std::to_string(n) + "," + Decimal(q[0]) + "," + Decimal(q[1]) + "," +
+                                  Decimal(q[2]));
+                records.push_back("REST," + std::to_string(n) + ",0,0,0,1,1,1");
+            }
+            for (const auto& [n, q] : net.anchors) {
+                place[n] = q;
+                records.push_back("N," + std::to_string(n) + "," + Decimal(q[0]) + "," + Decimal(q[1]) + "," +
+                                  Decimal(q[2]));
+                records.push_back("REST," + std::to_string(n) + ",1,1,1,1,1,1");
+            }
+            // The unit vector of each tie from its first node to its second.
+            std::vector<Point3> along;
+            for (std::size_t i = 0; i < net.ties.size(); ++i) {
+                const auto [a, b] = net.ties[i];
+                records.push_back(Element(int(i + 1), a, b, 0, 0, 15));
+                Point3 d{};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    d[k] = place[b][k] - place[a][k];
+                }
+                const double len = std::hypot(d[0], d[1], d[2]);
+                for (double& x : d) {
+                    x /= len;
+                }
+                along.push_back(d);
+            }
+            // Statics of the free nodes with the slack ties left out: the
+            // taut ties pull each of their free nodes along themselves.
+            std::vector<int> taut;
+            for (std::size_t i = 0; i < net.ties.size(); ++i) {
+                if (net.slack.count(int(i + 1)) == 0) {
+                    taut.push_back(int(i));
+                }
+            }
+            std::vector<std::vector<double>> a(3 * net.free.size(), std::vector<double>(taut.size(), 0.0));
+            std::vector<double> b(3 * net.free.size(), 0.0);
+            for (std::size_t f = 0; f < net.free.size(); ++f) {
+                const int node = net.free[f].first;
+                for (std::size_t j = 0; j < taut.size(); ++j) {
+                    const auto [from, to] = net.ties[std::size_t(taut[j])];
+                    const double sign = from == node ? 1.0 : to == node ? -1.0 : 0.0;
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        a[3 * f + k][j] = sign * along[std::size_t(taut[j])][k];
+                    }
+                }
+                for (const auto& [n, p] : net.loads) {
+                    if (n == node) {
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            b[3 * f + k] = -p[k];
+                        }
+                    }
+                }
+            }
+            const std::vector<double> statics = SolveSquare(a, b);
+            std::vector<std::string> loads;
+            for (const auto& [n, p] : net.loads) {
+                loads.push_back("NF," + std::to_string(n) + "," + Decimal(p[0]) + "," + Decimal(p[1]) + "," +
+                                Decimal(p[2]) + ",0,0,0,0");
+            }
+            const std::string model =
+                Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n", records);
+            for (std::size_t i = 0; i < net.ties.size(); ++i) {
+                const int e = int(i + 1);
+                const Point3 d = along[i];
+                double expected = 0;
+                for (std::size_t j = 0; j < taut.size(); ++j) {
+                    if (taut[j] == int(i)) {
+                        expected = statics[j];
+                    }
+                }
+                const bool slack = net.slack.count(e) != 0;
+                Cell c = Figure(
+                    std::string("Type15") + net.id + "Tie" + std::to_string(e) +
+                        (slack ? "Slack" : "Tension"),
+                    std::string("type 15, section type 11 tension only | ") + net.cell + " | tension-only",
+                    slack ? "the tie's ends close once the load is carried: slack, N = 0; tolerance "
+                            "0.05 (N)"
+                          : "N = " + Decimal(expected) +
+                                " from the statics of the free nodes with the slack ties left out; "
+                                "tolerance 0.05 (N)",
+                    model, loads,
+                    [e, d](const ResultFile& r) {
+                        return -(double(r.Force(e, 1)) * d[0] + double(r.Force(e, 2)) * d[1] +
+                                 double(r.Force(e, 3)) * d[2]);
+                    },
+                    expected, 0.05);
+                c.options = kTensionOnly;
+                cells.push_back(c);
+            }
+        }
+
+        // Six ties from node 1 to anchors around it and a load whose
+        // reverse lies outside the cone of the ties' directions: no set of
+        // them in tension holds it (statics of the node). The passes went
+        // round between sets of taut members to their limit; the case is
+        // named not solved, with its slack members.
+        std::vector<std::string> records = {"N,1,0,0,0", "REST,1,0,0,0,1,1,1"};
+        const Point3 six[] = {{-2.82, 2.21, 1.33},  {-2.89, 0.3, -1.57}, {2.29, 2.12, -1.19},
+                              {0.59, -0.03, -1.31}, {-0.4, -0.63, -0.2}, {2.71, 1.38, -2.77}};
+        for (int e = 1; e <= 6; ++e) {
+            const Point3& q = six[e - 1];
+            const std::string n = std::to_string(9 + e);
+            records.push_back("N," + n + "," + Decimal(q[0]) + "," + Decimal(q[1]) + "," + Decimal(q[2]));
+            records.push_back("REST," + n + ",1,1,1,1,1,1");
+            records.push_back(Element(e, 1, 9 + e, 0, 0, 15));
+        }
+        Cell none = Refusal(
+            "Type15TensionOnlyStarOfSixInSpaceNoEquilibriumNotSolved",
+            "type 15, section type 11 tension only | a node in space hung from six anchors | NF "
+            "(-590, 1872, 1043), outside what the ties can pull against | tension-only",
+            "the load's reverse is no sum of the ties' directions with positive factors: no tension-only "
+            "equilibrium exists (statics of the node); the case is named not solved for its slack members",
+            Stage::Solve,
+            Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n", records),
+            {"NF,1,-590,1872,1043,0,0,0,0"}, common::kCaseNotSolvedStatus,
+            {"was not solved", "leaves the tension-only or compression-only elements"});
+        none.options = kTensionOnly;
+        none.absent = {"Soln not converged"};
+        cells.push_back(none);
     }
 
     // ---- a simply supported square plate under a uniform pressure ----------------------
