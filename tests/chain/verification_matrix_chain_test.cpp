@@ -2333,6 +2333,41 @@ std::vector<Cell> Cells()
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
 
+    // ---- line elements of no length -----------------------------------------------------
+    {
+        // A member whose two ends stand at one place has no axis: the solver
+        // would form it over 1E-10 and every load on it would divide by
+        // that. The definition refuses the line naming the element: an EN
+        // line whose new node stands at the current node, an E line between
+        // two nodes at one place (a text may define them further on), an E
+        // line with one node at both ends.
+        const struct {
+            const char* id;
+            std::vector<std::string> records;
+            std::string line, named;
+        } lines[] = {
+            {"EnLineAtCurrentNode",
+             {"N,1,1,0,0", "EN,1,1,0,0,2"},
+             "EN,1,1,0,0,2",
+             "element 1 has no length: its new node 2 would stand where node 1 stands"},
+            {"ELineNodesAtOnePlace",
+             {"N,1,1,0,0", Element(1, 1, 2, 0, 0, 0), "N,2,1,0,0"},
+             "E,1,1,2",
+             "element 1 has no length: its nodes 1 and 2 stand at one place"},
+            {"ELineOneNodeAtBothEnds",
+             {"N,1,1,0,0", Element(1, 1, 1, 0, 0, 0)},
+             "E,1,1,1",
+             "element 1 has no length: both its ends are node 1"},
+        };
+        for (const auto& l : lines) {
+            cells.push_back(Refusal(std::string("Type0") + l.id + "Refused",
+                                    "type 0 | no length | - | definition language",
+                                    "a member of no length has no axis to form it along: the definition "
+                                    "refuses the line naming the element",
+                                    Stage::Define, Model(kBeamSection, l.records), {}, 1, {l.line, l.named}));
+        }
+    }
+
     // ---- a rigid link's loads, named by every reader ------------------------------------
     {
         // The beam and rigid link of the rigid-link cells above.
