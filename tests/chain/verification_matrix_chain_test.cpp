@@ -2339,8 +2339,9 @@ std::vector<Cell> Cells()
         // would form it over 1E-10 and every load on it would divide by
         // that. The definition refuses the line naming the element: an EN
         // line whose new node stands at the current node, an E line between
-        // two nodes at one place (a text may define them further on), an E
-        // line with one node at both ends.
+        // two nodes at one place (a text may define them further on). (An E
+        // line with one node at both ends is no member: the save removes it
+        // and names it.)
         const struct {
             const char* id;
             std::vector<std::string> records;
@@ -2354,10 +2355,6 @@ std::vector<Cell> Cells()
              {"N,1,1,0,0", Element(1, 1, 2, 0, 0, 0), "N,2,1,0,0"},
              "E,1,1,2",
              "element 1 has no length: its nodes 1 and 2 stand at one place"},
-            {"ELineOneNodeAtBothEnds",
-             {"N,1,1,0,0", Element(1, 1, 1, 0, 0, 0)},
-             "E,1,1,1",
-             "element 1 has no length: both its ends are node 1"},
         };
         for (const auto& l : lines) {
             cells.push_back(Refusal(std::string("Type0") + l.id + "Refused",

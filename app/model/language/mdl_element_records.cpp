@@ -48,18 +48,15 @@ std::string MissingNode(const ModelStore& s, std::int32_t n)
     return {};
 }
 
-// Why a member between nodes a and b has no length: the same node at both
-// ends, or two nodes that stand at one place; empty when it has a length or
-// a node is not there yet. A rigid link (geometric code -1) joins its two
-// nodes whatever their places: it has no member to measure.
+// Why a member between two nodes a and b has no length: they stand at one
+// place; empty when it has a length or a node is not there yet. A member
+// naming one node at both ends is no member, which the save removes and
+// names; a rigid link (geometric code -1) joins its two nodes whatever their
+// places: neither has a member to measure.
 std::string NoLength(const ModelStore& s, std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t geom)
 {
-    if (geom == -1) {
+    if (geom == -1 || a == b) {
         return {};
-    }
-    const std::string head = "element " + std::to_string(e) + " has no length: ";
-    if (a == b) {
-        return head + "both its ends are node " + std::to_string(a);
     }
     const auto defined = [&s](std::int32_t n) {
         return n >= 1 && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
@@ -68,7 +65,8 @@ std::string NoLength(const ModelStore& s, std::int32_t e, std::int32_t a, std::i
         s.NodeZ[a] != s.NodeZ[b]) {
         return {};
     }
-    return head + "its nodes " + std::to_string(a) + " and " + std::to_string(b) + " stand at one place";
+    return "element " + std::to_string(e) + " has no length: its nodes " + std::to_string(a) + " and " +
+           std::to_string(b) + " stand at one place";
 }
 
 std::string UndefinedCode(std::int32_t code, std::int32_t count, const char* what)
