@@ -271,6 +271,13 @@ inline constexpr int kLoadsNotAppliedStatus = 4;
 
 // ---- the end of a solver run ------------------------------------------------------
 
+// What a solver run's warning line says of a node of a P-delta case that no
+// elastic stiffness holds, only the axial forces of its members ("** Warning
+// Load case 1: Node 2 in direction Y has no elastic stiffness and is held by
+// the axial forces of its members alone ..."): the window that runs the
+// chain shows such lines at its end.
+inline constexpr std::string_view kHeldByAxialForcesText = "is held by the axial forces of its members alone";
+
 // The exit status of a solver run that went on past a case it could not solve
 // (a non-linear case with no stable equilibrium): the other cases are solved
 // and their results written, and the last line of the run's error output

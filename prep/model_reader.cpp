@@ -56,6 +56,48 @@ void RefuseBendsInPinJointedRun(const std::string& path, const std::vector<int>&
                               "without option 4");
 }
 
+// A member of no length (its two ends one node, or two nodes at one place)
+// has no axis: the solver would form it over a length of 1E-10 and every
+// load on it would divide by that. A rigid link joins its nodes wherever they
+// stand, and a label not in use holds no member. Names the first ten.
+void RefuseMembersOfNoLength(const PrepState& s, const std::string& path)
+{
+    const ModelTables& m = s.model;
+    std::vector<std::string> named;
+    std::size_t count = 0;
+    for (int e = 1; e <= s.EC(); ++e) {
+        const int a = m.ElemNode1[e], b = m.ElemNode2[e];
+        const bool unused = m.ElemGeom[e] == 0 && m.ElemMat[e] == 0 && a == b;
+        if (m.ElemType[e] >= 30 || m.ElemGeom[e] == -1 || unused || a < 1 || b < 1 || a > s.NC() ||
+            b > s.NC()) {
+            continue;
+        }
+        const bool oneNode = a == b;
+        if (!oneNode && (m.NodeX[a] != m.NodeX[b] || m.NodeY[a] != m.NodeY[b] || m.NodeZ[a] != m.NodeZ[b])) {
+            continue;
+        }
+        if (++count <= 10) {
+            named.push_back(
+                "element " + std::to_string(e) +
+                (oneNode ? " (both its ends at node " + std::to_string(a) + ")"
+                         : " (nodes " + std::to_string(a) + " and " + std::to_string(b) + " at one place)"));
+        }
+    }
+    if (named.empty()) {
+        return;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        text += (k == 0 ? "" : ", ") + named[k];
+    }
+    if (count > named.size()) {
+        text += " and " + std::to_string(count - named.size()) + " more";
+    }
+    throw common::FormatError(path + ": " + text + (count == 1 ? " has" : " have") +
+                              " no length, so no axis to form a member along: give each two nodes "
+                              "apart (or make it a rigid link) and save the model again");
+}
+
 // A node a rigid link slaves, with the link and the node it moves with.
 struct SlavedNode {
     int Node = 0;
@@ -348,6 +390,7 @@ void ReadModelFiles(PrepState& s)
             throw common::FormatError(s.ModelPath + ".XEC: " + why + model::kMendReleaseCodeText);
         }
     }
+    RefuseMembersOfNoLength(s, s.ModelPath + ".XEC");
     RefuseSlavedNodeUses(s, slaved, couples, s.ModelPath + ".XEC");
     m.HeldNodes = SolverHeldNodes(s, elementSlots, coupleSlots);
     {

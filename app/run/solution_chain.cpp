@@ -403,6 +403,14 @@ std::string SolutionChain::RunReport(bool& notComplete) const
         lines.push_back(l);
         notComplete = true;
     }
+    // A node that only the axial forces of its members hold is solved, but
+    // its figures stand only while those members turn little: said, not
+    // counted against the run.
+    for (const std::string& l : LinesOf(OutputFileOf(modelPath_, Solver()), [](const std::string& l) {
+             return l.find(common::kHeldByAxialForcesText) != std::string::npos;
+         })) {
+        lines.push_back(l);
+    }
     // A combination of the standard analysis is solved case by case; its
     // figures are no file's.
     const std::string caseText = common::UCase(request_.arguments.substr(0, request_.arguments.find('/')));

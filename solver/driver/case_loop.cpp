@@ -401,6 +401,9 @@ CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::s
     if (passes.LimitReached) {
         notConverged.push_back(common::Trim(label));
     }
+    if (!passes.HeldByAxialForces.empty()) {
+        con.Line("** Warning Load case " + common::Trim(label) + ": " + passes.HeldByAxialForces);
+    }
     const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
     if (noLoad &&
         std::all_of(run.FRONTA.Data(), run.FRONTA.Data() + unknowns, [](double v) { return v == 0; })) {

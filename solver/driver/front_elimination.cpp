@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "solver/driver/front_pass.h"
 #include "solver/driver/front_update.h"
+#include "solver/elements/beam.h"
 #include "solver/elements/line_element.h"
 #include "solver/elements/line_matrix.h"
 #include "solver/elements/solver_stop.h"
@@ -78,6 +79,17 @@ void FrontPass::EliminatePanel(std::int32_t p)
                 std::isfinite(piv) &&
                 (full_ ? std::fabs(piv) > kPivotTolerance * std::fabs(assembledDiagonal_[std::size_t(r)])
                        : piv != 0.0);
+            if (el_.ElasticOnly) {
+                // What the elastic stiffness alone holds: a translation
+                // whose own diagonal is no more than a soft spring, or the
+                // round-off of terms that cancel, beside the node's other
+                // translations holds nothing either.
+                const bool translation = (g - 1) % ndof_ < 3;
+                if (!sound || piv < 0.0 ||
+                    (translation && !(std::fabs(piv) > kPivotTolerance * NodeDiagonalScale(g)))) {
+                    throw NoElasticStiffness((g - 1) / ndof_ + 1, (g - 1) % ndof_ + 1);
+                }
+            }
             // The first pass held every freedom: on a later tension-only pass
             // a freedom without stiffness is left by the members this pass
             // leaves slack under the case's loads. Under P-delta a freedom
@@ -89,7 +101,10 @@ void FrontPass::EliminatePanel(std::int32_t p)
                 std::vector<std::int32_t> bySlackness;
                 const std::vector<std::int32_t> slack = SlackMembers(&bySlackness);
                 if (!slack.empty() || pdelta_ == 0) {
-                    throw SlackMechanism(LostStiffness(g), iter_, slack, bySlackness);
+                    SlackMechanism m(LostStiffness(g), iter_, slack, bySlackness,
+                                     pdelta_ != 0 ? PressedMembersAt(g) : std::vector<std::int32_t>());
+                    m.SetLost((g - 1) / ndof_ + 1, (g - 1) % ndof_ + 1);
+                    throw m;
                 }
             }
             // Pass 1 is linear and finds a mechanism; on a later P-delta
@@ -433,6 +448,44 @@ std::string FrontPass::LostStiffness(std::int32_t g) const
            DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " + std::to_string(iter_);
 }
 
+std::vector<std::int32_t> FrontPass::PressedMembersAt(std::int32_t g) const
+{
+    const std::int32_t node = (g - 1) / ndof_ + 1;
+    std::vector<std::int32_t> pressed;
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        ElementRecord xe1, xe2;
+        if ((std::abs(el_.ELNODE(p, 1)) != node && std::abs(el_.ELNODE(p, 2)) != node) ||
+            !StraightLine(p, xe1, xe2)) {
+            continue;
+        }
+        const std::int32_t e = el_.ELORD(p, 2);
+        const float len = xe1.Single(0);
+        const LineAxial a = LineAxialState(el_, p, BeamRotation(xe1), xe2.Integer(2), xe2.Single(4), len,
+                                           iter_, tconly_, pdelta_);
+        if (AxialForce(el_, e, a, len, iter_) < 0.0) {
+            pressed.push_back(e);
+        }
+    }
+    std::sort(pressed.begin(), pressed.end());
+    return pressed;
+}
+
+double FrontPass::NodeDiagonalScale(std::int32_t g) const
+{
+    const std::int32_t node = (g - 1) / ndof_, kind = (g - 1) % ndof_ < 3 ? 0 : 1;
+    double scale = 0.0;
+    if (!full_) {
+        return scale;
+    }
+    for (std::size_t j = 0; j < panelEq_.size(); ++j) {
+        const std::int32_t h = panelEq_[j];
+        if ((h - 1) / ndof_ == node && ((h - 1) % ndof_ < 3 ? 0 : 1) == kind && run_.EQCODE(h) == 0) {
+            scale = std::max(scale, std::fabs(assembledDiagonal_[std::size_t(panelSlot_[j])]));
+        }
+    }
+    return scale;
+}
+
 std::vector<std::int32_t> FrontPass::SlackMembers(std::vector<std::int32_t>* bySlackness) const
 {
     std::vector<std::pair<double, std::int32_t>> slack;
@@ -484,6 +537,11 @@ std::string SlackSaid(std::int32_t pass, const std::vector<std::int32_t>& slack)
     return left;
 }
 
+std::string PressedText(const std::vector<std::int32_t>& pressed)
+{
+    return pressed.empty() ? std::string() : " (" + ElementList(pressed) + " in compression at the node)";
+}
+
 std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack)
 {
     return "a mechanism once the members slack on pass " + std::to_string(pass) + " are left out" +
@@ -494,10 +552,28 @@ std::string SlackShort(std::int32_t pass, const std::vector<std::int32_t>& slack
 
 SlackMechanism::SlackMechanism(const std::string& where, std::int32_t pass,
                                const std::vector<std::int32_t>& slack,
-                               const std::vector<std::int32_t>& bySlackness)
+                               const std::vector<std::int32_t>& bySlackness,
+                               std::vector<std::int32_t> pressed)
     : CaseWithoutSolution(where, SlackSaid(pass, slack), SlackShort(pass, slack)),
       slack_(slack),
-      bySlackness_(bySlackness)
+      bySlackness_(bySlackness),
+      pressed_(std::move(pressed))
+{
+}
+
+PDeltaInstability::PDeltaInstability(const std::string& where, const std::vector<std::int32_t>& pressed)
+    : CaseWithoutSolution(where,
+                          " is unstable: its axial loads exceed the buckling load" + PressedText(pressed) +
+                              " and no stable equilibrium exists",
+                          "unstable, its axial loads exceed the buckling load")
+{
+}
+
+NoElasticStiffness::NoElasticStiffness(std::int32_t node, std::int32_t direction)
+    : std::runtime_error("No elastic stiffness at Node " + std::to_string(node) + " in direction " +
+                         DirectionName(direction)),
+      node_(node),
+      direction_(direction)
 {
 }
 
@@ -512,9 +588,20 @@ PlaceNotUnique::PlaceNotUnique(const std::string& where, std::int32_t element)
 {
 }
 
+PlaceNotUnique::PlaceNotUnique(const std::string& where, const std::vector<std::int32_t>& elements)
+    : CaseWithoutSolution(
+          where,
+          " was not solved: the tension-only or compression-only " + ElementList(elements) +
+              " carry no force (they are at their free length) and together hold a node "
+              "that no member carrying a force holds, so the node's place is not "
+              "unique (a mechanism)",
+          "a mechanism, a node held by " + ElementList(elements) + " at their free length alone")
+{
+}
+
 void FrontPass::Unstable(std::int32_t g) const
 {
-    throw PDeltaInstability(LostStiffness(g));
+    throw PDeltaInstability(LostStiffness(g), PressedMembersAt(g));
 }
 
 bool FrontPass::OnlyPinnedMembersAt(std::int32_t node) const

@@ -84,6 +84,13 @@ private:
     std::vector<std::int32_t> SlackMembers(std::vector<std::int32_t>* bySlackness = nullptr) const;
     // "the stiffness at Node n in direction X is lost on pass i" of equation g.
     std::string LostStiffness(std::int32_t g) const;
+    // The straight members meeting at the node of equation g whose axial
+    // force on this pass is a compression, by element number.
+    std::vector<std::int32_t> PressedMembersAt(std::int32_t g) const;
+    // The largest assembled diagonal of the panel's freedoms (slots of
+    // panelSlot_) of the node of equation g of the same kind as g (the
+    // translations, or the rotations).
+    double NodeDiagonalScale(std::int32_t g) const;
 
     // Packed lower triangle by rows: slots (r, c), c <= r, 1-based.
     std::int64_t RowBase(std::int32_t r) const { return std::int64_t(r) * (r - 1) / 2; }

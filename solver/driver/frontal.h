@@ -49,16 +49,26 @@ private:
 
 // A P-delta pass whose stiffness, softened by the axial loads, has lost a
 // freedom's stiffness (a negative or vanishing pivot): the loads exceed the
-// buckling load and no stable equilibrium exists.
+// buckling load and no stable equilibrium exists. `pressed` are the line
+// members in compression at the node whose stiffness is lost (element
+// numbers), which the text names.
 class PDeltaInstability : public CaseWithoutSolution {
 public:
-    explicit PDeltaInstability(const std::string& where)
-        : CaseWithoutSolution(where,
-                              " is unstable: its axial loads exceed the buckling load and no stable "
-                              "equilibrium exists",
-                              "unstable, its axial loads exceed the buckling load")
-    {
-    }
+    explicit PDeltaInstability(const std::string& where, const std::vector<std::int32_t>& pressed = {});
+};
+
+// A pass formed without the geometric stiffness (ElementState::ElasticOnly)
+// on which freedom `direction` (1..6) of `node` has no stiffness of its own:
+// its elastic stiffness alone leaves a mechanism there.
+class NoElasticStiffness : public std::runtime_error {
+public:
+    NoElasticStiffness(std::int32_t node, std::int32_t direction);
+    std::int32_t Node() const { return node_; }
+    std::int32_t Direction() const { return direction_; }
+
+private:
+    std::int32_t node_;
+    std::int32_t direction_;
 };
 
 // A tension-only (or compression-only) pass after the first on which a
@@ -73,13 +83,27 @@ public:
 class SlackMechanism : public CaseWithoutSolution {
 public:
     SlackMechanism(const std::string& where, std::int32_t pass, const std::vector<std::int32_t>& slack,
-                   const std::vector<std::int32_t>& bySlackness);
+                   const std::vector<std::int32_t>& bySlackness, std::vector<std::int32_t> pressed = {});
     const std::vector<std::int32_t>& Slack() const { return slack_; }
     const std::vector<std::int32_t>& BySlackness() const { return bySlackness_; }
+    // Under P-delta, the line members in compression at the node whose
+    // stiffness was lost: those a buckling load would name.
+    const std::vector<std::int32_t>& PressedAtNode() const { return pressed_; }
+    // The node and the direction (1..6) whose stiffness was lost.
+    void SetLost(std::int32_t node, std::int32_t direction)
+    {
+        lostNode_ = node;
+        lostDirection_ = direction;
+    }
+    std::int32_t LostNode() const { return lostNode_; }
+    std::int32_t LostDirection() const { return lostDirection_; }
 
 private:
+    std::int32_t lostNode_ = 0;
+    std::int32_t lostDirection_ = 0;
     std::vector<std::int32_t> slack_;
     std::vector<std::int32_t> bySlackness_;
+    std::vector<std::int32_t> pressed_;
 };
 
 // A tension-only (or compression-only) case whose passes agree, but in which
@@ -92,6 +116,9 @@ private:
 class PlaceNotUnique : public CaseWithoutSolution {
 public:
     PlaceNotUnique(const std::string& where, std::int32_t element);
+    // Several such members at their free length that hold the node together,
+    // none of them alone.
+    PlaceNotUnique(const std::string& where, const std::vector<std::int32_t>& elements);
 };
 
 // FRONT: one pass of the frontal solution.

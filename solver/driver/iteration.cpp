@@ -1,6 +1,7 @@
 #include "solver/driver/iteration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "common/records.h"
 #include "common/whole_number.h"
 #include "solver/driver/frontal.h"
+#include "solver/elements/beam.h"
 #include "solver/elements/line_matrix.h"
 
 namespace solver {
@@ -151,6 +153,27 @@ void WritePreviousDisplacements(SolverRun& run)
 
 namespace {
 
+// The pass solved again without the geometric stiffness of the axial
+// forces, with the members slack, kept taut and held out as they stand: the
+// freedom that the elastic stiffness alone leaves without stiffness, or
+// nothing. FRONTA and .~T3 hold that pass's solution afterwards.
+std::optional<NoElasticStiffness> ElasticMechanism(SolverRun& run, Console& con, std::int32_t MODE,
+                                                   std::int32_t iter)
+{
+    run.el.ElasticOnly = true;
+    try {
+        SolvePass(run, con, MODE, iter);
+    } catch (const NoElasticStiffness& m) {
+        run.el.ElasticOnly = false;
+        return m;
+    } catch (...) {
+        run.el.ElasticOnly = false;
+        throw;
+    }
+    run.el.ElasticOnly = false;
+    return std::nullopt;
+}
+
 // One pass of a non-linear case. A tension-only pass whose slack members,
 // all left out at once, leave a mechanism is solved again leaving out only
 // the `leftOut` of them that were most in compression (or tension, for a
@@ -169,6 +192,17 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         return std::nullopt;
     } catch (const SlackMechanism& allOut) {
         const std::vector<std::int32_t>& order = allOut.BySlackness();
+        // Under P-delta, a pass whose slack members, left out, leave the
+        // elastic stiffness whole has lost its stiffness to the axial loads
+        // of the members pressed there, a buckling load, which keeping the
+        // slack members taut only hides: the case is named for those.
+        const auto refuse = [&]() {
+            run.el.KeptTaut.clear();
+            if (run.PDELTA != 0 && !ElasticMechanism(run, con, MODE, iter)) {
+                throw PDeltaInstability(allOut.what(), allOut.PressedAtNode());
+            }
+            throw allOut;
+        };
         if (run.PDELTA != 0) {
             // Under P-delta the stiffness may be lost to buckling as well:
             // where the pass is unstable with every slack member kept taut
@@ -186,7 +220,7 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
             }
         }
         if (order.size() <= leftOut) {
-            throw;
+            refuse();
         }
         const std::vector<std::int32_t> out(order.begin(), order.begin() + std::ptrdiff_t(leftOut));
         run.el.KeptTaut.assign(order.begin() + std::ptrdiff_t(leftOut), order.end());
@@ -208,9 +242,9 @@ std::optional<SlackMechanism> SolveOneWayPass(SolverRun& run, Console& con, std:
         } catch (const PDeltaInstability&) {
             // Stable with every slack member kept taut (above) and not with
             // the most slack left out: the members left out are what the
-            // stiffness lacks, not a buckling load.
-            run.el.KeptTaut.clear();
-            throw allOut;
+            // stiffness lacks, unless the elastic stiffness holds without
+            // any of them.
+            refuse();
         }
         return allOut;
     }
@@ -256,18 +290,112 @@ double LargestLoadForce(SolverRun& run)
     return largest;
 }
 
-// Whether position p holds a straight line member (not a couple, a bend or
-// an element with a node list), its records read into xe1 and xe2.
-bool StraightMemberAt(SolverRun& run, std::int32_t p, ElementRecord& xe1, ElementRecord& xe2)
+// Whether the element at position p is a straight line element (not a
+// couple, a bend or an element with a node list), meeting `node` when that
+// is given; its records in xe1 and xe2 then.
+bool StraightMember(SolverRun& run, std::int32_t p, ElementRecord& xe1, ElementRecord& xe2,
+                    std::int32_t node = 0)
 {
     const std::int32_t e = run.el.ELORD(p, 2);
-    if (e > run.NE || run.el.ELCONT(e) != 0) {
+    if (e > run.NE || run.el.ELCONT(e) != 0 ||
+        (node != 0 && std::abs(run.el.ELNODE(p, 1)) != node && std::abs(run.el.ELNODE(p, 2)) != node)) {
         return false;
     }
     xe1 = ElementRecord(run.XE1.Read(e));
     xe2 = ElementRecord(run.XE2.Read(e));
     const std::int16_t type = xe2.Integer(0);
     return type != 2 && type != 3 && type < 30;
+}
+
+// The unit vector along the axis of the straight member at position p from
+// `node`, one of its ends, towards the other.
+std::array<double, 3> AxisFrom(const SolverRun& run, std::int32_t p, std::int32_t node,
+                               const ElementRecord& xe1)
+{
+    const LineAxes r = BeamRotation(xe1);
+    const double sign = std::abs(run.el.ELNODE(p, 1)) == node ? 1.0 : -1.0;
+    return {sign * double(r[0][0]), sign * double(r[0][1]), sign * double(r[0][2])};
+}
+
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Whether `node` may move, by a translation of its own, along a way that
+// stretches none of the one-way members `atFreeLength` meeting there (each a
+// tension-only member it does not move away from, a compression-only one it
+// does not move towards) and that the other straight members at the node,
+// taken as bars, do not resist either: the members at their free length then
+// hold the node together in none of its places but stay as they are, and
+// its place is not unique. The ways tried are the edges of that cone: the
+// global axes, the members' axes and the cross products of pairs of them,
+// put into the node's unrestrained translations. Returns those of
+// `atFreeLength` that meet the node when it may, nothing otherwise.
+std::vector<std::int32_t> JointlyHeldAtFreeLength(SolverRun& run, std::int32_t node,
+                                                  const std::vector<std::int32_t>& atFreeLength)
+{
+    struct Member {
+        std::int32_t e;
+        std::array<double, 3> t;
+        int kind;  // 11 tension-only, 10 compression-only, 0 a bar that carries force
+    };
+    std::vector<Member> members;
+    std::vector<std::int32_t> named;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        ElementRecord xe1, xe2;
+        if (!StraightMember(run, p, xe1, xe2, node)) {
+            continue;
+        }
+        const std::int32_t e = run.el.ELORD(p, 2);
+        const bool free = std::binary_search(atFreeLength.begin(), atFreeLength.end(), e);
+        members.push_back({e, AxisFrom(run, p, node, xe1), free ? int(xe2.Integer(2)) : 0});
+        if (free) {
+            named.push_back(e);
+        }
+    }
+    if (named.empty()) {
+        return {};
+    }
+    const std::int32_t base = (node - 1) * run.el.NDOF;
+    const auto held = [&](int k) { return k >= run.el.NDOF || run.EQCODE(base + k + 1) != 0; };
+    std::vector<std::array<double, 3>> axes = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Member& m : members) {
+        axes.push_back(m.t);
+    }
+    std::vector<std::array<double, 3>> ways = axes;
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        for (std::size_t j = i + 1; j < axes.size(); ++j) {
+            const auto& a = axes[i];
+            const auto& b = axes[j];
+            ways.push_back({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
+        }
+    }
+    constexpr double kAlong = 1e-6;
+    for (std::array<double, 3> u : ways) {
+        for (int k = 0; k < 3; ++k) {
+            if (held(k)) {
+                u[std::size_t(k)] = 0.0;
+            }
+        }
+        const double size = std::sqrt(Dot(u, u));
+        if (!(size > kAlong)) {
+            continue;
+        }
+        for (const double sign : {1.0, -1.0}) {
+            const std::array<double, 3> v = {sign * u[0] / size, sign * u[1] / size, sign * u[2] / size};
+            const bool stays = std::all_of(members.begin(), members.end(), [&](const Member& m) {
+                const double towards = Dot(v, m.t);
+                return m.kind == 11   ? towards >= -kAlong
+                       : m.kind == 10 ? towards <= kAlong
+                                      : std::fabs(towards) <= kAlong;
+            });
+            if (stays) {
+                return named;
+            }
+        }
+    }
+    return {};
 }
 
 // A tension-only case whose passes agree is solved only where every node's
@@ -290,11 +418,11 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
     std::vector<std::pair<std::int32_t, double>> taut;
     double scale = LargestLoadForce(run);
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
-        const std::int32_t e = run.el.ELORD(p, 2);
         ElementRecord xe1, xe2;
-        if (!StraightMemberAt(run, p, xe1, xe2)) {
+        if (!StraightMember(run, p, xe1, xe2)) {
             continue;
         }
+        const std::int32_t e = run.el.ELORD(p, 2);
         // The forces the member's own strains put in it when held count
         // among the case's forces: a case loaded by strains alone has no
         // other scale.
@@ -333,8 +461,110 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
             // Not a place left free by the member: the next one is tried.
         }
     }
+    if (atFreeLength.size() > 1) {
+        // None alone, but several together may hold a node: all are left
+        // out, and where that leaves a node free to move along a way that
+        // stretches none of those meeting there, they are named together.
+        run.el.HeldOut = heldOut;
+        for (const std::int32_t e : atFreeLength) {
+            if (!std::binary_search(run.el.HeldOut.begin(), run.el.HeldOut.end(), e)) {
+                run.el.HeldOut.insert(std::upper_bound(run.el.HeldOut.begin(), run.el.HeldOut.end(), e), e);
+            }
+        }
+        try {
+            SolvePass(run, con, MODE, iter);
+        } catch (const SlackMechanism& unheld) {
+            const std::vector<std::int32_t> together =
+                unheld.LostNode() > 0 && unheld.LostDirection() <= 3
+                    ? JointlyHeldAtFreeLength(run, unheld.LostNode(), atFreeLength)
+                    : std::vector<std::int32_t>();
+            if (!together.empty()) {
+                run.el.HeldOut.clear();
+                run.el.KeptTaut.clear();
+                std::string named;
+                for (const std::int32_t e : together) {
+                    named += (named.empty() ? "" : ", ") + std::to_string(e);
+                }
+                throw PlaceNotUnique(unheld.what() + std::string(" without elements ") + named, together);
+            }
+        } catch (const PDeltaInstability&) {
+            // Not a place left free by the members.
+        }
+    }
     run.el.HeldOut = heldOut;
     SolvePass(run, con, MODE, iter);
+}
+
+// A P-delta case that converged is held by its stiffness as the last pass
+// formed it, geometric stiffness and all. Where a freedom has no elastic
+// stiffness of its own (ElasticMechanism: a node between pinned members in
+// line, one whose other members went slack, or one a soft spring alone
+// holds), only the axial forces of its members hold it, and the figures are
+// those of a stiffness formed on the members' first geometry: they stand
+// while the members there turn little, and the run says so; beyond
+// kSmallTurn (as where a force near zero holds the node) they mean nothing,
+// and the case is not solved. The last pass is then solved again as it was.
+// Returns what the run says of a node so held, or an empty text.
+std::string CheckHeldByAxialForces(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter)
+{
+    if (run.PDELTA == 0) {
+        return {};
+    }
+    const std::optional<NoElasticStiffness> loose = ElasticMechanism(run, con, MODE, iter);
+    SolvePass(run, con, MODE, iter);
+    if (!loose || loose->Direction() > 3) {
+        // A rotation no elastic stiffness holds turns a pinned end, which
+        // no axial force holds either: the pass before would have said so.
+        return {};
+    }
+    const std::int32_t node = loose->Node();
+    const std::int32_t ndof = run.el.NDOF;
+    const double* a = run.FRONTA.Data();
+    double turn = 0.0;
+    std::int32_t turning = 0;
+    bool members = false;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        ElementRecord xe1, xe2;
+        if (!StraightMember(run, p, xe1, xe2, node) || !(xe1.Single(0) > 0.0f) ||
+            SlackOnPass(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA)) {
+            continue;
+        }
+        members = true;
+        const std::int32_t e = run.el.ELORD(p, 2);
+        const float len = xe1.Single(0);
+        const std::int32_t n1 = std::abs(run.el.ELNODE(p, 1)), n2 = std::abs(run.el.ELNODE(p, 2));
+        const std::array<double, 3> t = AxisFrom(run, p, n1, xe1);
+        std::array<double, 3> d{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            d[k] = a[std::size_t(n2 - 1) * std::size_t(ndof) + k] -
+                   a[std::size_t(n1 - 1) * std::size_t(ndof) + k];
+        }
+        const double along = Dot(d, t);
+        const double across = std::sqrt(std::max(0.0, Dot(d, d) - along * along)) / double(len);
+        if (across > turn) {
+            turn = across;
+            turning = e;
+        }
+    }
+    if (!members) {
+        // No straight member holds the node by its axial force: what has no
+        // elastic stiffness there (the out-of-plane freedom of a membrane,
+        // say) is no member's to say.
+        return {};
+    }
+    static const char* const kDirections[] = {"X", "Y", "Z"};
+    const std::string at =
+        "Node " + std::to_string(node) + " in direction " + kDirections[loose->Direction() - 1];
+    std::string size = FortranE(turn, 10, 3);
+    size.erase(0, size.find_first_not_of(' '));
+    const std::string turned =
+        turning == 0 ? std::string() : "element " + std::to_string(turning) + " turns by " + size + " rad";
+    if (!(turn <= kSmallTurn)) {
+        throw HeldByAxialForcesAlone("the elastic stiffness at " + at + " is nil; " + turned, at);
+    }
+    return at + " has no elastic stiffness and is held by the axial forces of its members alone" +
+           (turned.empty() ? std::string() : " (" + turned + ")") +
+           ": its figures hold while the members there turn little";
 }
 
 // Whether this pass's displacements (FRONTA(1 ...)) are those of `earlier`
@@ -371,7 +601,7 @@ std::vector<OneWayMember> OneWayMembers(SolverRun& run)
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         const std::int32_t e = run.el.ELORD(p, 2);
         ElementRecord xe1, xe2;
-        if (!StraightMemberAt(run, p, xe1, xe2)) {
+        if (!StraightMember(run, p, xe1, xe2)) {
             continue;
         }
         if (const std::optional<OneWayStretch> s =
@@ -586,6 +816,7 @@ IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t M
             // Converged, on the last pass allowed too: the limit was not
             // what ended the passes.
             CheckPlacesHeld(run, con, MODE, iter);
+            out.HeldByAxialForces = CheckHeldByAxialForces(run, con, MODE, iter);
             break;
         }
         if (!wrong.empty() || cycle) {
@@ -616,6 +847,16 @@ IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t M
 }
 
 }  // namespace
+
+HeldByAxialForcesAlone::HeldByAxialForcesAlone(const std::string& where, const std::string& node)
+    : CaseWithoutSolution(where,
+                          " was not solved: " + node +
+                              " has no elastic stiffness, and the axial forces of its members alone, "
+                              "which hold it, let them turn beyond the small displacements the run's "
+                              "figures hold for (a mechanism)",
+                          "a mechanism, " + node + " held by the axial forces of its members alone")
+{
+}
 
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
 {

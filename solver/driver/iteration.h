@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "solver/driver/frontal.h"
 #include "solver/driver/solver_run.h"
 
 namespace solver {
@@ -54,7 +55,27 @@ struct IterationOutcome {
     bool Converged = true;  // a linear run counts as converged
     // The passes reached the limit without converging. The run warns.
     bool LimitReached = false;
+    // A converged P-delta case in which a freedom has no elastic stiffness
+    // and the axial forces of its members alone hold it, their turn small:
+    // what the run says of it ("Node 2 in direction Y ..."); empty otherwise.
+    std::string HeldByAxialForces;
 };
+
+// A converged P-delta case in which a freedom has no elastic stiffness and
+// the axial forces of its members alone hold it, while a member there turns
+// by more than small displacements allow (kSmallTurn): the figures of the
+// linearised stiffness have no meaning, as where a force near zero holds
+// the node. `where` names the node, the direction and the member's turn.
+class HeldByAxialForcesAlone : public CaseWithoutSolution {
+public:
+    HeldByAxialForcesAlone(const std::string& where, const std::string& node);
+};
+
+// The turn of a member's chord (radians) up to which the geometric
+// stiffness of its axial force alone may hold a node: beyond it the
+// member's own geometry has moved too far for a stiffness formed on its
+// first one.
+inline constexpr double kSmallTurn = 0.1;
 
 // The passes of one case with MODE for FRONT (the case loop gives 1 for a
 // non-linear run). Linear: one pass with ITER 0, converged.
@@ -79,6 +100,14 @@ struct IterationOutcome {
 // found is solved with its slack members left out and taken only when every
 // taut member carries its own sign of force and no slack one is stretched,
 // otherwise the case ends on a SlackMechanism naming the slack members.
+// A converged tension-only case whose members at their free length hold a
+// node, alone or several together, throws PlaceNotUnique. A converged
+// P-delta case in which a translation has no elastic stiffness, only the
+// axial forces of the members there, says so in HeldByAxialForces, or throws
+// HeldByAxialForcesAlone where a member there turns beyond kSmallTurn.
+// Under P-delta, a pass that loses its stiffness with members slack, and
+// whose elastic stiffness holds without them, throws PDeltaInstability
+// naming the members pressed at the node rather than SlackMechanism.
 // Leaves the last pass's solution in FRONTA and its reactions on .~T3
 // (rewound). Throws as FRONT does.
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);

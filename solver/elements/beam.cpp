@@ -128,7 +128,7 @@ void BEAM(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord&
     SetPair(k, 5, 11, y.ro);
 
     // 6. Geometric stiffness of the axial force N (positive in tension).
-    if (PDELTA != 0) {
+    if (PDELTA != 0 && !s.ElasticOnly) {
         const double n = AxialForce(s, element, axial0, len, ITER);
         WriteAxialRecord(s, element, -n);
         AddGeometricStiffness(k, n, len, 0, 0);

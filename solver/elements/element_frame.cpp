@@ -176,7 +176,7 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
         DrillingSprings(s, s.ESTIF(4, 4) / 10000.0);
     }
 
-    if (FormsGeometricStiffness(type, n) && ITER > 1 && PDELTA == 1) {
+    if (FormsGeometricStiffness(type, n) && ITER > 1 && PDELTA == 1 && !s.ElasticOnly) {
         r.ELDISP(s, p, 0, c, n, xe1);
         if (n == 4) {
             (option == 0 ? r.SIGQ2 : r.SIGQ1)(s, p, c, n, props, xe1, 0, scalar, s.ELSTRS);

@@ -235,6 +235,10 @@ struct ElementState {
     std::int16_t SOFTSP = 0;  // soft springs on zero line-element diagonals (ANAL.CNT line 3)
     bool PinJointed = false;  // a pin-jointed run: every member pinned at both ends (ANAL.CNT line 7)
     std::int16_t IFORCE = 0;  // 1 while the member-force file of a P-delta case is written
+    // A pass of a P-delta run formed without the geometric stiffness of the
+    // axial forces (the members slack, kept taut or held out as set): set by
+    // the driver to find what the elastic stiffness alone holds.
+    bool ElasticOnly = false;
 
     // ---- files the routines use (owned by the driver; null when not open) ----
     common::RecordFile* XDAT10 = nullptr;  // previous-pass displacements, NDOF doubles per node

@@ -165,7 +165,8 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
     SetPair(k, 10, 10, double(gj / len));
     SetPair(k, 4, 10, -double(gj / len));
 
-    if (PDELTA != 0 && gay == 0.0f) {
+    const bool geometry = PDELTA != 0 && !s.ElasticOnly;
+    if (geometry && gay == 0.0f) {
         // The beam-column: the axial force enters through the stability
         // functions alone.
         const double n = AxialForce(s, element, axial, len, ITER);
@@ -181,7 +182,7 @@ void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord
     } else {
         LinearPlane(k, kPlaneXY, relZ, eiz, gay, l);
         LinearPlane(k, kPlaneXZ, relY, eiy, gaz, l);
-        if (PDELTA != 0) {
+        if (geometry) {
             const double n = AxialForce(s, element, axial, len, ITER);
             WriteAxialRecord(s, element, -n);
             AddGeometricStiffness(k, n, len, relZ, relY);

@@ -2538,6 +2538,38 @@ std::vector<Cell> Cells()
                             Stage::Define, Block(70, 6), {}, 1,
                             {"S,1,70,6", "element 1 of type 70 has 6 nodes: type 70 takes 8"}));
 
+    // ---- line elements of no length -----------------------------------------------------
+    {
+        // A member whose two ends stand at one place has no axis: the solver
+        // would form it over 1E-10 and every load on it would divide by
+        // that. The definition refuses the line naming the element: an EN
+        // line whose new node stands at the current node, an E line between
+        // two nodes at one place (a text may define them further on). (An E
+        // line with one node at both ends is no member: the save removes it
+        // and names it.)
+        const struct {
+            const char* id;
+            std::vector<std::string> records;
+            std::string line, named;
+        } lines[] = {
+            {"EnLineAtCurrentNode",
+             {"N,1,1,0,0", "EN,1,1,0,0,2"},
+             "EN,1,1,0,0,2",
+             "element 1 has no length: its new node 2 would stand where node 1 stands"},
+            {"ELineNodesAtOnePlace",
+             {"N,1,1,0,0", Element(1, 1, 2, 0, 0, 0), "N,2,1,0,0"},
+             "E,1,1,2",
+             "element 1 has no length: its nodes 1 and 2 stand at one place"},
+        };
+        for (const auto& l : lines) {
+            cells.push_back(Refusal(std::string("Type0") + l.id + "Refused",
+                                    "type 0 | no length | - | definition language",
+                                    "a member of no length has no axis to form it along: the definition "
+                                    "refuses the line naming the element",
+                                    Stage::Define, Model(kBeamSection, l.records), {}, 1, {l.line, l.named}));
+        }
+    }
+
     // ---- a rigid link's loads, named by every reader ------------------------------------
     {
         // The beam and rigid link of the rigid-link cells above.
@@ -2793,6 +2825,94 @@ std::vector<Cell> Cells()
             c.options = kPDelta;
             cells.push_back(c);
         }
+
+        // The same string without the spring, solved with the soft springs
+        // on (the preparation's second field), which put 1E-10 on the zero
+        // diagonals: node 2 has no elastic stiffness across the string, and
+        // the taut string alone holds it, w = P L / (4 N). Pulled by N =
+        // 1E+05 the halves turn by w / (L / 2) = 5E-03: the figure stands
+        // and the run says how node 2 is held. Pulled by N = 1, a force
+        // near zero, they would turn by 500: the case is not solved.
+        const std::string bare = Model(
+            kBeamSection, {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1",
+                           "REST,3,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
+        Cell taut =
+            Figure("Type15TautStringSoftSpringsPDeltaHeldByAxialForceNamed",
+                   "type 15 cable | string pulled at a roller end, nothing else across | NF across at "
+                   "mid-span | P-delta, soft springs",
+                   "the taut string alone: w = P L / (4 N) = 1E-02, a turn of 5E-03, and the run "
+                   "names node 2 held by the axial forces alone; tolerance 1E-3 relative",
+                   bare, {"NF,3,1E5,0,0,0,0,0,0", "NF,2,0,-1000,0,0,0,0,0"}, Disp(2, 2), -1e-2, 1e-5);
+        taut.options = kPDelta;
+        taut.prepare = "M1/1/0/";
+        taut.names = {
+            "** Warning Load case 1: Node 2 in direction Y has no elastic stiffness and is held by the "
+            "axial forces of its members alone"};
+        cells.push_back(taut);
+        Cell slight =
+            Refusal("Type15StringNearZeroPullSoftSpringsPDeltaNotSolved",
+                    "type 15 cable | string pulled at a roller end by a force near zero | NF across "
+                    "at mid-span | P-delta, soft springs",
+                    "N = 1 alone holds node 2 across the string: w = P L / (4 N) = 1000 would turn "
+                    "the halves by 500; a force near zero holds nothing, and the case is not solved",
+                    Stage::Solve, bare, {"NF,3,1,0,0,0,0,0,0", "NF,2,0,-1000,0,0,0,0,0"},
+                    common::kCaseNotSolvedStatus,
+                    {"Load case 1 was not solved: Node 2 in direction Y has no elastic stiffness"});
+        slight.options = kPDelta;
+        slight.prepare = "M1/1/0/";
+        cells.push_back(slight);
+
+        // Ties of a tension-only section (kind 11) and members of an
+        // ordinary one, both as the beams' (EA = 2E+09).
+        const std::string tiesAndMembers =
+            "GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n"
+            "GTAB1,2,1,USD,-2,I, 0, 0\r\nGTAB2,2,0,0,.01,1E-05,1E-05,2E-05\r\n";
+        // A cantilever column 1-2-3 (height 2, EI = 2E+06) under 2 Pcr =
+        // pi^2 EI / (2 L^2) = 2.4674E+06 at its top, pushed by 1000 along X
+        // towards the anchor 4 (3, 2) of a tension-only tie 3-4, which it
+        // thus presses: the tie goes slack, and the column alone is over
+        // its buckling load (Euler), though kept taut the tie would brace
+        // it. The case is named unstable for the column's members, not
+        // for the slack tie.
+        const std::string braced =
+            Model(tiesAndMembers,
+                  {"N,1,0,0,0", "N,2,0,1,0", "N,3,0,2,0", "N,4,3,2,0", "REST,1,1,1,1,1,1,1",
+                   "REST,4,1,1,1,1,1,1", "REST,2,0,0,1,1,1,0", "REST,3,0,0,1,1,1,0",
+                   "E,1,1,2,0,0,2,1,0,0,0,0", "E,2,2,3,0,0,2,1,0,0,0,0", "E,3,3,4,0,0,1,1,3,3,0,0"});
+        Cell buckled = Refusal(
+            "Type0ColumnOverBucklingBesideSlackTiePDeltaNamedUnstable",
+            "type 0 column beside a type 0 tie of section type 11 tension only | cantilever, tie to an "
+            "anchor | NF 2 Pcr down and across towards the anchor | P-delta and tension-only",
+            "the tie is pressed, so slack; the cantilever alone buckles at Pcr = pi^2 EI / (4 L^2) (Euler), "
+            "half the load: unstable, named for the column's members in compression, not for the tie",
+            Stage::Solve, braced, {"NF,3,1000,-2.4674E6,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+            {"is unstable: its axial loads exceed the buckling load (element",
+             "in compression at the node)"});
+        buckled.options = "1\r\n1\r\n1E-05\r\n30\r\n";
+        buckled.absent = {"without them the structure is a mechanism", "element 3"};
+        cells.push_back(buckled);
+
+        // Node 1 hung from anchors 2 (-1, 1), 3 (0, 1) and 4 (1, 1) by three
+        // tension-only ties and loaded by nothing, beside a bar 5-6 pulled by
+        // 1000: the ties carry no force. Any two of them hold node 1, so
+        // none alone does, but the node may rise, slackening all three:
+        // its place is not unique, and the case is named for the three.
+        const std::string hung =
+            Model(tiesAndMembers,
+                  {"N,1,0,0,0", "N,2,-1,1,0", "N,3,0,1,0", "N,4,1,1,0", "N,5,3,0,0", "N,6,4,0,0",
+                   "REST,1,0,0,1,1,1,1", "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                   "REST,5,1,1,1,1,1,1", "REST,6,0,1,1,1,1,1", "E,1,1,2,0,0,1,1,3,3,0,0",
+                   "E,2,1,3,0,0,1,1,3,3,0,0", "E,3,1,4,0,0,1,1,3,3,0,0", "E,4,5,6,0,0,2,1,3,3,0,0"});
+        Cell unheld = Refusal(
+            "Type0ThreeTiesAtFreeLengthHoldNodeTogetherNamed",
+            "type 0, section type 11 tension only | three ties from one unloaded node to anchors above | NF "
+            "on a bar beside them | tension-only",
+            "the ties carry no force (statics of the unloaded node); any two hold it, none alone, and all "
+            "three slacken as it rises: its place is not unique, named for the three ties",
+            Stage::Solve, hung, {"NF,6,1000,0,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+            {"elements 1, 2, 3 carry no force (they are at their free length) and together hold a node"});
+        unheld.options = kTensionOnly;
+        cells.push_back(unheld);
 
         // A quadrilateral shell with a tension-only section (kind 11) in a
         // tension-only run, pushed toward its held edge: the shell takes the
@@ -3161,21 +3281,41 @@ std::vector<Cell> Cells()
             cells.push_back(c);
         }
         // Node 1 (0, 0) on tension-only ties to node 2 (-3, 0) and node 3
-        // (0, 3); load (1000, 700) shortens tie 2, which goes slack, and
-        // tie 1 at 1000 holds node 1 along Y by its geometric stiffness
-        // N / L alone: v = 700 L / N = 2.1.
+        // (0, 3); a load (1000, P) shortens tie 2, which goes slack, and
+        // tie 1 at N = 1000 holds node 1 along Y by its geometric stiffness
+        // N / L alone: v = P L / N, and the tie turns by v / L = P / N.
+        // With P = 7 it turns by 7E-03: the figure stands and the run says
+        // that the axial force alone holds the node. With P = 700 it would
+        // turn by 0.7, where a stiffness formed on the tie's first line
+        // means nothing (v = 2.1 on a tie of 3): the case is not solved.
         const std::string twoTies =
             Model(tensionSection,
                   {"N,1,0,0,0", "N,2,-3,0,0", "N,3,0,3,0", "REST,1,0,0,1,1,1,1", "REST,2,1,1,1,1,1,1",
                    "REST,3,1,1,1,1,1,1", "E,1,2,1,0,0,1,1,3,3,0,0", "E,2,1,3,0,0,1,1,3,3,0,0"});
+        const std::string heldByTie =
+            "** Warning Load case 1: Node 1 in direction Y has no elastic stiffness and is held by the axial "
+            "forces of its members alone";
         Cell sway = Figure("Type0TensionOnlyTieHoldsNodeByGeometricStiffnessPDelta",
-                           "type 0, section type 11 tension only | two ties, one slack | NF along both | "
-                           "P-delta and tension-only, CONTOL 1E-6",
-                           "tie 2 slack, tie 1 at N = 1000 holds node 1 along Y by N / L: v = 700 x 3 / 1000 "
-                           "= 2.1 (statics of the linearised P-delta step); tolerance 1E-4",
-                           twoTies, {"NF,1,1000,700,0,0,0,0,0"}, Disp(1, 2), 2.1, 1e-4);
+                           "type 0, section type 11 tension only | two ties, one slack | NF along both, "
+                           "small across | P-delta and tension-only, CONTOL 1E-6",
+                           "tie 2 slack, tie 1 at N = 1000 holds node 1 along Y by N / L: v = 7 x 3 / 1000 "
+                           "= 2.1E-02 (statics of the linearised P-delta step), a turn of 7E-03, and the "
+                           "run names the node held by the axial force alone; tolerance 1E-6",
+                           twoTies, {"NF,1,1000,7,0,0,0,0,0"}, Disp(1, 2), 2.1e-2, 1e-6);
         sway.options = "1\r\n1\r\n1E-06\r\n30\r\n";
+        sway.names = {heldByTie};
         cells.push_back(sway);
+        Cell swung = Refusal("Type0TensionOnlyTieTurnedFarByGeometricStiffnessPDeltaNotSolved",
+                             "type 0, section type 11 tension only | two ties, one slack | NF along both, "
+                             "large across | P-delta and tension-only, CONTOL 1E-6",
+                             "tie 1 at N = 1000 alone holds node 1 along Y: the linearised step gives v = "
+                             "700 x 3 / 1000 = 2.1 on a tie of 3, a turn of 0.7 rad, beyond the small "
+                             "displacements a stiffness formed on the tie's line holds for: not solved",
+                             Stage::Rerun, twoTies, {"NF,1,1000,700,0,0,0,0,0"}, common::kCaseNotSolvedStatus,
+                             {"Load case 1 was not solved: Node 1 in direction Y has no elastic stiffness",
+                              "element 1 turns by 0.700E+00 rad"});
+        swung.options = "1\r\n1\r\n1E-06\r\n30\r\n";
+        cells.push_back(swung);
 
         // A V of two members meeting at node 2 (2, -1.5), held at nodes 1
         // (0, 0) and 3 (4, 0), node 2 held along Z alone: each member is

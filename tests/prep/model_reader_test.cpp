@@ -90,4 +90,24 @@ TEST_F(ModelReaderTest, ShortOrMissingFilesAreErrors)
     EXPECT_THROW(Read(), prep::PrepError);
 }
 
+// A member whose two nodes stand at one place has no axis to form it along
+// (the solver would take it over 1E-10): the model is refused, naming the
+// element and its nodes. The rigid link of node 1, and the shell, take no
+// length.
+TEST_F(ModelReaderTest, MemberOfNoLengthIsRefusedNamingIt)
+{
+    std::string xyz = ReadModelFile(".XYZ");
+    // Records of 14 bytes by node: the mark, then X, Y and Z.
+    xyz.replace(14 * 3 + 2, 12, xyz.substr(14 * 1 + 2, 12));  // node 4 onto node 2
+    tmp.Write("models/FRAME.XYZ", xyz);
+    try {
+        Read();
+        ADD_FAILURE() << "element 2 of no length is read";
+    } catch (const common::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("element 2 (nodes 2 and 4 at one place) has no length"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 }  // namespace

@@ -346,6 +346,27 @@ TEST_F(ChainFixture, ARunThatLeftALoadNotAppliedGoesOnAndEndsNotComplete)
     }
 }
 
+TEST_F(ChainFixture, ANodeHeldByAxialForcesAloneIsSaidAtTheEnd)
+{
+    // A P-delta case whose node only the axial forces of its members hold is
+    // solved: the window quotes the solver's warning, and the run stays
+    // complete.
+    const std::string line =
+        "** Warning Load case 1: Node 2 in direction Y has no elastic stiffness and is held by the axial "
+        "forces of its members alone (element 1 turns by 0.500E-02 rad): its figures hold while the members "
+        "there turn little";
+    WriteText(user / "Brevost.say", line + "\n");
+    SolutionChain chain(*session, launcher);
+    chain.SetPostProcessing(false);
+    ASSERT_TRUE(chain.Start({5, "1/0/0/", "1"}));
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome().rfind("Solution complete - Brevost ended normally - ** Warning Load case 1", 0),
+              0u)
+        << chain.Outcome();
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_NE(prompter.Messages().back().find(line), std::string::npos) << prompter.Messages().back();
+}
+
 TEST_F(ChainFixture, MissingProgramsAreNamed)
 {
     // A missing solver stops the chain; a missing post-processor leaves a
