@@ -140,6 +140,17 @@ void CheckPointLoadPosition(LoadContext& ctx, int entry);
 // Load on Element 2 not entered") and why, naming the field; the distances
 // are left as they were. A place on the member is never changed.
 bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused);
+// FitDistLoadLimits in two steps, for a window that asks something between
+// the verdict and the store: the verdict, told nothing yet, ...
+struct DistLoadFit {
+    std::string refusal;       // why every reader refuses the piece; empty: it is stored
+    std::string setWhy;        // why an end was set to the member's end; empty: none was
+    float start = 0, end = 0;  // the distances to store
+};
+DistLoadFit JudgeDistLoadLimits(const model::ModelStore& s, int e, float start, float end);
+// ... then told: false after the refusal's message (`refused` and why), else
+// true after the message of an end set, if any.
+bool TellDistLoadFit(LoadContext& ctx, int e, const DistLoadFit& fit, const std::string& refused);
 
 enum class OpenResult {
     Opened,         // the file was read to its end
