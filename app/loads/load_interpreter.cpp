@@ -302,6 +302,21 @@ std::optional<model::ClearSpan> MemberSpanOf(const ModelStore& s, int e)
                                            model::NodePoint(s, s.ElemNode2[e]));
 }
 
+DistLoadReach ShownDistLoad(const ModelStore& s, int k, float length)
+{
+    const float a = s.DistLoadStartEnd(1, k), b = s.DistLoadStartEnd(2, k);
+    model::ClearSpan clear{length, 0};
+    if (const std::optional<model::ClearSpan> span = MemberSpanOf(s, s.DistLoadElem[k]);
+        span && span->length > 0) {
+        clear = *span;
+    }
+    const common::PlacedPiece on = common::PlaceMemberPiece(a, b, clear.length, clear.shift);
+    if (on.From == 0 && on.To == clear.length) {
+        return {a, b, clear.length, true};
+    }
+    return {on.From - clear.shift, on.To - clear.shift, on.To - on.From, false};
+}
+
 std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
 {
     const std::string refusal = common::LoadLineRefusal(line);
