@@ -404,7 +404,12 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
 {
     const double slack = PlaceSlack(length);
     const auto text = [](double v) { return ShortFormSingle(float(v)); };
-    const std::string ofLength = "the element's length of " + text(length);
+    // On a member whose node 1 does not stand at its clear start, the limits
+    // are named as places from node 1, as the line gives them.
+    const std::string from = shift == 0.0 ? std::string() : " measured from " + text(-shift);
+    const std::string ofLength = "the element's length of " + text(length) + from;
+    const std::string beforeStart =
+        "before the element's start" + (from.empty() ? "" : " at " + text(-shift));
     if (!(length > 0.0)) {
         return {};  // an element without length refuses every member load itself
     }
@@ -412,7 +417,7 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
         const double a = start.value_or(0.0);
         switch (SideOfPlace(a, length, shift)) {
             case PlaceSide::Before:
-                return "field 3 (distance " + text(a) + ") lies before the element's start";
+                return "field 3 (distance " + text(a) + ") lies " + beforeStart;
             case PlaceSide::Beyond:
                 return "field 3 (distance " + text(a) + ") lies beyond " + ofLength;
             case PlaceSide::On:
@@ -428,18 +433,18 @@ std::string PlaceFaultAfterShift(std::string_view keyword, const std::optional<d
     const PieceSides sides = MemberPieceSides(a, b, length, shift);
     if (sides.Start != PlaceSide::On) {
         return "field 3 (start " + text(a) + ") lies " +
-               (sides.Start == PlaceSide::Before ? "before the element's start" : "beyond " + ofLength);
+               (sides.Start == PlaceSide::Before ? beforeStart : "beyond " + ofLength);
     }
     if (sides.End != PlaceSide::On) {
         return "field 4 (end " + text(b) + ") lies " +
-               (sides.End == PlaceSide::Before ? "before the element's start" : "beyond " + ofLength);
+               (sides.End == PlaceSide::Before ? beforeStart : "beyond " + ofLength);
     }
     // A piece of no length (start at its end) is empty, not misplaced: it
     // applies nothing and the run says so.
     const double to = b == 0.0 ? length : bs;
     if (as > to + slack) {
         return "field 3 (start " + text(a) + ") lies after " +
-               (b == 0.0 ? "the element's end at " + text(length) : "field 4 (end " + text(b) + ")");
+               (b == 0.0 ? "the element's end at " + text(length - shift) : "field 4 (end " + text(b) + ")");
     }
     return {};
 }

@@ -216,8 +216,10 @@ std::string PrescribedFieldsText(std::span<const float> values, std::string (*fo
 // length between the offset ends and `shift` where node 1 lies along that
 // clear span (MemberPlaceShift), so a place p lies at p + shift on it; an ED
 // start or end of 0 stands for the clear start or end itself. The text
-// quotes the place as the line gives it. The preparation and Pelgrave's load
-// readers check places by this one rule.
+// quotes the place as the line gives it, and on a shifted member names the
+// limits as places from node 1 too ("the element's length of 2.6 measured
+// from -.3", "before the element's start at -.3"). The preparation and
+// Pelgrave's load readers check places by this one rule.
 std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
                                  const std::optional<double>& end, double length, double shift = 0);
 

@@ -253,10 +253,11 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         }
         case 63:
-            if (!AddBesideHeld(c, "Element", e, LoadList::DistLoad)) {
-                break;
-            }
-            if (const int k = run.Entry(loads::AddDistLoad(run.Ctx(), e, r), LoadList::DistLoad)) {
+            // Asked once the piece is judged: a refused piece asks nothing.
+            if (const int k = run.Entry(
+                    loads::AddDistLoad(run.Ctx(), e, r,
+                                       [&] { return AddBesideHeld(c, "Element", e, LoadList::DistLoad); }),
+                    LoadList::DistLoad)) {
                 sym.DrawDistLoad(k, 1);
             }
             break;

@@ -439,18 +439,24 @@ EntryOutcome AddPointLoad(LoadContext& ctx, int element, const EntryReals& r)
     return {EntryStatus::Added, k};
 }
 
-EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r)
+EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r,
+                         const std::function<bool()>& addBeside)
 {
     ModelStore& s = ctx.store;
     if (!IsLineElement(s, element)) {
         return {};
     }
-    float start = r[7], end = r[8];
-    if (!FitDistLoadLimits(
-            ctx, element, start, end,
+    // The piece is judged before the user is asked anything about it.
+    const DistLoadFit fit = JudgeDistLoadLimits(s, element, r[7], r[8]);
+    if (fit.refusal.empty() && addBeside && !addBeside()) {
+        return {EntryStatus::Declined, 0};
+    }
+    if (!TellDistLoadFit(
+            ctx, element, fit,
             "Distributed Load on Element" + common::Str(std::int32_t(element)) + " not entered")) {
         return {EntryStatus::Refused, 0};
     }
+    const float start = fit.start, end = fit.end;
     const int k = Append(s, LoadList::DistLoad);
     if (k == 0) {
         return {EntryStatus::Full, 0};

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,7 @@ enum class EntryStatus : std::uint8_t {
     Full,      // the list is full: nothing added, the count kept
     NoFace,    // the element has no face of that number: nothing added
     Refused,   // the load lies where every reader refuses it: nothing added, the user told why
+    Declined,  // the user declined to add it beside the loads the item holds: nothing added
 };
 
 // What one add did: the entry to draw (the element label for the thermal
@@ -111,7 +113,10 @@ DeleteOutcome DeleteNodeTemp(model::ModelStore& store, int node);
 // the load is refused with its message and nothing added
 // (FitDistLoadLimits).
 EntryOutcome AddPointLoad(LoadContext& ctx, int element, const EntryReals& reals);
-EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals);
+// `addBeside`, when given, is asked once the piece is judged to be stored (a
+// refused one asks nothing): false adds nothing (Declined).
+EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals,
+                         const std::function<bool()>& addBeside = {});
 // Face pressures on finite elements (type 30 up) only. The distributed one
 // interpolates linearly along axis reals[6] of the face nodes' own
 // coordinates between (s, ps) and (e, pe), either way round; a corner

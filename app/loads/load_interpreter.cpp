@@ -302,6 +302,21 @@ std::optional<model::ClearSpan> MemberSpanOf(const ModelStore& s, int e)
                                            model::NodePoint(s, s.ElemNode2[e]));
 }
 
+DistLoadReach ShownDistLoad(const ModelStore& s, int k, float length)
+{
+    const float a = s.DistLoadStartEnd(1, k), b = s.DistLoadStartEnd(2, k);
+    model::ClearSpan clear{length, 0};
+    if (const std::optional<model::ClearSpan> span = MemberSpanOf(s, s.DistLoadElem[k]);
+        span && span->length > 0) {
+        clear = *span;
+    }
+    const common::PlacedPiece on = common::PlaceMemberPiece(a, b, clear.length, clear.shift);
+    if (on.From == 0 && on.To == clear.length) {
+        return {a, b, clear.length, true};
+    }
+    return {on.From - clear.shift, on.To - clear.shift, on.To - on.From, false};
+}
+
 std::string LoadTextLineRefusal(ModelStore& store, std::string_view line)
 {
     const std::string refusal = common::LoadLineRefusal(line);
@@ -1138,28 +1153,27 @@ void CheckPointLoadPosition(LoadContext& ctx, int entry)
                          "Element Point Loads - Not on Element");
 }
 
-bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused)
+DistLoadFit JudgeDistLoadLimits(const ModelStore& s, int e, float start, float end)
 {
-    const std::optional<model::ClearSpan> span = MemberSpanOf(ctx.store, e);
+    DistLoadFit fit{{}, {}, start, end};
+    const std::optional<model::ClearSpan> span = MemberSpanOf(s, e);
     if (!span) {
-        return true;
+        return fit;
     }
     const auto fault = [&span](std::optional<double> a, std::optional<double> b) {
         return common::MemberLoadPlaceFault("ED", a, b, span->length, span->shift);
-    };
-    const auto refuse = [&](const std::string& why) {
-        ctx.prompter.Message(refused + ": " + why, "Element Distributed Loads - Not on Element");
-        return false;
     };
     using common::PlaceSide;
     const common::PieceSides sides = common::MemberPieceSides(start, end, span->length, span->shift);
     // Set to its end, a start beyond the member or an end before it would
     // turn a piece off the member into a load along all of it.
     if (sides.Start == PlaceSide::Beyond) {
-        return refuse(fault(start, std::nullopt));
+        fit.refusal = fault(start, std::nullopt);
+        return fit;
     }
     if (sides.End == PlaceSide::Before) {
-        return refuse(fault(std::nullopt, end));
+        fit.refusal = fault(std::nullopt, end);
+        return fit;
     }
     std::string why;
     float a = start, b = end;
@@ -1172,20 +1186,43 @@ bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const 
         b = 0;
     }
     // A start after its end is refused by every reader, whatever was set.
-    if (const std::string reversed = fault(a, b); !reversed.empty()) {
-        return refuse(reversed);
+    if (std::string reversed = fault(a, b); !reversed.empty()) {
+        fit.refusal = std::move(reversed);
+        return fit;
     }
     // So is a piece of no length as it would be stored: it loads nothing.
     if (const std::string empty = common::EmptyPieceFault(a, b, span->length, span->shift); !empty.empty()) {
-        return refuse(why.empty() ? empty : why + "; set to the element's end (distance 0), " + empty);
+        fit.refusal = why.empty() ? empty : why + "; set to the element's end (distance 0), " + empty;
+        return fit;
     }
-    if (!why.empty()) {
+    fit.setWhy = std::move(why);
+    fit.start = a;
+    fit.end = b;
+    return fit;
+}
+
+bool TellDistLoadFit(LoadContext& ctx, int e, const DistLoadFit& fit, const std::string& refused)
+{
+    if (!fit.refusal.empty()) {
+        ctx.prompter.Message(refused + ": " + fit.refusal, "Element Distributed Loads - Not on Element");
+        return false;
+    }
+    if (!fit.setWhy.empty()) {
         ctx.prompter.Message("Distributed Load on Element" + common::Str(std::int32_t(e)) +
-                                 " set to the element's end (distance 0): " + why,
+                                 " set to the element's end (distance 0): " + fit.setWhy,
                              "Element Distributed Loads - Not on Element");
     }
-    start = a;
-    end = b;
+    return true;
+}
+
+bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused)
+{
+    const DistLoadFit fit = JudgeDistLoadLimits(ctx.store, e, start, end);
+    if (!TellDistLoadFit(ctx, e, fit, refused)) {
+        return false;
+    }
+    start = fit.start;
+    end = fit.end;
     return true;
 }
 

@@ -123,6 +123,18 @@ bool LoadCmdETPR(LoadContext& ctx);
 // that places, checks, totals or reverses a member load takes this span.
 // Nothing for a label outside the element tables.
 std::optional<model::ClearSpan> MemberSpanOf(const model::ModelStore& s, int e);
+// Distributed-load entry k as the load lists and the element query show
+// it, placed where every reader places it (common::PlaceMemberPiece on the
+// clear span MemberSpanOf gives): `full` when it loads all of the clear span
+// (the start as held), else its two ends measured from node 1 as its
+// distances are, a distance of 0 standing for the clear start or end; and
+// the length it loads. On an element without a clear span, the distances as
+// held, an end of 0 standing for `length`.
+struct DistLoadReach {
+    float start = 0, end = 0, loaded = 0;
+    bool full = false;
+};
+DistLoadReach ShownDistLoad(const model::ModelStore& s, int k, float length = 0);
 
 // Point-load entry `entry` placed off its element, by the one rule of every
 // reader (common::MemberLoadPlaceFault on the member's clear span from its
@@ -140,6 +152,17 @@ void CheckPointLoadPosition(LoadContext& ctx, int entry);
 // Load on Element 2 not entered") and why, naming the field; the distances
 // are left as they were. A place on the member is never changed.
 bool FitDistLoadLimits(LoadContext& ctx, int e, float& start, float& end, const std::string& refused);
+// FitDistLoadLimits in two steps, for a window that asks something between
+// the verdict and the store: the verdict, told nothing yet, ...
+struct DistLoadFit {
+    std::string refusal;       // why every reader refuses the piece; empty: it is stored
+    std::string setWhy;        // why an end was set to the member's end; empty: none was
+    float start = 0, end = 0;  // the distances to store
+};
+DistLoadFit JudgeDistLoadLimits(const model::ModelStore& s, int e, float start, float end);
+// ... then told: false after the refusal's message (`refused` and why), else
+// true after the message of an end set, if any.
+bool TellDistLoadFit(LoadContext& ctx, int e, const DistLoadFit& fit, const std::string& refused);
 
 enum class OpenResult {
     Opened,         // the file was read to its end

@@ -144,9 +144,11 @@ std::string DistLoadColumns(const ModelStore& s, int k)
 {
     const int code = s.DistLoadCode[k];
     std::string out = code == 1 ? " G" : code == 2 ? " L" : code == 3 ? " P" : "";
-    out += Column(s.DistLoadStartEnd(1, k), "####0.0##", 9);
-    const float b = s.DistLoadStartEnd(2, k);
-    out += b == 0 ? std::string(" FullSpan") : Column(b, "####0.0##", 9);
+    // The piece as every reader places it: a distance of 0 is an end of
+    // the member, so one from 2.3 with an end of 0 runs on to the end.
+    const DistLoadReach piece = ShownDistLoad(s, k);
+    out += Column(piece.start, "####0.0##", 9);
+    out += piece.full ? std::string(" FullSpan") : Column(piece.end, "####0.0##", 9);
     for (int j = 1; j <= 6; ++j) {
         const float v = s.DistLoadValue(j, k);
         out += Column(v, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0##", 10);

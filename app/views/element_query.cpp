@@ -9,6 +9,7 @@
 
 #include "app/loads/load_entries.h"
 #include "app/loads/load_geometry.h"
+#include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/save/solver_values.h"
@@ -581,7 +582,9 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
             first = false;
         }
         const std::int16_t code = st_.DistLoadCode.At(j);
-        const float start = st_.DistLoadStartEnd.At(1, j), finish = st_.DistLoadStartEnd.At(2, j);
+        // The piece as every reader places it: a distance of 0 is an end of
+        // the member, so one from 2.3 with an end of 0 runs on to the end.
+        const loads::DistLoadReach piece = loads::ShownDistLoad(st_, j, memberLength);
         w_.LT(L).Tab(6);
         if (code == 1) {
             w_.T("Gl");
@@ -592,11 +595,11 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         } else {
             w_.LT(code);
         }
-        w_.Tab(9).FR(start, "##0.0##", 9);
-        if (finish != 0) {
-            w_.FR(finish, "##0.0##", 9);
-        } else {
+        w_.Tab(9).FR(piece.start, "##0.0##", 9);
+        if (piece.full) {
             w_.T(" FullSpan");
+        } else {
+            w_.FR(piece.end, "##0.0##", 9);
         }
         w_.Tab(27);
         for (int k = 1; k <= 6; ++k) {
@@ -604,10 +607,9 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         }
         w_.End();
         rowWritten = true;
-        const float loaded = finish != 0 ? finish - start : memberLength - start;
-        float fx = (st_.DistLoadValue.At(1, j) + st_.DistLoadValue.At(2, j)) / 2.0f * loaded;
-        float fy = (st_.DistLoadValue.At(3, j) + st_.DistLoadValue.At(4, j)) / 2.0f * loaded;
-        float fz = (st_.DistLoadValue.At(5, j) + st_.DistLoadValue.At(6, j)) / 2.0f * loaded;
+        float fx = (st_.DistLoadValue.At(1, j) + st_.DistLoadValue.At(2, j)) / 2.0f * piece.loaded;
+        float fy = (st_.DistLoadValue.At(3, j) + st_.DistLoadValue.At(4, j)) / 2.0f * piece.loaded;
+        float fz = (st_.DistLoadValue.At(5, j) + st_.DistLoadValue.At(6, j)) / 2.0f * piece.loaded;
         if (code == 3) {
             fx = fx * px;
             fy = fy * py;

@@ -446,7 +446,8 @@ TEST(LoadCombinationChain, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
     const Placed rows[] = {
         {"ED,1,1,0.5,1,0,0,-100,-100,0,0", nullptr},
         {"EP,1,1,0.9,0,-100", nullptr},
-        {"ED,1,1,0.5,1.1,0,0,-100,-100,0,0", "field 4 (end 1.1) lies beyond the element's length of .8"},
+        {"ED,1,1,0.5,1.1,0,0,-100,-100,0,0",
+         "field 4 (end 1.1) lies beyond the element's length of .8 measured from .2"},
     };
     std::string bar = BarDefinition();
     bar.insert(bar.find("END OF DATA"), "EOF,1,1,0,.2,0,0\r\n");

@@ -306,6 +306,48 @@ TEST_F(LoadApply, APickOnALoadedItemAsksBeforeAddingAnother)
     EXPECT_EQ(prompter.Log().size(), before);
 }
 
+// A distributed load picked onto element 2 (1 long), which holds one, is
+// judged before the question: a piece every reader refuses is refused with
+// its reason and asks nothing; one to be stored is asked about, as the
+// window's Enter asks.
+TEST_F(LoadApply, APickedPieceIsJudgedBeforeTheQuestion)
+{
+    struct Row {
+        float a, b;
+        std::vector<std::string> shown;  // "asked" for the question, else the message
+        int count;                       // the element's loads after Yes
+    };
+    const std::string notEntered = "Distributed Load on Element 2 not entered: ";
+    const Row rows[] = {
+        {2, 3, {notEntered + "field 3 (start 2) lies beyond the element's length of 1"}, 1},
+        {0.5f, 0.2f, {notEntered + "field 3 (start .5) lies after field 4 (end .2)"}, 1},
+        {0.2f, 0.5f, {"asked"}, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.a) + ", " + std::to_string(r.b));
+        store.DistLoadCount = 0;
+        Reals({0, 0, -1, -1, 0, 0, 0, 0, 1});
+        PickElement(63, 2);
+        ASSERT_EQ(store.DistLoadCount, 1);
+        const std::size_t before = prompter.Log().size();
+        Reals({0, 0, -1, -1, 0, 0, r.a, r.b, 1});
+        prompter.QueueAnswer(common::Answer::Yes);
+        PickElement(63, 2);
+        prompter.Forget();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < prompter.Log().size(); ++i) {
+            const auto& e = prompter.Log()[i];
+            if (e.kind == "ask") {
+                shown.push_back(e.text.rfind("Element 2 already holds a load", 0) == 0 ? "asked" : e.text);
+            } else if (e.kind == "message") {
+                shown.push_back(e.text);
+            }
+        }
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(store.DistLoadCount, r.count);
+    }
+}
+
 TEST_F(LoadApply, FindsLeaveTheEntryAndOpenWhatTheyMust)
 {
     Reals({0, -1});

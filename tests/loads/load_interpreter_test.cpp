@@ -209,17 +209,19 @@ TEST_F(InterpreterTest, AMemberLoadIsPlacedOnTheClearLengthOfAnOffsetMember)
         {0.5f, 3.5f, "ED,2,1,1,4,0,0,-1,-1,0,0", ""},
         {0.5f, 3.5f, "EP,2,1,3.9,0,-1", ""},
         {0.5f, 4.0f, "ED,2,1,1,4.2,0,0,-1,-1,0,0",
-         "field 4 (end 4.2) lies beyond the element's length of 3.5"},
-        {0.5f, 4.0f, "EP,2,1,4.1,0,-1", "field 3 (distance 4.1) lies beyond the element's length of 3.5"},
+         "field 4 (end 4.2) lies beyond the element's length of 3.5 measured from .5"},
+        {0.5f, 4.0f, "EP,2,1,4.1,0,-1",
+         "field 3 (distance 4.1) lies beyond the element's length of 3.5 measured from .5"},
         // Clear length 4.5, shift +0.5: 1 to 4.5, then 1 to 4.7 (on the
         // clear length only if measured from its start).
         {-0.5f, 4.0f, "ED,2,1,0.5,4.0,0,0,-1,-1,0,0", ""},
         {-0.5f, 4.0f, "ED,2,1,0.5,4.2,0,0,-1,-1,0,0",
-         "field 4 (end 4.2) lies beyond the element's length of 4.5"},
+         "field 4 (end 4.2) lies beyond the element's length of 4.5 measured from -.5"},
         {-0.5f, 4.0f, "ED,2,1,0.5,4.7,0,0,-1,-1,0,0",
-         "field 4 (end 4.7) lies beyond the element's length of 4.5"},
+         "field 4 (end 4.7) lies beyond the element's length of 4.5 measured from -.5"},
         {-0.5f, 0.0f, "EP,2,1,3.9,0,-1", ""},
-        {-0.5f, 0.0f, "EP,2,1,4.1,0,-1", "field 3 (distance 4.1) lies beyond the element's length of 4.5"},
+        {-0.5f, 0.0f, "EP,2,1,4.1,0,-1",
+         "field 3 (distance 4.1) lies beyond the element's length of 4.5 measured from -.5"},
     };
     store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
                                           common::OpenMode::Truncate);

@@ -92,14 +92,14 @@ TEST_F(LoadLists, LinesOfEachList)
     store.DistLoadCount = 2;
     store.DistLoadElem[1] = 2;
     store.DistLoadCode[1] = 3;
-    store.DistLoadStartEnd(1, 1) = 0.5f;
+    store.DistLoadStartEnd(1, 1) = 0.5f;  // on to the end of element 2, 4 long
     store.DistLoadValue(3, 1) = -2.25f;
     store.DistLoadValue(4, 1) = 12000;
     store.DistLoadElem[2] = 4;
     store.DistLoadCode[2] = 1;
     store.DistLoadStartEnd(2, 2) = 3.125f;
     EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 1, false),
-              "2      P      0.5 FullSpan       0.0       0.0     -2.25  1.200E04       0.0       0.0");
+              "2      P      0.5      4.0       0.0       0.0     -2.25  1.200E04       0.0       0.0");
     EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 2, false).substr(0, 26),
               "4      G      0.0    3.125");
 

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "app/loads/batch_merge.h"
+#include "app/loads/case_selection.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/load_commands.h"
 #include "common/case_model.h"
 #include "common/prepared_loads.h"
 #include "prep/prep_main.h"
@@ -636,23 +638,38 @@ TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
         // Off the clear length once measured from node 1, on it only as if
         // measured from the clear end.
         {"EP,2,1,2.5,0,-1000", Verdict::Refused, "", 0,
-         "field 3 (distance 2.5) lies beyond the element's length of 2.6"},
+         "field 3 (distance 2.5) lies beyond the element's length of 2.6 measured from -.3"},
         {"ED,2,1,1,2.5,0,0,-1000,-1000", Verdict::Refused, "", 0,
-         "field 4 (end 2.5) lies beyond the element's length of 2.6"},
+         "field 4 (end 2.5) lies beyond the element's length of 2.6 measured from -.3"},
         {"ED,2,1,0,2.4,0,0,-1000,-1000", Verdict::Refused, "", 0,
-         "field 4 (end 2.4) lies beyond the element's length of 2.6"},
+         "field 4 (end 2.4) lies beyond the element's length of 2.6 measured from -.3"},
         {"EP,4,1,0.09,0,-1000", Verdict::Refused, "", 0,
-         "field 3 (distance .09) lies before the element's start"},
+         "field 3 (distance .09) lies before the element's start at .1"},
         {"ED,4,1,0.09,0.5,0,0,-1000,-1000", Verdict::Refused, "", 0,
-         "field 3 (start .09) lies before the element's start"},
+         "field 3 (start .09) lies before the element's start at .1"},
+        // A start or end of 0 is the clear start or end: from the clear start
+        // (at -0.3 from node 1) to 1, 1.3 x 1000; along all of the clear
+        // length, 2.6 x 2000 (a uniform one is written as a UDL line); from
+        // the clear start typed as a place.
+        {"ED,2,1,0,1,0,0,-1000,-1000", Verdict::Taken, "ED,2,1,0,1,0,0,-1000,-1000,0,0", -1300},
+        {"ED,2,1,0,0,0,0,-1000,-3000", Verdict::Taken, "ED,2,1,0,0,0,0,-1000,-3000,0,0", -5200},
+        {"ED,2,1,-0.3,1,0,0,-1000,-1000", Verdict::Taken, "ED,2,1,-0.3,1,0,0,-1000,-1000,0,0", -1300},
+        // Before the clear start; a start beyond the clear end, with an end
+        // of 0 (the clear end) and of no length beyond it.
+        {"ED,2,1,-0.4,1,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 3 (start -.4) lies before the element's start at -.3"},
+        {"ED,2,1,2.4,0,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 3 (start 2.4) lies beyond the element's length of 2.6 measured from -.3"},
+        {"ED,2,1,2.4,2.4,0,0,-1000,-1000", Verdict::Refused, "", 0,
+         "field 3 (start 2.4) lies beyond the element's length of 2.6 measured from -.3"},
         // Member 6, its node 1 carried by the rigid link: 0.5 to 2.5 on the
         // clear length, 2 x 1000; at 2.4 on it; beyond it and before it.
         {"ED,6,1,1,0,0,0,-1000,-1000", Verdict::Taken, "ED,6,1,1,0,0,0,-1000,-1000,0,0", -2000},
         {"EP,6,1,2.9,0,-1000", Verdict::Taken, "EP,6,1,2.9,0,-1000,0,0,0,0", -1000},
         {"EP,6,1,3.1,0,-1000", Verdict::Refused, "", 0,
-         "field 3 (distance 3.1) lies beyond the element's length of 2.5"},
+         "field 3 (distance 3.1) lies beyond the element's length of 2.5 measured from .5"},
         {"EP,6,1,0.4,0,-1000", Verdict::Refused, "", 0,
-         "field 3 (distance .4) lies before the element's start"},
+         "field 3 (distance .4) lies before the element's start at .5"},
     };
     const auto caseFile = [this](int n) { return store.ModelPath + ".L" + std::to_string(n); };
     // The load in y that the preparation applies of `text` as case 9.
@@ -749,15 +766,48 @@ TEST_F(LineVerdicts, AMemberLoadIsPlacedByOneRuleInEveryReader)
             }
         }
 
-        {  // Interp Command into an empty case in hand, then Save Loads.
-            SCOPED_TRACE("Interp Command");
-            OpenEmpty(4);
+        {  // Merge Loads > By Combination (case 1 at factor 1) into a case in hand, then Save Loads.
+            SCOPED_TRACE("Merge by combination");
+            WriteCase(1, {r.line});
+            WriteText(store.ModelPath + ".C7", "1\r\n1            1 \r\nOnce\r\n");
+            OpenEmpty(6);
             const std::size_t from = prompter.Messages().size();
-            const std::vector<std::string> handedBack = InterpretTypedLines(*session, r.line + "\r\n", false);
+            loads::SelectionEnv env = shell::SelectionEnvOf(*session);
+            env.DialogMode = 11;
+            session->loads.MergeLoadsMethod = 1;
+            loads::SelectionOk(env, "7", "");
             const std::string told = Told(from);
             if (refused) {
-                EXPECT_NE(told.find(r.why + ": " + r.line), std::string::npos) << told;
-                EXPECT_EQ(handedBack, std::vector<std::string>{r.line});
+                EXPECT_EQ(store.DistLoadCount + store.PointLoadCount, 0);
+                EXPECT_NE(told.find(file + " line 2: " + r.why), std::string::npos) << told;
+            } else {
+                expectNamed(told);
+                store.LoadCaseText = "6";
+                Save();
+                expectWritten(6);
+            }
+        }
+
+        // Interp Command and Interpret File into an empty case in hand, then Save Loads.
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fromFile ? "Interpret File" : "Interp Command");
+            OpenEmpty(4);
+            const std::size_t from = prompter.Messages().size();
+            std::vector<std::string> handedBack;
+            if (fromFile) {
+                WriteText(user / "lines.txt", r.line + "\r\n");
+                window.files.push_back((user / "lines.txt").string());
+                InterpretFile(*session);
+            } else {
+                handedBack = InterpretTypedLines(*session, r.line + "\r\n", false);
+            }
+            const std::string told = Told(from);
+            if (refused) {
+                EXPECT_NE(told.find((fromFile ? "lines.txt line 1: " : "") + r.why + ": " + r.line),
+                          std::string::npos)
+                    << told;
+                EXPECT_EQ(handedBack,
+                          fromFile ? std::vector<std::string>{} : std::vector<std::string>{r.line});
             } else {
                 EXPECT_TRUE(handedBack.empty());
                 expectNamed(told);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/load_lists.h"
+#include "app/model/store/element_offsets.h"
 #include "app/session/session.h"
 #include "app/views/element_query.h"
 #include "common/files.h"
@@ -309,7 +311,7 @@ protected:
 TEST_F(ElementQueryLoadsTest, LineElementLoadsInBothUnits)
 {
     // A point load; a local load over 0..1000 (total 2 x 1000); a global
-    // load from 500 over the rest of the span (total (1 + 3) / 2 x 1500); a
+    // load from 500 to the end of the span, shown at 2000 (total (1 + 3) / 2 x 1500); a
     // projected global load of 10 along X on an element along X (total 0);
     // an external pressure of 0.4 alone shows the thermal and pressure line.
     store.PointLoadCount = 1;
@@ -337,7 +339,7 @@ TEST_F(ElementQueryLoadsTest, LineElementLoadsInBothUnits)
         "1    Lo       0.0   1000.0       0.00       0.00       0.00       0.00       0.00       0.00",
         "                                              Fx         Fy         Fz",
         "Total Distibuted Loads (Local)      kN         0.000      2.000      0.000",
-        "1    Gl     500.0 FullSpan       0.00       0.00       0.00       0.00       0.00       0.00",
+        "1    Gl     500.0   2000.0       0.00       0.00       0.00       0.00       0.00       0.00",
         "                                              Fx         Fy         Fz",
         "Total Distibuted Loads (Local)      kN         0.000      0.000      3.000",
         "1    PG       0.0 FullSpan       0.01       0.01       0.00       0.00       0.00       0.00",
@@ -362,7 +364,7 @@ TEST_F(ElementQueryLoadsTest, LineElementLoadsInBothUnits)
         "1    Lo       0.0   1000.0  0.000E+00  0.000E+00  2.000E+00  2.000E+00  0.000E+00  0.000E+00",
         "                                              Fx         Fy         Fz",
         "Total Distibuted Loads (Local)        0.000E+00  2.000E+03  0.000E+00",
-        "1    Gl     500.0 FullSpan  0.000E+00  0.000E+00  0.000E+00  0.000E+00  1.000E+00  3.000E+00",
+        "1    Gl     500.0   2000.0  0.000E+00  0.000E+00  0.000E+00  0.000E+00  1.000E+00  3.000E+00",
         "                                              Fx         Fy         Fz",
         "Total Distibuted Loads (Local)        0.000E+00  0.000E+00  3.000E+03",
         "1    PG       0.0 FullSpan  1.000E+01  1.000E+01  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
@@ -375,6 +377,46 @@ TEST_F(ElementQueryLoadsTest, LineElementLoadsInBothUnits)
         "",
     };
     EXPECT_EQ(From(List(1, 1, 2000), "ELEMENT LOAD DATA"), plain);
+}
+
+// A distributed load's distance of 0 is an end of its member, as every
+// reader of a case takes it: El.Dl List/Edit and the element query show the
+// piece where it acts and total it over that length. Element 1 (2000 along
+// X), with and without an end-1 offset of 300 beyond node 1 (clear span
+// 2300, places from -300 to 2000); a local load of 2 N/mm.
+TEST_F(ElementQueryLoadsTest, ADistanceOfZeroIsShownAsTheMembersEnd)
+{
+    struct Row {
+        float offset;       // end-1 offset along X
+        float a, b;         // the distances held
+        const char* shown;  // start and end columns, as "SLen FLen"
+        const char* total;  // Fy total, kN
+    };
+    const Row rows[] = {
+        {0, 500, 0, "    500.0   2000.0", "3.000"},     {0, 0, 0, "      0.0 FullSpan", "4.000"},
+        {0, 500, 1000, "    500.0   1000.0", "1.000"},  {-300, 500, 0, "    500.0   2000.0", "3.000"},
+        {-300, 0, 1000, "   -300.0   1000.0", "2.600"}, {-300, 0, 0, "      0.0 FullSpan", "4.600"},
+    };
+    store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
+                                          common::OpenMode::Truncate);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.offset) + ": " + std::to_string(r.a) + ", " + std::to_string(r.b));
+        model::ElemOffsetRecord values;
+        values.End1DX = r.offset;
+        model::AccessElemOffsets(store, 1, 1, 1, values);
+        store.ElemOffsetCode[1] = r.offset != 0 ? 1 : 0;
+        store.DistLoadCount = 1;
+        store.DistLoadElem[1] = 1, store.DistLoadCode[1] = 2;
+        store.DistLoadStartEnd(1, 1) = r.a, store.DistLoadStartEnd(2, 1) = r.b;
+        store.DistLoadValue(3, 1) = 2, store.DistLoadValue(4, 1) = 2;
+        EXPECT_EQ(loads::ListLine(store, loads::LoadListKind::DistLoad, 1, false).substr(0, 26),
+                  std::string("1      L") + r.shown);
+        const Texts listed = From(List(1, 1, 2000), "DISTRIBUTED LOADS");
+        ASSERT_GE(listed.size(), 6U);
+        EXPECT_EQ(listed[3].substr(0, 26), std::string("1    Lo ") + r.shown);
+        EXPECT_EQ(listed[5], "Total Distibuted Loads (Local)      kN         0.000      " +
+                                 std::string(r.total) + "      0.000");
+    }
 }
 
 TEST_F(ElementQueryLoadsTest, BendSelfWeightTakesTheArcAndShellsListFacePressures)

@@ -336,16 +336,16 @@ void FrmElemLoad::EnterNew(int element)
         MoveOn();
         return;
     }
-    if (kind_ != ElemLoadKind::Thermal) {
-        const int held =
-            loads::ScanEntries(
-                st, kind_ == ElemLoadKind::Point ? loads::LoadList::PointLoad : loads::LoadList::DistLoad,
-                element)
-                .count;
-        if (held > 0 && !AddBesideHeld("Element " + std::to_string(element), held)) {
-            MoveOn();
-            return;
-        }
+    // Asked before a load is added beside those the element holds: a point
+    // load at once, a distributed one once its piece is judged (a refused
+    // piece asks nothing).
+    const auto addBeside = [this, &st, element](loads::LoadList list) {
+        const int held = loads::ScanEntries(st, list, element).count;
+        return held == 0 || AddBesideHeld("Element " + std::to_string(element), held);
+    };
+    if (kind_ == ElemLoadKind::Point && !addBeside(loads::LoadList::PointLoad)) {
+        MoveOn();
+        return;
     }
     if (kind_ == ElemLoadKind::Point && FieldValues()[6] == 0 && services_.PositionQuery &&
         element <= st.ElementCount && st.ElemNode1.InRange(element)) {
@@ -370,7 +370,8 @@ void FrmElemLoad::EnterNew(int element)
             break;
         case ElemLoadKind::Dist:
         case ElemLoadKind::Uniform:
-            out = loads::AddDistLoad(ctx, element, reals);
+            out =
+                loads::AddDistLoad(ctx, element, reals, [&] { return addBeside(loads::LoadList::DistLoad); });
             stored = out.status == loads::EntryStatus::Added;
             break;
         case ElemLoadKind::Thermal: {

@@ -19,7 +19,20 @@ namespace {
 using loads::ElemLoadKind;
 using loadsforms::FrmElemLoad;
 
-class ElemLoadWindows : public loads_test::LoadWindowFixture {};
+class ElemLoadWindows : public loads_test::LoadWindowFixture {
+protected:
+    // Element 2's end 1 0.3 outside its node 1: clear length 4.3, a place p
+    // at p + 0.3 on it, so places run from -0.3 to 4.
+    void OffsetElement2()
+    {
+        store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
+                                              common::OpenMode::Truncate);
+        model::ElemOffsetRecord offsets;
+        offsets.End1DX = -0.3f;
+        model::AccessElemOffsets(store, 1, 2, 1, offsets);
+        store.ElemOffsetCode[2] = 1;
+    }
+};
 
 // Tab goes from the label through the values and the options to the buttons.
 TEST_F(ElemLoadWindows, TabGoesThroughTheValuesBeforeTheButtons)
@@ -413,12 +426,7 @@ TEST_F(ElemLoadWindows, EditsReachTheCaseFile)
 // typed. Each case written from the tables holds what was stored.
 TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
 {
-    store.OffsetFile = common::RecordFile(folder.Path() / "frame.~OF", model::kElemOffsetRecordLength,
-                                          common::OpenMode::Truncate);
-    model::ElemOffsetRecord offsets;
-    offsets.End1DX = -0.3f;
-    model::AccessElemOffsets(store, 1, 2, 1, offsets);
-    store.ElemOffsetCode[2] = 1;
+    OffsetElement2();
 
     struct Row {
         const char* what;
@@ -428,18 +436,22 @@ TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
         std::string line;         // the ED line's refusal; empty: taken
         std::string setWhy = {};  // why the windows set an end to the member's end
     };
-    const std::string beyond = "field 3 (start 4.4) lies beyond the element's length of 4.3";
+    const std::string beyond =
+        "field 3 (start 4.4) lies beyond the element's length of 4.3 measured from -.3";
     const std::string reversed = "field 3 (start .5) lies after field 4 (end .4)";
-    const std::string endBeyond = "field 4 (end 4.5) lies beyond the element's length of 4.3";
+    const std::string endBeyond =
+        "field 4 (end 4.5) lies beyond the element's length of 4.3 measured from -.3";
     const std::string noLength = "its piece ends where it starts: a piece of no length loads nothing";
     const std::string endSet =
-        "field 4 (end 4.1) lies beyond the element's length of 4.3; set to the element's end (distance 0), ";
+        "field 4 (end 4.1) lies beyond the element's length of 4.3 measured from -.3; set to the element's "
+        "end (distance 0), ";
     const std::string startSet =
-        "field 3 (start -.4) lies before the element's start; set to the element's end (distance 0), ";
+        "field 3 (start -.4) lies before the element's start at -.3; set to the element's end (distance 0), ";
     const Row rows[] = {
         {"wholly beyond the member", "4.4", "4.5", beyond, "", beyond},
-        {"wholly before the member", "-0.5", "-0.4", "field 4 (end -.4) lies before the element's start", "",
-         "field 3 (start -.5) lies before the element's start"},
+        {"wholly before the member", "-0.5", "-0.4",
+         "field 4 (end -.4) lies before the element's start at -.3", "",
+         "field 3 (start -.5) lies before the element's start at -.3"},
         {"reversed", "0.5", "0.4", reversed, "", reversed},
         {"its end beyond the member", "1", "4.5", "", "1,0", endBeyond, endBeyond},
         {"on the member", "1", "2", "", "1,2", ""},
@@ -449,9 +461,9 @@ TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
         {"of no length at the member's end", "4", "4", noLength, "4,4", ""},
         {"a start at the member's end, its end 0", "4.00001", "0", noLength, "4.00001,0", ""},
         {"its end set to the member's end where it starts", "4", "4.1", endSet + noLength, "",
-         "field 4 (end 4.1) lies beyond the element's length of 4.3"},
+         "field 4 (end 4.1) lies beyond the element's length of 4.3 measured from -.3"},
         {"its start set to the member's start where it ends", "-0.4", "-0.3", startSet + noLength, "",
-         "field 3 (start -.4) lies before the element's start"},
+         "field 3 (start -.4) lies before the element's start at -.3"},
     };
     const auto edLine = [](const std::string& distances) {
         return "ED,2,1," + distances + ",0,0,-1000,-1000,0,0";
@@ -547,6 +559,96 @@ TEST_F(ElemLoadWindows, APieceEveryReaderRefusesIsStoredByNoWayOfEntry)
             EXPECT_EQ(onElement2(), r.line.empty() ? std::vector<std::string>{edLine(r.stored)}
                                                    : std::vector<std::string>{});
         }
+    }
+}
+
+// Enter on element 2, which holds a distributed load already, asks before
+// adding another beside it only once the piece is judged: a piece every
+// reader refuses is refused without the question; one to be stored is asked
+// about first, and an end set to the member's end is told only after Yes.
+TEST_F(ElemLoadWindows, APieceIsJudgedBeforeTheUserIsAskedToAddIt)
+{
+    OffsetElement2();
+    const std::string notEntered = "Distributed Load on Element 2 not entered: ";
+    const std::string asked = "asked";
+    struct Row {
+        const char* what;
+        const char *a, *b;
+        common::Answer answer;
+        std::vector<std::string> shown;  // the questions and messages, in order
+        const char* stored;              // the distances added; empty: none
+    };
+    const Row rows[] = {
+        {"wholly beyond the member",
+         "4.4",
+         "4.5",
+         common::Answer::Yes,
+         {notEntered + "field 3 (start 4.4) lies beyond the element's length of 4.3 measured from -.3"},
+         ""},
+        {"reversed",
+         "0.5",
+         "0.4",
+         common::Answer::Yes,
+         {notEntered + "field 3 (start .5) lies after field 4 (end .4)"},
+         ""},
+        {"of no length",
+         "1",
+         "1",
+         common::Answer::Yes,
+         {notEntered + "its piece ends where it starts: a piece of no length loads nothing"},
+         ""},
+        {"on the member, Yes", "1", "2", common::Answer::Yes, {asked}, "1,2"},
+        {"on the member, No", "1", "2", common::Answer::No, {asked}, ""},
+        {"its end beyond the member, Yes",
+         "1",
+         "4.5",
+         common::Answer::Yes,
+         {asked,
+          "Distributed Load on Element 2 set to the element's end (distance 0): field 4 (end 4.5) lies "
+          "beyond the element's length of 4.3 measured from -.3"},
+         "1,0"},
+        {"its end beyond the member, No", "1", "4.5", common::Answer::No, {asked}, ""},
+    };
+    const auto edLine = [](const std::string& distances) {
+        return "ED,2,1," + distances + ",0,0,-1000,-1000,0,0";
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store.DistLoadCount = 0;
+        auto ctx = Ctx();
+        ASSERT_EQ(loads::AddDistLoad(
+                      ctx, 2, loads::ElemLoadReals(ElemLoadKind::Dist, {0, 0, -1000, -1000, 0, 0, 2, 3}, 0))
+                      .status,
+                  loads::EntryStatus::Added);
+        const std::size_t before = prompter.Log().size();
+        FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+        ASSERT_NE(d, nullptr);
+        Type(d->txtNODE, "2");
+        Type(d->txtNODCORD[2], "-1000");
+        Type(d->txtNODCORD[3], "-1000");
+        Type(d->txtNODCORD[6], r.a);
+        Type(d->txtNODCORD[7], r.b);
+        prompter.QueueAnswer(r.answer);
+        Press(d->Command2);
+        prompter.Forget();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < prompter.Log().size(); ++i) {
+            const common::ScriptedPrompter::Shown& e = prompter.Log()[i];
+            if (e.kind == "ask") {
+                EXPECT_EQ(e.text.rfind("Element 2 already holds a load", 0), 0U) << e.text;
+                shown.push_back(asked);
+            } else if (e.kind == "message") {
+                shown.push_back(e.text);
+            }
+        }
+        EXPECT_EQ(shown, r.shown);
+        std::vector<std::string> lines{edLine("2,3")};
+        if (*r.stored != 0) {
+            lines.push_back(edLine(r.stored));
+        }
+        EXPECT_EQ(loads_test::CaseFileLines(store, s.loads, {"ED,2,"}), lines);
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
