@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "app/props/mat_props.h"
 #include "app/props/props_text.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
+#include "common/records.h"
 #include "common/text.h"
 
 namespace props {
@@ -21,15 +21,10 @@ constexpr const char* kEol = "\r\n";
 
 bool Append(const fs::path& file, const std::string& text, common::Prompter& prompter)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) {
-        prompter.Message(kLibraryReadOnly);
-        return false;
-    }
-    out << text;
-    out.close();
-    if (!out) {
-        prompter.Message("The material library could not be written:\n" + file.string());
+    try {
+        common::TextWriter(file, common::TextWriter::Mode::Append).Put(text).Commit();
+    } catch (const common::FileError& e) {
+        prompter.Message(std::string(kLibraryReadOnly) + "\n" + e.what());
         return false;
     }
     return true;
