@@ -147,6 +147,27 @@ TEST(WriteFileAtomicTest, FailuresLeaveTheOldStateAndNoTemporaryFile)
     EXPECT_EQ(dir.Names(), (Names{"A.XSZ", "A.XSZ.keep"}));
 }
 
+// Made read-only, `file` is refused by `write` with the one message of every
+// writer and keeps its name, bytes, identity and permissions.
+void ExpectReadOnlyRefused(const fs::path& file, const std::function<void(const fs::path&)>& write)
+{
+    const std::string old = TempFolder::Read(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    try {
+        write(file);
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const common::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write " + file.string() + ": Permission denied");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0) << "kept under its own name";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(TempFolder::Read(file), old);
+}
+
 // Every whole-file writer goes through one rule: a file this process may not
 // write (no write permission for this user, or none for anyone, which even
 // the super-user is refused) is not replaced; it is refused by name and left
@@ -194,21 +215,7 @@ TEST(WriteFileAtomicTest, EveryWriterRefusesAReadOnlyFileAndWritesThroughALink)
         ASSERT_NE(written, old);
 
         // A read-only file: refused, untouched.
-        const fs::path locked = dir.Write("own/locked.ini", old);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        struct stat before {};
-        ASSERT_EQ(::stat(locked.c_str(), &before), 0);
-        try {
-            w.write(locked);
-            ADD_FAILURE() << "a read-only file was written";
-        } catch (const common::FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write " + locked.string() + ": Permission denied");
-        }
-        struct stat after {};
-        ASSERT_EQ(::stat(locked.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(TempFolder::Read(locked), old);
+        ExpectReadOnlyRefused(dir.Write("own/locked.ini", old), w.write);
 
         // A link (relative, through a second link) to a file of another
         // folder: the file is written, the links stay.
@@ -300,22 +307,7 @@ TEST(WriteFileAtomicTest, AppendsRecordWritesAndRenamesRefuseAReadOnlyFile)
         fs::remove(common::ResolveNoCase(plain));
         fs::remove(dir / "scratch");
 
-        const fs::path locked = dir.Write(w.file, old);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        struct stat before {};
-        ASSERT_EQ(::stat(locked.c_str(), &before), 0);
-        try {
-            w.write(locked);
-            ADD_FAILURE() << "a read-only file was written";
-        } catch (const common::FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write " + locked.string() + ": Permission denied");
-        }
-        struct stat after {};
-        ASSERT_EQ(::stat(locked.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(TempFolder::Read(locked), old);
-        EXPECT_TRUE(fs::exists(locked)) << "kept under its own name";
+        ExpectReadOnlyRefused(dir.Write(w.file, old), w.write);
     }
 }
 
