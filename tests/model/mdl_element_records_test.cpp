@@ -176,7 +176,7 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
         const std::size_t errors = in.Errors().size();
         EXPECT_TRUE(Run(row.line));
         EXPECT_EQ(in.CheckNamedNodes(), 1);
-        ASSERT_EQ(in.Errors().size(), errors + 1);
+        EXPECT_EQ(in.Errors().size(), errors + 1);
         EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
         in.TextEntry = false;
         store.ElemCon[row.element] = 0;

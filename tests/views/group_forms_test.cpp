@@ -255,19 +255,21 @@ TEST_F(GroupForms, APaletteFileReadInPartIsRewrittenOnlyAfterAYes)
         const std::size_t asked = prompter.Log().size();
         prompter.QueueAnswer(common::Answer::No);
         row.write();
-        ASSERT_GT(prompter.Log().size(), asked);
-        const auto& q = prompter.Log()[asked];
-        EXPECT_EQ(q.kind, "ask");
-        EXPECT_EQ(q.text.rfind(row.file + " holds lines that were not read, from line " +
-                                   std::to_string(row.line) + ": ",
-                               0),
+        const std::string question = prompter.Log().size() > asked && prompter.Log()[asked].kind == "ask"
+                                         ? prompter.Log()[asked].text
+                                         : std::string("(no question)");
+        EXPECT_EQ(question.rfind(row.file + " holds lines that were not read, from line " +
+                                     std::to_string(row.line) + ": ",
+                                 0),
                   0u)
-            << q.text;
+            << question;
+        prompter.Forget();
         EXPECT_EQ(ReadAll(row.file), row.text) << "No keeps the file";
         EXPECT_FALSE(std::filesystem::exists(row.file == user ? model : user)) << "No writes nothing";
 
         prompter.QueueAnswer(common::Answer::Yes);
         row.write();
+        prompter.Forget();
         EXPECT_EQ(ReadAll(model), palette);
         if (row.file == user) {
             EXPECT_EQ(ReadAll(user).substr(0, palette.size()), palette);
