@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "app/props/mat_props.h"
 #include "app/props/props_text.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
+#include "common/file_handle.h"
 #include "common/files.h"
-#include "common/records.h"
 #include "common/text.h"
 
 namespace props {
@@ -21,10 +22,26 @@ constexpr const char* kEol = "\r\n";
 
 bool Append(const fs::path& file, const std::string& text, common::Prompter& prompter)
 {
+    // A library the user made read-only is refused as one that cannot be
+    // opened, whoever runs the program.
+    bool readOnly = false;
     try {
-        common::TextWriter(file, common::TextWriter::Mode::Append).Put(text).Commit();
-    } catch (const common::FileError& e) {
-        prompter.Message(std::string(kLibraryReadOnly) + "\n" + e.what());
+        common::RefuseReadOnlyFile(file);
+    } catch (const common::FileError&) {
+        readOnly = true;
+    }
+    std::ofstream out;
+    if (!readOnly) {
+        out.open(file, std::ios::binary | std::ios::app);
+    }
+    if (readOnly || !out) {
+        prompter.Message(kLibraryReadOnly);
+        return false;
+    }
+    out << text;
+    out.close();
+    if (!out) {
+        prompter.Message("The material library could not be written:\n" + file.string());
         return false;
     }
     return true;
