@@ -37,8 +37,25 @@ int FileHandle::Close()
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
+void RefuseReadOnlyFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        throw FileError(FileErrorText("write", path, errno));
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        throw FileError(FileErrorText("write", path, EACCES));
+    }
+}
+
 FileHandle OpenOrThrow(const std::filesystem::path& path, int flags, const char* what)
 {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+        RefuseReadOnlyFile(path);
+    }
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);

@@ -35,7 +35,16 @@ private:
 
 // Opens path with open(2) flags (O_CLOEXEC is added) and mode 0666 before the
 // umask. Throws FileError naming path, with `what` ("open", "create") in the text.
+// An open for writing refuses a read-only file first, as RefuseReadOnlyFile.
 FileHandle OpenOrThrow(const std::filesystem::path& path, int flags, const char* what = "open");
+
+// The one rule of every writer: a file the user made read-only is never
+// written, replaced, truncated or appended to. Throws FileError ("Cannot write
+// <path>: Permission denied") when path, or the file a symbolic link at path
+// leads to, exists and this process may not write it: no write permission for
+// this user, or none for anyone (which the super-user could otherwise write).
+// A missing file, or a folder, passes.
+void RefuseReadOnlyFile(const std::filesystem::path& path);
 
 // Writes the whole buffer at the current offset, retrying short writes and
 // interrupted calls. 0, or the errno of the failure.

@@ -118,23 +118,6 @@ fs::path WrittenFile(const fs::path& path)
     }
 }
 
-// Throws FileError when the file a write would replace exists and this
-// process may not write it: a file with no write permission for this user,
-// or with none for anyone (which the super-user could otherwise write).
-void RefuseReadOnly(const fs::path& file, const fs::path& named)
-{
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return;
-    }
-    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-        throw FileError(FileErrorText("write", named, errno));
-    }
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        throw FileError(FileErrorText("write", named, EACCES));
-    }
-}
-
 // Writes target whole through a temporary file of its folder: `fill` writes the
 // contents into the descriptor it is given (throwing on failure); the file is
 // then synced and renamed over target. Other spellings stay. A target that
@@ -147,7 +130,7 @@ void AtomicWrite(const fs::path& named, const std::function<void(int fd)>& fill)
         throw FileError("Cannot write " + named.string() + ": not a file name");
     }
     const fs::path target = WrittenFile(named);
-    RefuseReadOnly(target, named);
+    RefuseReadOnlyFile(named);
     static std::atomic<unsigned> counter{0};
     // A leading point keeps the temporary name out of the wild-card deletes of
     // the model files; the base is cut so that long names stay within limits.
@@ -400,6 +383,7 @@ void CopyFileReplace(const fs::path& from, const fs::path& to)
 
 void RenameReplace(const fs::path& from, const fs::path& to)
 {
+    RefuseReadOnlyFile(to);
     const fs::path source = ResolveNoCase(from);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(source, ec))) {

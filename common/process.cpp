@@ -178,7 +178,14 @@ ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std
         output = std::filesystem::absolute(outputFile, ec);
         // The file is made here, so that a folder that cannot take it is
         // reported as such rather than as a program that would not start.
-        const int fd = ec ? -1 : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool readOnly = false;
+        try {
+            RefuseReadOnlyFile(output);
+        } catch (const FileError&) {
+            readOnly = true;
+        }
+        const int fd =
+            ec || readOnly ? -1 : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
             throw ProcessError("Cannot start " + name + ": its output file " + outputFile.string() +
                                " cannot be written");

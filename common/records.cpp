@@ -463,7 +463,10 @@ void TextWriter::Commit()
     }
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
+        // The file under another spelling is the one appended to: a read-only
+        // one is refused before it is renamed.
         if (auto other = FindFileNoCase(path_)) {
+            RefuseReadOnlyFile(*other);
             RenameReplace(*other, path_);
         }
     }

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "common/errors.h"
+#include "common/file_handle.h"
 #include "ui/cp1252.h"
 #include "ui/qt_paths.h"
 
@@ -219,6 +221,12 @@ std::unique_ptr<gfx::PageJob> PrinterPageJob(bool landscape, std::string& error)
 
 std::unique_ptr<gfx::PageJob> PdfPageJob(const std::string& path, bool landscape, int dpi, std::string& error)
 {
+    try {
+        common::RefuseReadOnlyFile(path);
+    } catch (const common::FileError& e) {
+        error = e.what();
+        return nullptr;
+    }
     // A file name Qt cannot write (one not in UTF-8) is written under one
     // it can and renamed with its own bytes.
     const std::size_t slash = path.find_last_of('/');

@@ -12,6 +12,7 @@
 #include "app/edit/label_carry.h"
 #include "app/edit/node_transform.h"
 #include "app/edit/submesh.h"
+#include "app/model/store/element_constant_set.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -372,6 +373,14 @@ void RunElementTask(EditContext& c)
     if (code != 13 && code != 2) {
         op = FindOrSay(c, Target::Element, code);
         if (op == nullptr) {
+            return;
+        }
+    }
+    // A modification that gives the elements a CO value takes it by the rule
+    // of every element entry; a refused one modifies no element.
+    if ((code == 1 || code == 100) && c.ModifyFlags[5] == 1) {
+        if (const std::string why = model::ElementConstantSetMisfit(st, 0, st.input.ActCon); !why.empty()) {
+            s.prompter.Message(why + ": nothing was modified", shell::kProduct, common::Icon::Exclamation);
             return;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
-#include "app/model/store/element_types.h"
+#include "app/model/store/element_constant_set.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "common/text.h"
@@ -37,11 +37,7 @@ bool PropertyCodesGiven(EditContext& c, int label)
         c.s.prompter.Message(kLabelOutOfRange);
         return false;
     }
-    // The value the element already holds is left to it: an element read
-    // with it is still changed in its other values.
-    const bool held = label > 0 && c.st.ElemCon.InRange(label) && c.st.ElemCon[label] == in.ActCon;
-    if (const std::string why = model::UndefinedConstantSet(in.ActCon, c.st.IntConstCount);
-        !why.empty() && !held) {
+    if (const std::string why = model::ElementConstantSetMisfit(c.st, label, in.ActCon); !why.empty()) {
         c.s.prompter.Message(why + ": nothing was entered", shell::kProduct, common::Icon::Exclamation);
         return false;
     }

@@ -26,7 +26,7 @@ bool NamedNodesDefined(EditContext& c, const std::vector<std::int16_t>& nodes);
 // An element made with the active geometric and material codes: a code 0
 // names no property, so it is refused with "Label Out of Range" rather than
 // stored without properties; a CO value that names no integer constant set
-// (model::UndefinedConstantSet) is refused naming it. True when both codes
+// (model::ElementConstantSetMisfit) is refused naming it. True when both codes
 // are given and the CO value is 0, a set the model holds or the value element
 // `label` (0: none) holds already.
 bool PropertyCodesGiven(EditContext& c, int label = 0);

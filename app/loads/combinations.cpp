@@ -378,10 +378,14 @@ bool AppendBatchCommand(LoadContext& ctx, std::string& line, const std::function
         common::Answer::Ok) {
         return false;
     }
+    // A batch file the user made read-only is refused before the run writes
+    // anything of its own.
+    const std::string batchFile = ctx.store.ModelPath + "." + ext;
+    common::RefuseReadOnlyFile(common::ResolveNoCase(batchFile));
     if (beforeAppend && !beforeAppend()) {
         return false;
     }
-    common::TextWriter out(ctx.store.ModelPath + "." + ext, common::TextWriter::Mode::Append);
+    common::TextWriter out(batchFile, common::TextWriter::Mode::Append);
     out.Line(line);
     out.Commit();
     return true;

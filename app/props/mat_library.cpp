@@ -8,6 +8,7 @@
 #include "app/props/props_text.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
+#include "common/file_handle.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -21,8 +22,19 @@ constexpr const char* kEol = "\r\n";
 
 bool Append(const fs::path& file, const std::string& text, common::Prompter& prompter)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) {
+    // A library the user made read-only is refused as one that cannot be
+    // opened, whoever runs the program.
+    bool readOnly = false;
+    try {
+        common::RefuseReadOnlyFile(file);
+    } catch (const common::FileError&) {
+        readOnly = true;
+    }
+    std::ofstream out;
+    if (!readOnly) {
+        out.open(file, std::ios::binary | std::ios::app);
+    }
+    if (readOnly || !out) {
         prompter.Message(kLibraryReadOnly);
         return false;
     }

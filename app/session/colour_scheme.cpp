@@ -1,6 +1,7 @@
 #include "app/session/colour_scheme.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,39 +151,69 @@ std::vector<std::string> PaletteTokens(const std::string& line)
     return out;
 }
 
-// Reads the palette file into `palette`; stops at the first line it cannot take.
-void ReadPaletteFile(const std::filesystem::path& file, std::array<Colour, kPaletteSize>& palette)
+}  // namespace
+
+std::optional<PaletteLineLeft> ReadPaletteText(const std::string& text,
+                                               std::array<Colour, kPaletteSize>& palette)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::istringstream in(text);
     std::string line;
+    int number = 0;
     int entry = 0;
-    while (entry <= kPaletteSize - 1 && std::getline(in, line)) {
-        const std::vector<std::string> t = PaletteTokens(line);
-        if (t.size() < 2) {
-            break;
+    bool stopped = false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
         }
-        std::optional<double> index = common::ParseDouble(t[0]);
-        std::optional<double> colour = common::ParseDouble(t[1]);
+        const std::vector<std::string> t = PaletteTokens(line);
+        // A blank line ends the reading, as a full palette does; a further
+        // line holding anything is read past.
+        if (stopped || entry > kPaletteSize - 1 || t.empty()) {
+            stopped = true;
+            if (!t.empty()) {
+                return PaletteLineLeft{number, line, false, {}};
+            }
+            continue;
+        }
+        const std::optional<double> index = t.size() == 2 ? common::ParseDouble(t[0]) : std::nullopt;
+        const std::optional<double> colour = t.size() == 2 ? common::ParseDouble(t[1]) : std::nullopt;
         if (!index || !colour || *colour < 0 || *colour > double(Rgb(255, 255, 255)) || *index < -1 ||
             *index > 1000) {
-            break;
+            return PaletteLineLeft{number, line, true, "an entry and a colour 0 to 16777215"};
         }
         palette[std::size_t(entry)] = Colour(common::RoundHalfEven(*colour));
         entry = int(common::RoundHalfEven(*index)) + 1;
-        if (entry < 0) {
-            break;
-        }
     }
+    return std::nullopt;
 }
 
-}  // namespace
+std::string PaletteLineRefusal(const std::string& file, const PaletteLineLeft& left,
+                               const std::string& outcome)
+{
+    return "Line " + std::to_string(left.number) + " of " + file + " is not a palette line (" + left.wanted +
+           "): \"" + left.text + "\"\n" + outcome;
+}
 
-void LoadUserPalette(ColourScheme& s, model::ModelStore& store)
+std::string PaletteRewriteQuestion(const std::string& file, const PaletteLineLeft& left)
+{
+    return file + " holds lines that were not read, from line " + std::to_string(left.number) + ": \"" +
+           left.text + "\"\nWrite the file anew without them?";
+}
+
+std::string LoadUserPalette(ColourScheme& s, model::ModelStore& store)
 {
     s.PaletteColours = ColourScheme::DefaultPalette();
+    std::string refusal;
     if (!store.ModelPath.empty()) {
         if (auto file = common::FindFileNoCase(store.ModelPath + ".UCOP")) {
-            ReadPaletteFile(*file, s.PaletteColours);
+            std::ifstream in(*file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::optional<PaletteLineLeft> left = ReadPaletteText(text, s.PaletteColours);
+            if (left && left->refused) {
+                refusal = PaletteLineRefusal(file->string(), *left,
+                                             "The palette is taken from the lines before it.");
+            }
         }
     }
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -192,6 +223,7 @@ void LoadUserPalette(ColourScheme& s, model::ModelStore& store)
     for (int code = 1; code <= last; ++code) {
         store.GeomColour[code] = std::uint8_t(3 + (code - 1) % 15);
     }
+    return refusal;
 }
 
 std::string PaletteFileText(const std::array<Colour, kPaletteSize>& palette)

@@ -96,9 +96,34 @@ void DeleteGdiObjects(ColourScheme& s);
 // GeomColour of geometric codes 1..GeomCount cycling through entries 3..17.
 // The file holds lines of an index and a colour (blanks or a comma between):
 // the first line's colour goes to entry 0, each further line's to the entry
-// after the previous line's index; reading stops at an entry above 17, at a
-// line without two numbers or at a value outside the colour range.
-void LoadUserPalette(ColourScheme& s, model::ModelStore& store);
+// after the previous line's index; reading stops at an entry above 17 or a
+// blank line, and at a line that is not two numbers, or holds a value outside
+// the colour range, which is refused.
+// Returns empty, or the message naming a line of the file that is not a
+// palette line (the palette then holds what the lines before it gave).
+std::string LoadUserPalette(ColourScheme& s, model::ModelStore& store);
+
+// A line of a palette file that its reader did not take.
+struct PaletteLineLeft {
+    int number = 0;        // from 1
+    std::string text;      // as the file holds it, without its line end
+    bool refused = false;  // not a palette line; otherwise one read past
+    std::string wanted;    // of a refused line: what a line there holds
+};
+// Reads a model palette file's text into `palette` by the rule of
+// LoadUserPalette. Returns the first line not taken: the one that stopped
+// the reading, or the first line holding something after the last entry;
+// nullopt when every line was taken (blank lines do not count).
+std::optional<PaletteLineLeft> ReadPaletteText(const std::string& text,
+                                               std::array<Colour, kPaletteSize>& palette);
+// "Line n of <file> is not a palette line (<what a line there holds>):
+// "<text>"", then `outcome` on a line of its own.
+std::string PaletteLineRefusal(const std::string& file, const PaletteLineLeft& left,
+                               const std::string& outcome);
+// The question asked before a palette file holding lines its reader did not
+// take is written anew: the file, the first such line, and whether to write
+// it without them.
+std::string PaletteRewriteQuestion(const std::string& file, const PaletteLineLeft& left);
 
 // The lines of a palette file as LoadUserPalette reads them: for each entry
 // 0..17 a blank, the entry, two blanks, the colour in decimal and a blank,

@@ -213,7 +213,11 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
         }
     };
     hooks.FitView = [&s] { CentreActiveView(s); };
-    hooks.LoadUserPalette = [&s] { LoadUserPalette(s.colours, s.store); };
+    hooks.LoadUserPalette = [&s] {
+        if (const std::string refusal = LoadUserPalette(s.colours, s.store); !refusal.empty()) {
+            s.prompter.Message(refusal, kProduct, common::Icon::Exclamation);
+        }
+    };
     const model::ReadModelResult r = model::ReadModel(s.store, lockMode, s.prompter, hooks);
     // The read itself takes no label away from the model the files describe,
     // whose files stand as the last save left them.

@@ -154,7 +154,9 @@ void ArchiveTimerTick(Session& s)
     SaveCurrentModel(s);
     writing.reset();
     CentreActiveView(s);
-    LoadUserPalette(s.colours, st);
+    if (const std::string refusal = LoadUserPalette(s.colours, st); !refusal.empty()) {
+        s.prompter.Message(refusal, kProduct, common::Icon::Exclamation);
+    }
     s.SetVisibility(0);
     s.ViewCommand(2);
     s.SetCaption("Kestrav  Model:" + st.ModelName);

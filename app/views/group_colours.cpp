@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -14,9 +16,13 @@
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
 #include "common/text.h"
 
 namespace views {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -84,31 +90,101 @@ std::string UserPaletteText(const std::array<shell::Colour, shell::kPaletteSize>
     return text;
 }
 
-void ReadUserPaletteText(const std::string& text, std::array<shell::Colour, shell::kPaletteSize>& palette,
-                         model::ModelStore& store)
+namespace {
+
+// The lines of a user palette text: the palette slots into `slots`, the
+// group slots of groups 1..lastGroup into `groups`. Returns the first line
+// refused, or else the first one passed over (a group above lastGroup).
+std::optional<shell::PaletteLineLeft> ReadUserPaletteLines(
+    const std::string& text, int lastGroup, std::array<shell::Colour, shell::kPaletteSize>& slots,
+    std::vector<std::pair<int, std::uint8_t>>& groups)
 {
+    std::optional<shell::PaletteLineLeft> left;
     std::istringstream in(text);
     std::string line;
-    int lineNo = 0;
+    int number = 0;
+    int entries = 0;
     while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
         const auto numbers = LineNumbers(line);
         if (numbers.empty()) {
             continue;
         }
-        ++lineNo;
-        if (numbers.size() < 2 || !numbers[0] || !numbers[1]) {
-            continue;
-        }
-        const long long a = *numbers[0], b = *numbers[1];
-        if (lineNo <= shell::kPaletteSize) {
-            if (a >= 0 && a < shell::kPaletteSize && b >= 0 && b <= shell::Rgb(255, 255, 255)) {
-                palette[std::size_t(a)] = shell::Colour(b);
+        ++entries;
+        const bool paletteLine = entries <= shell::kPaletteSize;
+        const bool pair = numbers.size() == 2 && numbers[0] && numbers[1];
+        const long long a = pair ? *numbers[0] : -1, b = pair ? *numbers[1] : -1;
+        if (paletteLine) {
+            if (a < 0 || a >= shell::kPaletteSize || b < 0 || b > shell::Rgb(255, 255, 255)) {
+                return shell::PaletteLineLeft{number, line, true,
+                                              "a slot 0 to 17 and a colour 0 to 16777215"};
             }
-        } else if (a >= 1 && a <= store.MaxNamedSets && a <= store.GroupColour.Hi() && b >= 0 &&
-                   b < shell::kPaletteSize) {
-            store.GroupColour[int(a)] = std::uint8_t(b);
+            slots[std::size_t(a)] = shell::Colour(b);
+        } else if (a < 1 || b < 0 || b >= shell::kPaletteSize) {
+            return shell::PaletteLineLeft{number, line, true, "a group from 1 and a slot 0 to 17"};
+        } else if (a > lastGroup) {
+            // A group this model does not have: passed over, and named when
+            // the file would be written anew without it.
+            if (!left) {
+                left = shell::PaletteLineLeft{number, line, false, {}};
+            }
+        } else {
+            groups.emplace_back(int(a), std::uint8_t(b));
         }
     }
+    return left;
+}
+
+int LastPaletteGroup(const model::ModelStore& store)
+{
+    return std::min<int>(store.MaxNamedSets, store.GroupColour.Hi());
+}
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// True when `file` may be written anew: there is no file of that name, its
+// reader took every line of it, or the user answers Yes to losing the lines
+// it refused or read past.
+bool MayWriteAnew(const std::string& file,
+                  const std::function<std::optional<shell::PaletteLineLeft>(const std::string&)>& read,
+                  common::Prompter& prompter)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return true;
+    }
+    const std::optional<shell::PaletteLineLeft> left = read(FileText(file));
+    return !left ||
+           prompter.Ask(shell::PaletteRewriteQuestion(file, *left), shell::kProduct, common::Buttons::YesNo,
+                        common::Icon::Question, common::Answer::No) == common::Answer::Yes;
+}
+
+}  // namespace
+
+std::optional<shell::PaletteLineLeft> ReadUserPaletteText(
+    const std::string& text, std::array<shell::Colour, shell::kPaletteSize>& palette,
+    model::ModelStore& store)
+{
+    // Read whole first: a refused line leaves the palette and the groups as they were.
+    std::array<shell::Colour, shell::kPaletteSize> slots = palette;
+    std::vector<std::pair<int, std::uint8_t>> groups;
+    const std::optional<shell::PaletteLineLeft> left =
+        ReadUserPaletteLines(text, LastPaletteGroup(store), slots, groups);
+    if (left && left->refused) {
+        return left;
+    }
+    palette = slots;
+    for (const auto& [g, slot] : groups) {
+        store.GroupColour[g] = slot;
+    }
+    return left;
 }
 
 // ---- the dialog's rules ---------------------------------------------------------------
@@ -116,7 +192,9 @@ void ReadUserPaletteText(const std::string& text, std::array<shell::Colour, shel
 void GroupColours::Load()
 {
     model::ModelStore& st = s_.store;
-    shell::LoadUserPalette(s_.colours, st);
+    if (const std::string refusal = shell::LoadUserPalette(s_.colours, st); !refusal.empty()) {
+        Failed(refusal);
+    }
     if (st.GroupColour.InRange(1)) {
         st.GroupColour[1] = 0;
     }
@@ -251,11 +329,7 @@ void GroupColours::AutoAssign()
 void GroupColours::SetElementColours()
 {
     model::ModelStore& st = s_.store;
-    try {
-        shell::WriteUserPalette(s_.colours.PaletteColours, st.ModelPath);
-    } catch (const std::exception& e) {
-        Failed(e.what());
-    }
+    WriteModelPalette();
     RenewBrushes(s_.colours);
     if (st.view.ColourByGeomCode[0] != 0) {
         const int last = std::min<int>(st.GeomCount, st.GeomColour.Hi());
@@ -276,17 +350,43 @@ void GroupColours::UseGeomCodes(bool on)
     s_.store.view.ColourByGeomCode[0] = on ? 1 : 0;
 }
 
-void GroupColours::SavePalette(int n)
+void GroupColours::WriteModelPalette()
 {
-    const model::ModelStore& st = s_.store;
+    const std::string file = common::ModelFile(s_.store.ModelPath, ".UCOP");
+    const auto read = [](const std::string& text) {
+        std::array<shell::Colour, shell::kPaletteSize> palette{};
+        return shell::ReadPaletteText(text, palette);
+    };
+    if (!MayWriteAnew(file, read, s_.prompter)) {
+        return;
+    }
     try {
-        common::WriteFileAtomic(UserPaletteFile(s_.UserFolder, n),
-                                UserPaletteText(s_.colours.PaletteColours, st));
-        RenewBrushes(s_.colours);
-        shell::WriteUserPalette(s_.colours.PaletteColours, st.ModelPath);
+        shell::WriteUserPalette(s_.colours.PaletteColours, s_.store.ModelPath);
     } catch (const std::exception& e) {
         Failed(e.what());
     }
+}
+
+void GroupColours::SavePalette(int n)
+{
+    const model::ModelStore& st = s_.store;
+    const std::string file = UserPaletteFile(s_.UserFolder, n);
+    const auto read = [&st](const std::string& text) {
+        std::array<shell::Colour, shell::kPaletteSize> slots{};
+        std::vector<std::pair<int, std::uint8_t>> groups;
+        return ReadUserPaletteLines(text, LastPaletteGroup(st), slots, groups);
+    };
+    if (!MayWriteAnew(file, read, s_.prompter)) {
+        return;
+    }
+    try {
+        common::WriteFileAtomic(file, UserPaletteText(s_.colours.PaletteColours, st));
+    } catch (const std::exception& e) {
+        Failed(e.what());
+        return;
+    }
+    RenewBrushes(s_.colours);
+    WriteModelPalette();
 }
 
 void GroupColours::GetPalette(int n)
@@ -295,9 +395,10 @@ void GroupColours::GetPalette(int n)
     if (!found) {
         return;
     }
-    std::ifstream in(*found, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ReadUserPaletteText(text, s_.colours.PaletteColours, s_.store);
+    const auto left = ReadUserPaletteText(FileText(*found), s_.colours.PaletteColours, s_.store);
+    if (left && left->refused) {
+        Failed(shell::PaletteLineRefusal(found->string(), *left, "The palette is not read."));
+    }
 }
 
 void GroupColours::ShortCut(int command, int group)

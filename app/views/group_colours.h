@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,15 @@ std::string UserPaletteFile(const std::string& folder, int n);
 // every group 1..MaxNamedSets whose slot is not 0; CR LF line ends.
 std::string UserPaletteText(const std::array<shell::Colour, shell::kPaletteSize>& palette,
                             const model::ModelStore& store);
-// Reads a user palette text: its first 18 lines are slot and colour, the rest
-// group and slot. A line whose slot lies outside 0..17, whose colour is not
-// an RGB colour, or whose group lies outside 1..MaxNamedSets is skipped.
-void ReadUserPaletteText(const std::string& text, std::array<shell::Colour, shell::kPaletteSize>& palette,
-                         model::ModelStore& store);
+// Reads a user palette text: its first 18 lines (blank ones aside) are slot
+// and colour, the rest group and slot. A line that is not two whole numbers,
+// whose slot lies outside 0..17, whose colour is not an RGB colour or whose
+// group is below 1 is refused: the first such line is returned and nothing
+// is taken. A group above this model's groups is passed over: the first such
+// line is returned and the rest taken. nullopt when every line was taken.
+std::optional<shell::PaletteLineLeft> ReadUserPaletteText(
+    const std::string& text, std::array<shell::Colour, shell::kPaletteSize>& palette,
+    model::ModelStore& store);
 
 class GroupColours {
 public:
@@ -79,7 +84,9 @@ public:
     // "Use Geom Codes".
     void UseGeomCodes(bool on);
     // "Save Pallete" / "Get Pallete" with user palette n (1 or 2). Get is
-    // silent when the file is missing.
+    // silent when the file is missing, and refuses a file holding a line that
+    // is not a palette line, naming it. A palette file holding lines its
+    // reader refused or passed over is written anew only after a Yes.
     void SavePalette(int n);
     void GetPalette(int n);
     // "Active Grp" (command 7) and "Display Grp" (command 6) for group g;
@@ -90,6 +97,9 @@ public:
     void Failed(const std::string& what);
 
 private:
+    // The model palette file from the palette (asking first as SavePalette).
+    void WriteModelPalette();
+
     shell::Session& s_;
     PickServices& x_;
     std::vector<std::string> entries_;

@@ -147,6 +147,27 @@ TEST(WriteFileAtomicTest, FailuresLeaveTheOldStateAndNoTemporaryFile)
     EXPECT_EQ(dir.Names(), (Names{"A.XSZ", "A.XSZ.keep"}));
 }
 
+// Made read-only, `file` is refused by `write` with the one message of every
+// writer and keeps its name, bytes, identity and permissions.
+void ExpectReadOnlyRefused(const fs::path& file, const std::function<void(const fs::path&)>& write)
+{
+    const std::string old = TempFolder::Read(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    try {
+        write(file);
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const common::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write " + file.string() + ": Permission denied");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0) << "kept under its own name";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(TempFolder::Read(file), old);
+}
+
 // Every whole-file writer goes through one rule: a file this process may not
 // write (no write permission for this user, or none for anyone, which even
 // the super-user is refused) is not replaced; it is refused by name and left
@@ -194,21 +215,7 @@ TEST(WriteFileAtomicTest, EveryWriterRefusesAReadOnlyFileAndWritesThroughALink)
         ASSERT_NE(written, old);
 
         // A read-only file: refused, untouched.
-        const fs::path locked = dir.Write("own/locked.ini", old);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        struct stat before {};
-        ASSERT_EQ(::stat(locked.c_str(), &before), 0);
-        try {
-            w.write(locked);
-            ADD_FAILURE() << "a read-only file was written";
-        } catch (const common::FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write " + locked.string() + ": Permission denied");
-        }
-        struct stat after {};
-        ASSERT_EQ(::stat(locked.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by another file";
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(TempFolder::Read(locked), old);
+        ExpectReadOnlyRefused(dir.Write("own/locked.ini", old), w.write);
 
         // A link (relative, through a second link) to a file of another
         // folder: the file is written, the links stay.
@@ -250,6 +257,58 @@ TEST(WriteFileAtomicTest, EveryWriterRefusesAReadOnlyFileAndWritesThroughALink)
     common::WriteFileAtomic(dir / "link.txt", std::string_view("made"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(TempFolder::Read(dir / "made.txt"), "made");
+}
+
+// The writers that change a file in place or move another over it follow the
+// rule of the whole-file writes: a read-only file is refused with the same
+// message and keeps its bytes, its identity and its permissions; a writable
+// one is written.
+TEST(WriteFileAtomicTest, AppendsRecordWritesAndRenamesRefuseAReadOnlyFile)
+{
+    using Writer = std::function<void(const fs::path&)>;
+    const std::vector<std::uint8_t> record{'r', 'e', 'c'};
+    const struct {
+        const char* name;
+        const char* file;  // written as given; the writer is passed its upper-case spelling when other
+        Writer write;
+    } writers[] = {
+        {"text writer append", "case.L1",
+         [](const fs::path& p) {
+             common::TextWriter(p, common::TextWriter::Mode::Append).Line("NF,7,0,-10").Commit();
+         }},
+        {"append to another spelling", "batch.bat",
+         [](const fs::path& p) {
+             common::TextWriter(p.parent_path() / "BATCH.BAT", common::TextWriter::Mode::Append)
+                 .Line("run")
+                 .Commit();
+         }},
+        {"record file", "model.XEP",
+         [&record](const fs::path& p) {
+             common::RecordFile(p, 4, common::OpenMode::ReadWrite).Write(1, record);
+         }},
+        {"record file emptied", "model.XEP",
+         [](const fs::path& p) { common::RecordFile(p, 4, common::OpenMode::Truncate); }},
+        {"byte file", "model.R1",
+         [&record](const fs::path& p) { common::ByteFile(p, common::OpenMode::ReadWrite).Write(record); }},
+        {"rename over", "model.XSZ",
+         [](const fs::path& p) {
+             const fs::path from = p.parent_path() / "scratch";
+             std::ofstream(from, std::ios::binary) << "moved";
+             common::RenameReplace(from, p);
+         }},
+    };
+    const std::string old = "old contents\r\n";
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempFolder dir;
+        const fs::path plain = dir.Write(w.file, old);
+        w.write(plain);
+        EXPECT_NE(TempFolder::Read(common::ResolveNoCase(plain)), old) << "a writable file is written";
+        fs::remove(common::ResolveNoCase(plain));
+        fs::remove(dir / "scratch");
+
+        ExpectReadOnlyRefused(dir.Write(w.file, old), w.write);
+    }
 }
 
 // A write that fails part-way (here: the file-size limit of the process is

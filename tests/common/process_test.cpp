@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/stat.h>
 #include <cerrno>
 #include <chrono>
@@ -202,6 +204,19 @@ TEST(ChildProcessTest, InputIsEmptyAndOutputGoesToTheNamedFile)
     } catch (const ProcessError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/run.out"), std::string::npos) << e.what();
     }
+
+    // One the user made read-only is neither emptied nor written: the
+    // program does not start.
+    std::ofstream(out, std::ios::binary) << "kept\n";
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        ChildProcess::Start("/bin/sh", {"-c", "echo written"}, {}, out).Wait();
+        ADD_FAILURE() << "started";
+    } catch (const ProcessError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot start /bin/sh: its output file " + out.string() + " cannot be written");
+    }
+    EXPECT_EQ(TempFolder::Read(out), "kept\n");
 }
 
 }  // namespace

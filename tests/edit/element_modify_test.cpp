@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/edit/dispatchers.h"
@@ -31,6 +32,8 @@ protected:
         in.ActN3 = 9, in.ActRot = 15, in.ActGeom = 3, in.ActTaper = -2, in.ActMat = 4;
         in.ActRelZ = 1, in.ActRelY = 2, in.ActCon = 2, in.ActType = 2, in.ActF13 = 1.5f;
         in.ActFEType = 60, in.ActFENodeVal = 7, in.ActFEVal2 = 0.25f;
+        // CO value 2 names a set the model defines.
+        store.IntConstCount = 2;
     }
     ~Modify() override
     {
@@ -99,6 +102,43 @@ TEST_F(Modify, EachFlagAssignsItsGroupOnly)
     Pick(1, 1);
     EXPECT_EQ(store.BeamType[1], 1);
     EXPECT_EQ(store.ElemBendRadius[1], 3);
+}
+
+// A modification that gives CO values takes them by the rule of every element
+// entry: a value naming no constant set is refused once, named, and no
+// element changes, whatever else is ticked; a defined set is given.
+TEST_F(Modify, ACoValueNamingNoSetModifiesNoElement)
+{
+    for (int n = 1; n <= 4; ++n) {
+        Node(n, float(n), 0, 0);
+    }
+    Element(1, 1, 2);
+    Fe(2, 50, {1, 2, 3, 4});
+    store.input.ActCon = 3;
+    ctx.ModifyFlags.fill(0);
+    ctx.ModifyFlags[1] = 1;
+    ctx.ModifyFlags[5] = 1;
+    for (const std::int16_t e : {1, 2}) {
+        SCOPED_TRACE(e);
+        const auto before = Attributes(e);
+        const std::size_t told = prompter.Log().size();
+        Pick(1, e);
+        EXPECT_EQ(Attributes(e), before);
+        std::vector<std::string> shown;
+        for (std::size_t k = told; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind != "status") {
+                shown.push_back(prompter.Log()[k].text);
+            }
+        }
+        EXPECT_EQ(shown,
+                  std::vector<std::string>{"CO value 3 names no integer constant set: the model has sets 1 "
+                                           "to 2 (define it under Prop > IC (Constants)): nothing was "
+                                           "modified"});
+    }
+    store.IntConstCount = 3;
+    Pick(1, 1);
+    EXPECT_EQ(store.ElemCon[1], 3);
+    EXPECT_EQ(store.ElemGeom[1], 3);
 }
 
 TEST_F(Modify, OffsetsAreCopiedFromTheNamedElementOrRemoved)

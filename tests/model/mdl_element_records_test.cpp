@@ -143,6 +143,53 @@ TEST_F(MdlElementTest, ElementsOfATypeTheLibraryDoesNotFormAreRefused)
     EXPECT_EQ(store.BeamType[1], 2);
 }
 
+// A CO value names a set of the integer constant table, by one rule for every
+// record that writes one (E, S and EMOD 4): a typed line naming a set the
+// model does not define is refused at once and changes nothing; a line of a
+// text is refused once the text is read; a defined set is taken.
+TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
+{
+    for (const int n : {1, 2, 5}) {
+        Node(n, float(n), 0, 0);
+    }
+    store.GeomCount = 1;
+    store.MatCount = 1;
+    RunAll({"E,1,1,2,0,0,1,1"});
+    const struct {
+        const char* line;
+        int element;  // the one given the value
+    } rows[] = {
+        {"E,3,1,2,0,0,1,1,0,0,0,0,7", 3},
+        {"S,3,40,3,1,2,5,1,1,0,0,0,7", 3},
+        {"EMOD,1,1,1,4,7", 1},
+    };
+    const std::string reason = "CO value 7 names no integer constant set: the model has none";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        store.IntConstCount = 0;
+        in.TypedEntry = true;
+        ExpectRefused(row.line);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        in.TypedEntry = false;
+
+        in.TextEntry = true;
+        const std::size_t errors = in.Errors().size();
+        EXPECT_TRUE(Run(row.line));
+        EXPECT_EQ(in.CheckNamedNodes(), 1);
+        EXPECT_EQ(in.Errors().size(), errors + 1);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        in.TextEntry = false;
+        store.ElemCon[row.element] = 0;
+
+        store.IntConstCount = 7;
+        in.TypedEntry = true;
+        EXPECT_TRUE(Run(row.line)) << LastReason();
+        in.TypedEntry = false;
+        EXPECT_EQ(store.ElemCon[row.element], 7);
+        store.ElemCon[row.element] = 0;
+    }
+}
+
 TEST_F(MdlElementTest, NewNodeElementsFromCoordinatesAndIncrements)
 {
     Node(1, 0, 0, 0);

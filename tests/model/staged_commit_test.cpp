@@ -124,6 +124,36 @@ TEST(StagedCommit, KilledAtAnyMoveTheNextRecoveryLeavesTheOldSetOrTheNew)
 // of the journal are taken in its own folder, an undo puts every set-aside
 // file back whatever stands in its place, and a commit whose new files are
 // gone is undone, never called completed.
+// A file of the set that the user made read-only is not replaced: the commit
+// is refused naming it before any file moves, with or without a journal, and
+// the folder holds what it held (no staged file, no journal).
+TEST(StagedCommit, AReadOnlyFileOfTheSetRefusesTheWholeCommit)
+{
+    for (const bool journal : {true, false}) {
+        SCOPED_TRACE(journal ? "journal" : "no journal");
+        Set set(false);
+        fs::permissions(set.folder / "a.Y", fs::perms::owner_read | fs::perms::group_read);
+        const auto old = Contents(set.folder.Path());
+        model::SaveStage stage;
+        if (journal) {
+            stage.SetJournal(set.folder / "a.~CM");
+        }
+        for (const char* ext : {"X", "Y", "Z"}) {
+            std::ofstream(stage.Stage(set.folder / (std::string("a.") + ext)), std::ios::binary) << "new";
+        }
+        try {
+            stage.Commit();
+            ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const common::FileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write " + (set.folder / "a.Y").string() + ": Permission denied");
+        }
+        EXPECT_EQ(Contents(set.folder.Path()), old);
+        EXPECT_EQ(fs::status(set.folder / "a.Y").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read);
+    }
+}
+
 TEST(StagedCommit, RecoveryOfAJournalActsInItsOwnFolder)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/props/mat_library.h"
@@ -95,6 +96,17 @@ TEST(MatLibrary, WritesThatCannotBeDoneAreRefusedOrReported)
     ASSERT_EQ(p.Messages().size(), 2u);
     EXPECT_NE(p.Messages()[0].find("comma"), std::string::npos);
     EXPECT_EQ(p.Messages()[1], "Cannot write to Property Lib. Read Only File ?");
+    // A library the user made read-only: refused the same way, kept byte for byte.
+    const std::string held = "held\r\n";
+    std::ofstream(user / "Held.prm", std::ios::binary) << held;
+    std::filesystem::permissions(user / "Held.prm", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    EXPECT_FALSE(props::AddToMatLibrary(*st, user.Path(), "Held", Steel(), false, 1, p));
+    ASSERT_EQ(p.Messages().size(), 3u);
+    EXPECT_EQ(p.Messages()[2], "Cannot write to Property Lib. Read Only File ?");
+    std::ifstream in(user / "Held.prm", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), held);
 }
 
 TEST(MatLibrary, AMaterialThatEnterRefusesIsRefusedAndNothingIsWritten)

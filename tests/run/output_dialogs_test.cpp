@@ -387,9 +387,10 @@ TEST_F(OutputDialogs, ARunAsksBeforeItWritesOverALineNotRead)
     }
 }
 
-// A control file the user made read-only is not written by a run: the run
-// says so and stops, the file as it was, no run line appended. A control
-// file that is a link is written through the link, which stays.
+// A control file or a batch file the user made read-only is not written by a
+// run: the run says so and stops, both files as they were, no run line
+// appended. A control file that is a link is written through the link, which
+// stays.
 TEST_F(OutputDialogs, ARunLeavesAReadOnlyControlFileAndWritesThroughALink)
 {
     const std::string before =
@@ -399,39 +400,52 @@ TEST_F(OutputDialogs, ARunLeavesAReadOnlyControlFileAndWritesThroughALink)
     const fs::path control = user / "OUT.CNT";
     const fs::path shared = root / "shared" / "OUT.CNT";
     const fs::path batchFile = store.ModelPath + ".BRM";
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "link" : "read-only");
+    const std::string oldBatch = "FERRIX -12/1/1/3/1/1/1/3/.4/0/0/0/\r\n";
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    enum class Case { ReadOnlyControl, Link, ReadOnlyBatch };
+    for (const Case c : {Case::ReadOnlyControl, Case::Link, Case::ReadOnlyBatch}) {
+        SCOPED_TRACE(int(c));
         fs::remove(control);
         fs::remove(batchFile);
-        if (link) {
+        if (c == Case::Link) {
             fs::create_directories(shared.parent_path());
             WriteText(shared, before);
             fs::create_symlink(shared, control);
         } else {
             WriteText(control, before);
-            fs::permissions(control, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        if (c == Case::ReadOnlyControl) {
+            fs::permissions(control, readOnly);
+        }
+        if (c == Case::ReadOnlyBatch) {
+            WriteText(batchFile, oldBatch);
+            fs::permissions(batchFile, readOnly);
         }
         const std::unique_ptr<FrmFERRIXF> d = Formatter();
         d->txtRESULTS->setText("7");
         prompter.QueueAnswer(common::Answer::Ok);
         const std::size_t shown = prompter.Log().size();
         d->Command1->click();
-        if (link) {
+        if (c == Case::Link) {
             EXPECT_TRUE(fs::is_symlink(control));
             EXPECT_EQ(ReadText(shared), after);
             EXPECT_EQ(ReadText(batchFile), "FERRIX -7/1/1/3/1/1/1/3/.4/0/0/0/\r\n");
-        } else {
-            // The run asks about its batch line first, then finds the file
-            // cannot be written and appends nothing.
-            ASSERT_EQ(prompter.Log().size(), shown + 2);
-            EXPECT_EQ(prompter.Log()[shown].title, "Append Command Line to Batch File");
-            EXPECT_EQ(prompter.Log().back().text, "Cannot write " + control.string() + ": Permission denied");
-            EXPECT_EQ(ReadText(control), before);
-            EXPECT_EQ(fs::status(control).permissions() & fs::perms::all,
-                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-            EXPECT_FALSE(fs::exists(batchFile));
-            prompter.Forget();
+            continue;
         }
+        // The run asks about its batch line first, then finds the file
+        // cannot be written and writes nothing.
+        const fs::path refused = c == Case::ReadOnlyControl ? control : batchFile;
+        ASSERT_EQ(prompter.Log().size(), shown + 2);
+        EXPECT_EQ(prompter.Log()[shown].title, "Append Command Line to Batch File");
+        EXPECT_EQ(prompter.Log().back().text, "Cannot write " + refused.string() + ": Permission denied");
+        EXPECT_EQ(ReadText(control), before);
+        EXPECT_EQ(fs::status(refused).permissions() & fs::perms::all, readOnly);
+        if (c == Case::ReadOnlyBatch) {
+            EXPECT_EQ(ReadText(batchFile), oldBatch);
+        } else {
+            EXPECT_FALSE(fs::exists(batchFile));
+        }
+        prompter.Forget();
     }
 }
 

@@ -160,15 +160,18 @@ TEST(Palette, FileOrDefaultsAndGeometricCodeColours)
         file += std::to_string(k) + " " + std::to_string(1000 + k) + "\r\n";
     }
     dir.Write("m.ucop", file);
-    LoadUserPalette(s, store);
+    EXPECT_EQ(LoadUserPalette(s, store), "");
     EXPECT_EQ(s.PaletteColours[0], 1000);
     EXPECT_EQ(s.PaletteColours[9], 1009);
     EXPECT_EQ(s.FillBrushes[17], 1017);
 
     // Each line's colour goes to the entry after the previous line's index;
-    // a line that is not two numbers ends the reading.
+    // a line that is not two numbers ends the reading and is named.
     dir.Write("m.ucop", "5, 111\r\n12 222\r\nnonsense\r\n3 333\r\n");
-    LoadUserPalette(s, store);
+    EXPECT_EQ(LoadUserPalette(s, store), "Line 3 of " + (dir.Path() / "m.ucop").string() +
+                                             " is not a palette line (an entry and a colour 0 to 16777215): "
+                                             "\"nonsense\"\nThe palette is taken "
+                                             "from the lines before it.");
     EXPECT_EQ(s.PaletteColours[0], 111);
     EXPECT_EQ(s.PaletteColours[6], 222);
     EXPECT_EQ(s.PaletteColours[13], ColourScheme::DefaultPalette()[13]);

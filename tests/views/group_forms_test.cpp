@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/loads/case_selection.h"
@@ -135,30 +137,151 @@ TEST_F(GroupForms, PaletteFilesAreWrittenAndReadBackByteForByte)
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
-TEST_F(GroupForms, UserPaletteReaderSkipsLinesOutOfRange)
+// A user palette line that is not two whole numbers, or whose slot, colour
+// or group is none, is refused naming it and nothing of the file is taken; a
+// group this model does not have is passed over and named, the rest taken.
+TEST_F(GroupForms, UserPaletteReaderRefusesABadLineNamingIt)
 {
-    std::array<shell::Colour, shell::kPaletteSize> palette{};
-    palette.fill(1);
-    store.GroupColour[3] = 4;
-    std::string text;
+    std::string good;
     for (int i = 0; i < 18; ++i) {
-        text += i == 4   ? Line(18, 99)
-                : i == 5 ? " 5  abc \r\n"
-                : i == 6 ? Line(6, 16777216)
-                         : Line(i, 50 + i);
+        good += Line(i, 50 + i);
     }
-    text += Line(9999, 3) + Line(3, 18) + Line(0, 2) + Line(12, 9) + "\r\n";
-    views::ReadUserPaletteText(text, palette, store);
-    EXPECT_EQ(palette[3], 53);
-    EXPECT_EQ(palette[4], 1);  // slot 18 is no slot; slot 4 keeps its colour
-    EXPECT_EQ(palette[5], 1);  // not a number
-    EXPECT_EQ(palette[6], 1);  // not an RGB colour
-    EXPECT_EQ(store.GroupColour[3], 4);
-    EXPECT_EQ(store.GroupColour[0], 0);
-    EXPECT_EQ(store.GroupColour[12], 9);
-    // A palette without group lines leaves the group slots.
-    views::ReadUserPaletteText(shell::PaletteFileText(palette), palette, store);
-    EXPECT_EQ(store.GroupColour[12], 9);
+    const struct {
+        const char* bad;
+        bool inPalette;  // in place of palette line 5, else after the palette
+        bool refused;
+    } rows[] = {
+        {" 18  99 ", true, true},       // no slot
+        {" 4  abc ", true, true},       // not a number
+        {" 4  16777216 ", true, true},  // no RGB colour
+        {" 4  99  1 ", true, true},     // a third number
+        {" 4 ", true, true},            // one number
+        {" 3  18 ", false, true},       // no slot for the group
+        {" 0  2 ", false, true},        // no group
+        {" 12  x ", false, true},       // not a number
+        {" 9999  3 ", false, false},    // a group this model does not have
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bad);
+        std::array<shell::Colour, shell::kPaletteSize> palette{};
+        palette.fill(1);
+        store.GroupColour[12] = 0;
+        std::string text;
+        int badLine = 0;
+        for (int i = 0; i < 18; ++i) {
+            if (row.inPalette && i == 4) {
+                text += std::string(row.bad) + "\r\n";
+                badLine = i + 2;  // after the blank line
+            } else {
+                text += Line(i, 50 + i);
+            }
+            if (i == 0) {
+                text += "\r\n";  // a blank line is no line of the palette
+            }
+        }
+        if (!row.inPalette) {
+            text += std::string(row.bad) + "\r\n";
+            badLine = 20;
+        }
+        text += Line(12, 9);
+        const auto left = views::ReadUserPaletteText(text, palette, store);
+        ASSERT_TRUE(left.has_value());
+        EXPECT_EQ(left->number, badLine);
+        EXPECT_EQ(left->text, row.bad);
+        EXPECT_EQ(left->refused, row.refused);
+        if (row.refused) {
+            EXPECT_EQ(palette[3], 1) << "nothing is taken";
+            EXPECT_EQ(store.GroupColour[12], 0);
+        } else {
+            EXPECT_EQ(palette[3], 53);
+            EXPECT_EQ(store.GroupColour[12], 9);
+        }
+    }
+    // A file as Save writes it is read whole.
+    std::array<shell::Colour, shell::kPaletteSize> palette{};
+    EXPECT_EQ(views::ReadUserPaletteText(good + Line(12, 4), palette, store), std::nullopt);
+    EXPECT_EQ(palette[17], 67);
+    EXPECT_EQ(store.GroupColour[12], 4);
+}
+
+// Get refuses a user palette holding a bad line, naming it, and takes nothing;
+// a palette file holding lines its reader refused or passed over is written
+// anew only after a Yes (No keeps it byte for byte), and one read whole is
+// written without a question.
+TEST_F(GroupForms, APaletteFileReadInPartIsRewrittenOnlyAfterAYes)
+{
+    views::GroupColours rules(session, x);
+    std::string palette;
+    for (int i = 0; i < 18; ++i) {
+        palette += Line(i, 1000 * i + 7);
+    }
+    const std::string user = (folder.Path() / "Pallet1.GCO").string();
+    const std::string model = store.ModelPath + ".UCOP";
+
+    std::string bad = palette;
+    bad.replace(bad.find(Line(5, 5007)), Line(5, 5007).size(), " 5  red \r\n");
+    std::ofstream(user, std::ios::binary) << bad;
+    session.colours.PaletteColours.fill(0);
+    rules.GetPalette(1);
+    EXPECT_EQ(session.colours.PaletteColours[0], 0) << "nothing is taken";
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0],
+              "Line 6 of " + user +
+                  " is not a palette line (a slot 0 to 17 and a colour 0 to 16777215): "
+                  "\" 5  red \"\nThe palette is not read.");
+    for (int i = 0; i < shell::kPaletteSize; ++i) {
+        session.colours.PaletteColours[std::size_t(i)] = 1000 * i + 7;
+    }
+
+    const struct {
+        const char* name;
+        std::string file, text;  // the file and what it holds before
+        std::function<void()> write;
+        int line;  // the first line the question names
+    } rows[] = {
+        {"user palette, bad line", user, bad, [&] { rules.SavePalette(1); }, 6},
+        {"user palette, group beyond the model", user, palette + Line(2, 5) + Line(9999, 3) + Line(7, 17),
+         [&] { rules.SavePalette(1); }, 20},
+        {"model palette, bad line", model, " 0  7 \r\n 1  1007 \r\nnonsense\r\n",
+         [&] { rules.SetElementColours(); }, 3},
+        {"model palette, lines past its entries", model, palette + Line(18, 1) + "\r\n",
+         [&] { rules.SetElementColours(); }, 19},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(user);
+        std::filesystem::remove(model);
+        std::ofstream(row.file, std::ios::binary) << row.text;
+        const std::size_t asked = prompter.Log().size();
+        prompter.QueueAnswer(common::Answer::No);
+        row.write();
+        const std::string question = prompter.Log().size() > asked && prompter.Log()[asked].kind == "ask"
+                                         ? prompter.Log()[asked].text
+                                         : std::string("(no question)");
+        EXPECT_EQ(question.rfind(row.file + " holds lines that were not read, from line " +
+                                     std::to_string(row.line) + ": ",
+                                 0),
+                  0u)
+            << question;
+        prompter.Forget();
+        EXPECT_EQ(ReadAll(row.file), row.text) << "No keeps the file";
+        EXPECT_FALSE(std::filesystem::exists(row.file == user ? model : user)) << "No writes nothing";
+
+        prompter.QueueAnswer(common::Answer::Yes);
+        row.write();
+        prompter.Forget();
+        EXPECT_EQ(ReadAll(model), palette);
+        if (row.file == user) {
+            EXPECT_EQ(ReadAll(user).substr(0, palette.size()), palette);
+        }
+    }
+    // Written whole before, written again without a question.
+    const std::size_t asked = prompter.Log().size();
+    rules.SavePalette(1);
+    rules.SetElementColours();
+    for (std::size_t k = asked; k < prompter.Log().size(); ++k) {
+        EXPECT_NE(prompter.Log()[k].kind, "ask") << prompter.Log()[k].text;
+    }
 }
 
 TEST_F(GroupForms, EnterStoresTheDescriptionAndOnlyAnAssignableSlot)

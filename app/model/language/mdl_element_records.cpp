@@ -15,6 +15,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_record_checks.h"
 #include "app/model/language/mdl_records.h"
+#include "app/model/store/element_constant_set.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/element_types.h"
 #include "app/model/store/label_removal.h"
@@ -86,6 +87,24 @@ bool EntryChecked(const MdlInterpreter& in)
 bool Merging(const MdlInterpreter& in)
 {
     return in.MergeMode == 1;
+}
+
+// A CO value the line writes names a set the model defines: a typed line is
+// judged at once, a line of a text once the text is read, so that sets
+// defined further on count.
+void NeedConstantSet(MdlInterpreter& in, std::int16_t con)
+{
+    if (!EntryChecked(in)) {
+        return;
+    }
+    const ModelStore& s = in.store;
+    if (in.TypedEntry) {
+        if (const std::string why = ElementConstantSetMisfit(s, 0, con); !why.empty()) {
+            in.Fail(why);
+        }
+        return;
+    }
+    in.CheckAtTextEnd([&s, con] { return ElementConstantSetMisfit(s, 0, con); });
 }
 
 // The label of a new element or couple from field 1. A written label of 1 or
@@ -351,7 +370,7 @@ void CmdE(MdlInterpreter& in)
             named.emplace_back([&s, m] { return UndefinedCode(m, s.MatCount, "material code"); });
         }
         if (in.Given(12) && in.Field(12) >= 1) {
-            named.emplace_back([&s, con] { return model::UndefinedConstantSet(con, s.IntConstCount); });
+            named.emplace_back([&s, con] { return model::ElementConstantSetMisfit(s, 0, con); });
         }
     }
     if (in.TypedEntry) {
@@ -548,6 +567,9 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, g, -1, "geometric code");
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
+    if (in.Given(n + 9) && in.Field(n + 9) >= 1) {
+        NeedConstantSet(in, con);
+    }
 
     in.TakeReplaced(LabelKind::Element, e,
                     ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
@@ -701,6 +723,7 @@ void CmdEMOD(MdlInterpreter& in, int couples)
         NeedLineType(in, value);
     } else if (attribute == 4) {
         NeedCode(in, value, 0, "CO value");
+        NeedConstantSet(in, value);
     }
     // A new geometric code or type may leave an element's release codes
     // ones its member cannot be formed with (a rigid link or a cable made a

@@ -539,6 +539,19 @@ void SaveStage::Commit()
         }
     }
 
+    // A file the user made read-only is not replaced: the commit is refused
+    // before any file moves.
+    for (const Item& item : items_) {
+        if (!item.staged.empty()) {
+            try {
+                common::RefuseReadOnlyFile(item.target);
+            } catch (const common::FileError&) {
+                Discard();
+                throw;
+            }
+        }
+    }
+
     // Every old file that a staged one replaces, or that is to be deleted,
     // is first set aside under a name of its own that keeps its extension.
     std::vector<Moved> aside;
