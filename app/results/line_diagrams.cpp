@@ -1263,6 +1263,7 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
     struct Open {
         std::int64_t gap2;
         gfx::Point at;
+        std::uint32_t order;  // met row by row
     };
     std::vector<Open> open;
     const std::int32_t step = std::max(1, p.ch / 4);
@@ -1276,19 +1277,27 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
                                               std::int64_t(r.x) - (std::int64_t(x) + p.size.cx - 1)});
             const std::int64_t dy = std::max({std::int64_t(y) - r.y, std::int64_t(0),
                                               std::int64_t(r.y) - (std::int64_t(y) + p.size.cy - 1)});
-            open.push_back({dx * dx + dy * dy, {x, y}});
+            open.push_back({dx * dx + dy * dy, {x, y}, std::uint32_t(open.size())});
         }
     }
     if (open.empty()) {
         return false;
     }
-    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.gap2 < b.gap2; });
     // The nearest that stands nearer its own member than any other (a
     // figure nearer another member reads as that one's), among the nearest
-    // few thousand: each asked costs a look round it.
+    // few thousand: each asked costs a look round it. Only those are put in
+    // order.
     constexpr std::size_t kAsked = 4000;
+    const std::size_t asked = std::min(open.size(), kAsked);
+    const auto nearer = [](const Open& a, const Open& b) {
+        return a.gap2 != b.gap2 ? a.gap2 < b.gap2 : a.order < b.order;
+    };
+    if (asked < open.size()) {
+        std::nth_element(open.begin(), open.begin() + std::ptrdiff_t(asked), open.end(), nearer);
+    }
+    std::sort(open.begin(), open.begin() + std::ptrdiff_t(asked), nearer);
     const gfx::Point point{r.x, r.y};
-    for (std::size_t k = 0; k < std::min(open.size(), kAsked); ++k) {
+    for (std::size_t k = 0; k < asked; ++k) {
         const gfx::Point at = open[k].at;
         if (room_.NearestIs({at.x + p.size.cx / 2, at.y + p.size.cy / 2}, r.owner)) {
             return DrawLabelAt(p, at, point, point, r.text, r.colour);
