@@ -657,6 +657,14 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
     // A point as near (within kTie pixels) a line of a member that does not
     // meet this one as its own line reads as either member's; at a joint of
     // the two it reads as the joint's.
+    // A line nearer than the member's own, looked for first in the cells
+    // around the point alone: far from its member a point (a box in open
+    // room) most often has one there, and the whole round need not be read.
+    const gfx::Rect close{p.x - cell_, p.y - cell_, p.x + cell_ + 1, p.y + cell_ + 1};
+    if (!EachOtherLineIn(close, owner,
+                         [&](const Line& l) { return !(Distance2(px, py, l.a, l.b) < own - 1E-9); })) {
+        return false;
+    }
     const double reach = std::sqrt(own) + kTie;
     const double within = reach * reach;
     Meeting meets(*this, owner);

@@ -806,9 +806,11 @@ void LineDiagrams::PlacePendingLabels()
             placed = PlaceNearest(r);
         }
         // The caption's own figure is refused only where the window holds
-        // no room for it at all (a member seen end-on says so instead).
+        // no room for it at all (a member seen end-on says so instead); a
+        // short member among others on one screen line may leave room only
+        // for a box half as wide, the number over its unit.
         if (!placed && !namedPlaced && i == *named && !r.endOn) {
-            placed = PlaceInOpenRoom(r);
+            placed = PlaceInOpenRoom(r) || PlaceNearest(r, true);
         }
         // (The same value beside another member that holds it reads as well.)
         namedPlaced = namedPlaced || (placed && r.text == queue[*named].text);
@@ -995,12 +997,19 @@ std::optional<gfx::Point> LineDiagrams::PlaceAround(const Placing& p, gfx::Point
 }
 
 bool LineDiagrams::DrawLabelAt(const Placing& p, gfx::Point at, gfx::Point point, gfx::Point beside,
-                               const std::string& label, std::optional<shell::Colour> colour)
+                               const std::string& label, std::optional<shell::Colour> colour, bool stacked)
 {
     gfx::Canvas& dc = *plot_.g.DrawDC;
     const gfx::Rect box{at.x, at.y, at.x + p.size.cx, at.y + p.size.cy};
     dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
-    dc.TextOut(at.x, at.y, label);
+    if (const std::size_t space = label.rfind(' '); stacked && space != std::string::npos) {
+        const std::string number = label.substr(0, space), unit = label.substr(space + 1);
+        const gfx::Size upper = Extent(dc, number), lower = Extent(dc, unit);
+        dc.TextOut(at.x + (p.size.cx - upper.cx) / 2, at.y, number);
+        dc.TextOut(at.x + (p.size.cx - lower.cx) / 2, at.y + upper.cy, unit);
+    } else {
+        dc.TextOut(at.x, at.y, label);
+    }
     placedAt_.emplace(PointKey(point.x, point.y), labels_.size());
     const std::size_t bit = PlacedBit(point.x, point.y);
     placedBits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
@@ -1177,13 +1186,26 @@ bool LineDiagrams::PlaceAlong(const LabelRequest& r, bool whole, bool far)
     return false;
 }
 
-bool LineDiagrams::PlaceNearest(const LabelRequest& r)
+gfx::Size LineDiagrams::StackedExtent(gfx::Canvas& dc, const std::string& label)
+{
+    const std::size_t space = label.rfind(' ');
+    if (space == std::string::npos) {
+        return Extent(dc, label);
+    }
+    const gfx::Size upper = Extent(dc, label.substr(0, space)), lower = Extent(dc, label.substr(space + 1));
+    return {std::max(upper.cx, lower.cx), upper.cy + lower.cy};
+}
+
+bool LineDiagrams::PlaceNearest(const LabelRequest& r, bool stacked)
 {
     gfx::Canvas& dc = *plot_.g.DrawDC;
     Placing p = PlacingOf(true, true);
     const gfx::Rect& area = room_.Area();
     const gfx::Point point{r.x, r.y};
-    p.size = Extent(dc, r.text);
+    if (stacked && r.text.rfind(' ') == std::string::npos) {
+        return false;  // one word: no narrower box
+    }
+    p.size = stacked ? StackedExtent(dc, r.text) : Extent(dc, r.text);
     // Every box within the places' reach of the point, inside the window.
     const std::int32_t left = std::max(r.x - p.reachX - p.size.cx, area.left + p.margin);
     const std::int32_t right = std::min(r.x + p.reachX, area.right - p.margin - p.size.cx);
@@ -1218,7 +1240,7 @@ bool LineDiagrams::PlaceNearest(const LabelRequest& r)
             }
         }
     }
-    return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
+    return best && DrawLabelAt(p, *best, point, point, r.text, r.colour, stacked);
 }
 
 bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
@@ -1241,6 +1263,7 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
     struct Open {
         std::int64_t gap2;
         gfx::Point at;
+        std::uint32_t order;  // met row by row
     };
     std::vector<Open> open;
     const std::int32_t step = std::max(1, p.ch / 4);
@@ -1254,19 +1277,27 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
                                               std::int64_t(r.x) - (std::int64_t(x) + p.size.cx - 1)});
             const std::int64_t dy = std::max({std::int64_t(y) - r.y, std::int64_t(0),
                                               std::int64_t(r.y) - (std::int64_t(y) + p.size.cy - 1)});
-            open.push_back({dx * dx + dy * dy, {x, y}});
+            open.push_back({dx * dx + dy * dy, {x, y}, std::uint32_t(open.size())});
         }
     }
     if (open.empty()) {
         return false;
     }
-    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.gap2 < b.gap2; });
     // The nearest that stands nearer its own member than any other (a
     // figure nearer another member reads as that one's), among the nearest
-    // few thousand: each asked costs a look round it.
+    // few thousand: each asked costs a look round it. Only those are put in
+    // order.
     constexpr std::size_t kAsked = 4000;
+    const std::size_t asked = std::min(open.size(), kAsked);
+    const auto nearer = [](const Open& a, const Open& b) {
+        return a.gap2 != b.gap2 ? a.gap2 < b.gap2 : a.order < b.order;
+    };
+    if (asked < open.size()) {
+        std::nth_element(open.begin(), open.begin() + std::ptrdiff_t(asked), open.end(), nearer);
+    }
+    std::sort(open.begin(), open.begin() + std::ptrdiff_t(asked), nearer);
     const gfx::Point point{r.x, r.y};
-    for (std::size_t k = 0; k < std::min(open.size(), kAsked); ++k) {
+    for (std::size_t k = 0; k < asked; ++k) {
         const gfx::Point at = open[k].at;
         if (room_.NearestIs({at.x + p.size.cx / 2, at.y + p.size.cy / 2}, r.owner)) {
             return DrawLabelAt(p, at, point, point, r.text, r.colour);

@@ -342,9 +342,13 @@ private:
     // The first place around point that fits, if any.
     std::optional<gfx::Point> PlaceAround(const Placing& p, gfx::Point point, std::int32_t owner) const;
     // Draws the label at `at` for the value of point, standing beside the
-    // point `beside` of its member; takes its box.
+    // point `beside` of its member; takes its box. Stacked: the label's
+    // words before its last space over the last, each centred in the box.
     bool DrawLabelAt(const Placing& p, gfx::Point at, gfx::Point point, gfx::Point beside,
-                     const std::string& label, std::optional<shell::Colour> colour);
+                     const std::string& label, std::optional<shell::Colour> colour, bool stacked = false);
+    // The box of a label stacked on two lines at its last space (one line
+    // where it has no space).
+    gfx::Size StackedExtent(gfx::Canvas& dc, const std::string& label);
     // Places one label now; with lines, clear of the lines drawn and nearest
     // its own member.
     bool PlaceNow(std::int32_t x, std::int32_t y, const std::string& text, bool must,
@@ -358,7 +362,11 @@ private:
     // places above: the box nearest its point, pixel by pixel within four
     // lines of it, that passes every test (a joint crowded by supports and
     // a triad may leave room only between the places tried).
-    bool PlaceNearest(const LabelRequest& r);
+    // Stacked: the number on one line and its unit on the next, a box about
+    // half as wide, for the caption's value where a box of one line beside
+    // its member would reach as near another's (members overlapping along
+    // one line on the screen, the member short and at the window's edge).
+    bool PlaceNearest(const LabelRequest& r, bool stacked = false);
     // The value the caption names with no room within four lines of its
     // point: the box nearest its point anywhere in the window that is clear
     // of the lines, the symbols and the labels placed, and nearer its own

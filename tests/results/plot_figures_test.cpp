@@ -64,14 +64,32 @@ bool ReadFigure(const std::string& text, double& value, double& unit)
 }
 
 // The value labels of the picture: texts in the label colour that are a
-// number and its unit (the caption line names its plot first).
+// number and its unit (the caption line names its plot first); a number
+// with its unit on the line under it reads as one label of the two lines.
 std::vector<Label> Labels(const gfx::Recorder& canvas, gfx::Colour colour)
 {
     std::vector<Label> out;
-    for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
+    const std::vector<gfx::Recorder::Entry> texts = canvas.OfKind("text");
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        gfx::Recorder::Entry e = texts[k];
         Label l;
         if (e.state.textColour != colour || !ReadFigure(e.text, l.value, l.unit)) {
             continue;
+        }
+        if (k + 1 < texts.size()) {
+            const gfx::Recorder::Entry& under = texts[k + 1];
+            double value = 0, unit = 0;
+            const std::int32_t left = std::min(e.points[0].x, under.points[0].x);
+            const std::int32_t right =
+                std::max(e.points[0].x + e.extent.cx, under.points[0].x + under.extent.cx);
+            if (under.state.textColour == colour && !ReadFigure(under.text, value, unit) &&
+                under.points[0].y == e.points[0].y + e.extent.cy &&
+                std::abs(2 * under.points[0].x + under.extent.cx - 2 * e.points[0].x - e.extent.cx) <= 2) {
+                e.text += " " + under.text;
+                e.points[0].x = left;
+                e.extent = {right - left, e.extent.cy + under.extent.cy};
+                ++k;
+            }
         }
         // A redraw drawn twice over (the contours at the levels of their own
         // range) writes each label again in its place.
@@ -1056,6 +1074,38 @@ TEST(PlotFigures, TheCaptionsFigureTakesOpenRoomFarFromACrowdedMember)
             m.Draw(plot.kind, plot.item);
             EXPECT_FALSE(SaysWhyUnlabelled(m.canvas)) << where;
             ExpectReadable(m, where);
+        }
+    }
+}
+
+// Looking straight down on the twelve members of a plane frame, every
+// member lies on one screen line and each one's shear diagram stands on it,
+// overlapping the next: the caption's member (12, the last and a short one,
+// ending a few pixels from the window's edge) leaves no room for a box of
+// one line that is not as near member 10, which it does not meet. Its
+// figure is labelled, the number over its unit, in the narrow views; in
+// the smallest the view says why where it is not.
+TEST(PlotFigures, TheCaptionsFigureIsLabelledWhereMembersOverlapOnOneLine)
+{
+    const struct {
+        gfx::Size size;
+        bool labelled;
+    } views[] = {{{280, 920}, true}, {{289, 600}, true}, {{240, 240}, false}, {{200, 333}, false}};
+    Generated gen({{1, "--random 5 --members 12"}});
+    ASSERT_EQ(gen.status, 0);
+    for (const auto& view : views) {
+        ResultRedraw m(gen, 17, view.size);
+        m.session.plot.ShowMagnitudes = 1;
+        for (const std::int16_t points : {3, 4, 9}) {
+            m.session.plot.DiagramPoints = points;
+            const std::string where = std::to_string(view.size.cx) + "x" + std::to_string(view.size.cy) +
+                                      ", " + std::to_string(points) + " points";
+            m.Draw(2, 1);
+            const bool said = SaysWhyUnlabelled(m.canvas);
+            if (view.labelled) {
+                EXPECT_FALSE(said) << where << ": " << m.session.plot.LastPlotCaption;
+            }
+            ExpectReadable(m, where, !said);
         }
     }
 }
