@@ -17,8 +17,13 @@ namespace {
 // The texts of the title file keep this many characters.
 constexpr std::size_t kTitleTextLength = 75;
 
+// A text of the title file as the run writes it again: the blank that
+// list-directed output puts before a text is not part of it, so a text read
+// from a file a run wrote before loses it here, and a second run writes the
+// text where the first did, its tail kept.
 std::string TitleText(std::string line)
 {
+    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
     line.resize(kTitleTextLength, ' ');
     return line;
 }

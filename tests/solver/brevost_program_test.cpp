@@ -527,6 +527,30 @@ TEST(BrevostProgram, AFailedRunKeepsTheResultsOfTheLastGoodOne)
     }
 }
 
+TEST(BrevostProgram, TheCaseTitleTextsStandStillOverRepeatedRuns)
+{
+    // Each run writes the case's load totals into its title file and the two
+    // texts after them again: a text of the full 75 characters keeps its
+    // tail, and a second and third run write the file the first one wrote.
+    SolverFolder folder;
+    WriteTipLoadRun(folder);
+    const std::string title = "01/02/2024 " + std::string(56, '-') + "the tail";
+    ASSERT_EQ(title.size(), 75u);
+    folder.WriteText("FRAME.#1", " 0  0  0\r\n" + title + "\r\n10:11:12\r\n");
+    std::string first;
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE("run " + std::to_string(pass));
+        ASSERT_EQ(RunBrevost(folder).status, 0);
+        const std::string written = FileBytes(folder.ModelFile(".#1"));
+        EXPECT_NE(written.find(title), std::string::npos) << written;
+        if (pass == 1) {
+            first = written;
+        } else {
+            EXPECT_EQ(written, first);
+        }
+    }
+}
+
 TEST(BrevostProgram, ALinearRunAfterAPDeltaRunLeavesNoStaleMemberForces)
 {
     SolverFolder folder;
