@@ -6442,6 +6442,36 @@ TEST_F(LabelEditsWindow, DeletingAPieceNamesItsShareOfTheMembersLoads)
     EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nED,4,1,1,2,0,0,-100,-100,0,0\r\nEND OF FILE\r\n");
 }
 
+// The beam divided into 7 pieces (3/7 m each, which the save rounds), then
+// the piece that holds the point load at 1 m deleted: "Accept Changes" names
+// the piece's share as the save's report then names it, in one text.
+TEST_F(LabelEditsWindow, ADeletedPieceIsNamedInOneTextBeforeAndAtTheSave)
+{
+    WriteText(modelPath + ".L1", "LCASE,1\r\nEP,2,1,1,0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+    SubMeshMember(2, "7");
+    ASSERT_EQ(mdiStore.ElementCount, 10);
+    std::int16_t piece = 0;
+    for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+        const float x1 = mdiStore.NodeX[mdiStore.ElemNode1[e]], x2 = mdiStore.NodeX[mdiStore.ElemNode2[e]];
+        if (mdiStore.NodeY[mdiStore.ElemNode1[e]] == 3 && mdiStore.NodeY[mdiStore.ElemNode2[e]] == 3 &&
+            std::min(x1, x2) < 1 && std::max(x1, x2) > 1) {
+            piece = std::int16_t(e);
+        }
+    }
+    ASSERT_NE(piece, 0);
+    const std::size_t from = prompter.Log().size();
+    DeleteElements(piece, piece);
+    const std::string asked = AskedSince(from);
+    const std::size_t at = asked.find("portal.L1: EP,");
+    ASSERT_NE(at, std::string::npos) << asked;
+    const std::string named = asked.substr(at, asked.find('\n', at) - at);
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    const std::string told = LastMessage() + "\n";
+    EXPECT_NE(told.find(named + "\n"), std::string::npos) << named << "\n" << told;
+    EXPECT_EQ(ReadText(modelPath + ".L1").find("-700"), std::string::npos);
+}
+
 // A case file beside the model that the index does not list holds a point
 // load past the end of the beam a typed N line shortens: it is named with
 // those of the cases in use, and stays as written.
