@@ -1650,6 +1650,11 @@ std::optional<loads::CasesAsSaved> CasesAsNextSaved(const shell::Session& s, std
 
 std::vector<shell::ElementReplacement> DivisionsAsNextSaved(const shell::Session& s)
 {
+    const std::vector<shell::LabelEdits::Replaced>& held = s.PendingLabelEdits.replaced;
+    if (std::none_of(held.begin(), held.end(),
+                     [](const shell::LabelEdits::Replaced& r) { return !r.carry.reversal; })) {
+        return {};
+    }
     // A division whose parent's label a renumbering took away since is
     // carried by the save under a holding label: it is one of them too.
     std::string problem;
