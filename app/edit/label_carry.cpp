@@ -924,7 +924,7 @@ std::vector<std::string> GoingWith(const shell::Session& s,
     // A piece of a member divided since the save holds its share of the
     // member's loads only once the save writes them: named as written then.
     std::vector<std::int16_t> pieces;
-    const std::vector<shell::ElementReplacement> divided = s.PendingLabelEdits.StillReplaced(st);
+    const std::vector<shell::ElementReplacement> divided = DivisionsAsNextSaved(s);
     for (const std::int16_t e : elements) {
         const auto pieceOf = [e](const shell::ElementReplacement& r) {
             return !r.reversal && r.parent != e &&
@@ -1651,10 +1651,27 @@ std::optional<loads::CasesAsSaved> CasesAsNextSaved(const shell::Session& s, std
     return save;
 }
 
+std::vector<shell::ElementReplacement> DivisionsAsNextSaved(const shell::Session& s)
+{
+    const std::vector<shell::LabelEdits::Replaced>& held = s.PendingLabelEdits.replaced;
+    if (std::none_of(held.begin(), held.end(),
+                     [](const shell::LabelEdits::Replaced& r) { return !r.carry.reversal; })) {
+        return {};
+    }
+    // A division whose parent's label a renumbering took away since is
+    // carried by the save under a holding label: it is one of them too.
+    std::string problem;
+    const std::optional<loads::CasesAsSaved> save = CasesAsNextSaved(s, problem);
+    std::vector<shell::ElementReplacement> out =
+        save ? save->carry.replaced : s.PendingLabelEdits.StillReplaced(s.store);
+    std::erase_if(out, [](const shell::ElementReplacement& r) { return r.reversal; });
+    return out;
+}
+
 std::vector<std::int16_t> DividedSinceSave(const shell::Session& s)
 {
     std::vector<std::int16_t> divided;
-    for (const shell::ElementReplacement& r : s.PendingLabelEdits.StillReplaced(s.store)) {
+    for (const shell::ElementReplacement& r : DivisionsAsNextSaved(s)) {
         if (!r.reversal) {
             divided.push_back(r.parent);
             for (const shell::ElementPiece& p : r.pieces) {

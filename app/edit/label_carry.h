@@ -191,6 +191,9 @@ std::string MovedNodesNotice(const shell::Session& s, const std::vector<std::int
 // pieces), then the edits since the last save. Without it (the map cannot
 // be read), `problem` says why.
 std::optional<loads::CasesAsSaved> CasesAsNextSaved(const shell::Session& s, std::string& problem);
+// The divisions the next save carries (CasesAsNextSaved), those whose
+// parent a renumbering took away since among them.
+std::vector<shell::ElementReplacement> DivisionsAsNextSaved(const shell::Session& s);
 // The members divided since the last save and their pieces, by their labels
 // now: the cases name none of them by those labels until the save.
 std::vector<std::int16_t> DividedSinceSave(const shell::Session& s);

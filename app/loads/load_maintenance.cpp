@@ -1283,8 +1283,11 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
 // `carry` with each piece of a line element measured on the element as the
 // saved model will hold it: the save rounds the nodes' co-ordinates after the
 // edit measured its pieces, and a place measured before could lie beyond the
-// saved element's end.
-LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry)
+// saved element's end. The pieces of `going` (taken away before the save, so
+// that the save finds no element to measure) keep the edit's measure, as the
+// save names their lines.
+LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry,
+                          const std::vector<std::int16_t>& going = {})
 {
     std::vector<std::int16_t> labels;
     std::vector<shell::ElementReplacement*> lines;
@@ -1311,7 +1314,8 @@ LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry)
         for (shell::ElementPiece& p : r.pieces) {
             const std::int16_t e = p.label;
             const float after = saved[k++];
-            if (!(after > 0) || !s.ElemNode1.InRange(e)) {
+            if (!(after > 0) || !s.ElemNode1.InRange(e) ||
+                std::find(going.begin(), going.end(), e) != going.end()) {
                 continue;
             }
             const int n1 = s.ElemNode1[e], n2 = s.ElemNode2[e];
@@ -1867,10 +1871,11 @@ std::string OffTheMemberNow(const model::ModelStore& s, const std::string& name,
 // handed to `take` with its file's name.
 void EachLineAsSaved(const model::ModelStore& s, const std::vector<std::string>& paths,
                      const CasesAsSaved& save,
-                     const std::function<void(const std::string& name, const std::string& line)>& take)
+                     const std::function<void(const std::string& name, const std::string& line)>& take,
+                     const std::vector<std::int16_t>& going = {})
 {
     const std::vector<const char*> elementKeywords = RenumberedKeywords(1);
-    const LabelCarry onSaved = OnSavedLengths(s, save.carry);
+    const LabelCarry onSaved = OnSavedLengths(s, save.carry, going);
     for (const std::string& path : paths) {
         common::TextReader in(path);
         const std::string name = std::filesystem::path(path).filename().string();
@@ -1949,19 +1954,24 @@ std::vector<std::string> LoadsOnAsSaved(const model::ModelStore& s, const std::v
     const std::vector<std::string> inUse = CaseFilesInUse(s, named);
     const std::vector<const char*> keywords = RenumberedKeywords(1);
     try {
-        EachLineAsSaved(s, inUse, save, [&](const std::string& name, const std::string& w) {
-            const std::size_t c = w.find(',');
-            if (c == std::string::npos ||
-                std::find(keywords.begin(), keywords.end(), common::UCase(common::Trim(w.substr(0, c)))) ==
-                    keywords.end()) {
-                return;
-            }
-            const std::vector<std::string> f = FieldsOf(w);
-            const std::optional<double> label = f.empty() ? std::nullopt : common::ReadNumberField(f[0]);
-            if (label && std::find(elements.begin(), elements.end(), *label) != elements.end()) {
-                named.push_back(name + ": " + w);
-            }
-        });
+        // The pieces taken away are measured as the save that finds them
+        // gone names their lines.
+        EachLineAsSaved(
+            s, inUse, save,
+            [&](const std::string& name, const std::string& w) {
+                const std::size_t c = w.find(',');
+                if (c == std::string::npos ||
+                    std::find(keywords.begin(), keywords.end(),
+                              common::UCase(common::Trim(w.substr(0, c)))) == keywords.end()) {
+                    return;
+                }
+                const std::vector<std::string> f = FieldsOf(w);
+                const std::optional<double> label = f.empty() ? std::nullopt : common::ReadNumberField(f[0]);
+                if (label && std::find(elements.begin(), elements.end(), *label) != elements.end()) {
+                    named.push_back(name + ": " + w);
+                }
+            },
+            elements);
     } catch (const std::exception& e) {
         named.push_back(e.what());
     }

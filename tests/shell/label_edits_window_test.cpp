@@ -6494,25 +6494,78 @@ INSTANTIATE_TEST_SUITE_P(
 // A piece of the beam divided since the save, deleted before the next save:
 // its share of the beam's loads, which the case names by the beam's label
 // until the save, is named at the deletion's "Accept Changes" as the save
-// would write it, and the save removes that share alone.
-TEST_F(LabelEditsWindow, DeletingAPieceNamesItsShareOfTheMembersLoads)
+// would write it, and the save removes that share alone. With column 1
+// deleted and the elements renumbered between them, which gives the beam's
+// label to column 3, the save carries the division under a label held for
+// it, and the deletion names the piece's share all the same.
+class PieceDeleted : public LabelEditsWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PieceDeleted, TheDeletionNamesThePiecesShareOfTheMembersLoads)
 {
+    const bool renumbered = GetParam();
     WriteText(modelPath + ".L1",
               "LCASE,1\r\nEP,2,1,3,0,-700,0,0,0,0\r\nED,2,1,1,3,0,0,-100,-100,0,0\r\n"
               "END OF FILE\r\n");
+    const int nodesBefore = mdiStore.NodeCount;
     SubMeshMember(2, "2");
     ASSERT_EQ(mdiStore.ElementCount, 5);
-    ASSERT_EQ(mdiStore.ElemNode2[5], 3);
+    if (renumbered) {
+        DeleteElements(1, 1);
+        RenumberElements(1, 5);
+    }
+    std::int16_t piece = 0;
+    for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+        if (mdiStore.ElemNode2[e] == 3 && mdiStore.ElemNode1[e] > nodesBefore) {
+            piece = std::int16_t(e);
+        }
+    }
+    ASSERT_EQ(piece, renumbered ? 3 : 5);
     const std::size_t from = prompter.Log().size();
-    DeleteElements(5, 5);
-    ASSERT_EQ(mdiStore.ElemNode1[5], 0);
+    DeleteElements(piece, piece);
+    ASSERT_EQ(mdiStore.ElemNode1[piece], 0);
     const std::string asked = AskedSince(from);
-    EXPECT_NE(asked.find("portal.L1: EP,5,1,1,0,-700,0,0,0,0"), std::string::npos) << asked;
-    EXPECT_NE(asked.find("portal.L1: ED,5,1,0,1,0,0,-100,-100,0,0"), std::string::npos) << asked;
-    EXPECT_EQ(asked.find("ED,4,"), std::string::npos) << asked;
+    const std::string label = std::to_string(piece);
+    EXPECT_NE(asked.find("portal.L1: EP," + label + ",1,1,0,-700,0,0,0,0"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("portal.L1: ED," + label + ",1,0,1,0,0,-100,-100,0,0"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("-100,-100"), asked.rfind("-100,-100")) << asked;
+    prompter.QueueAnswer(Answer::Yes);
     prompter.QueueAnswer(Answer::Yes);
     Trigger(shell::kSave);
-    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nED,4,1,1,2,0,0,-100,-100,0,0\r\nEND OF FILE\r\n");
+    EXPECT_EQ(ReadText(modelPath + ".L1"), std::string("LCASE,1\r\nED,") + (renumbered ? "2" : "4") +
+                                               ",1,1,2,0,0,-100,-100,0,0\r\nEND OF FILE\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelEditsWindow, PieceDeleted, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "AfterARenumbering" : "SinceTheSave"; });
+
+// The beam divided into 7 pieces (3/7 m each, which the save rounds), then
+// the piece that holds the point load at 1 m deleted: "Accept Changes" names
+// the piece's share as the save's report then names it, in one text.
+TEST_F(LabelEditsWindow, ADeletedPieceIsNamedInOneTextBeforeAndAtTheSave)
+{
+    WriteText(modelPath + ".L1", "LCASE,1\r\nEP,2,1,1,0,-700,0,0,0,0\r\nEND OF FILE\r\n");
+    SubMeshMember(2, "7");
+    ASSERT_EQ(mdiStore.ElementCount, 10);
+    std::int16_t piece = 0;
+    for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+        const float x1 = mdiStore.NodeX[mdiStore.ElemNode1[e]], x2 = mdiStore.NodeX[mdiStore.ElemNode2[e]];
+        if (mdiStore.NodeY[mdiStore.ElemNode1[e]] == 3 && mdiStore.NodeY[mdiStore.ElemNode2[e]] == 3 &&
+            std::min(x1, x2) < 1 && std::max(x1, x2) > 1) {
+            piece = std::int16_t(e);
+        }
+    }
+    ASSERT_NE(piece, 0);
+    const std::size_t from = prompter.Log().size();
+    DeleteElements(piece, piece);
+    const std::string asked = AskedSince(from);
+    const std::size_t at = asked.find("portal.L1: EP,");
+    ASSERT_NE(at, std::string::npos) << asked;
+    const std::string named = asked.substr(at, asked.find('\n', at) - at);
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    const std::string told = LastMessage() + "\n";
+    EXPECT_NE(told.find(named + "\n"), std::string::npos) << named << "\n" << told;
+    EXPECT_EQ(ReadText(modelPath + ".L1").find("-700"), std::string::npos);
 }
 
 // A case file beside the model that the index does not list holds a point
