@@ -2542,31 +2542,25 @@ std::vector<Cell> Cells()
     {
         // A member whose two ends stand at one place has no axis: the solver
         // would form it over 1E-10 and every load on it would divide by
-        // that. The definition refuses the line naming the element: an EN
-        // line whose new node stands at the current node, an E line between
-        // two nodes at one place (a text may define them further on). (An E
-        // line with one node at both ends is no member: the save removes it
-        // and names it.)
+        // that. The save names it (the model checks find it too); the
+        // preparation refuses the model naming the element: an EN line whose
+        // new node stands at the current node, an E line between two nodes at
+        // one place.
         const struct {
             const char* id;
             std::vector<std::string> records;
-            std::string line, named;
         } lines[] = {
-            {"EnLineAtCurrentNode",
-             {"N,1,1,0,0", "EN,1,1,0,0,2"},
-             "EN,1,1,0,0,2",
-             "element 1 has no length: its new node 2 would stand where node 1 stands"},
+            {"EnLineAtCurrentNode", {"N,1,1,0,0", "REST,1,1,1,1,1,1,1", "EN,1,1,0,0,2"}},
             {"ELineNodesAtOnePlace",
-             {"N,1,1,0,0", Element(1, 1, 2, 0, 0, 0), "N,2,1,0,0"},
-             "E,1,1,2",
-             "element 1 has no length: its nodes 1 and 2 stand at one place"},
+             {"N,1,1,0,0", "REST,1,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 0), "N,2,1,0,0"}},
         };
         for (const auto& l : lines) {
-            cells.push_back(Refusal(std::string("Type0") + l.id + "Refused",
-                                    "type 0 | no length | - | definition language",
-                                    "a member of no length has no axis to form it along: the definition "
-                                    "refuses the line naming the element",
-                                    Stage::Define, Model(kBeamSection, l.records), {}, 1, {l.line, l.named}));
+            cells.push_back(
+                Refusal(std::string("Type0") + l.id + "Refused", "type 0 | no length | NF | preparation",
+                        "a member of no length has no axis to form it along: the preparation "
+                        "refuses the model naming the element",
+                        Stage::Prepare, Model(kBeamSection, l.records), {"NF,2,0,-1000,0,0,0,0,0"}, 1,
+                        {"element 1 (nodes 1 and 2 at one place) has no length"}));
         }
     }
 

@@ -49,27 +49,6 @@ std::string MissingNode(const ModelStore& s, std::int32_t n)
     return {};
 }
 
-// Why a member between two nodes a and b has no length: they stand at one
-// place; empty when it has a length or a node is not there yet. A member
-// naming one node at both ends is no member, which the save removes and
-// names; a rigid link (geometric code -1) joins its two nodes whatever their
-// places: neither has a member to measure.
-std::string NoLength(const ModelStore& s, std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t geom)
-{
-    if (geom == -1 || a == b) {
-        return {};
-    }
-    const auto defined = [&s](std::int32_t n) {
-        return n >= 1 && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
-    };
-    if (!defined(a) || !defined(b) || s.NodeX[a] != s.NodeX[b] || s.NodeY[a] != s.NodeY[b] ||
-        s.NodeZ[a] != s.NodeZ[b]) {
-        return {};
-    }
-    return "element " + std::to_string(e) + " has no length: its nodes " + std::to_string(a) + " and " +
-           std::to_string(b) + " stand at one place";
-}
-
 std::string UndefinedCode(std::int32_t code, std::int32_t count, const char* what)
 {
     if (code > count) {
@@ -382,13 +361,6 @@ void CmdE(MdlInterpreter& in)
         named.clear();
     }
     NeedCode(in, g, -1, "geometric code");
-    // A member of no length has no axis: its stiffness and its loads divide
-    // by a length it does not have. Nodes a text defines further on are
-    // measured once it has been read.
-    if (const std::string why = NoLength(s, e, n1, n2, g); !why.empty()) {
-        in.Fail(why);
-    }
-    in.CheckAtTextEnd([&s, e, n1, n2, g] { return NoLength(s, e, n1, n2, g); });
     NeedCode(in, t < 0 ? -t : t, 0, "taper code");
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
@@ -471,14 +443,6 @@ void CmdEN(MdlInterpreter& in, int mode)
         }
     }
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
-    // The new node at the current node's place would give the member no
-    // length (a rigid link joins its nodes wherever they stand).
-    if (a.ActGeom != -1 && in.CurNode >= 1 && s.NodeDefined.InRange(in.CurNode) &&
-        s.NodeDefined[in.CurNode] != 0 && s.NodeX[in.CurNode] == place.X && s.NodeY[in.CurNode] == place.Y &&
-        s.NodeZ[in.CurNode] == place.Z) {
-        in.Fail("element " + std::to_string(e) + " has no length: its new node " + std::to_string(node) +
-                " would stand where node " + std::to_string(in.CurNode) + " stands");
-    }
 
     // The element keeps the line type, CO value and bend radius its label held.
     in.TakeReplaced(LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true);
