@@ -79,6 +79,15 @@ struct IterationOutcome {
 // found is solved with its slack members left out and taken only when every
 // taut member carries its own sign of force and no slack one is stretched,
 // otherwise the case ends on a SlackMechanism naming the slack members.
+// With P-delta, such a case has its set of taut members sought so without
+// the geometric terms, and its passes go on with P-delta from that set's
+// solution, each judging every member anew, as many as the limit allows.
+// Where no set is found, the case ends as its first passes did; where the
+// passes from the set do not converge, a case whose first passes left a
+// mechanism ends on it, and one whose first passes reached the limit ends
+// at the limit of the passes from the set, or, where these leave a
+// mechanism, at that of its first passes, solved again from the first so
+// that the solution left is their last pass's.
 // Leaves the last pass's solution in FRONTA and its reactions on .~T3
 // (rewound). Throws as FRONT does.
 IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);

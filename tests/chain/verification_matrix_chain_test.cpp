@@ -2059,6 +2059,7 @@ std::vector<Cell> Cells()
             std::vector<std::pair<int, int>> ties;  // element e + 1 from node first to node second
             std::vector<std::pair<int, Point3>> loads;
             std::set<int> slack;
+            double tolerance;  // of a tie's tension (N)
         };
         const Net nets[] = {
             {"TensionOnlyStarOfFiveInSpaceTwoSlack",
@@ -2071,7 +2072,8 @@ std::vector<Cell> Cells()
               {14, {2.98, -2.73, 2.16}}},
              {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}},
              {{1, {413, -474, -866}}},
-             {3, 4}},
+             {3, 4},
+             0.05},
             {"TensionOnlyChainOfTwoNodesInSpaceOneSlack",
              "two nodes in space tied together, each hung from three anchors | NF (1831, -1407, 1820) at "
              "node "
@@ -2085,7 +2087,40 @@ std::vector<Cell> Cells()
               {17, {3.91, -1.54, 0.27}}},
              {{1, 5}, {1, 12}, {1, 13}, {1, 14}, {5, 15}, {5, 16}, {5, 17}},
              {{1, {1831, -1407, 1820}}, {5, {1114, 2066, -987}}},
-             {6}},
+             {6},
+             0.05},
+            // With P-delta, the passes of these two went round to their
+            // limit where the equilibrium differs from the linear one by
+            // some per cent (the six) or by far more (the five, whose taut
+            // ties lie near one plane).
+            {"TensionOnlyStarOfSixInSpaceThreeSlack",
+             "a node in space hung from six anchors | NF (-530, 200, 1778), ties 2, 3 and 4 slack",
+             {{1, {0, 0, 0}}},
+             {{10, {2.66, -0.36, -0.35}},
+              {11, {0.19, -2.25, 0.74}},
+              {12, {1.48, 2.14, 1.2}},
+              {13, {1.01, -0.45, 2.5}},
+              {14, {-2.94, 0.02, -0.09}},
+              {15, {1.45, 2.89, 1.35}}},
+             {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}, {1, 15}},
+             {{1, {-530, 200, 1778}}},
+             {2, 3, 4},
+             0.05},
+            {"TensionOnlyStarOfFiveNearOnePlaneTwoSlack",
+             "a node in space hung from five anchors, the taut ties near one plane | NF (1755, 653, 1352), "
+             "ties 3 and 5 slack",
+             {{1, {0, 0, 0}}},
+             {{10, {-2.83, -0.18, 2.45}},
+              {11, {0.49, -0.3, -0.49}},
+              {12, {-1.21, -1.09, 1.46}},
+              {13, {1.82, 2.85, -1.3}},
+              {14, {-0.82, -2.61, 2.34}}},
+             {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}},
+             {{1, {1755, 653, 1352}}},
+             {3, 5},
+             // Tensions of 2.4E+04 to 8.4E+04, held to the six figures of
+             // the results.
+             0.5},
         };
         for (const Net& net : nets) {
             std::map<int, Point3> place;
@@ -2160,6 +2195,21 @@ std::vector<Cell> Cells()
                 for (std::size_t f = 0; f < net.free.size(); ++f) {
                     at[net.free[f].first] = 3 * f;
                 }
+                // The length of tie i, the displacement of its second node
+                // less its first's, and that along the tie.
+                const auto stretch = [&](int i) {
+                    const auto [from, to] = net.ties[std::size_t(i)];
+                    const Point3& d = along[std::size_t(i)];
+                    const double len =
+                        std::hypot(place[to][0] - place[from][0], place[to][1] - place[from][1],
+                                   place[to][2] - place[from][2]);
+                    Point3 w{};
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        w[k] =
+                            (at.count(to) ? u[at[to] + k] : 0.0) - (at.count(from) ? u[at[from] + k] : 0.0);
+                    }
+                    return std::tuple{len, w, d[0] * w[0] + d[1] * w[1] + d[2] * w[2]};
+                };
                 for (int step = 0; step < 50; ++step) {
                     std::vector<double> residual(unknowns, 0.0);
                     std::vector<std::vector<double>> jacobian(unknowns, std::vector<double>(unknowns, 0.0));
@@ -2171,15 +2221,7 @@ std::vector<Cell> Cells()
                     for (const int i : taut) {
                         const auto [from, to] = net.ties[std::size_t(i)];
                         const Point3& d = along[std::size_t(i)];
-                        const double len =
-                            std::hypot(place[to][0] - place[from][0], place[to][1] - place[from][1],
-                                       place[to][2] - place[from][2]);
-                        Point3 w{};
-                        for (std::size_t k = 0; k < 3; ++k) {
-                            w[k] = (at.count(to) ? u[at[to] + k] : 0.0) -
-                                   (at.count(from) ? u[at[from] + k] : 0.0);
-                        }
-                        const double s = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
+                        const auto [len, w, s] = stretch(i);
                         // The tie's pull on its second node and its derivative
                         // by w.
                         Point3 pull{};
@@ -2221,16 +2263,7 @@ std::vector<Cell> Cells()
                 // of the first free node.
                 std::map<int, double> tension;
                 for (const int i : taut) {
-                    const auto [from, to] = net.ties[std::size_t(i)];
-                    const Point3& d = along[std::size_t(i)];
-                    const double len =
-                        std::hypot(place[to][0] - place[from][0], place[to][1] - place[from][1],
-                                   place[to][2] - place[from][2]);
-                    double s = 0;
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        s += d[k] * ((at.count(to) ? u[at[to] + k] : 0.0) -
-                                     (at.count(from) ? u[at[from] + k] : 0.0));
-                    }
+                    const auto [len, w, s] = stretch(i);
                     tension[i + 1] = ea * s / len;
                 }
                 return std::pair{tension, Point3{u[0], u[1], u[2]}};
@@ -2268,13 +2301,14 @@ std::vector<Cell> Cells()
                                     (second ? " from the second-order equilibrium of the free nodes (string "
                                               "geometric stiffness N / L of the taut ties, Newton's method)"
                                             : " from the statics of the free nodes") +
-                                    " with the slack ties left out; tolerance 0.05 (N)",
+                                    " with the slack ties left out; tolerance " + Decimal(net.tolerance) +
+                                    " (N)",
                         model, loads,
                         [e, d](const ResultFile& r) {
                             return -(double(r.Force(e, 1)) * d[0] + double(r.Force(e, 2)) * d[1] +
                                      double(r.Force(e, 3)) * d[2]);
                         },
-                        expected, 0.05);
+                        expected, slack ? 0.05 : net.tolerance);
                     c.options = options;
                     cells.push_back(c);
                 }
