@@ -768,13 +768,16 @@ IterationOutcome SearchTautMembers(SolverRun& run, Console& con, std::int32_t MO
 }
 
 // The passes of a non-linear case as IterateCase describes them, the
-// number of the pass on in ITER.
-IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t& ITER)
+// number of the pass on in ITER. They start at pass `first`: 1, or a later
+// one that goes on from the displacements .XDAT10 holds, with as many
+// passes allowed as from the first.
+IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t& ITER,
+                                    std::int32_t first = 1)
 {
     IterationOutcome out;
     // The first pass is linear and convergence is tested from the second:
     // a limit below 2 is taken as 2, so that a run can converge.
-    const std::int32_t limit = std::max(run.MAXIT, 2);
+    const std::int32_t limit = std::max(run.MAXIT, 2) + first - 1;
     out.Converged = false;
     // How many of the slack members a pass whose slack members leave a
     // mechanism leaves out, the most slack first.
@@ -785,7 +788,7 @@ IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t M
     std::optional<SlackMechanism> lastRetried;
     std::int32_t lastRetriedPass = 0;
     const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
-    for (std::int32_t iter = 1;; ++iter) {
+    for (std::int32_t iter = first;; ++iter) {
         out.ITER = iter;
         ITER = iter;
         const std::optional<SlackMechanism> retried = SolveOneWayPass(run, con, MODE, iter, leftOut);
@@ -846,6 +849,48 @@ IterationOutcome PassesLeavingSlack(SolverRun& run, Console& con, std::int32_t M
     return out;
 }
 
+// A tension-only case with P-delta whose passes leave a mechanism or reach
+// their limit: its taut members are sought as without P-delta (the
+// geometric terms left out of those passes alone), and the passes with
+// P-delta go on from that solution, judging every member anew on each as
+// before. Nothing where no set of taut members carries the loads without
+// P-delta; otherwise the outcome of the passes that went on, which may
+// reach their limit too or throw as PassesLeavingSlack does.
+std::optional<IterationOutcome> PassesFromTautMembers(SolverRun& run, Console& con, std::int32_t MODE,
+                                                      std::int32_t iter)
+{
+    const std::vector<OneWayMember> members = OneWayMembers(run);
+    if (members.empty()) {
+        return std::nullopt;
+    }
+    const std::int32_t pdelta = run.PDELTA;
+    const auto restore = [&]() {
+        run.PDELTA = pdelta;
+        run.el.HeldOut.clear();
+        run.el.KeptTaut.clear();
+    };
+    IterationOutcome found;
+    run.PDELTA = 0;
+    try {
+        found = SearchTautMembers(run, con, MODE, iter, members, std::nullopt);
+    } catch (const SlackMechanism&) {
+        restore();
+        return std::nullopt;
+    } catch (const PlaceNotUnique&) {
+        // The geometric stiffness of the taut members may hold the place.
+        restore();
+        return std::nullopt;
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    con.Line(" Pass " + std::to_string(found.ITER) + ": the passes with P-delta go on from its solution");
+    WritePreviousDisplacements(run);
+    std::int32_t pass = found.ITER + 1;
+    return PassesLeavingSlack(run, con, MODE, pass, found.ITER + 1);
+}
+
 }  // namespace
 
 HeldByAxialForcesAlone::HeldByAxialForcesAlone(const std::string& where, const std::string& node)
@@ -868,23 +913,53 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
         // The single pass is the solution: nothing is iterated.
         return out;
     }
-    // Without P-delta the case is a tension-only one alone: where its passes
-    // leave a mechanism, or go round to their limit, the set of taut members
-    // is sought one member at a time.
+    // Where the passes of a tension-only case leave a mechanism, or go round
+    // to their limit, the set of taut members is sought one member at a
+    // time; with P-delta, the passes go on from the solution of that set.
     std::int32_t iter = 0;
     try {
         out = PassesLeavingSlack(run, con, MODE, iter);
     } catch (const SlackMechanism& refused) {
-        if (run.PDELTA != 0) {
-            throw;
+        if (run.PDELTA == 0) {
+            return SearchTautMembers(run, con, MODE, iter, OneWayMembers(run), refused);
         }
-        return SearchTautMembers(run, con, MODE, iter, OneWayMembers(run), refused);
+        std::optional<IterationOutcome> again;
+        try {
+            again = PassesFromTautMembers(run, con, MODE, iter);
+        } catch (const SlackMechanism&) {
+            throw refused;
+        } catch (const PDeltaInstability&) {
+            throw refused;
+        }
+        if (!again || again->LimitReached) {
+            throw refused;
+        }
+        return *again;
     }
-    if (out.LimitReached && run.PDELTA == 0) {
-        const std::vector<OneWayMember> members = OneWayMembers(run);
-        if (!members.empty()) {
-            return SearchTautMembers(run, con, MODE, iter, members, std::nullopt);
+    if (out.LimitReached && run.TCONLY != 0) {
+        if (run.PDELTA == 0) {
+            const std::vector<OneWayMember> members = OneWayMembers(run);
+            if (!members.empty()) {
+                return SearchTautMembers(run, con, MODE, iter, members, std::nullopt);
+            }
+            return out;
         }
+        std::optional<IterationOutcome> again;
+        try {
+            again = PassesFromTautMembers(run, con, MODE, iter);
+        } catch (const SlackMechanism&) {
+        } catch (const PDeltaInstability&) {
+        }
+        if (again) {
+            return *again;
+        }
+        // The solution left is no longer that of the passes' last: they
+        // are solved again, to end at their limit as before.
+        con.Line(" No set of taut members holds the case: the passes are solved again from the first");
+        iter = 0;
+        run.el.HeldOut.clear();
+        run.el.KeptTaut.clear();
+        return PassesLeavingSlack(run, con, MODE, iter);
     }
     return out;
 }

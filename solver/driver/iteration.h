@@ -100,6 +100,15 @@ inline constexpr double kSmallTurn = 0.1;
 // found is solved with its slack members left out and taken only when every
 // taut member carries its own sign of force and no slack one is stretched,
 // otherwise the case ends on a SlackMechanism naming the slack members.
+// With P-delta, such a case has its set of taut members sought so without
+// the geometric terms, and its passes go on with P-delta from that set's
+// solution, each judging every member anew, as many as the limit allows.
+// Where no set is found, the case ends as its first passes did; where the
+// passes from the set do not converge, a case whose first passes left a
+// mechanism ends on it, and one whose first passes reached the limit ends
+// at the limit of the passes from the set, or, where these leave a
+// mechanism, at that of its first passes, solved again from the first so
+// that the solution left is their last pass's.
 // A converged tension-only case whose members at their free length hold a
 // node, alone or several together, throws PlaceNotUnique. A converged
 // P-delta case in which a translation has no elastic stiffness, only the

@@ -2043,6 +2043,14 @@ std::vector<Cell> Cells()
         // other set of taut members does so. Leaving out together every
         // member pressed on the first pass is a mechanism, and the member
         // most pressed is not always one of the slack ones in the end.
+        // With P-delta as well, each taut tie at tension N also pulls its
+        // nodes across its axis by N / L times their displacement across
+        // it (a string's geometric stiffness on the undeformed geometry):
+        // the same ties stay taut and slack, but the nets are soft enough
+        // along some direction that a tie carrying little changes by far
+        // more than the others (tie 1 of the star from 21.03 to 23.48,
+        // tie 2 of the chain from 307.8 to 80.93); the figures are those
+        // of that equilibrium, solved by Newton's method below.
         using Point3 = std::array<double, 3>;
         struct Net {
             const char* id;
@@ -2051,6 +2059,7 @@ std::vector<Cell> Cells()
             std::vector<std::pair<int, int>> ties;  // element e + 1 from node first to node second
             std::vector<std::pair<int, Point3>> loads;
             std::set<int> slack;
+            double tolerance;  // of a tie's tension (N)
         };
         const Net nets[] = {
             {"TensionOnlyStarOfFiveInSpaceTwoSlack",
@@ -2063,7 +2072,8 @@ std::vector<Cell> Cells()
               {14, {2.98, -2.73, 2.16}}},
              {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}},
              {{1, {413, -474, -866}}},
-             {3, 4}},
+             {3, 4},
+             0.05},
             {"TensionOnlyChainOfTwoNodesInSpaceOneSlack",
              "two nodes in space tied together, each hung from three anchors | NF (1831, -1407, 1820) at "
              "node "
@@ -2077,7 +2087,40 @@ std::vector<Cell> Cells()
               {17, {3.91, -1.54, 0.27}}},
              {{1, 5}, {1, 12}, {1, 13}, {1, 14}, {5, 15}, {5, 16}, {5, 17}},
              {{1, {1831, -1407, 1820}}, {5, {1114, 2066, -987}}},
-             {6}},
+             {6},
+             0.05},
+            // With P-delta, the passes of these two went round to their
+            // limit where the equilibrium differs from the linear one by
+            // some per cent (the six) or by far more (the five, whose taut
+            // ties lie near one plane).
+            {"TensionOnlyStarOfSixInSpaceThreeSlack",
+             "a node in space hung from six anchors | NF (-530, 200, 1778), ties 2, 3 and 4 slack",
+             {{1, {0, 0, 0}}},
+             {{10, {2.66, -0.36, -0.35}},
+              {11, {0.19, -2.25, 0.74}},
+              {12, {1.48, 2.14, 1.2}},
+              {13, {1.01, -0.45, 2.5}},
+              {14, {-2.94, 0.02, -0.09}},
+              {15, {1.45, 2.89, 1.35}}},
+             {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}, {1, 15}},
+             {{1, {-530, 200, 1778}}},
+             {2, 3, 4},
+             0.05},
+            {"TensionOnlyStarOfFiveNearOnePlaneTwoSlack",
+             "a node in space hung from five anchors, the taut ties near one plane | NF (1755, 653, 1352), "
+             "ties 3 and 5 slack",
+             {{1, {0, 0, 0}}},
+             {{10, {-2.83, -0.18, 2.45}},
+              {11, {0.49, -0.3, -0.49}},
+              {12, {-1.21, -1.09, 1.46}},
+              {13, {1.82, 2.85, -1.3}},
+              {14, {-0.82, -2.61, 2.34}}},
+             {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {1, 14}},
+             {{1, {1755, 653, 1352}}},
+             {3, 5},
+             // Tensions of 2.4E+04 to 8.4E+04, held to the six figures of
+             // the results.
+             0.5},
         };
         for (const Net& net : nets) {
             std::map<int, Point3> place;
@@ -2137,6 +2180,94 @@ std::vector<Cell> Cells()
                 }
             }
             const std::vector<double> statics = SolveSquare(a, b);
+            // The displacements of the free nodes with the slack ties left
+            // out, from the ties' stiffness EA / L along their axes and, for
+            // P-delta (`second` 1), their geometric stiffness N / L across
+            // them: the force of a taut tie on its second node is
+            // -(EA / L) (s d + (s / L) (w - s d)), w the displacement of its
+            // second node less its first's and s = d . w; Newton's method
+            // from the linear solution.
+            const double ea = 2e11 * 0.001;
+            const auto equilibrium = [&](double second) {
+                const std::size_t unknowns = 3 * net.free.size();
+                std::vector<double> u(unknowns, 0.0);
+                std::map<int, std::size_t> at;
+                for (std::size_t f = 0; f < net.free.size(); ++f) {
+                    at[net.free[f].first] = 3 * f;
+                }
+                // The length of tie i, the displacement of its second node
+                // less its first's, and that along the tie.
+                const auto stretch = [&](int i) {
+                    const auto [from, to] = net.ties[std::size_t(i)];
+                    const Point3& d = along[std::size_t(i)];
+                    const double len =
+                        std::hypot(place[to][0] - place[from][0], place[to][1] - place[from][1],
+                                   place[to][2] - place[from][2]);
+                    Point3 w{};
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        w[k] =
+                            (at.count(to) ? u[at[to] + k] : 0.0) - (at.count(from) ? u[at[from] + k] : 0.0);
+                    }
+                    return std::tuple{len, w, d[0] * w[0] + d[1] * w[1] + d[2] * w[2]};
+                };
+                for (int step = 0; step < 50; ++step) {
+                    std::vector<double> residual(unknowns, 0.0);
+                    std::vector<std::vector<double>> jacobian(unknowns, std::vector<double>(unknowns, 0.0));
+                    for (const auto& [n, p] : net.loads) {
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            residual[at[n] + k] += p[k];
+                        }
+                    }
+                    for (const int i : taut) {
+                        const auto [from, to] = net.ties[std::size_t(i)];
+                        const Point3& d = along[std::size_t(i)];
+                        const auto [len, w, s] = stretch(i);
+                        // The tie's pull on its second node and its derivative
+                        // by w.
+                        Point3 pull{};
+                        std::array<Point3, 3> stiff{};
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            const double across = w[k] - s * d[k];
+                            pull[k] = -ea / len * (s * d[k] + second * s / len * across);
+                            for (std::size_t j = 0; j < 3; ++j) {
+                                const double unit = k == j ? 1.0 : 0.0;
+                                stiff[k][j] =
+                                    ea / len *
+                                    (d[k] * d[j] + second / len * (across * d[j] + s * (unit - d[k] * d[j])));
+                            }
+                        }
+                        for (const auto& [node, sign] : {std::pair{to, 1.0}, std::pair{from, -1.0}}) {
+                            if (!at.count(node)) {
+                                continue;
+                            }
+                            for (std::size_t k = 0; k < 3; ++k) {
+                                residual[at[node] + k] += sign * pull[k];
+                                for (const auto& [other, otherSign] :
+                                     {std::pair{to, 1.0}, std::pair{from, -1.0}}) {
+                                    if (at.count(other)) {
+                                        for (std::size_t j = 0; j < 3; ++j) {
+                                            jacobian[at[node] + k][at[other] + j] +=
+                                                sign * otherSign * stiff[k][j];
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    const std::vector<double> change = SolveSquare(jacobian, residual);
+                    for (std::size_t k = 0; k < unknowns; ++k) {
+                        u[k] += change[k];
+                    }
+                }
+                // The tensions EA s / L of the taut ties, and the displacement
+                // of the first free node.
+                std::map<int, double> tension;
+                for (const int i : taut) {
+                    const auto [len, w, s] = stretch(i);
+                    tension[i + 1] = ea * s / len;
+                }
+                return std::pair{tension, Point3{u[0], u[1], u[2]}};
+            };
             std::vector<std::string> loads;
             for (const auto& [n, p] : net.loads) {
                 loads.push_back("NF," + std::to_string(n) + "," + Decimal(p[0]) + "," + Decimal(p[1]) + "," +
@@ -2144,33 +2275,60 @@ std::vector<Cell> Cells()
             }
             const std::string model =
                 Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n", records);
-            for (std::size_t i = 0; i < net.ties.size(); ++i) {
-                const int e = int(i + 1);
-                const Point3 d = along[i];
-                double expected = 0;
-                for (std::size_t j = 0; j < taut.size(); ++j) {
-                    if (taut[j] == int(i)) {
-                        expected = statics[j];
+            const auto [secondTension, secondPlace] = equilibrium(1.0);
+            const Point3 firstPlace = equilibrium(0.0).second;
+            const std::string firstNode = std::to_string(net.free.front().first);
+            for (const auto& [suffix, options, option, second] :
+                 {std::tuple{"", kTensionOnly, "tension-only", false},
+                  std::tuple{"PDelta", "1\r\n1\r\n1E-05\r\n30\r\n", "P-delta and tension-only", true}}) {
+                for (std::size_t i = 0; i < net.ties.size(); ++i) {
+                    const int e = int(i + 1);
+                    const Point3 d = along[i];
+                    double expected = 0;
+                    for (std::size_t j = 0; j < taut.size(); ++j) {
+                        if (taut[j] == int(i)) {
+                            expected = second ? secondTension.at(e) : statics[j];
+                        }
                     }
+                    const bool slack = net.slack.count(e) != 0;
+                    Cell c = Figure(
+                        std::string("Type15") + net.id + "Tie" + std::to_string(e) +
+                            (slack ? "Slack" : "Tension") + suffix,
+                        std::string("type 15, section type 11 tension only | ") + net.cell + " | " + option,
+                        slack ? "the tie's ends close once the load is carried: slack, N = 0; tolerance "
+                                "0.05 (N)"
+                              : "N = " + Decimal(expected) +
+                                    (second ? " from the second-order equilibrium of the free nodes (string "
+                                              "geometric stiffness N / L of the taut ties, Newton's method)"
+                                            : " from the statics of the free nodes") +
+                                    " with the slack ties left out; tolerance " + Decimal(net.tolerance) +
+                                    " (N)",
+                        model, loads,
+                        [e, d](const ResultFile& r) {
+                            return -(double(r.Force(e, 1)) * d[0] + double(r.Force(e, 2)) * d[1] +
+                                     double(r.Force(e, 3)) * d[2]);
+                        },
+                        expected, slack ? 0.05 : net.tolerance);
+                    c.options = options;
+                    cells.push_back(c);
                 }
-                const bool slack = net.slack.count(e) != 0;
-                Cell c = Figure(
-                    std::string("Type15") + net.id + "Tie" + std::to_string(e) +
-                        (slack ? "Slack" : "Tension"),
-                    std::string("type 15, section type 11 tension only | ") + net.cell + " | tension-only",
-                    slack ? "the tie's ends close once the load is carried: slack, N = 0; tolerance "
-                            "0.05 (N)"
-                          : "N = " + Decimal(expected) +
-                                " from the statics of the free nodes with the slack ties left out; "
-                                "tolerance 0.05 (N)",
-                    model, loads,
-                    [e, d](const ResultFile& r) {
-                        return -(double(r.Force(e, 1)) * d[0] + double(r.Force(e, 2)) * d[1] +
-                                 double(r.Force(e, 3)) * d[2]);
-                    },
-                    expected, 0.05);
-                c.options = kTensionOnly;
-                cells.push_back(c);
+                // Where the free node goes: the second-order effect moves it
+                // by some per cent.
+                const Point3& moved = second ? secondPlace : firstPlace;
+                for (int k = 1; k <= 3; ++k) {
+                    const double v = moved[std::size_t(k - 1)];
+                    Cell c = Figure(
+                        std::string("Type15") + net.id + "Node" + firstNode + "XYZ"[k - 1] + suffix,
+                        std::string("type 15, section type 11 tension only | ") + net.cell + " | " + option,
+                        "u = " + Decimal(v) + " from the " + (second ? "second-order " : "") +
+                            "equilibrium of the free nodes with the slack ties left out (stiffness "
+                            "EA / L of the taut ties" +
+                            (second ? " and N / L across them, Newton's method" : "") +
+                            "); tolerance 1E-4 relative",
+                        model, loads, Disp(net.free.front().first, k), v, 1e-4 * std::fabs(v));
+                    c.options = options;
+                    cells.push_back(c);
+                }
             }
         }
 
