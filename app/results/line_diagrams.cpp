@@ -1267,6 +1267,9 @@ bool LineDiagrams::PlaceInOpenRoom(const LabelRequest& r)
     };
     std::vector<Open> open;
     const std::int32_t step = std::max(1, p.ch / 4);
+    // Room for every box at once: a window of open room holds some hundred
+    // thousand, and growing the list step by step copies it over and over.
+    open.reserve(std::size_t((right - left) / step + 1) * std::size_t((bottom - top) / step + 1));
     for (std::int32_t y = top; y <= bottom; y += step) {
         for (std::int32_t x = left; x <= right; x += step) {
             const gfx::Rect box{x, y, x + p.size.cx, y + p.size.cy};
