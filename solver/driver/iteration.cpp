@@ -290,6 +290,27 @@ double LargestLoadForce(SolverRun& run)
     return largest;
 }
 
+// The case's load on `node` along axis `direction` (1-3): the components of
+// .~T7 in every slot of every processing position that holds the node.
+double LoadAlong(SolverRun& run, std::int32_t node, std::int32_t direction)
+{
+    double sum = 0.0;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::vector<std::uint8_t> rec = run.T7.Read(p);
+        common::RecordReader in(rec, run.T7.Path().string());
+        for (std::int32_t s = 1; s <= run.el.MAXNN; ++s) {
+            const bool here = std::abs(run.el.ELNODE(p, s)) == node;
+            for (std::int32_t k = 0; k < run.el.NDOF; ++k) {
+                const double v = double(in.F32());
+                if (here && k == direction - 1) {
+                    sum += v;
+                }
+            }
+        }
+    }
+    return sum;
+}
+
 // Whether the element at position p is a straight line element (not a
 // couple, a bend or an element with a node list), meeting `node` when that
 // is given; its records in xe1 and xe2 then.
@@ -436,6 +457,14 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
         }
     }
     const double tolerance = double(run.CONTOL) * scale;
+    // A member whose absence leaves a node free along which the case loads
+    // it is needed there however small its force: it is taut, and the
+    // place is unique. Only a load beyond the round-off of single
+    // precision loads counts.
+    const auto loadsLostFreedom = [&](const SlackMechanism& unheld) {
+        return unheld.LostNode() > 0 && unheld.LostDirection() <= 3 &&
+               std::fabs(LoadAlong(run, unheld.LostNode(), unheld.LostDirection())) > 1e-7 * scale;
+    };
     std::vector<std::int32_t> atFreeLength;
     for (const auto& [e, n] : taut) {
         if (n <= tolerance) {
@@ -454,9 +483,11 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
         try {
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism& unheld) {
-            run.el.HeldOut.clear();
-            run.el.KeptTaut.clear();
-            throw PlaceNotUnique(unheld.what() + std::string(" without element ") + std::to_string(e), e);
+            if (!loadsLostFreedom(unheld)) {
+                run.el.HeldOut.clear();
+                run.el.KeptTaut.clear();
+                throw PlaceNotUnique(unheld.what() + std::string(" without element ") + std::to_string(e), e);
+            }
         } catch (const PDeltaInstability&) {
             // Not a place left free by the member: the next one is tried.
         }
@@ -475,7 +506,7 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
             SolvePass(run, con, MODE, iter);
         } catch (const SlackMechanism& unheld) {
             const std::vector<std::int32_t> together =
-                unheld.LostNode() > 0 && unheld.LostDirection() <= 3
+                unheld.LostNode() > 0 && unheld.LostDirection() <= 3 && !loadsLostFreedom(unheld)
                     ? JointlyHeldAtFreeLength(run, unheld.LostNode(), atFreeLength)
                     : std::vector<std::int32_t>();
             if (!together.empty()) {
@@ -495,15 +526,85 @@ void CheckPlacesHeld(SolverRun& run, Console& con, std::int32_t MODE, std::int32
     SolvePass(run, con, MODE, iter);
 }
 
+// The share of a node's elastic-only displacement at or below which its
+// P-delta one shows the geometric stiffness of tension carrying most of
+// what holds it.
+constexpr double kGeometricShare = 0.6;
+
+// How a node moves, for the run's texts: "in direction X" where its
+// translation lies along an axis, else "in direction (x, y, z)" of unit
+// components; `fallback` names the freedom the elimination found where the
+// node does not move.
+std::string DirectionOfMove(const std::array<double, 3>& u, const std::optional<NoElasticStiffness>& fallback,
+                            std::int32_t node)
+{
+    static const char* const kAxes[] = {"X", "Y", "Z"};
+    const double size = std::sqrt(Dot(u, u));
+    if (!(size > 0.0)) {
+        const int k = fallback && fallback->Node() == node ? fallback->Direction() : 1;
+        return std::string("in direction ") + kAxes[std::clamp(k, 1, 3) - 1];
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (std::fabs(u[k]) >= (1.0 - 1e-6) * size) {
+            return std::string("in direction ") + kAxes[k];
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "in direction (%.3f, %.3f, %.3f)", u[0] / size, u[1] / size,
+                  u[2] / size);
+    return text;
+}
+
+// The part of a node's translation u across the straight members that
+// stay taut there (their axes taken out one by one): the way the axial
+// forces alone hold it. u itself where nothing is left across them.
+std::array<double, 3> AcrossMembers(SolverRun& run, std::int32_t node, std::int32_t iter,
+                                    const std::array<double, 3>& u)
+{
+    std::array<double, 3> across = u;
+    std::vector<std::array<double, 3>> basis;
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        ElementRecord xe1, xe2;
+        if (!StraightMember(run, p, xe1, xe2, node) ||
+            SlackOnPass(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA)) {
+            continue;
+        }
+        std::array<double, 3> t = AxisFrom(run, p, std::abs(run.el.ELNODE(p, 1)), xe1);
+        for (const auto& b : basis) {
+            const double c = Dot(t, b);
+            for (std::size_t k = 0; k < 3; ++k) {
+                t[k] -= c * b[k];
+            }
+        }
+        const double size = std::sqrt(Dot(t, t));
+        if (!(size > 1e-6)) {
+            continue;
+        }
+        for (double& v : t) {
+            v /= size;
+        }
+        basis.push_back(t);
+        const double c = Dot(across, t);
+        for (std::size_t k = 0; k < 3; ++k) {
+            across[k] -= c * t[k];
+        }
+    }
+    return Dot(across, across) > 1e-12 * Dot(u, u) ? across : u;
+}
+
 // A P-delta case that converged is held by its stiffness as the last pass
-// formed it, geometric stiffness and all. Where a freedom has no elastic
-// stiffness of its own (ElasticMechanism: a node between pinned members in
-// line, one whose other members went slack, or one a soft spring alone
-// holds), only the axial forces of its members hold it, and the figures are
-// those of a stiffness formed on the members' first geometry: they stand
-// while the members there turn little, and the run says so; beyond
-// kSmallTurn (as where a force near zero holds the node) they mean nothing,
-// and the case is not solved. The last pass is then solved again as it was.
+// formed it, geometric stiffness and all. Where a translation has no
+// elastic stiffness of its own (ElasticMechanism: a node between pinned
+// members in line, one whose other members went slack), or where the
+// geometric stiffness of tension carries a large share of a node's
+// stiffness (a soft spring beside a taut string: the elastic-only solution
+// moves the node more than kGeometricShare allows beside the P-delta one),
+// the axial forces of its members hold it, and the figures are those of a
+// stiffness formed on the members' first geometry: they stand while the
+// members there turn little, and the run says so where nothing elastic
+// holds the node; beyond kSmallTurn (as where a force near zero holds the
+// node) they mean nothing, and the case is not solved. Every such node is
+// judged, not only the first. The last pass is then solved again as it was.
 // Returns what the run says of a node so held, or an empty text.
 std::string CheckHeldByAxialForces(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t iter)
 {
@@ -511,58 +612,98 @@ std::string CheckHeldByAxialForces(SolverRun& run, Console& con, std::int32_t MO
         return {};
     }
     const std::optional<NoElasticStiffness> loose = ElasticMechanism(run, con, MODE, iter);
+    const std::int32_t ndof = run.el.NDOF;
+    const std::size_t count = std::size_t(run.NNODE) * std::size_t(ndof);
+    std::vector<double> elastic;
+    if (!loose) {
+        elastic.assign(run.FRONTA.Data(), run.FRONTA.Data() + count);
+    }
     SolvePass(run, con, MODE, iter);
-    if (!loose || loose->Direction() > 3) {
+    if (loose && loose->Direction() > 3) {
         // A rotation no elastic stiffness holds turns a pinned end, which
         // no axial force holds either: the pass before would have said so.
         return {};
     }
-    const std::int32_t node = loose->Node();
-    const std::int32_t ndof = run.el.NDOF;
     const double* a = run.FRONTA.Data();
+    const auto translation = [&](const double* u, std::int32_t n) {
+        std::array<double, 3> t{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            t[k] = u[std::size_t(n - 1) * std::size_t(ndof) + k];
+        }
+        return t;
+    };
+    // The nodes the axial forces hold: with an elastic mechanism, any node
+    // of a stretched member may be one (the elimination names only the
+    // first); otherwise those whose elastic-only displacement the geometric
+    // stiffness of tension cuts to kGeometricShare of it or less.
+    const auto heldByForces = [&](std::int32_t n) {
+        if (loose) {
+            return true;
+        }
+        const std::array<double, 3> p = translation(a, n), e = translation(elastic.data(), n);
+        const double moved = std::sqrt(Dot(p, p));
+        return moved > 0.0 && moved <= kGeometricShare * std::sqrt(Dot(e, e));
+    };
     double turn = 0.0;
-    std::int32_t turning = 0;
+    std::int32_t turning = 0, node = loose ? loose->Node() : 0;
     bool members = false;
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         ElementRecord xe1, xe2;
-        if (!StraightMember(run, p, xe1, xe2, node) || !(xe1.Single(0) > 0.0f) ||
+        if (!StraightMember(run, p, xe1, xe2) || !(xe1.Single(0) > 0.0f) ||
             SlackOnPass(run.el, p, xe1, xe2, iter, run.TCONLY, run.PDELTA)) {
             continue;
         }
-        members = true;
-        const std::int32_t e = run.el.ELORD(p, 2);
-        const float len = xe1.Single(0);
         const std::int32_t n1 = std::abs(run.el.ELNODE(p, 1)), n2 = std::abs(run.el.ELNODE(p, 2));
-        const std::array<double, 3> t = AxisFrom(run, p, n1, xe1);
-        std::array<double, 3> d{};
-        for (std::size_t k = 0; k < 3; ++k) {
-            d[k] = a[std::size_t(n2 - 1) * std::size_t(ndof) + k] -
-                   a[std::size_t(n1 - 1) * std::size_t(ndof) + k];
+        const bool atLoose = loose && (n1 == loose->Node() || n2 == loose->Node());
+        if (!atLoose && !heldByForces(n1) && !heldByForces(n2)) {
+            continue;
         }
+        const float len = xe1.Single(0);
+        const std::array<double, 3> t = AxisFrom(run, p, n1, xe1);
+        const std::array<double, 3> u1 = translation(a, n1), u2 = translation(a, n2);
+        const std::array<double, 3> d = {u2[0] - u1[0], u2[1] - u1[1], u2[2] - u1[2]};
         const double along = Dot(d, t);
+        if (!atLoose && along < 0.0) {
+            // A member that shortens holds nothing by its axial force.
+            continue;
+        }
+        members = members || atLoose || !loose;
         const double across = std::sqrt(std::max(0.0, Dot(d, d) - along * along)) / double(len);
         if (across > turn) {
             turn = across;
-            turning = e;
+            turning = run.el.ELORD(p, 2);
+            if (!atLoose) {
+                node = Dot(u2, u2) >= Dot(u1, u1) ? n2 : n1;
+            }
         }
     }
-    if (!members) {
+    if (!members || node == 0) {
         // No straight member holds the node by its axial force: what has no
         // elastic stiffness there (the out-of-plane freedom of a membrane,
         // say) is no member's to say.
         return {};
     }
-    static const char* const kDirections[] = {"X", "Y", "Z"};
-    const std::string at =
-        "Node " + std::to_string(node) + " in direction " + kDirections[loose->Direction() - 1];
+    const std::string at = "Node " + std::to_string(node) + " " +
+                           DirectionOfMove(AcrossMembers(run, node, iter, translation(a, node)), loose, node);
     std::string size = FortranE(turn, 10, 3);
     size.erase(0, size.find_first_not_of(' '));
     const std::string turned =
         turning == 0 ? std::string() : "element " + std::to_string(turning) + " turns by " + size + " rad";
     if (!(turn <= kSmallTurn)) {
-        throw HeldByAxialForcesAlone("the elastic stiffness at " + at + " is nil; " + turned, at);
+        const bool alone = loose && node == loose->Node();
+        throw HeldByAxialForcesAlone((alone ? "the elastic stiffness at " + at + " is nil; "
+                                            : "the axial forces of its members mostly hold " + at + "; ") +
+                                         turned,
+                                     at, alone);
     }
-    return at + " has no elastic stiffness and is held by the axial forces of its members alone" +
+    if (!loose) {
+        return {};
+    }
+    const std::string looseAt =
+        "Node " + std::to_string(loose->Node()) + " " +
+        DirectionOfMove(AcrossMembers(run, loose->Node(), iter, translation(a, loose->Node())), loose,
+                        loose->Node());
+    return looseAt + " has no elastic stiffness and is held by the axial forces of its members alone" +
            (turned.empty() ? std::string() : " (" + turned + ")") +
            ": its figures hold while the members there turn little";
 }
@@ -893,13 +1034,15 @@ std::optional<IterationOutcome> PassesFromTautMembers(SolverRun& run, Console& c
 
 }  // namespace
 
-HeldByAxialForcesAlone::HeldByAxialForcesAlone(const std::string& where, const std::string& node)
-    : CaseWithoutSolution(where,
-                          " was not solved: " + node +
-                              " has no elastic stiffness, and the axial forces of its members alone, "
-                              "which hold it, let them turn beyond the small displacements the run's "
-                              "figures hold for (a mechanism)",
-                          "a mechanism, " + node + " held by the axial forces of its members alone")
+HeldByAxialForcesAlone::HeldByAxialForcesAlone(const std::string& where, const std::string& node, bool alone)
+    : CaseWithoutSolution(
+          where,
+          " was not solved: " + node +
+              (alone ? " has no elastic stiffness, and the axial forces of its members alone, "
+                     : " has little elastic stiffness, and the axial forces of its members, ") +
+              "which hold it, let them turn beyond the small displacements the run's "
+              "figures hold for (a mechanism)",
+          "a mechanism, " + node + " held by the axial forces of its members" + (alone ? " alone" : ""))
 {
 }
 

@@ -62,13 +62,14 @@ struct IterationOutcome {
 };
 
 // A converged P-delta case in which a freedom has no elastic stiffness and
-// the axial forces of its members alone hold it, while a member there turns
-// by more than small displacements allow (kSmallTurn): the figures of the
+// the axial forces of its members alone hold it (`alone`), or they hold most
+// of it, while a member there turns by more than small displacements allow
+// (kSmallTurn): the figures of the
 // linearised stiffness have no meaning, as where a force near zero holds
 // the node. `where` names the node, the direction and the member's turn.
 class HeldByAxialForcesAlone : public CaseWithoutSolution {
 public:
-    HeldByAxialForcesAlone(const std::string& where, const std::string& node);
+    HeldByAxialForcesAlone(const std::string& where, const std::string& node, bool alone = true);
 };
 
 // The turn of a member's chord (radians) up to which the geometric

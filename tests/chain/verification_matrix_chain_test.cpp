@@ -3014,6 +3014,66 @@ std::vector<Cell> Cells()
         slight.prepare = "M1/1/0/";
         cells.push_back(slight);
 
+        // Two such strings side by side: A (nodes 1-2-3) pulled by 1E+05,
+        // B (4-5-6) by 10, 10 across each mid-span node. A's halves turn by
+        // P L / (4 N) / (L / 2) = 5E-05, B's by 0.5: B's node 5 is held by
+        // a force near zero however the elimination orders the two nodes.
+        const std::string pair =
+            Model(kBeamSection,
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "N,4,0,2,0", "N,5,2,2,0", "N,6,4,2,0",
+                   "REST,1,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1", "REST,3,0,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                   "REST,5,0,0,1,1,1,1", "REST,6,0,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15),
+                   Element(2, 2, 3, 0, 0, 15), Element(3, 4, 5, 0, 0, 15), Element(4, 5, 6, 0, 0, 15)});
+        Cell second = Refusal(
+            "Type15SecondStringNearZeroPullSoftSpringsPDeltaNotSolved",
+            "type 15 cable | two strings, the second pulled by a force near zero | NF "
+            "across at both mid-spans | P-delta, soft springs",
+            "the second string's halves would turn by P L / (4 N) / (L / 2) = 0.5 while "
+            "the first, taken first, turns by 5E-05: every node without elastic "
+            "stiffness is judged, and the case is not solved",
+            Stage::Solve, pair,
+            {"NF,3,1E5,0,0,0,0,0,0", "NF,6,10,0,0,0,0,0,0", "NF,2,0,-10,0,0,0,0,0", "NF,5,0,-10,0,0,0,0,0"},
+            common::kCaseNotSolvedStatus, {"Load case 1 was not solved: Node 5 in direction Y"});
+        second.options = kPDelta;
+        second.prepare = "M1/1/0/";
+        cells.push_back(second);
+
+        // The spring string again, N = 1000 and a spring of 20: the taut
+        // string carries 2 N / (L / 2) = 1000 of the 1020 that hold node 2,
+        // w = P / (k + 4 N / L) = 0.980 turns the halves by 0.49: the figure
+        // of a stiffness formed on the first geometry means nothing, and the
+        // case is not solved although the spring holds the node elastically.
+        // With a spring of 1000 and N = 100 the spring carries 10/11 of it:
+        // w = 1000 / 1100 = 0.9091 stands as the linearised figure.
+        const auto springString = [&](const char* spring) {
+            return Model(kBeamSection,
+                         {"N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "REST,1,1,1,1,1,1,1", "REST,2,0,0,1,1,1,1",
+                          "REST,3,0,1,1,1,1,1", std::string("STAB,1,0,") + spring + ",0,0,0,0,1,0",
+                          "SC,1,2,2,0,,1,0", Element(1, 1, 2, 0, 0, 15), Element(2, 2, 3, 0, 0, 15)});
+        };
+        Cell mostly =
+            Refusal("Type15StringMostlyHeldByPullPDeltaNotSolved",
+                    "type 15 cable | string pulled by 1000 at a roller end, mid-span spring of 20 | "
+                    "NF across at mid-span | P-delta",
+                    "the geometric stiffness 2 N / (L / 2) = 1000 carries most of what holds node 2 "
+                    "(k = 20): w = P / (k + 4 N / L) = 0.980 turns the halves by 0.49 beyond small "
+                    "turns, and the case is not solved",
+                    Stage::Solve, springString("20"), {"NF,3,1000,0,0,0,0,0,0", "NF,2,0,-1000,0,0,0,0,0"},
+                    common::kCaseNotSolvedStatus,
+                    {"Load case 1 was not solved: Node 2 in direction Y has little elastic stiffness"});
+        mostly.options = kPDelta;
+        cells.push_back(mostly);
+        Cell springHolds =
+            Figure("Type15StringMostlyHeldBySpringPDeltaMidSpanDeflection",
+                   "type 15 cable | string pulled by 100 at a roller end, mid-span spring of "
+                   "1000 | NF across at mid-span | P-delta",
+                   "the spring carries 1000 of the 1100 that hold node 2: w = P / (k + 4 N / L) "
+                   "= 0.9091 stands; tolerance 1E-3 relative",
+                   springString("1000"), {"NF,3,100,0,0,0,0,0,0", "NF,2,0,-1000,0,0,0,0,0"}, Disp(2, 2),
+                   -1000.0 / 1100.0, 1e-3 * 1000.0 / 1100.0);
+        springHolds.options = kPDelta;
+        cells.push_back(springHolds);
+
         // Ties of a tension-only section (kind 11) and members of an
         // ordinary one, both as the beams' (EA = 2E+09).
         const std::string tiesAndMembers =
@@ -3065,6 +3125,29 @@ std::vector<Cell> Cells()
             {"elements 1, 2, 3 carry no force (they are at their free length) and together hold a node"});
         unheld.options = kTensionOnly;
         cells.push_back(unheld);
+
+        // Node 1 on five tension-only ties (EA 2E+08, length 2) to anchors
+        // at (2, 0, 0), (0, 2, 0), (0, -2, 0), (0, 0, 2) and (0, 0, -2),
+        // loaded (-1000, 1E-03, 0): tie 1 carries 1000 and tie 3 the small
+        // 1E-03, below CONTOL times 1000 yet needed, since without it the
+        // load across has nothing to hold it: the place is unique, u1y =
+        // 1E-03 L / EA = 1E-11.
+        const std::string star =
+            Model("GTAB1,1,11,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,.001,1E-08,1E-08,2E-08\r\n",
+                  {"N,1,0,0,0", "N,2,2,0,0", "N,3,0,2,0", "N,4,0,-2,0", "N,5,0,0,2", "N,6,0,0,-2",
+                   "REST,1,0,0,0,1,1,1", "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1",
+                   "REST,5,1,1,1,1,1,1", "REST,6,1,1,1,1,1,1", Element(1, 1, 2, 0, 0, 15),
+                   Element(2, 1, 3, 0, 0, 15), Element(3, 1, 4, 0, 0, 15), Element(4, 1, 5, 0, 0, 15),
+                   Element(5, 1, 6, 0, 0, 15)});
+        Cell slightlyTaut = Figure(
+            "Type15TieTautBySmallLoadAcrossUnique",
+            "type 15, section type 11 tension only | five ties from one node to anchors along the axes | NF "
+            "large along one tie, small across it | tension-only",
+            "tie 3 carries the 1E-03 across (statics) and alone holds it: u1y = 1E-03 L / EA = 1E-11, the "
+            "case solved; tolerance 1E-13",
+            star, {"NF,1,-1000,1E-03,0,0,0,0,0"}, Disp(1, 2), 1e-11, 1e-13);
+        slightlyTaut.options = kTensionOnly;
+        cells.push_back(slightlyTaut);
 
         // A quadrilateral shell with a tension-only section (kind 11) in a
         // tension-only run, pushed toward its held edge: the shell takes the
