@@ -424,7 +424,7 @@ void FrmElemLoad::EnterEdit(int typed)
         const std::string why = loads::MemberLoadMisfit(st, element, RecordOf(kind_));
         s_.prompter.Message(
             kind_ == ElemLoadKind::Thermal && !why.empty() ? why + ". The temperature is not entered"
-            : loads::IsRigidLink(st, element) ? why + ": the load stays on element " + std::to_string(kept)
+            : loads::IsRigidLink(st, element) ? why + ". The load stays on element " + std::to_string(kept)
                                               : loads::NotLineElementMessage(element, kept),
             shell::kProduct, common::Icon::Exclamation);
         return;

@@ -250,6 +250,35 @@ TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)
     EXPECT_EQ(s.StatusPrompt, "Ele Pres/Temp Load Edit/List - Pick Ele");
 }
 
+// Enter on a rigid link, or an entry moved onto one, stores nothing and is
+// named in the readers' words.
+TEST_F(ElemLoadWindows, ARigidLinkTakesNoLoadFromTheWindows)
+{
+    store.ElemGeom[4] = -1;
+    const std::string refused =
+        "Loads on Element 4 Not Applied: the element is a rigid link, which carries no member loads";
+    FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+    ASSERT_NE(d, nullptr);
+    Type(d->txtNODE, "4");
+    Type(d->txtNODCORD[2], "-1000");
+    Type(d->txtNODCORD[3], "-1000");
+    Press(d->Command2);
+    EXPECT_EQ(store.DistLoadCount, 0);
+    EXPECT_EQ(prompter.Messages().back(), refused + ". No load was entered");
+
+    loads::LoadContext ctx{store, s.loads, prompter};
+    loads::EntryReals r{};
+    r[2] = -1;
+    r[7] = 1;
+    r[8] = 1;
+    loads::AddPointLoad(ctx, 2, r);
+    FrmElemLoad* p = Entry(ElemLoadKind::Point, 1);
+    Type(p->txtNODE, "4");
+    Press(p->Command2);
+    EXPECT_EQ(prompter.Messages().back(), refused + ". The load stays on element 2");
+    EXPECT_EQ(store.PointLoadElems[1], 2);
+}
+
 TEST_F(ElemLoadWindows, EditMovesPointAndDistributedEntriesOnly)
 {
     loads::LoadContext ctx{store, s.loads, prompter};
