@@ -267,11 +267,7 @@ TEST_F(ElemLoadWindows, ARigidLinkTakesNoLoadFromTheWindows)
     EXPECT_EQ(prompter.Messages().back(), refused + ". No load was entered");
 
     loads::LoadContext ctx{store, s.loads, prompter};
-    loads::EntryReals r{};
-    r[2] = -1;
-    r[7] = 1;
-    r[8] = 1;
-    loads::AddPointLoad(ctx, 2, r);
+    loads::AddPointLoad(ctx, 2, loads::ElemLoadReals(ElemLoadKind::Point, {0, -1, 0, 0, 0, 0, 1}, 0));
     FrmElemLoad* p = Entry(ElemLoadKind::Point, 1);
     Type(p->txtNODE, "4");
     Press(p->Command2);
