@@ -138,7 +138,7 @@ void JudgeRecord(CaseLine& c, const CaseModelView& m, MasksFound& found)
             if (LoadTargetOf(key) != LoadTarget::Other && m.RigidLink && m.RigidLink(label)) {
                 c.Verdict = CaseVerdict::NotActing;
                 c.Cause = NotActingCause::RigidLinkLoad;
-                c.Why = "Loads on Element " + std::to_string(label) + " Not Applied: " + RigidLinkLoadText();
+                c.Why = RigidLinkLoadRefusal(label);
                 return;
             }
             // The piece's ends as they act: in single precision, as the

@@ -130,6 +130,13 @@ inline const char* RigidLinkLoadText()
     return "the element is a rigid link, which carries no member loads";
 }
 
+// The words every reader and every entry window names a member load on
+// rigid link `element` with.
+inline std::string RigidLinkLoadRefusal(int element)
+{
+    return "Loads on Element " + std::to_string(element) + " Not Applied: " + RigidLinkLoadText();
+}
+
 struct CaseLine {
     int Number = 0;    // 1-based
     std::string Text;  // as written

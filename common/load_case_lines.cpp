@@ -381,14 +381,18 @@ std::string PrescribedFieldsText(std::span<const float> values, std::string (*fo
     return text;
 }
 
-namespace {
-
-// A place typed to the element's end matches a length computed in single
-// precision within this.
 double PlaceSlack(double length)
 {
     return 1e-5 * std::fabs(length);
 }
+
+bool PieceCoversSpan(const PlacedPiece& piece, float length)
+{
+    const double slack = PlaceSlack(length);
+    return std::fabs(double(piece.From)) <= slack && std::fabs(double(piece.To) - double(length)) <= slack;
+}
+
+namespace {
 
 // Where a place lies on the clear span once moved by the shift from node 1.
 PlaceSide SideOfPlace(double place, double length, double shift)

@@ -245,6 +245,12 @@ PlacedPiece PlaceMemberPiece(float start, float end, float length, float shift);
 // which a place typed at the member's end matches its length
 // (MemberLoadPlaceFault). It loads nothing, and every reader names it.
 bool PieceWithoutLength(const PlacedPiece& piece, float length);
+// A place typed to the element's end matches a length computed in single
+// precision within this.
+double PlaceSlack(double length);
+// Whether a placed piece covers the whole clear span, its ends within the
+// slack of the clear start and end.
+bool PieceCoversSpan(const PlacedPiece& piece, float length);
 // Every reader's verdict on an ED piece from `start` to `end` of a member of
 // clear length `length` (0 when it has none) and place shift `shift`: the
 // words it is named with when it loads nothing, else empty. On its member

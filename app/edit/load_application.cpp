@@ -17,6 +17,7 @@
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/case_model.h"
 #include "common/field_reader.h"
 #include "common/text.h"
 
@@ -237,6 +238,10 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
     const bool pick = Picking(c);
     switch (code) {
         case 60:
+            if (loads::IsRigidLink(st, e)) {
+                run.Note(common::RigidLinkLoadRefusal(e));
+                break;
+            }
             if (!AddBesideHeld(c, "Element", e, LoadList::PointLoad)) {
                 break;
             }
@@ -253,6 +258,10 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         }
         case 63:
+            if (loads::IsRigidLink(st, e)) {
+                run.Note(common::RigidLinkLoadRefusal(e));
+                break;
+            }
             // Asked once the piece is judged: a refused piece asks nothing.
             if (const int k = run.Entry(
                     loads::AddDistLoad(run.Ctx(), e, r,

@@ -8,7 +8,9 @@
 #include "app/loads/load_geometry.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/store/model_store.h"
+#include "common/case_model.h"
 #include "common/load_targets.h"
+#include "common/prompter.h"
 #include "common/text.h"
 
 namespace loads {
@@ -422,7 +424,7 @@ bool RemoveNodeTemp(ModelStore& s, int k)
 EntryOutcome AddPointLoad(LoadContext& ctx, int element, const EntryReals& r)
 {
     ModelStore& s = ctx.store;
-    if (!IsLineElement(s, element)) {
+    if (!CarriesMemberLoads(s, element)) {
         return {};
     }
     const int k = Append(s, LoadList::PointLoad);
@@ -443,7 +445,7 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& r,
                          const std::function<bool()>& addBeside)
 {
     ModelStore& s = ctx.store;
-    if (!IsLineElement(s, element)) {
+    if (!CarriesMemberLoads(s, element)) {
         return {};
     }
     // The piece is judged before the user is asked anything about it.
@@ -591,9 +593,14 @@ EntryOutcome AddDistFacePressure(ModelStore& s, int element, const EntryReals& r
     return AppendFacePressure(s, element, face, Whole(r[5]), corner.data());
 }
 
+bool IsRigidLink(const ModelStore& s, int e)
+{
+    return IsElement(s, e) && s.ElemGeom.InRange(e) && s.ElemGeom[e] == -1;
+}
+
 bool CarriesMemberLoads(const ModelStore& s, int e)
 {
-    return IsLineElement(s, e);
+    return IsLineElement(s, e) && !IsRigidLink(s, e);
 }
 
 int LibraryTypeOf(const ModelStore& s, int e)
@@ -610,8 +617,9 @@ std::string MemberLoadMisfit(const ModelStore& s, int e, std::string_view keywor
         common::ElementMisfit(keyword, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
     if (!why.empty()) {
         why[0] = 'E';
+        return why;
     }
-    return why;
+    return IsRigidLink(s, e) ? common::RigidLinkLoadRefusal(e) : std::string();
 }
 
 bool HasElemThermalRow(const ModelStore& s, int e)
@@ -725,9 +733,9 @@ bool DistLoadPartialOrVarying(const ModelStore& s, int k)
     if (k < 1 || k > UsedEntries(s, LoadList::DistLoad)) {
         return false;
     }
-    return s.DistLoadStartEnd(1, k) > 0 || s.DistLoadStartEnd(2, k) > 0 ||
-           s.DistLoadValue(1, k) != s.DistLoadValue(2, k) || s.DistLoadValue(3, k) != s.DistLoadValue(4, k) ||
-           s.DistLoadValue(5, k) != s.DistLoadValue(6, k);
+    // Whole by the readers' rule: a piece that covers the clear span.
+    return !ShownDistLoad(s, k).full || s.DistLoadValue(1, k) != s.DistLoadValue(2, k) ||
+           s.DistLoadValue(3, k) != s.DistLoadValue(4, k) || s.DistLoadValue(5, k) != s.DistLoadValue(6, k);
 }
 
 bool RemovePointLoad(ModelStore& s, int k)
@@ -807,6 +815,19 @@ namespace {
 // What `fill` returns for an entry it refused to copy: nothing was added,
 // and the copy goes on with the next entry.
 constexpr int kCopyRefused = -1;
+
+// A member load copied onto a rigid link is refused, named once a copy.
+bool RefuseRigidLinkTarget(LoadContext& ctx, int target, bool& told)
+{
+    if (!IsRigidLink(ctx.store, target)) {
+        return false;
+    }
+    if (!told) {
+        told = true;
+        ctx.prompter.Message(common::RigidLinkLoadRefusal(target), "Element Loads - Not Copied");
+    }
+    return true;
+}
 
 // The list copy rule: entries 1..n (n the count at the start) on the source
 // go to the target; `fill` makes the new entry m from entry k and returns
@@ -890,7 +911,11 @@ CopyOutcome CopyNodeTemps(ModelStore& s, int source, int increment)
 CopyOutcome CopyPointLoads(LoadContext& ctx, int source, int increment)
 {
     ModelStore& s = ctx.store;
+    bool told = false;
     return CopyList(s, LoadList::PointLoad, source, increment, [&](int k, int target) {
+        if (RefuseRigidLinkTarget(ctx, target, told)) {
+            return kCopyRefused;
+        }
         const int m = Append(s, LoadList::PointLoad);
         if (m != 0) {
             CopyPointLoadEntry(s, k, m, std::int16_t(target));
@@ -904,7 +929,12 @@ CopyOutcome CopyDistLoads(LoadContext& ctx, int source, int increment)
 {
     ModelStore& s = ctx.store;
     int refused = 0;
+    bool told = false;
     CopyOutcome out = CopyList(s, LoadList::DistLoad, source, increment, [&](int k, int target) {
+        if (RefuseRigidLinkTarget(ctx, target, told)) {
+            ++refused;
+            return kCopyRefused;
+        }
         float start = s.DistLoadStartEnd(1, k), end = s.DistLoadStartEnd(2, k);
         if (!FitDistLoadLimits(ctx, target, start, end,
                                "Distributed Load of Element" + common::Str(std::int32_t(source)) +

@@ -136,8 +136,11 @@ bool EditFacePressure(model::ModelStore& store, int k, int element, const EntryR
 std::string FacePressureZeroNote(const EntryReals& reals);
 
 // Whether the element can carry member loads (point, distributed and
-// thermal): a line element 1..ElementCount whose two nodes differ.
+// thermal): a line element 1..ElementCount whose two nodes differ, not a
+// rigid link.
 bool CarriesMemberLoads(const model::ModelStore& store, int element);
+// A rigid link carries no member loads, in every reader of a case.
+bool IsRigidLink(const model::ModelStore& store, int element);
 // The element's type as the solver's element library takes it (a list
 // element's type, else its line element type: 2 and 3 are pipe bends).
 int LibraryTypeOf(const model::ModelStore& store, int element);
@@ -181,8 +184,9 @@ DeleteOutcome DeletePointLoad(model::ModelStore& store, int element, bool pick);
 DeleteOutcome DeleteDistLoad(model::ModelStore& store, int element, bool pick);
 DeleteOutcome DeleteFacePressure(model::ModelStore& store, int element, bool pick);
 
-// Whether distributed load `entry` is partial or varying (a or b above 0, or
-// an intensity that differs between its ends).
+// Whether distributed load `entry` is partial or varying: a piece that does
+// not cover the clear span as the readers place it, or an intensity that
+// differs between its ends.
 bool DistLoadPartialOrVarying(const model::ModelStore& store, int entry);
 
 // Removes entry k of a list: the later entries move down one place with

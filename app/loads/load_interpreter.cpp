@@ -311,7 +311,7 @@ DistLoadReach ShownDistLoad(const ModelStore& s, int k, float length)
         clear = *span;
     }
     const common::PlacedPiece on = common::PlaceMemberPiece(a, b, clear.length, clear.shift);
-    if (on.From == 0 && on.To == clear.length) {
+    if (common::PieceCoversSpan(on, clear.length)) {
         return {a, b, clear.length, true};
     }
     return {on.From - clear.shift, on.To - clear.shift, on.To - on.From, false};
@@ -403,7 +403,7 @@ common::CaseModelView CaseView(const model::ModelStore& s, std::vector<char>* fi
         return s.ElemRelZ.InRange(e) &&
                model::PinnedAboutZAtBothEnds(s.BeamType.InRange(e) ? s.BeamType[e] : 0, s.ElemRelZ[e]);
     };
-    v.RigidLink = [&s](int e) { return s.ElemGeom.InRange(e) && s.ElemGeom[e] == -1; };
+    v.RigidLink = [&s](int e) { return IsRigidLink(s, e); };
     v.CodeOutside = [&s](int g) { return g > 0 && s.GeomOD.InRange(g) ? double(s.GeomOD[g]) : 0.0; };
     v.ElementOutside = [&s, code = v.CodeOutside](int e) {
         const int g1 = s.ElemGeom.InRange(e) ? s.ElemGeom[e] : 0;

@@ -723,8 +723,16 @@ EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int elemen
             if (!CarriesMemberLoads(s, element)) {
                 return EditStatus::NotLineElement;
             }
+            if (kind == ElemLoadKind::Uniform && DistLoadPartialOrVarying(s, k)) {
+                // The uniform window shows one intensity over the whole span:
+                // it never rewrites a piece or a varying load it does not show.
+                return EditStatus::NoEntry;
+            }
             {
-                float start = r[7], end = r[8];
+                // A uniform load keeps the places that make it whole.
+                const bool keep = kind == ElemLoadKind::Uniform && s.DistLoadElem[k] == element;
+                float start = keep ? s.DistLoadStartEnd(1, k) : r[7],
+                      end = keep ? s.DistLoadStartEnd(2, k) : r[8];
                 if (!FitDistLoadLimits(ctx, element, start, end,
                                        "Distributed Load on Element" + common::Str(std::int32_t(element)) +
                                            " not changed")) {
@@ -774,9 +782,28 @@ std::string ReversedPointDistance(float distance, float length, float shift)
 
 std::array<std::string, 2> ReversedDistDistances(float a, float b, float length, float shift)
 {
-    const float na = b != 0 ? length - 2.0f * shift - b : b;
-    const float nb = a != 0 ? length - 2.0f * shift - a : a;
-    return {common::FormatSingle(na, "###0.0###"), common::FormatSingle(nb, "###0.0###")};
+    // The piece as every reader places it on the clear span, mirrored about
+    // the span's middle and written back as places from node 1. A place of 0
+    // reads as the clear start or end, so a mirrored end on either is written
+    // 0, and one at node 1 of a shifted member as a place so small that it
+    // adds nothing to the shift.
+    const common::PlacedPiece on = common::PlaceMemberPiece(a, b, length, shift);
+    const double slack = common::PlaceSlack(length);
+    const auto place = [&](float at, float clearEnd) {
+        if (std::fabs(double(at) - double(clearEnd)) <= slack) {
+            return std::string("0.0");
+        }
+        const float p = at - shift;
+        if (std::fabs(p) >= 0.00005f) {
+            return common::FormatSingle(p, "###0.0###");
+        }
+        float tiny = 1e-9f;
+        while (shift + tiny != shift) {
+            tiny /= 10;
+        }
+        return common::ShortFormSingle(tiny);
+    };
+    return {place(length - on.To, 0), place(length - on.From, length)};
 }
 
 }  // namespace loads

@@ -436,6 +436,32 @@ TEST_F(LoadApply, CopiesRunOverTheSelection)
     EXPECT_EQ(PointElems(), (Labels{1, 3}));
 }
 
+// A pick or a copy onto a rigid link stores nothing, and says so in the
+// words every reader of the case uses.
+TEST_F(LoadApply, APickOrCopyOntoARigidLinkIsRefused)
+{
+    store.ElemGeom[2] = -1;
+    const std::string refused =
+        "Loads on Element 2 Not Applied: the element is a rigid link, which carries no member loads";
+    Reals({0, 0, -1, -1, 0, 0, 0, 0, 1});
+    PickElement(63, 2);
+    Reals({0, -1, 0, 0, 0, 0, 0.25f, 1});
+    PickElement(60, 2);
+    EXPECT_EQ(store.DistLoadCount, 0);
+    EXPECT_EQ(store.PointLoadCount, 0);
+    EXPECT_EQ(Told(refused), 2);
+    Reals({0, 0, -1, -1, 0, 0, 0, 0, 1});
+    PickElement(63, 1);
+    Reals({0, -1, 0, 0, 0, 0, 0.25f, 1});
+    PickElement(60, 1);
+    session.LoadCopyIncrement = 1;
+    PickElement(82, 1);
+    PickElement(83, 1);
+    EXPECT_EQ(store.DistLoadCount, 1);
+    EXPECT_EQ(PointElems(), (Labels{1}));
+    EXPECT_EQ(Told(refused), 4);
+}
+
 TEST_F(LoadApply, IncrementsThatArmNothing)
 {
     for (const char* answer : {"0", "x", "2.5", "-0.5"}) {

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/load_entries.h"
+#include "app/loads/load_interpreter.h"
 #include "common/load_case_lines.h"
+#include "common/text.h"
 #include "load_fixture.h"
 
 namespace {
@@ -251,6 +254,78 @@ TEST_F(LoadLists, ThermalEditKeepsTheCountRight)
     EXPECT_EQ(store.ElemTempCount, 1);
 }
 
+// The uniform window takes only a load uniform over the whole clear span as
+// the readers place it, and never rewrites the places or the far intensity of
+// any other entry; a place typed to the span's end within the readers' slack
+// is the whole span.
+TEST_F(LoadLists, UniformWindowTakesOnlyAWholeUniformLoad)
+{
+    loads::LoadContext ctx = Ctx();
+    struct Case {
+        float start, end, wa, wb;
+        bool uniform;
+    };
+    const float length = store.ElemLength[2];  // 4
+    const Case cases[] = {
+        {2.1f, 0, -1000, -1000, false},  // a piece to the far end
+        {0, 0, -1000, -3000, false},     // varying over the span
+        {0, 1, -1000, -1000, false},     // a piece from the start
+        {0, 0, -1000, -1000, true},
+        {0, length, -1000, -1000, true},
+        {0, length * (1 + 2e-6f), -1000, -1000, true},  // within the slack of the end
+    };
+    for (const Case& c : cases) {
+        store.DistLoadCount = 1;
+        store.DistLoadElem[1] = 2;
+        for (int j = 1; j <= 6; ++j) {
+            store.DistLoadValue(j, 1) = 0;
+        }
+        store.DistLoadValue(3, 1) = c.wa;
+        store.DistLoadValue(4, 1) = c.wb;
+        store.DistLoadStartEnd(1, 1) = c.start;
+        store.DistLoadStartEnd(2, 1) = c.end;
+        store.DistLoadCode[1] = 1;
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.end << " " << c.wb);
+        EXPECT_EQ(!loads::DistLoadPartialOrVarying(store, 1), c.uniform);
+        EXPECT_EQ(loads::ShownDistLoad(store, 1).full, c.start == 0 && c.end != 1);
+        const loads::EntryReals r = loads::ElemLoadReals(ElemLoadKind::Uniform, {0, -2000, 0}, 0);
+        const loads::EditStatus st = loads::WriteElemLoad(ctx, ElemLoadKind::Uniform, 1, 2, r);
+        EXPECT_EQ(st, c.uniform ? loads::EditStatus::Written : loads::EditStatus::NoEntry);
+        EXPECT_EQ(store.DistLoadStartEnd(1, 1), c.start);
+        EXPECT_EQ(store.DistLoadStartEnd(2, 1), c.end);
+        EXPECT_EQ(store.DistLoadValue(3, 1), c.uniform ? -2000 : c.wa);
+        EXPECT_EQ(store.DistLoadValue(4, 1), c.uniform ? -2000 : c.wb);
+    }
+}
+
+// A rigid link carries no member loads: every window path refuses it with
+// the readers' words, and the entry or copy stays off it.
+TEST_F(LoadLists, RigidLinkTakesNoMemberLoad)
+{
+    loads::LoadContext ctx = Ctx();
+    store.ElemGeom[3] = -1;
+    EXPECT_FALSE(loads::CarriesMemberLoads(store, 3));
+    EXPECT_EQ(loads::MemberLoadMisfit(store, 3, "ED"),
+              "Loads on Element 3 Not Applied: the element is a rigid link, which carries no member loads");
+    loads::EntryReals r = loads::ElemLoadReals(ElemLoadKind::Dist, {0, 0, -1000, -1000, 0, 0, 0, 0}, 0);
+    EXPECT_EQ(loads::AddDistLoad(ctx, 3, r, [] { return true; }).entry, 0);
+    EXPECT_EQ(
+        loads::AddPointLoad(ctx, 3, loads::ElemLoadReals(ElemLoadKind::Point, {0, -5, 0, 0, 0, 0, 1}, 0))
+            .entry,
+        0);
+    ASSERT_GT(loads::AddDistLoad(ctx, 2, r, [] { return true; }).entry, 0);
+    ASSERT_GT(
+        loads::AddPointLoad(ctx, 2, loads::ElemLoadReals(ElemLoadKind::Point, {0, -5, 0, 0, 0, 0, 1}, 0))
+            .entry,
+        0);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Dist, 1, 3, r), loads::EditStatus::NotLineElement);
+    EXPECT_TRUE(loads::CopyDistLoads(ctx, 2, 1).entries.empty());
+    EXPECT_TRUE(loads::CopyPointLoads(ctx, 2, 1).entries.empty());
+    EXPECT_EQ(store.DistLoadCount, 1);
+    EXPECT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.DistLoadElem[1], 2);
+}
+
 TEST(ElemLoadHandOver, UniformLoadHasEqualEndsAndFullSpan)
 {
     const loads::EntryReals r = loads::ElemLoadReals(ElemLoadKind::Uniform, {1.5f, -2, 3}, 1);
@@ -286,6 +361,23 @@ TEST(ElemLoadFields, DisplayAndReverse)
     EXPECT_EQ(loads::ReversedDistDistances(0.1f, 2.1f, 2.6f, 0.3f),
               (std::array<std::string, 2>{"-0.1", "1.9"}));
     EXPECT_EQ(loads::ReversedDistDistances(0, 2.1f, 2.6f, 0.3f), (std::array<std::string, 2>{"-0.1", "0.0"}));
+    // Reversed, a piece loads the same length where the readers place it: a
+    // mirrored end at a clear end is written 0, one at node 1 of a shifted
+    // member as a place that is not 0 (0 would read as the clear start).
+    struct Piece {
+        float a, b, length, shift;
+    };
+    for (const Piece& p : {Piece{1, 2, 2.6f, 0.3f}, Piece{1.3f, 0, 2.6f, 0.3f}, Piece{0, 1, 2.6f, 0.3f},
+                           Piece{0.5f, 1.5f, 2.6f, 0.3f}, Piece{0, 2.3f, 2.6f, 0.3f}}) {
+        const std::array<std::string, 2> ab = loads::ReversedDistDistances(p.a, p.b, p.length, p.shift);
+        const float na = *common::ParseSingle(ab[0]), nb = *common::ParseSingle(ab[1]);
+        const common::PlacedPiece was = common::PlaceMemberPiece(p.a, p.b, p.length, p.shift);
+        const common::PlacedPiece now = common::PlaceMemberPiece(na, nb, p.length, p.shift);
+        EXPECT_NEAR(now.From, p.length - was.To, 1e-5)
+            << p.a << " " << p.b << " -> " << ab[0] << " " << ab[1];
+        EXPECT_NEAR(now.To, p.length - was.From, 1e-5)
+            << p.a << " " << p.b << " -> " << ab[0] << " " << ab[1];
+    }
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ void FrmElemLoad::ShowLength()
     }
     // The clear span on which the member's loads are placed.
     if (const std::optional<model::ClearSpan> span = loads::MemberSpanOf(s_.store, e)) {
-        lengthLabel->setText(Q(common::LTrim(common::ExactStrSingle(span->length))));
+        lengthLabel->setText(Q(common::PlainFormSingle(span->length)));
     }
 }
 
@@ -422,10 +422,11 @@ void FrmElemLoad::EnterEdit(int typed)
     const loads::EditStatus status = loads::WriteElemLoad(ctx, kind_, k, element, Reals());
     if (status == loads::EditStatus::NotLineElement) {
         const std::string why = loads::MemberLoadMisfit(st, element, RecordOf(kind_));
-        s_.prompter.Message(kind_ == ElemLoadKind::Thermal && !why.empty()
-                                ? why + ". The temperature is not entered"
-                                : loads::NotLineElementMessage(element, kept),
-                            shell::kProduct, common::Icon::Exclamation);
+        s_.prompter.Message(
+            kind_ == ElemLoadKind::Thermal && !why.empty() ? why + ". The temperature is not entered"
+            : loads::IsRigidLink(st, element) ? why + ". The load stays on element " + std::to_string(kept)
+                                              : loads::NotLineElementMessage(element, kept),
+            shell::kProduct, common::Icon::Exclamation);
         return;
     }
     if (status == loads::EditStatus::Refused) {

@@ -11,6 +11,7 @@
 
 #include "app/loads/forms/load_entry_window.h"
 #include "app/loads/forms/load_form_parts.h"
+#include "app/loads/load_entries.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "ui/cp1252.h"
@@ -242,11 +243,13 @@ void LoadListWindow::Edit()
             form = "frmPOINTLD";
             break;
         case LoadListKind::DistLoad: {
-            // A load over the full span with one intensity is the uniform
-            // load window's; the entry tells, whatever its line shows.
+            // Only a load over the whole clear span with one intensity, as
+            // the readers place it, is the uniform load window's: any other
+            // piece opens with its places and both intensities.
             const model::ModelStore& st = s_.store;
-            const bool fullSpan = position <= st.DistLoadCount && st.DistLoadStartEnd(2, position) == 0;
-            form = fullSpan ? "frmUDL" : "frmDISTLDS";
+            const bool uniform =
+                position <= st.DistLoadCount && !loads::DistLoadPartialOrVarying(st, position);
+            form = uniform ? "frmUDL" : "frmDISTLDS";
             break;
         }
         case LoadListKind::ElemThermal:

@@ -87,6 +87,31 @@ TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
     EXPECT_EQ(Text(d->txtNODCORD[7]), "8.0");
 }
 
+// On a member whose node 1 stands after its clear start, the length shown is
+// the clear span to the digits the model holds, and Reverse keeps the length
+// the readers load: a mirrored place at node 1 is not written 0, which would
+// read as the clear start.
+TEST_F(ElemLoadWindows, ReverseOnAShiftedMemberLoadsTheSameLength)
+{
+    OffsetElement2();
+    // Element 2 from x 2 to 4.3: its clear span from 1.7 is 2.6000001 in
+    // single precision, 2.6 to the digits the model holds.
+    store.NodeX[2] = 2;
+    store.NodeX[3] = 4.3f;
+    store.ElemLength[2] = 2.3f;
+    FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+    ASSERT_NE(d, nullptr);
+    Type(d->txtNODE, "2");
+    EXPECT_EQ(d->lengthLabel->text(), "2.6");
+    Type(d->txtNODCORD[6], "1");  // 1.3 to 2.3 on the clear span
+    Type(d->txtNODCORD[7], "2");
+    Press(d->Command4);
+    const loads::EntryReals r = d->Reals();
+    const common::PlacedPiece on = common::PlaceMemberPiece(r[7], r[8], 2.6f, 0.3f);
+    EXPECT_NEAR(on.From, 0.3, 1e-5) << Text(d->txtNODCORD[6]);
+    EXPECT_NEAR(on.To, 1.3, 1e-5) << Text(d->txtNODCORD[7]);
+}
+
 // The length shown and the length Reverse mirrors about are the member's
 // span from its nodes, on which every reader places its loads, whatever
 // length the model holds for it (0 until it is worked out, or one left from
@@ -223,6 +248,31 @@ TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)
     EXPECT_EQ(s.GenTask, 68);
     EXPECT_EQ(s.PickState[0], 14);
     EXPECT_EQ(s.StatusPrompt, "Ele Pres/Temp Load Edit/List - Pick Ele");
+}
+
+// Enter on a rigid link, or an entry moved onto one, stores nothing and is
+// named in the readers' words.
+TEST_F(ElemLoadWindows, ARigidLinkTakesNoLoadFromTheWindows)
+{
+    store.ElemGeom[4] = -1;
+    const std::string refused =
+        "Loads on Element 4 Not Applied: the element is a rigid link, which carries no member loads";
+    FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+    ASSERT_NE(d, nullptr);
+    Type(d->txtNODE, "4");
+    Type(d->txtNODCORD[2], "-1000");
+    Type(d->txtNODCORD[3], "-1000");
+    Press(d->Command2);
+    EXPECT_EQ(store.DistLoadCount, 0);
+    EXPECT_EQ(prompter.Messages().back(), refused + ". No load was entered");
+
+    loads::LoadContext ctx{store, s.loads, prompter};
+    loads::AddPointLoad(ctx, 2, loads::ElemLoadReals(ElemLoadKind::Point, {0, -1, 0, 0, 0, 0, 1}, 0));
+    FrmElemLoad* p = Entry(ElemLoadKind::Point, 1);
+    Type(p->txtNODE, "4");
+    Press(p->Command2);
+    EXPECT_EQ(prompter.Messages().back(), refused + ". The load stays on element 2");
+    EXPECT_EQ(store.PointLoadElems[1], 2);
 }
 
 TEST_F(ElemLoadWindows, EditMovesPointAndDistributedEntriesOnly)
