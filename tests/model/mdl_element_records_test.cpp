@@ -158,14 +158,19 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
     const struct {
         const char* line;
         int element;  // the one given the value
+        int actCon;   // the default CO value (ACTCON) the line may take
     } rows[] = {
-        {"E,3,1,2,0,0,1,1,0,0,0,0,7", 3},
-        {"S,3,40,3,1,2,5,1,1,0,0,0,7", 3},
-        {"EMOD,1,1,1,4,7", 1},
+        {"E,3,1,2,0,0,1,1,0,0,0,0,7", 3, 0},
+        {"S,3,40,3,1,2,5,1,1,0,0,0,7", 3, 0},
+        {"EMOD,1,1,1,4,7", 1, 0},
+        {"E,3,1,2", 3, 7},
+        {"E,3,1,2,0,0,1,1,0,0,0,0,-1", 3, 7},
+        {"S,3,40,3,1,2,5", 3, 7},
     };
     const std::string reason = "CO value 7 names no integer constant set: the model has none";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
+        store.input.ActCon = std::int16_t(row.actCon);
         store.IntConstCount = 0;
         in.TypedEntry = true;
         ExpectRefused(row.line);
@@ -187,6 +192,49 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
         in.TypedEntry = false;
         EXPECT_EQ(store.ElemCon[row.element], 7);
         store.ElemCon[row.element] = 0;
+    }
+    store.input.ActCon = 0;
+}
+
+// The default CO value and the codes EMOD gives name what the model defines,
+// as those an E line writes do: a typed line is refused, a line of a text
+// named once the text is read.
+TEST_F(MdlElementTest, DefaultsAndModifiedCodesNameWhatTheModelDefines)
+{
+    for (const int n : {1, 2}) {
+        Node(n, float(n), 0, 0);
+    }
+    store.GeomCount = 1;
+    store.MatCount = 1;
+    RunAll({"E,1,1,2,0,0,1,1"});
+    const struct {
+        const char* line;
+        const char* reason;
+    } rows[] = {
+        {"ACTCON,9", "CO value 9 names no integer constant set: the model has none"},
+        {"EMOD,1,1,1,1,9", "geometric code 9 is not defined: the model has codes 1 to 1"},
+        {"EMOD,1,1,1,2,9", "material code 9 is not defined: the model has codes 1 to 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        in.TypedEntry = true;
+        ExpectRefused(row.line);
+        EXPECT_NE(LastReason().find(row.reason), std::string::npos) << LastReason();
+        EXPECT_EQ(store.input.ActCon, 0);
+        EXPECT_EQ(store.ElemGeom[1], 1);
+        EXPECT_EQ(store.ElemMat[1], 1);
+        in.TypedEntry = false;
+
+        in.TextEntry = true;
+        const std::size_t errors = in.Errors().size();
+        EXPECT_TRUE(Run(row.line));
+        EXPECT_EQ(in.CheckNamedNodes(), 1);
+        EXPECT_EQ(in.Errors().size(), errors + 1);
+        EXPECT_NE(LastReason().find(row.reason), std::string::npos) << LastReason();
+        in.TextEntry = false;
+        store.input.ActCon = 0;
+        store.ElemGeom[1] = 1;
+        store.ElemMat[1] = 1;
     }
 }
 
