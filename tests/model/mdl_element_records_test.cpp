@@ -3,6 +3,8 @@
 // offsets, and the records written to the offset and pipe parameter files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,41 @@ protected:
         ASSERT_EQ(in.Errors().size(), errors + 1) << line;
         EXPECT_FALSE(LastReason().empty());
         EXPECT_EQ(Fingerprint(store), before) << line;
+    }
+
+    // Element 1 on nodes 1 and 2 (node 5 stands apart), with geometric and
+    // material code 1 defined.
+    void OneElement()
+    {
+        for (const int n : {1, 2, 5}) {
+            Node(n, float(n), 0, 0);
+        }
+        store.GeomCount = 1;
+        store.MatCount = 1;
+        RunAll({"E,1,1,2,0,0,1,1"});
+    }
+
+    // A typed line is refused at once for `reason` (`unchanged` then checks
+    // what it must leave); a line of a text is taken and named once the
+    // text has been read.
+    void ExpectJudgedAsEntry(std::string_view line, const std::string& reason,
+                             const std::function<void()>& unchanged = {})
+    {
+        in.TypedEntry = true;
+        ExpectRefused(line);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        if (unchanged) {
+            unchanged();
+        }
+        in.TypedEntry = false;
+
+        in.TextEntry = true;
+        const std::size_t errors = in.Errors().size();
+        EXPECT_TRUE(Run(line));
+        EXPECT_EQ(in.CheckNamedNodes(), 1);
+        EXPECT_EQ(in.Errors().size(), errors + 1);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        in.TextEntry = false;
     }
 
     TempFolder folder;
@@ -149,12 +186,7 @@ TEST_F(MdlElementTest, ElementsOfATypeTheLibraryDoesNotFormAreRefused)
 // text is refused once the text is read; a defined set is taken.
 TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
 {
-    for (const int n : {1, 2, 5}) {
-        Node(n, float(n), 0, 0);
-    }
-    store.GeomCount = 1;
-    store.MatCount = 1;
-    RunAll({"E,1,1,2,0,0,1,1"});
+    OneElement();
     const struct {
         const char* line;
         int element;  // the one given the value
@@ -172,18 +204,7 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
         SCOPED_TRACE(row.line);
         store.input.ActCon = std::int16_t(row.actCon);
         store.IntConstCount = 0;
-        in.TypedEntry = true;
-        ExpectRefused(row.line);
-        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
-        in.TypedEntry = false;
-
-        in.TextEntry = true;
-        const std::size_t errors = in.Errors().size();
-        EXPECT_TRUE(Run(row.line));
-        EXPECT_EQ(in.CheckNamedNodes(), 1);
-        EXPECT_EQ(in.Errors().size(), errors + 1);
-        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
-        in.TextEntry = false;
+        ExpectJudgedAsEntry(row.line, reason);
         store.ElemCon[row.element] = 0;
 
         store.IntConstCount = 7;
@@ -201,12 +222,7 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
 // named once the text is read.
 TEST_F(MdlElementTest, DefaultsAndModifiedCodesNameWhatTheModelDefines)
 {
-    for (const int n : {1, 2}) {
-        Node(n, float(n), 0, 0);
-    }
-    store.GeomCount = 1;
-    store.MatCount = 1;
-    RunAll({"E,1,1,2,0,0,1,1"});
+    OneElement();
     const struct {
         const char* line;
         const char* reason;
@@ -217,21 +233,11 @@ TEST_F(MdlElementTest, DefaultsAndModifiedCodesNameWhatTheModelDefines)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
-        in.TypedEntry = true;
-        ExpectRefused(row.line);
-        EXPECT_NE(LastReason().find(row.reason), std::string::npos) << LastReason();
-        EXPECT_EQ(store.input.ActCon, 0);
-        EXPECT_EQ(store.ElemGeom[1], 1);
-        EXPECT_EQ(store.ElemMat[1], 1);
-        in.TypedEntry = false;
-
-        in.TextEntry = true;
-        const std::size_t errors = in.Errors().size();
-        EXPECT_TRUE(Run(row.line));
-        EXPECT_EQ(in.CheckNamedNodes(), 1);
-        EXPECT_EQ(in.Errors().size(), errors + 1);
-        EXPECT_NE(LastReason().find(row.reason), std::string::npos) << LastReason();
-        in.TextEntry = false;
+        ExpectJudgedAsEntry(row.line, row.reason, [&] {
+            EXPECT_EQ(store.input.ActCon, 0);
+            EXPECT_EQ(store.ElemGeom[1], 1);
+            EXPECT_EQ(store.ElemMat[1], 1);
+        });
         store.input.ActCon = 0;
         store.ElemGeom[1] = 1;
         store.ElemMat[1] = 1;
