@@ -59,15 +59,19 @@ std::string LinesAsRead::Merge(const std::vector<std::string>& lines, const File
         // before the write named it.
         const bool notRead = std::find(unread.begin(), unread.end(), i) != unread.end();
         const bool asShown = i < lines.size() && i < shown.size() && lines[i] == shown[i] && !notRead;
+        const bool changedSince = i < now.lines.size() && (i >= read.size() || now.lines[i] != read[i]);
+        // A line the window shows that another program changed since the
+        // read is named like a line both changed: what is stored and what
+        // the window runs must be one thing.
+        const bool differs = changedSince && i < lines.size() && now.lines[i] != lines[i];
         std::string line;
-        if (i >= lines.size() || (asShown && i < now.lines.size())) {
+        if (i >= lines.size() || (asShown && i < now.lines.size() && !differs)) {
             line = now.lines[i];
-        } else if (asShown && i < read.size()) {
+        } else if (asShown && i >= now.lines.size() && i < read.size()) {
             line = read[i];  // gone from the file since: as it was read
         } else {
             line = lines[i];
-            const bool changedSince = i < now.lines.size() && (i >= read.size() || now.lines[i] != read[i]);
-            if (replaced != nullptr && changedSince && now.lines[i] != line && !notRead) {
+            if (replaced != nullptr && differs && !notRead) {
                 replaced->push_back(i);
             }
         }

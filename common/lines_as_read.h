@@ -44,13 +44,14 @@ struct LinesAsRead {
     static LinesAsRead Of(const FileLines& f, std::vector<std::size_t> unread = {});
     // The bytes the window writes for its `lines` over the file as it
     // stands now (`now`, read again just before the write): a line left as
-    // shown keeps what the file now holds there, text and end, so that a
-    // change another program made since the read stays; a line past the
-    // window's lines stays as it stands; a line the window changed is
-    // written as the window gives it, with the end its place had (the
-    // file's own end for a new line, CR LF for a new file). `replaced`
-    // (when given) gets the numbers of the lines changed in the file since
-    // the read that the window's own lines would replace.
+    // shown keeps what the file now holds there, text and end; a line past
+    // the window's lines stays as it stands, so that a change another
+    // program made there since the read stays; a line the window changed,
+    // or one another program changed since the read to other than what
+    // the window shows, is written as the window gives it, with the end its
+    // place had (the file's own end for a new line, CR LF for a new file).
+    // `replaced` (when given) gets the numbers of the lines changed in the
+    // file since the read that the window's own lines would replace.
     std::string Merge(const std::vector<std::string>& lines, const FileLines& now,
                       std::vector<std::size_t>* replaced = nullptr) const;
     // After a write of `text` for the window's `lines`: what the window now

@@ -11,6 +11,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/lines_as_read.h"
 #include "common/records.h"
 
 namespace common {
@@ -62,22 +63,23 @@ std::optional<int> LeadingInt(std::string_view s)
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
 {
-    const auto found = FindFileNoCase(path_);
-    if (!found) {
-        return;
+    const FileLines file = ReadFileLines(path_);
+    mark_ = file.mark;
+    if (const auto found =
+            std::find_if(file.ends.begin(), file.ends.end(), [](const std::string& e) { return !e.empty(); });
+        found != file.ends.end()) {
+        lineEnd_ = *found;
     }
-    TextReader in(*found);
     Entry* current = nullptr;
-    while (auto raw = in.ReadLine()) {
-        const std::string_view line = TrimBlanks(*raw);
-        if (line.empty()) {
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string& raw = file.lines[i];
+        std::string asRead = raw + file.ends[i];
+        const std::string_view line = TrimBlanks(raw);
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
             const std::string name(TrimBlanks(line.substr(1, line.size() - 2)));
             current = Find(name);
             if (!current) {
-                entries_.push_back({name, true, {}});
+                entries_.push_back({name, true, {}, std::move(asRead)});
                 current = &entries_.back();
             }
             continue;
@@ -85,16 +87,17 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
         if (!current) {
             // Lines before the first header belong to an unnamed section, which
             // is written back without a header.
-            entries_.push_back({"", false, {}});
+            entries_.push_back({"", false, {}, std::nullopt});
             current = &entries_.back();
         }
         const auto eq = line.find('=');
-        const bool comment = line.front() == ';' || line.front() == '#';
-        if (comment || eq == std::string_view::npos || TrimBlanks(line.substr(0, eq)).empty()) {
-            current->lines.push_back({false, {}, std::string(*raw)});
+        const bool comment = !line.empty() && (line.front() == ';' || line.front() == '#');
+        if (line.empty() || comment || eq == std::string_view::npos ||
+            TrimBlanks(line.substr(0, eq)).empty()) {
+            current->lines.push_back({false, {}, raw, std::move(asRead)});
         } else {
             current->lines.push_back({true, std::string(TrimBlanks(line.substr(0, eq))),
-                                      std::string(TrimBlanks(line.substr(eq + 1)))});
+                                      std::string(TrimBlanks(line.substr(eq + 1))), std::move(asRead)});
         }
     }
 }
@@ -191,16 +194,25 @@ void IniFile::Apply(const Change& change)
         case Change::Kind::Set: {
             Entry* e = Find(section);
             if (!e) {
-                entries_.push_back({section, true, {}});
+                entries_.push_back({section, true, {}, std::nullopt});
                 e = &entries_.back();
             }
             for (auto& l : e->lines) {
                 if (l.isKey && SameNameNoCase(l.key, change.key)) {
-                    l.value = change.value;
+                    if (l.value != change.value) {
+                        l.value = change.value;
+                        l.asRead.reset();
+                    }
                     return;
                 }
             }
-            e->lines.push_back({true, change.key, change.value});
+            // A new key goes after the section's last line that is not blank.
+            auto at = e->lines.end();
+            while (at != e->lines.begin() && !std::prev(at)->isKey &&
+                   TrimBlanks(std::prev(at)->value).empty()) {
+                --at;
+            }
+            e->lines.insert(at, {true, change.key, change.value, std::nullopt});
             break;
         }
         case Change::Kind::Delete:
@@ -231,17 +243,25 @@ std::vector<std::pair<std::string, std::string>> IniFile::Section(std::string_vi
 
 std::string IniFile::Text() const
 {
-    std::string text;
-    for (const auto& e : entries_) {
-        if (!text.empty()) {
-            text += '\n';
+    std::string text = mark_;
+    // A line read last without an end gets one when a line follows it.
+    const auto put = [&](const std::string& line) {
+        if (text.size() > mark_.size() && text.back() != '\n' && text.back() != '\r') {
+            text += lineEnd_;
         }
-        if (e.headed) {
-            text += "[" + e.section + "]\n";
+        text += line;
+    };
+    for (const auto& e : entries_) {
+        if (e.header) {
+            put(*e.header);
+        } else if (e.headed) {
+            if (text.size() > mark_.size()) {
+                put(lineEnd_);  // a blank line before a new section
+            }
+            put("[" + e.section + "]" + lineEnd_);
         }
         for (const auto& l : e.lines) {
-            text += l.isKey ? l.key + "=" + l.value : l.value;
-            text += '\n';
+            put(l.asRead ? *l.asRead : (l.isKey ? l.key + "=" + l.value : l.value) + lineEnd_);
         }
     }
     return text;

@@ -55,22 +55,26 @@ public:
     std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
 
     // Merges the changes made since the file was read (or last saved) into
-    // the file as it is now and writes it whole (through a temporary name), LF
-    // line ends, creating its folder when missing; afterwards this object
-    // holds what was written. Throws FileError, keeping the changes.
+    // the file as it is now and writes it whole (through a temporary name),
+    // creating its folder when missing: a line no change touched keeps its
+    // bytes and its end; a line written anew takes the file's own line end
+    // (LF for a new file). Afterwards this object holds what was written.
+    // Throws FileError, keeping the changes.
     void Save();
     const std::filesystem::path& Path() const { return path_; }
 
 private:
     struct Line {
         bool isKey = false;
-        std::string key;    // isKey: the key as stored
-        std::string value;  // isKey: the value; otherwise the whole line as read
+        std::string key;                    // isKey: the key as stored
+        std::string value;                  // isKey: the value; otherwise the whole line as read
+        std::optional<std::string> asRead;  // the line and its end as read, while unchanged
     };
     struct Entry {
         std::string section;
         bool headed = true;  // false for the lines before the first header
         std::vector<Line> lines;
+        std::optional<std::string> header;  // the header line and its end as read
     };
     // A change made through Set, Delete or DeleteSection, kept until a save
     // has applied it to the file as it is then.
@@ -83,6 +87,8 @@ private:
     void Apply(const Change& change);
     std::string Text() const;
     std::filesystem::path path_;
+    std::string mark_;            // a UTF-8 mark read before the first line
+    std::string lineEnd_ = "\n";  // the file's own line end
     std::vector<Entry> entries_;
     std::vector<Change> changes_;
 };

@@ -15,6 +15,7 @@
 #include "app/views/pick_machine.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
+#include "common/file_handle.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -149,21 +150,24 @@ std::string FileText(const fs::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// True when `file` may be written anew: there is no file of that name, its
-// reader took every line of it, or the user answers Yes to losing the lines
-// it refused or read past.
+// True when `file` may be written anew: there is no file of that name (in
+// any letter case, as the readers find it), its reader took every line of
+// it, or the user answers Yes to losing the lines it refused or read past.
+// A read-only file is refused first (FileError), before any question.
 bool MayWriteAnew(const std::string& file,
                   const std::function<std::optional<shell::PaletteLineLeft>(const std::string&)>& read,
                   common::Prompter& prompter)
 {
+    const std::optional<fs::path> found = common::FindFileNoCase(file);
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+    if (!found || !fs::is_regular_file(*found, ec)) {
         return true;
     }
-    const std::optional<shell::PaletteLineLeft> left = read(FileText(file));
-    return !left ||
-           prompter.Ask(shell::PaletteRewriteQuestion(file, *left), shell::kProduct, common::Buttons::YesNo,
-                        common::Icon::Question, common::Answer::No) == common::Answer::Yes;
+    common::RefuseReadOnlyFile(*found);
+    const std::optional<shell::PaletteLineLeft> left = read(FileText(*found));
+    return !left || prompter.Ask(shell::PaletteRewriteQuestion(found->string(), *left), shell::kProduct,
+                                 common::Buttons::YesNo, common::Icon::Question,
+                                 common::Answer::No) == common::Answer::Yes;
 }
 
 }  // namespace
@@ -357,10 +361,10 @@ void GroupColours::WriteModelPalette()
         std::array<shell::Colour, shell::kPaletteSize> palette{};
         return shell::ReadPaletteText(text, palette);
     };
-    if (!MayWriteAnew(file, read, s_.prompter)) {
-        return;
-    }
     try {
+        if (!MayWriteAnew(file, read, s_.prompter)) {
+            return;
+        }
         shell::WriteUserPalette(s_.colours.PaletteColours, s_.store.ModelPath);
     } catch (const std::exception& e) {
         Failed(e.what());
@@ -376,10 +380,10 @@ void GroupColours::SavePalette(int n)
         std::vector<std::pair<int, std::uint8_t>> groups;
         return ReadUserPaletteLines(text, LastPaletteGroup(st), slots, groups);
     };
-    if (!MayWriteAnew(file, read, s_.prompter)) {
-        return;
-    }
     try {
+        if (!MayWriteAnew(file, read, s_.prompter)) {
+            return;
+        }
         common::WriteFileAtomic(file, UserPaletteText(s_.colours.PaletteColours, st));
     } catch (const std::exception& e) {
         Failed(e.what());

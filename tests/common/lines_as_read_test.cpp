@@ -11,8 +11,9 @@ using Lines = std::vector<std::string>;
 
 // What a window writes over its settings file: each line it left as shown
 // as the file holds it now, text and end; each line it changed with the end
-// its place has; every line past its own as it stands; a line another
-// program changed since the read and the window changed too is named.
+// its place has; every line past its own as it stands; a line of its own
+// that another program changed since the read to other than what the
+// window shows is named.
 TEST(LinesAsRead, AWindowsLinesAreMergedIntoTheFileAsItStandsNow)
 {
     const LinesAsRead base = [] {
@@ -29,11 +30,23 @@ TEST(LinesAsRead, AWindowsLinesAreMergedIntoTheFileAsItStandsNow)
     } rows[] = {
         {"passed through", base, {"A", "B", "C"}, "a\nb\nc\nextra", "a\nb\nc\nextra", {}},
         {"one line changed", base, {"A", "b2", "C"}, "a\nb\nc\nextra", "a\nb2\nc\nextra", {}},
-        {"another program's line kept",
+        {"another program's lines past the window's kept",
          base,
          {"A", "b2", "C"},
-         "a1\r\nb\nc\nextra\nadded\n",
-         "a1\r\nb2\nc\nextra\nadded\n",
+         "a\r\nb\nc\nextra1\nadded\n",
+         "a\r\nb2\nc\nextra1\nadded\n",
+         {}},
+        {"another program changed a line shown",
+         base,
+         {"A", "B", "C"},
+         "a1\r\nb\nc\nextra",
+         "A\r\nb\nc\nextra",
+         {0}},
+        {"another program wrote what the window shows",
+         base,
+         {"A", "B", "C"},
+         "A\nb\nc\nextra",
+         "A\nb\nc\nextra",
          {}},
         {"both changed one line", base, {"A", "b2", "C"}, "a\nb1\nc\nextra", "a\nb2\nc\nextra", {1}},
         {"a line not read is the window's",

@@ -83,8 +83,8 @@ TEST(IniFileTest, ChangesKeepOrderSpellingAndComments)
     ini.Save();
     EXPECT_EQ(TempFolder::Read(path),
               "top=1\n"
-              "\n[LastModels]\n; newest first\nRecent1=/m/C\nRecent2=/m/B\nodd line\nRecent3=/m/A\n"
-              "\n[Forms]\n"
+              "[LastModels]\n; newest first\nRecent1=/m/C\nRecent2=/m/B\nodd line\nRecent3=/m/A\n"
+              "[Forms]\n"
               "\n[ViewEnts]\nSnap=-5\n");
 
     IniFile back(path);
@@ -93,6 +93,39 @@ TEST(IniFileTest, ChangesKeepOrderSpellingAndComments)
     back.DeleteSection("LASTMODELS");
     EXPECT_TRUE(back.Section("LastModels").empty());
     EXPECT_EQ(back.Get("", "top"), "1");
+}
+
+// A save rewrites only the lines it changes: every other line keeps its
+// bytes, blanks around a value and line end included; a new line takes the
+// file's own end.
+TEST(IniFileTest, LinesNotChangedKeepTheirBytes)
+{
+    TempFolder dir;
+    const std::string head =
+        "\xEF\xBB\xBF[StartUp]\r\n"
+        "FFontS= 9 \r\n"
+        "PFontN=Courier New \r\n"
+        "Run=old\r\n"
+        "\r\n"
+        "  [ViewEnts] \r\n";
+    const auto path = dir.Write("user.ini", head + "Snap=0.001");
+    IniFile ini(path);
+    ini.Set("StartUp", "FFontS", "9");     // the value it holds: the line stays
+    ini.Set("StartUp", "Run", "new");      // changed where it stands
+    ini.Set("StartUp", "FontN", "Arial");  // before the blank line ending the section
+    ini.Set("ViewEnts", "SHE", "1");       // after a last line without an end
+    ini.Set("Forms", "ViewT", "10");       // a new section
+    ini.Save();
+    EXPECT_EQ(TempFolder::Read(path),
+              "\xEF\xBB\xBF[StartUp]\r\nFFontS= 9 \r\nPFontN=Courier New \r\nRun=new\r\nFontN=Arial\r\n\r\n"
+              "  [ViewEnts] \r\nSnap=0.001\r\nSHE=1\r\n\r\n[Forms]\r\nViewT=10\r\n");
+
+    // Saved with nothing changed: not a byte moves.
+    const auto same = dir.Write("same.ini", head + "Snap=0.001");
+    IniFile untouched(same);
+    untouched.Set("ViewEnts", "Snap", " 0.001 ");
+    untouched.Save();
+    EXPECT_EQ(TempFolder::Read(same), head + "Snap=0.001");
 }
 
 // Another program writes the shared file between this object's read and its

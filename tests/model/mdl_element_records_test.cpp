@@ -3,6 +3,8 @@
 // offsets, and the records written to the offset and pipe parameter files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,41 @@ protected:
         ASSERT_EQ(in.Errors().size(), errors + 1) << line;
         EXPECT_FALSE(LastReason().empty());
         EXPECT_EQ(Fingerprint(store), before) << line;
+    }
+
+    // Element 1 on nodes 1 and 2 (node 5 stands apart), with geometric and
+    // material code 1 defined.
+    void OneElement()
+    {
+        for (const int n : {1, 2, 5}) {
+            Node(n, float(n), 0, 0);
+        }
+        store.GeomCount = 1;
+        store.MatCount = 1;
+        RunAll({"E,1,1,2,0,0,1,1"});
+    }
+
+    // A typed line is refused at once for `reason` (`unchanged` then checks
+    // what it must leave); a line of a text is taken and named once the
+    // text has been read.
+    void ExpectJudgedAsEntry(std::string_view line, const std::string& reason,
+                             const std::function<void()>& unchanged = {})
+    {
+        in.TypedEntry = true;
+        ExpectRefused(line);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        if (unchanged) {
+            unchanged();
+        }
+        in.TypedEntry = false;
+
+        in.TextEntry = true;
+        const std::size_t errors = in.Errors().size();
+        EXPECT_TRUE(Run(line));
+        EXPECT_EQ(in.CheckNamedNodes(), 1);
+        EXPECT_EQ(in.Errors().size(), errors + 1);
+        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
+        in.TextEntry = false;
     }
 
     TempFolder folder;
@@ -149,36 +186,25 @@ TEST_F(MdlElementTest, ElementsOfATypeTheLibraryDoesNotFormAreRefused)
 // text is refused once the text is read; a defined set is taken.
 TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
 {
-    for (const int n : {1, 2, 5}) {
-        Node(n, float(n), 0, 0);
-    }
-    store.GeomCount = 1;
-    store.MatCount = 1;
-    RunAll({"E,1,1,2,0,0,1,1"});
+    OneElement();
     const struct {
         const char* line;
         int element;  // the one given the value
+        int actCon;   // the default CO value (ACTCON) the line may take
     } rows[] = {
-        {"E,3,1,2,0,0,1,1,0,0,0,0,7", 3},
-        {"S,3,40,3,1,2,5,1,1,0,0,0,7", 3},
-        {"EMOD,1,1,1,4,7", 1},
+        {"E,3,1,2,0,0,1,1,0,0,0,0,7", 3, 0},
+        {"S,3,40,3,1,2,5,1,1,0,0,0,7", 3, 0},
+        {"EMOD,1,1,1,4,7", 1, 0},
+        {"E,3,1,2", 3, 7},
+        {"E,3,1,2,0,0,1,1,0,0,0,0,-1", 3, 7},
+        {"S,3,40,3,1,2,5", 3, 7},
     };
     const std::string reason = "CO value 7 names no integer constant set: the model has none";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
+        store.input.ActCon = std::int16_t(row.actCon);
         store.IntConstCount = 0;
-        in.TypedEntry = true;
-        ExpectRefused(row.line);
-        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
-        in.TypedEntry = false;
-
-        in.TextEntry = true;
-        const std::size_t errors = in.Errors().size();
-        EXPECT_TRUE(Run(row.line));
-        EXPECT_EQ(in.CheckNamedNodes(), 1);
-        EXPECT_EQ(in.Errors().size(), errors + 1);
-        EXPECT_NE(LastReason().find(reason), std::string::npos) << LastReason();
-        in.TextEntry = false;
+        ExpectJudgedAsEntry(row.line, reason);
         store.ElemCon[row.element] = 0;
 
         store.IntConstCount = 7;
@@ -187,6 +213,34 @@ TEST_F(MdlElementTest, EveryRecordWritingACoValueTakesOnlyADefinedSet)
         in.TypedEntry = false;
         EXPECT_EQ(store.ElemCon[row.element], 7);
         store.ElemCon[row.element] = 0;
+    }
+    store.input.ActCon = 0;
+}
+
+// The default CO value and the codes EMOD gives name what the model defines,
+// as those an E line writes do: a typed line is refused, a line of a text
+// named once the text is read.
+TEST_F(MdlElementTest, DefaultsAndModifiedCodesNameWhatTheModelDefines)
+{
+    OneElement();
+    const struct {
+        const char* line;
+        const char* reason;
+    } rows[] = {
+        {"ACTCON,9", "CO value 9 names no integer constant set: the model has none"},
+        {"EMOD,1,1,1,1,9", "geometric code 9 is not defined: the model has codes 1 to 1"},
+        {"EMOD,1,1,1,2,9", "material code 9 is not defined: the model has codes 1 to 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ExpectJudgedAsEntry(row.line, row.reason, [&] {
+            EXPECT_EQ(store.input.ActCon, 0);
+            EXPECT_EQ(store.ElemGeom[1], 1);
+            EXPECT_EQ(store.ElemMat[1], 1);
+        });
+        store.input.ActCon = 0;
+        store.ElemGeom[1] = 1;
+        store.ElemMat[1] = 1;
     }
 }
 

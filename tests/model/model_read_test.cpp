@@ -43,7 +43,9 @@ protected:
         store.OffsetFile.Close();
         store.InitModelStore();
         store.ModelName = testing_support::kSetName;
+        store.input.SnapSetting = kUserSnap;
     }
+    static constexpr float kUserSnap = 0.001f;  // the user's snap step, no model value
 
     std::string Bytes(const std::string& ext) const { return ReadBytes(File(ext)); }
     void SetBytes(const std::string& ext, const std::string& bytes) const { WriteBytes(File(ext), bytes); }
@@ -65,7 +67,8 @@ protected:
         SetBytes(ext, b.replace(at, from.size(), to));
     }
 
-    // A failed read tells the user once, naming the file, and leaves no model.
+    // A failed read tells the user once, naming the file, and leaves no model;
+    // the user's own settings stay.
     void ExpectFailedNaming(const model::ReadModelResult& r, const std::string& file,
                             const std::string& detail, const std::string& trace)
     {
@@ -81,6 +84,7 @@ protected:
         EXPECT_EQ(store.ModelName, testing_support::kSetName);
         EXPECT_FALSE(store.OffsetFile.IsOpen());
         EXPECT_FALSE(fs::exists(File(".~US")));
+        EXPECT_EQ(store.input.SnapSetting, kUserSnap);
     }
 
     TempFolder pristine;
@@ -266,6 +270,7 @@ TEST_F(ModelRead, OnlyVersionTextsBeginningWithV8AreRead)
         EXPECT_EQ(store.ElementCount, 0);
         EXPECT_EQ(store.CouplePropCount, 0);
         EXPECT_FALSE(fs::exists(File(".~US")));
+        EXPECT_EQ(store.input.SnapSetting, kUserSnap);
     }
 }
 
@@ -304,6 +309,7 @@ TEST_F(ModelRead, OtherVersionsAreRefusedForTheirVersionWhateverTheirHeaderLayou
         EXPECT_EQ(store.ModelName, c.version);
         EXPECT_EQ(store.ElementCount, 0);
         EXPECT_FALSE(fs::exists(File(".~US")));
+        EXPECT_EQ(store.input.SnapSetting, kUserSnap);
     }
 
     // The same damage in a header of this version is reported as damage.
@@ -347,6 +353,7 @@ TEST_F(ModelRead, ModelsAboveTheCapacitiesAreRefusedWithTheirCounts)
         EXPECT_EQ(prompter.Messages(), std::vector<std::string>{r.Message});
         EXPECT_EQ(store.ElementCount, 0);
         EXPECT_FALSE(fs::exists(File(".~US")));
+        EXPECT_EQ(store.input.SnapSetting, kUserSnap);
     }
 
     // Stored models may hold twelve nodes more than config.ini names.

@@ -725,10 +725,11 @@ TEST_F(ControlFileRoundTrip, ALineTheRunSetsIsWrittenAsTheRunGivesIt)
     }
 }
 
-// A line another program adds or changes while the window is open stays
-// where the window leaves its setting as shown; where the window changes
-// the same line, the run names it, and No writes nothing and appends no
-// run line.
+// A line another program adds past the window's lines while the window is
+// open stays; one it changes among the window's lines is named before the
+// run, as one the window changes too: what is stored and what is run are
+// one thing. No writes nothing and appends no run line; Yes writes what the
+// window shows.
 TEST_F(ControlFileRoundTrip, ALineChangedByAnotherProgramWhileTheWindowIsOpenIsKeptOrNamed)
 {
     session->views[0].ViewResultCase = 12;
@@ -738,10 +739,14 @@ TEST_F(ControlFileRoundTrip, ALineChangedByAnotherProgramWhileTheWindowIsOpenIsK
     WriteText(user / "OUT.CNT", "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.4\n0\n0\n 0 \nmore\n");
     d->ASTRESLIM->setText(QStringLiteral("0.5"));
     prompter.QueueAnswer(common::Answer::Ok);
+    prompter.QueueAnswer(common::Answer::Yes);
     EXPECT_TRUE(d->Run(2));
-    EXPECT_EQ(Control("OUT.CNT"), "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.5\n0\n0\n 0 \nmore\n");
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_NE(prompter.Log().back().text.find("line 2: \"Grp\" by \"None\""), std::string::npos)
+        << prompter.Log().back().text;
+    EXPECT_EQ(Control("OUT.CNT"), "-12\nNone\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.5\n0\n0\n 0 \nmore\n");
 
-    const std::string changed = "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.6\n0\n0\n 0 \nmore\n";
+    const std::string changed = "-12\nNone\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.6\n0\n0\n 0 \nmore\n";
     WriteText(user / "OUT.CNT", changed);
     const std::string batch = ReadText(batchFile);
     d->ASTRESLIM->setText(QStringLiteral("0.7"));
@@ -757,7 +762,7 @@ TEST_F(ControlFileRoundTrip, ALineChangedByAnotherProgramWhileTheWindowIsOpenIsK
     prompter.QueueAnswer(common::Answer::Ok);
     prompter.QueueAnswer(common::Answer::Yes);
     EXPECT_TRUE(d->Run(2));
-    EXPECT_EQ(Control("OUT.CNT"), "-12\nGrp\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.7\n0\n0\n 0 \nmore\n");
+    EXPECT_EQ(Control("OUT.CNT"), "-12\nNone\n 1 \n 1 \n 3 \n 1 \n 1 \n 1 \n 3 \n.7\n0\n0\n 0 \nmore\n");
 }
 
 }  // namespace

@@ -366,5 +366,22 @@ TEST_F(Startup, AnExitKeepsEverySettingTheSessionDidNotChange)
     }
 }
 
+// The exit rewrites no line of user.ini whose setting it leaves: its line
+// end and the blanks around its value stay.
+TEST_F(Startup, AnExitKeepsTheBytesOfTheLinesItLeaves)
+{
+    const std::string startUp = "[StartUp]\r\nFontS=9\r\nFFontS= 9 \r\nPFontN=Courier New \r\nPFontS=8\r\n";
+    WriteText(config / "user.ini",
+              "[Setup]\r\nFiles1=" + user.string() + "\r\nFiles2=" + program.string() + "\r\n" + startUp);
+    Start();
+    shell::Shutdown(*session);
+    const std::string saved = ReadText(config / "user.ini");
+    EXPECT_NE(saved.find(startUp), std::string::npos) << saved;
+    for (std::size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1)) {
+        EXPECT_TRUE(at > 0 && saved[at - 1] == '\r')
+            << "a line end other than CR LF at " << at << ": " << saved;
+    }
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -284,6 +284,42 @@ TEST_F(GroupForms, APaletteFileReadInPartIsRewrittenOnlyAfterAYes)
     }
 }
 
+// The rewrite check finds a palette file in any letter case, as its readers
+// do, and refuses a read-only one before it asks anything.
+TEST_F(GroupForms, APaletteFileIsFoundInAnyCaseAndARefusalComesBeforeTheQuestion)
+{
+    views::GroupColours rules(session, x);
+    const std::string bad = " 0  7 \r\n 5  red \r\n";
+    const struct {
+        const char* name;
+        const char* file;
+        bool readOnly;
+        const char* kind;  // the first thing the user is shown
+    } rows[] = {{"another letter case", "PALLET1.gco", false, "ask"},
+                {"read-only", "Pallet1.GCO", true, "message"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto file = folder.Path() / row.file;
+        std::filesystem::remove(file);
+        std::ofstream(file, std::ios::binary) << bad;
+        if (row.readOnly) {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        }
+        const std::size_t shown = prompter.Log().size();
+        prompter.QueueAnswer(common::Answer::No);
+        rules.SavePalette(1);
+        const std::string first = prompter.Log().size() > shown
+                                      ? prompter.Log()[shown].kind + ": " + prompter.Log()[shown].text
+                                      : std::string("(nothing shown)");
+        EXPECT_EQ(first.rfind(std::string(row.kind) + ": ", 0), 0u) << first;
+        EXPECT_NE(first.find(file.string()), std::string::npos) << first;
+        prompter.Forget();
+        EXPECT_EQ(ReadAll(file.string()), bad);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(GroupForms, EnterStoresTheDescriptionAndOnlyAnAssignableSlot)
 {
     Describe(2, "Old", 9);

@@ -26,6 +26,8 @@
 namespace model {
 
 using mdlcheck::NeedCode;
+using mdlcheck::NeedConstantSet;
+using mdlcheck::NeedDefinedForEntry;
 using mdlcheck::NeedNodeRef;
 using mdlcheck::NeedRefElem;
 using mdlcheck::NeedReleaseCodes;
@@ -66,24 +68,6 @@ bool EntryChecked(const MdlInterpreter& in)
 bool Merging(const MdlInterpreter& in)
 {
     return in.MergeMode == 1;
-}
-
-// A CO value the line writes names a set the model defines: a typed line is
-// judged at once, a line of a text once the text is read, so that sets
-// defined further on count.
-void NeedConstantSet(MdlInterpreter& in, std::int16_t con)
-{
-    if (!EntryChecked(in)) {
-        return;
-    }
-    const ModelStore& s = in.store;
-    if (in.TypedEntry) {
-        if (const std::string why = ElementConstantSetMisfit(s, 0, con); !why.empty()) {
-            in.Fail(why);
-        }
-        return;
-    }
-    in.CheckAtTextEnd([&s, con] { return ElementConstantSetMisfit(s, 0, con); });
 }
 
 // The label of a new element or couple from field 1. A written label of 1 or
@@ -270,6 +254,26 @@ void PipeParamLine(MdlInterpreter& in, bool endIsNode)
 
 }  // namespace
 
+void mdlcheck::NeedDefinedForEntry(MdlInterpreter& in, std::function<std::string()> reason)
+{
+    if (!EntryChecked(in)) {
+        return;
+    }
+    if (in.TypedEntry) {
+        if (const std::string why = reason(); !why.empty()) {
+            in.Fail(why);
+        }
+        return;
+    }
+    in.CheckAtTextEnd(std::move(reason));
+}
+
+void mdlcheck::NeedConstantSet(MdlInterpreter& in, std::int16_t con)
+{
+    const ModelStore& s = in.store;
+    NeedDefinedForEntry(in, [&s, con] { return ElementConstantSetMisfit(s, 0, con); });
+}
+
 void CmdE(MdlInterpreter& in)
 {
     ModelStore& s = in.store;
@@ -348,7 +352,9 @@ void CmdE(MdlInterpreter& in)
         if (in.Given(7) && in.Field(7) >= 1) {
             named.emplace_back([&s, m] { return UndefinedCode(m, s.MatCount, "material code"); });
         }
-        if (in.Given(12) && in.Field(12) >= 1) {
+        // The CO value taken when the line gives none is the default ACTCON
+        // set: it names a set as a written one does.
+        if (con >= 1) {
             named.emplace_back([&s, con] { return model::ElementConstantSetMisfit(s, 0, con); });
         }
     }
@@ -531,9 +537,7 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, g, -1, "geometric code");
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
-    if (in.Given(n + 9) && in.Field(n + 9) >= 1) {
-        NeedConstantSet(in, con);
-    }
+    NeedConstantSet(in, con);
 
     in.TakeReplaced(LabelKind::Element, e,
                     ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
@@ -681,8 +685,12 @@ void CmdEMOD(MdlInterpreter& in, int couples)
         }
     } else if (attribute == 1) {
         NeedCode(in, value, -1, "geometric code");
+        NeedDefinedForEntry(
+            in, [&in, value] { return UndefinedCode(value, in.store.GeomCount, "geometric code"); });
     } else if (attribute == 2) {
         NeedCode(in, value, 0, "material code");
+        NeedDefinedForEntry(
+            in, [&in, value] { return UndefinedCode(value, in.store.MatCount, "material code"); });
     } else if (attribute == 3) {
         NeedLineType(in, value);
     } else if (attribute == 4) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "app/model/language/mdl_record_checks.h"
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/label_removal.h"
@@ -501,7 +502,10 @@ void MdlInterpreter::SettingRecord(const std::string& keyword)
         a.ActType = Whole(1);
         a.ActFEType = a.ActType;
     } else if (keyword == "ACTCON") {
-        a.ActCon = Whole(1);
+        // The default CO value names a set, as one written on an element does.
+        const std::int16_t c = Whole(1);
+        mdlcheck::NeedConstantSet(*this, c);
+        a.ActCon = c;
     } else if (keyword == "NMAX") {
         const std::int16_t n = Whole(1);
         if (n < 0 || n > store.MaxNodes) {

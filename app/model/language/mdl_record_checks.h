@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/model/language/mdl_interpreter.h"
@@ -51,5 +52,14 @@ inline void NeedReleaseCodes(const MdlInterpreter& in, int e, int type, int geom
         in.Fail(why);
     }
 }
+
+// Refuses a line of a typed entry or of a text whose `reason` gives one: a
+// typed line at once, a line of a text once the text is read, so that what
+// the text defines further on counts. A stored model being read is not judged.
+void NeedDefinedForEntry(MdlInterpreter& in, std::function<std::string()> reason);
+
+// The same for a CO value a line writes or takes by default: it names a set
+// the model defines (ElementConstantSetMisfit).
+void NeedConstantSet(MdlInterpreter& in, std::int16_t con);
 
 }  // namespace model::mdlcheck

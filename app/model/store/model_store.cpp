@@ -112,7 +112,7 @@ void ModelStore::InitModelStore()
     input.ActType = 0;
     input.ActF13 = 0;
 
-    input.SnapSetting = 1E-05f;
+    // The snap step is the user's setting, not the model's: it is kept.
     input.GridSize = 0.25f;
     view.LabelUnitDivisor = 1000000;
     view.ColourByGeomCode[0] = 1;
