@@ -110,11 +110,6 @@ std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t ty
     return std::nullopt;
 }
 
-void WriteOptionFile(const std::string& path, const NonLinOptions& o)
-{
-    common::WriteFileAtomic(path, CrLfText(OptionFileLines(o)));
-}
-
 std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into,
                            common::Held* held, LinesAsRead* asRead)
 {

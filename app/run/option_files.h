@@ -46,10 +46,6 @@ std::string OptionFileText(const NonLinOptions& o);
 // steps and soft spring stiffness count for type 3 only.
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type);
 
-// Writes the file whole through a temporary name, CR LF ended (a window
-// writes its lines with common::WriteLinesAsRead). Throws common::FileError.
-void WriteOptionFile(const std::string& path, const NonLinOptions& o);
-
 // Reads a file back over `into` (which holds the defaults): lines 1 to 8 (a
 // method 0 reads as 1; a stiffness of 0 as 1E-6), lines 5 to 8 into the
 // values a type other than 3 does not show, so that they are written back

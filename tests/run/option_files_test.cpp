@@ -39,7 +39,7 @@ TEST(OptionFiles, ReadBack)
     written.method = 2;
     written.criterion = 1;
     written.softSpring = "2.5E-3";
-    WriteOptionFile((dir / "m.UPI").string(), written);
+    dir.Write("m.UPI", OptionFileText(written));
     NonLinOptions read = DefaultNonLinOptions(3);
     EXPECT_EQ(ReadOptionFile((dir / "m.UPI").string(), 3, read), "");
     EXPECT_TRUE(read.tensionOnly);
